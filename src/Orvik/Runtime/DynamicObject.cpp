@@ -2,15 +2,8 @@
 #include "Orvik/Runtime/DynamicObject.h"
 
 #include <memory>
-#include <string_view>
 
 namespace Orvik::Runtime {
-
-namespace {
-
-std::string_view IdView(const char* interfaceId) { return interfaceId != nullptr ? interfaceId : ""; }
-
-} // namespace
 
 CDynamicObject::~CDynamicObject() {
     for (auto& [id, holder] : m_interfaces)
@@ -19,7 +12,7 @@ CDynamicObject::~CDynamicObject() {
 
 bool CDynamicObject::AddInterface(Core::IVoid* holder, const char* interfaceId) {
     std::unique_ptr<Core::IVoid> owned(holder);
-    if (holder == nullptr || m_interfaces.find(IdView(interfaceId)) != m_interfaces.end())
+    if (holder == nullptr || m_interfaces.find(interfaceId) != m_interfaces.end())
         return false;
     m_interfaces.emplace(Core::CCharString(interfaceId), holder);
     owned.release();
@@ -35,12 +28,12 @@ bool CDynamicObject::AddRefreshTimeInterface(Core::IRefreshTime* object) {
 IRTTypeInfo& CDynamicObject::GetTypeInfo() { return TTypeInfo<CDynamicObject>::GetInstance(); }
 
 void* CDynamicObject::GetInterface(const char* interfaceId) {
-    const auto found = m_interfaces.find(IdView(interfaceId));
+    const auto found = m_interfaces.find(interfaceId);
     return found != m_interfaces.end() ? found->second->GetPointer() : nullptr;
 }
 
 const void* CDynamicObject::GetInterface(const char* interfaceId) const {
-    const auto found = m_interfaces.find(IdView(interfaceId));
+    const auto found = m_interfaces.find(interfaceId);
     return found != m_interfaces.end() ? static_cast<const Core::IVoid*>(found->second)->GetPointer() : nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "Orvik/Core/Ownership.h"
 #include "Orvik/Core/RefreshTime.h"
 #include "Orvik/Runtime/RTTypeInfo.h"
-#include "Orvik/Runtime/TextKeyMap.h"
+#include "Orvik/Containers/CharStringHashMap.h"
 
 namespace Orvik::Runtime {
 
@@ -41,7 +41,7 @@ public:
     const void* GetInterface(const char* interfaceId) const override;
 
 private:
-    TTextKeyMap<Core::IVoid*> m_interfaces; // holders owned
+    Containers::CCharStringHashMap<Core::IVoid*> m_interfaces; // holders owned
 };
 
 } // namespace Orvik::Runtime

@@ -27,7 +27,7 @@ bool CObjectsFactory::RegisterFactory(const char* classId, const char* interface
 }
 
 void* CObjectsFactory::CreateObject(const char* classId, const char* interfaceId) {
-    const auto found = m_factories.find(TextKeyView(MakeKey(classId, interfaceId)));
+    const auto found = m_factories.find(MakeKey(classId, interfaceId));
     if (found == m_factories.end())
         return nullptr;
     return found->second->CreateObject(classId, interfaceId);

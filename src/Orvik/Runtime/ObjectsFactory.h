@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Orvik/Runtime/ObjectFactory.h"
-#include "Orvik/Runtime/TextKeyMap.h"
+#include "Orvik/Containers/CharStringHashMap.h"
 
 namespace Orvik::Runtime {
 
@@ -27,7 +27,7 @@ private:
     CObjectsFactory() = default;
     ~CObjectsFactory() override = default;
 
-    TTextKeyMap<IObjectFactory*> m_factories;
+    Containers::CCharStringHashMap<IObjectFactory*> m_factories;
 };
 
 // CObjectsFactory::GetInstance().RegisterFactory.
