@@ -3,3 +3,7 @@
 #pragma once
 
 #include "Platform/Win32Types.h"
+#include "Platform/Win32Error.h"
+#include "Platform/Com.h"
+#include "Platform/ComStream.h"
+#include "Platform/CodePages.h"

@@ -1,0 +1,22 @@
+// Helpers shared by the stand-in's own sources; not part of the platform's interface.
+#pragma once
+
+#include "Platform/Win32.h"
+
+#include <string>
+
+namespace Platform::Internal {
+
+// The registry form of an identifier in 8-bit text (38 characters and the NUL).
+constexpr int GuidTextSize = 39;
+void FormatGuid(const GUID& guid, char (&text)[GuidTextSize]);
+bool ParseGuid(const char* text, GUID& guid);
+
+// UTF-16 text (NUL-terminated; null reads as empty) as UTF-8, malformed units as U+FFFD.
+std::string ToUtf8(const WCHAR* text);
+
+// The class object of an in-process server that is registered and already loaded in this
+// process (REGDB_E_CLASSNOTREG otherwise).
+HRESULT GetClassObjectOfLoadedServer(REFCLSID clsid, REFIID riid, void** object);
+
+} // namespace Platform::Internal
