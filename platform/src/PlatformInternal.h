@@ -19,4 +19,12 @@ std::string ToUtf8(const WCHAR* text);
 // process (REGDB_E_CLASSNOTREG otherwise).
 HRESULT GetClassObjectOfLoadedServer(REFCLSID clsid, REFIID riid, void** object);
 
+// The user's application data folder without a trailing separator (ORVIK_APPDATA_DIR, else
+// $XDG_CONFIG_HOME when absolute, else ~/.config); empty when no home folder is known.
+std::string ApplicationDataFolder();
+
+// Creates an absolute folder and its missing parents ('\\' counts as a separator too): the
+// result codes of SHCreateDirectoryExA.
+LONG CreateFolderTree(const std::string& path);
+
 } // namespace Platform::Internal

@@ -7,3 +7,6 @@
 #include "Platform/Com.h"
 #include "Platform/ComStream.h"
 #include "Platform/CodePages.h"
+#include "Platform/Registry.h"
+#include "Platform/ShellFolders.h"
+#include "Platform/ShellExecute.h"

@@ -100,6 +100,14 @@ struct RECT {
     LONG bottom;
 };
 typedef RECT* LPRECT;
+
+// Security settings of a created object; this build has none to apply, so they are ignored.
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 typedef const RECT* LPCRECT;
 
 static_assert(sizeof(WORD) == 2 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(WCHAR) == 2);
