@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +58,25 @@ bool IsThisProgram(const std::string& path) {
 }
 
 } // namespace
+
+std::string ModulePathOfAddress(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+        return std::string();
+    char resolved[PATH_MAX];
+    // The program itself is reported by the name it was started with, which may be relative:
+    // recognise it by the module that holds its entry point and ask the kernel for its file.
+    Dl_info programInfo{};
+    const auto entry = reinterpret_cast<const void*>(getauxval(AT_ENTRY));
+    if (entry != nullptr && dladdr(entry, &programInfo) != 0 && programInfo.dli_fbase == info.dli_fbase) {
+        const ssize_t length = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+        if (length <= 0)
+            return std::string();
+        resolved[length] = '\0';
+        return resolved;
+    }
+    return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string();
+}
 
 HRESULT GetClassObjectOfLoadedServer(REFCLSID clsid, REFIID riid, void** object) {
     *object = nullptr;

@@ -19,6 +19,10 @@ std::string ToUtf8(const WCHAR* text);
 // process (REGDB_E_CLASSNOTREG otherwise).
 HRESULT GetClassObjectOfLoadedServer(REFCLSID clsid, REFIID riid, void** object);
 
+// The absolute file path of the module (shared library or program) that holds `address`, or
+// empty when it cannot be found.
+std::string ModulePathOfAddress(const void* address);
+
 // The user's application data folder without a trailing separator (ORVIK_APPDATA_DIR, else
 // $XDG_CONFIG_HOME when absolute, else ~/.config); empty when no home folder is known.
 std::string ApplicationDataFolder();
