@@ -19,3 +19,5 @@
 #include "Platform/DirectShowPosition.h"
 #include "Platform/DirectShowPersist.h"
 #include "Platform/DirectShowServer.h"
+#include "Platform/MediaParams.h"
+#include "Platform/Mfx.h"
