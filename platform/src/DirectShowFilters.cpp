@@ -244,6 +244,8 @@ STDMETHODIMP_(ULONG) CBasePin::NonDelegatingRelease() { return m_pFilter->Releas
 STDMETHODIMP CBasePin::Connect(IPin* receivePin, const AM_MEDIA_TYPE* type) {
     if (receivePin == nullptr)
         return E_POINTER;
+    if (m_dir != PINDIR_OUTPUT)
+        return VFW_E_INVALID_DIRECTION; // connections are made from the output side
     CAutoLock lock(m_pLock);
     if (m_Connected != nullptr)
         return VFW_E_ALREADY_CONNECTED;
@@ -333,6 +335,8 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const CMediaType* type) {
 STDMETHODIMP CBasePin::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) {
     if (connector == nullptr || type == nullptr)
         return E_POINTER;
+    if (m_dir != PINDIR_INPUT)
+        return VFW_E_INVALID_DIRECTION;
     CAutoLock lock(m_pLock);
     if (m_Connected != nullptr)
         return VFW_E_ALREADY_CONNECTED;

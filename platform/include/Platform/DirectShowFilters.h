@@ -74,7 +74,8 @@ public:
 
     // IPin. Connect agrees a type with the receiving pin (a complete type is tried as it is;
     // otherwise the receiving pin's enumerated types, then this pin's, each filtered by the
-    // partial type) and completes the connection on both sides.
+    // partial type) and completes the connection on both sides. Only output pins connect and
+    // only input pins receive connections (VFW_E_INVALID_DIRECTION otherwise).
     STDMETHODIMP Connect(IPin* receivePin, const AM_MEDIA_TYPE* type) override;
     STDMETHODIMP ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
     STDMETHODIMP Disconnect() override;

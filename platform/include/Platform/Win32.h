@@ -21,3 +21,4 @@
 #include "Platform/DirectShowServer.h"
 #include "Platform/MediaParams.h"
 #include "Platform/Mfx.h"
+#include "Platform/InProcessGraph.h"
