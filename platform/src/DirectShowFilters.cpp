@@ -504,24 +504,6 @@ CEnumPins::CEnumPins(CBaseFilter* filter) : m_filter(filter) {
 
 CEnumPins::~CEnumPins() { m_filter->Release(); }
 
-STDMETHODIMP CEnumPins::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IEnumPins)
-        return GetInterface(this, object);
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) CEnumPins::AddRef() { return ++m_references; }
-
-STDMETHODIMP_(ULONG) CEnumPins::Release() {
-    const ULONG remaining = --m_references;
-    if (remaining == 0)
-        delete this;
-    return remaining;
-}
-
 STDMETHODIMP CEnumPins::Next(ULONG count, IPin** pins, ULONG* fetched) {
     if (pins == nullptr || (count > 1 && fetched == nullptr))
         return E_POINTER;
@@ -565,24 +547,6 @@ CEnumMediaTypes::CEnumMediaTypes(CBasePin* pin, CBaseFilter* filter) : m_pin(pin
 }
 
 CEnumMediaTypes::~CEnumMediaTypes() { m_filter->Release(); }
-
-STDMETHODIMP CEnumMediaTypes::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IEnumMediaTypes)
-        return GetInterface(this, object);
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) CEnumMediaTypes::AddRef() { return ++m_references; }
-
-STDMETHODIMP_(ULONG) CEnumMediaTypes::Release() {
-    const ULONG remaining = --m_references;
-    if (remaining == 0)
-        delete this;
-    return remaining;
-}
 
 STDMETHODIMP CEnumMediaTypes::Next(ULONG count, AM_MEDIA_TYPE** types, ULONG* fetched) {
     if (types == nullptr || (count > 1 && fetched == nullptr))

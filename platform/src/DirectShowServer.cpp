@@ -15,24 +15,6 @@ CClassFactory::CClassFactory(const CFactoryTemplate* classTemplate) : m_template
 
 CClassFactory::~CClassFactory() { --liveFactories; }
 
-STDMETHODIMP CClassFactory::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory)
-        return GetInterface(this, object);
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) CClassFactory::AddRef() { return ++m_references; }
-
-STDMETHODIMP_(ULONG) CClassFactory::Release() {
-    const ULONG remaining = --m_references;
-    if (remaining == 0)
-        delete this;
-    return remaining;
-}
-
 STDMETHODIMP CClassFactory::CreateInstance(LPUNKNOWN outer, REFIID riid, void** object) {
     if (object == nullptr)
         return E_POINTER;

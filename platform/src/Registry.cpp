@@ -506,6 +506,18 @@ LONG CopyData(const SValue& value, LPDWORD type, LPBYTE data, LPDWORD dataBytes)
 
 std::string ValueNameOf(LPCSTR name) { return name == nullptr ? std::string() : std::string(name); }
 
+// Runs `operation` on the key a handle stands for, once the handle has the `needed` rights:
+// the common frame of the value and enumeration calls.
+LONG OnKey(HKEY key, REGSAM needed, bool write, const std::function<LONG(SKey& current, bool& changed)>& operation) {
+    const SKeyAccess target = Access(key, needed);
+    if (target.error != ERROR_SUCCESS)
+        return target.error;
+    return Transact(write, [&](SKey& root, bool& changed) -> LONG {
+        SKey* current = FindKey(root, target.path);
+        return current == nullptr ? ERROR_KEY_DELETED : operation(*current, changed);
+    });
+}
+
 } // namespace
 
 void Platform::Testing::SetRegistryBeforeCommitHook(RegistryCommitHook hook) { beforeCommitHook = hook; }
@@ -592,9 +604,6 @@ LSTATUS RegCloseKey(HKEY key) {
 }
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataBytes) {
-    SKeyAccess target = Access(key, KEY_SET_VALUE);
-    if (target.error != ERROR_SUCCESS)
-        return target.error;
     if (data == nullptr && dataBytes > 0)
         return ERROR_NOACCESS;
     SValue value;
@@ -602,19 +611,16 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
     value.type = type;
     if (dataBytes > 0)
         value.data.assign(data, data + dataBytes);
-    return Transact(true, [&](SKey& root, bool& changed) -> LONG {
-        SKey* current = FindKey(root, target.path);
-        if (current == nullptr)
-            return ERROR_KEY_DELETED;
+    return OnKey(key, KEY_SET_VALUE, true, [&](SKey& current, bool& changed) -> LONG {
         bool found = false;
-        const std::size_t index = Find(current->values, value.name, ValueName, found);
+        const std::size_t index = Find(current.values, value.name, ValueName, found);
         if (found) {
-            SValue& existing = current->values[index];
+            SValue& existing = current.values[index];
             if (existing.type == value.type && existing.data == value.data && existing.name == value.name)
                 return ERROR_SUCCESS;
             existing = value;
         } else {
-            current->values.insert(current->values.begin() + static_cast<std::ptrdiff_t>(index), value);
+            current.values.insert(current.values.begin() + static_cast<std::ptrdiff_t>(index), value);
         }
         changed = true;
         return ERROR_SUCCESS;
@@ -622,34 +628,22 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
 }
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataBytes) {
-    SKeyAccess target = Access(key, KEY_QUERY_VALUE);
-    if (target.error != ERROR_SUCCESS)
-        return target.error;
     const std::string name = ValueNameOf(valueName);
-    return Transact(false, [&](SKey& root, bool&) -> LONG {
-        SKey* current = FindKey(root, target.path);
-        if (current == nullptr)
-            return ERROR_KEY_DELETED;
+    return OnKey(key, KEY_QUERY_VALUE, false, [&](SKey& current, bool&) -> LONG {
         bool found = false;
-        const std::size_t index = Find(current->values, name, ValueName, found);
+        const std::size_t index = Find(current.values, name, ValueName, found);
         if (!found)
             return ERROR_FILE_NOT_FOUND;
-        return CopyData(current->values[index], type, data, dataBytes);
+        return CopyData(current.values[index], type, data, dataBytes);
     });
 }
 
 LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD, LPSTR keyClass,
                       LPDWORD keyClassChars, FILETIME* lastWriteTime) {
-    SKeyAccess target = Access(key, KEY_ENUMERATE_SUB_KEYS);
-    if (target.error != ERROR_SUCCESS)
-        return target.error;
-    return Transact(false, [&](SKey& root, bool&) -> LONG {
-        SKey* current = FindKey(root, target.path);
-        if (current == nullptr)
-            return ERROR_KEY_DELETED;
-        if (index >= current->keys.size())
+    return OnKey(key, KEY_ENUMERATE_SUB_KEYS, false, [&](SKey& current, bool&) -> LONG {
+        if (index >= current.keys.size())
             return ERROR_NO_MORE_ITEMS;
-        const LONG copied = CopyName(current->keys[index]->name, name, nameChars);
+        const LONG copied = CopyName(current.keys[index]->name, name, nameChars);
         if (copied != ERROR_SUCCESS)
             return copied;
         if (keyClass != nullptr && keyClassChars != nullptr && *keyClassChars > 0) {
@@ -664,16 +658,10 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDW
 
 LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDWORD, LPDWORD type, LPBYTE data,
                       LPDWORD dataBytes) {
-    SKeyAccess target = Access(key, KEY_QUERY_VALUE);
-    if (target.error != ERROR_SUCCESS)
-        return target.error;
-    return Transact(false, [&](SKey& root, bool&) -> LONG {
-        SKey* current = FindKey(root, target.path);
-        if (current == nullptr)
-            return ERROR_KEY_DELETED;
-        if (index >= current->values.size())
+    return OnKey(key, KEY_QUERY_VALUE, false, [&](SKey& current, bool&) -> LONG {
+        if (index >= current.values.size())
             return ERROR_NO_MORE_ITEMS;
-        const SValue& value = current->values[index];
+        const SValue& value = current.values[index];
         const LONG copied = CopyName(value.name, name, nameChars);
         if (copied != ERROR_SUCCESS)
             return copied;
@@ -707,19 +695,13 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
-    SKeyAccess target = Access(key, KEY_SET_VALUE);
-    if (target.error != ERROR_SUCCESS)
-        return target.error;
     const std::string name = ValueNameOf(valueName);
-    return Transact(true, [&](SKey& root, bool& changed) -> LONG {
-        SKey* current = FindKey(root, target.path);
-        if (current == nullptr)
-            return ERROR_KEY_DELETED;
+    return OnKey(key, KEY_SET_VALUE, true, [&](SKey& current, bool& changed) -> LONG {
         bool found = false;
-        const std::size_t index = Find(current->values, name, ValueName, found);
+        const std::size_t index = Find(current.values, name, ValueName, found);
         if (!found)
             return ERROR_FILE_NOT_FOUND;
-        current->values.erase(current->values.begin() + static_cast<std::ptrdiff_t>(index));
+        current.values.erase(current.values.begin() + static_cast<std::ptrdiff_t>(index));
         changed = true;
         return ERROR_SUCCESS;
     });

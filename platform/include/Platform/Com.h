@@ -5,6 +5,8 @@
 
 #include "Platform/Win32Types.h"
 
+#include <atomic>
+
 // Interface methods use the platform's default calling convention on this target.
 #define STDMETHODCALLTYPE
 #define STDMETHOD(method) virtual HRESULT STDMETHODCALLTYPE method
@@ -178,3 +180,37 @@ HRESULT CoRevokeClassObject(DWORD cookie);
 // here; anything else is REGDB_E_CLASSNOTREG.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID reserved, REFIID riid, LPVOID* object);
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID riid, LPVOID* object);
+
+namespace Platform {
+
+// A reference-counted object with one interface besides IUnknown; it deletes itself when its
+// count returns to 0. Its count starts at 0: the creator takes the first reference.
+template <typename Interface, const IID& InterfaceId> class TComObject : public Interface {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == InterfaceId) {
+            *object = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
+    STDMETHODIMP_(ULONG) Release() override {
+        const ULONG remaining = --m_references;
+        if (remaining == 0)
+            delete this;
+        return remaining;
+    }
+
+protected:
+    virtual ~TComObject() = default;
+
+private:
+    std::atomic<ULONG> m_references{0};
+};
+
+} // namespace Platform

@@ -136,40 +136,32 @@ protected:
 };
 
 // Enumerates a filter's pins as they are when the enumerator is made; holds the filter.
-class CEnumPins final : public IEnumPins {
+class CEnumPins final : public Platform::TComObject<IEnumPins, IID_IEnumPins> {
 public:
     explicit CEnumPins(CBaseFilter* filter);
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
     STDMETHODIMP Next(ULONG count, IPin** pins, ULONG* fetched) override;
     STDMETHODIMP Skip(ULONG count) override;
     STDMETHODIMP Reset() override;
     STDMETHODIMP Clone(IEnumPins** clone) override;
 
 private:
-    ~CEnumPins();
-    std::atomic<ULONG> m_references{0};
+    ~CEnumPins() override;
     CBaseFilter* m_filter;
     std::vector<CBasePin*> m_pins;
     std::size_t m_position = 0;
 };
 
 // Enumerates the types of a pin's GetMediaType; holds the pin's filter.
-class CEnumMediaTypes final : public IEnumMediaTypes {
+class CEnumMediaTypes final : public Platform::TComObject<IEnumMediaTypes, IID_IEnumMediaTypes> {
 public:
-    explicit CEnumMediaTypes(CBasePin* pin, CBaseFilter* filter);
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
+    CEnumMediaTypes(CBasePin* pin, CBaseFilter* filter);
     STDMETHODIMP Next(ULONG count, AM_MEDIA_TYPE** types, ULONG* fetched) override;
     STDMETHODIMP Skip(ULONG count) override;
     STDMETHODIMP Reset() override;
     STDMETHODIMP Clone(IEnumMediaTypes** clone) override;
 
 private:
-    ~CEnumMediaTypes();
-    std::atomic<ULONG> m_references{0};
+    ~CEnumMediaTypes() override;
     CBasePin* m_pin;
     CBaseFilter* m_filter;
     int m_position = 0;

@@ -26,16 +26,13 @@ struct CFactoryTemplate {
 };
 
 // The class factory of one template.
-class CClassFactory final : public IClassFactory {
+class CClassFactory final : public Platform::TComObject<IClassFactory, IID_IClassFactory> {
 public:
     explicit CClassFactory(const CFactoryTemplate* classTemplate);
-    ~CClassFactory();
+    ~CClassFactory() override;
     CClassFactory(const CClassFactory&) = delete;
     CClassFactory& operator=(const CClassFactory&) = delete;
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
     // Aggregation is possible only when the outer object asks for IID_IUnknown.
     STDMETHODIMP CreateInstance(LPUNKNOWN outer, REFIID riid, void** object) override;
     STDMETHODIMP LockServer(BOOL lock) override;
@@ -43,7 +40,6 @@ public:
     static BOOL IsLocked();
 
 private:
-    std::atomic<ULONG> m_references{0};
     const CFactoryTemplate* m_template;
 };
 
