@@ -12,28 +12,13 @@
 
 namespace {
 
-class CMemoryStream final : public IStream {
+class CMemoryStream final : public Platform::TComObject<IStream, IID_IStream> {
 public:
     CMemoryStream(std::shared_ptr<std::vector<BYTE>> bytes, ULONG capacityLimit)
         : m_bytes(std::move(bytes)), m_capacityLimit(capacityLimit) {}
 
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-            *object = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG remaining = --m_references;
-        if (remaining == 0)
-            delete this;
-        return remaining;
+        return TComObject::QueryInterface(riid == IID_ISequentialStream ? IID_IStream : riid, object);
     }
 
     STDMETHODIMP Read(void* buffer, ULONG bytes, ULONG* read) override {
@@ -164,9 +149,8 @@ public:
     }
 
 private:
-    ~CMemoryStream() = default;
+    ~CMemoryStream() override = default;
 
-    std::atomic<ULONG> m_references{0};
     std::shared_ptr<std::vector<BYTE>> m_bytes;
     std::uint64_t m_position = 0;
     ULONG m_capacityLimit;
