@@ -4,3 +4,4 @@
 
 #include "Platform/Win32Sync.h"
 #include "Platform/Win32Types.h"
+#include "Platform/Win32Threads.h"
