@@ -5,3 +5,6 @@
 #include "Platform/Win32Sync.h"
 #include "Platform/Win32Types.h"
 #include "Platform/Win32Threads.h"
+#include "Platform/Win32PerformanceCounter.h"
+#include "Platform/Win32Module.h"
+#include "Platform/Win32Fonts.h"
