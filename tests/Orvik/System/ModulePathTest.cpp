@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <climits>
 #include <memory>
 #include <string>
 
@@ -16,10 +13,10 @@ using Orvik::System::CModulePath;
 
 namespace {
 
+// The platform's own answer, which its tests check against the system.
 std::string ExecutablePath() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+    char path[2048];
+    return std::string(path, GetModuleFileNameA(nullptr, path, sizeof path));
 }
 
 HMODULE ModuleOf(const void* address) {

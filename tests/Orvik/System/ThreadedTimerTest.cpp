@@ -33,6 +33,9 @@ protected:
 
     CMessageLoop target;
     DWORD targetThread = 0;
+    // A timer command that counts its runs.
+    CCountSignal runs;
+    CFunctionCommand counter{[this] { runs.Notify(); }};
 };
 
 // Passes everything on to another invoker and counts the asynchronous posts.
@@ -77,9 +80,7 @@ TEST_F(ThreadedTimer, TimersAddedWhileDisabledTickOnTheTargetThreadOnceEnabled) 
 
 TEST_F(ThreadedTimer, DisablingStopsTheTicksAndEnablingResumesThem) {
     CThreadedTimer timer(&target);
-    CCountSignal runs;
-    CFunctionCommand command([&runs] { runs.Notify(); });
-    timer.AddTimer(1, &command);
+    timer.AddTimer(1, &counter);
     timer.SetEnabled(true);
     ASSERT_TRUE(runs.WaitFor(2));
     timer.SetEnabled(false); // the worker has ended when this returns
@@ -89,7 +90,7 @@ TEST_F(ThreadedTimer, DisablingStopsTheTicksAndEnablingResumesThem) {
     EXPECT_EQ(runs.Count(), runsWhenDisabled);
     timer.SetEnabled(true);
     EXPECT_TRUE(runs.WaitFor(runsWhenDisabled + 2));
-    ICommand* registered = &command;
+    ICommand* registered = &counter;
     timer.RemoveTimer(registered, false);
 }
 
@@ -109,8 +110,6 @@ TEST_F(ThreadedTimer, EnabledChangedEventFiresOnlyOnChanges) {
 }
 
 TEST_F(ThreadedTimer, DeliveriesQueuedOnTheTargetWhenTheTimerIsDestroyedRunNothing) {
-    CCountSignal runs;
-    CFunctionCommand command([&runs] { runs.Notify(); });
     CGate gate;
     CCountSignal held;
     // The target is busy, so deliveries wait in its queue.
@@ -122,7 +121,7 @@ TEST_F(ThreadedTimer, DeliveriesQueuedOnTheTargetWhenTheTimerIsDestroyedRunNothi
     ASSERT_TRUE(held.WaitFor());
     CObservedInvoker observed(&target);
     auto timer = std::make_unique<CThreadedTimer>(&observed);
-    timer->AddTimer(1, &command);
+    timer->AddTimer(1, &counter);
     timer->SetEnabled(true);
     ASSERT_TRUE(observed.posted.WaitFor());
     timer.reset();
@@ -133,13 +132,11 @@ TEST_F(ThreadedTimer, DeliveriesQueuedOnTheTargetWhenTheTimerIsDestroyedRunNothi
 
 TEST_F(ThreadedTimer, RemovingATimerFromTheTargetThreadStopsItsDeliveries) {
     CThreadedTimer timer(&target);
-    CCountSignal runs;
-    CFunctionCommand command([&runs] { runs.Notify(); });
-    timer.AddTimer(1, &command);
+    timer.AddTimer(1, &counter);
     timer.SetEnabled(true);
     ASSERT_TRUE(runs.WaitFor(2));
     target.InvokeSync(new CFunctionCommand([&] {
-                          ICommand* registered = &command;
+                          ICommand* registered = &counter;
                           timer.RemoveTimer(registered, false);
                       }),
                       true);
