@@ -203,9 +203,14 @@ bool CMessageLoop::RunNextInvocation() {
     }
     if (ICommand* command = invocation->command.GetObject())
         command->Execute();
-    if (invocation->done != nullptr) {
-        *invocation->ran = true;
-        invocation->done->Set();
+    CEvent* done = invocation->done;
+    bool* ran = invocation->ran;
+    // An owned command is deleted before a waiting caller is released: its destructor may refer
+    // to what the caller keeps only until the call returns.
+    invocation.reset();
+    if (done != nullptr) {
+        *ran = true;
+        done->Set();
     }
     return true;
 }

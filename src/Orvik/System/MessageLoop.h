@@ -48,8 +48,9 @@ public:
     bool IsActive() const { return m_active.load(); }
 
     // On the loop thread the command runs at once. From another thread the call waits until the
-    // command has run and returns true; when the loop is not running, or stops before it got to
-    // the command, the command is taken back (deleted when owned, never run) and the result is false.
+    // command has run (and, when owned, been deleted) and returns true; when the loop is not
+    // running, or stops before it got to the command, the command is taken back (deleted when
+    // owned, never run) and the result is false.
     bool InvokeSync(Core::ICommand* command, bool takeOwnership) override;
     // Queued also on the loop thread; a stopped loop keeps it until it runs again or is destroyed.
     bool InvokeAsync(Core::ICommand* command, bool takeOwnership) override;
