@@ -154,10 +154,13 @@ void CMessageLoop::RemoveTimer(ICommand*& command, bool deleteIt) {
         }
     }
     if (entry != nullptr) {
-        if (IsLoopThread() && entry.get() == m_runningTimer) {
-            // The command removes its own timer: the loop frees the entry once the command returned.
-            m_runningTimerRemoved = true;
-            entry.release();
+        if (IsLoopThread()) {
+            // Timer commands run on this thread only, so the entry runs now only when its own
+            // command removes it: the loop frees it once the command returned.
+            if (entry.get() == m_runningTimer) {
+                m_runningTimerRemoved = true;
+                entry.release();
+            }
         } else {
             // Waits for a run under way, without the timers lock: that run may add or remove timers.
             entry->lock.Lock();
@@ -224,8 +227,12 @@ bool CMessageLoop::RunNextDueTimer() {
         entry = m_dueTimers.front();
         m_dueTimers.pop_front();
         // Taken before the timers lock goes, so that a RemoveTimer from another thread waits for
-        // this run before it frees the entry.
-        entry->lock.Lock();
+        // this run before it frees the entry. Other threads take an entry's lock only after taking
+        // the entry out of the timers, so nobody holds the lock of a due entry and the try always
+        // succeeds: the loop never waits for an entry while it holds the timers lock, which keeps
+        // the lock order deadlock-free although the running command may take the timers lock.
+        if (!entry->lock.TryLock())
+            entry->lock.Lock();
         entry->watch.Start();
     }
     m_runningTimer = entry;

@@ -51,11 +51,10 @@ private:
 // A count that any thread raises and a test waits on.
 class CCountSignal {
 public:
+    // Notifies under the lock: a waiter may destroy the signal as soon as it sees the count.
     void Notify() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_count;
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_count;
         m_changed.notify_all();
     }
     // True once the count reached the value; false when the generous limit ran out first.
@@ -78,10 +77,8 @@ private:
 class CGate {
 public:
     void Open() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_open = true;
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
         m_changed.notify_all();
     }
     bool Pass() {
