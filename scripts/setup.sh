@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev            # unit tests
     libbenchmark-dev                     # benchmarks
     locales                              # tests switch to a comma-decimal locale they generate
+    libfreetype-dev                      # the platform stand-in reads private font files
+    fonts-dejavu-core                    # a font file for the private-font tests
 )
 
 missing=()

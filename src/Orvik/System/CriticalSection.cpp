@@ -11,4 +11,6 @@ void CCriticalSection::Lock() { EnterCriticalSection(&m_criticalSection); }
 
 void CCriticalSection::Unlock() { LeaveCriticalSection(&m_criticalSection); }
 
+bool CCriticalSection::TryLock() { return TryEnterCriticalSection(&m_criticalSection) != FALSE; }
+
 } // namespace Orvik::System

@@ -18,6 +18,9 @@ public:
 
     void Lock() override;
     void Unlock() override;
+    // Takes the section only when that needs no wait (or this thread holds it already); true
+    // when it was taken, and must then be released as Lock's are.
+    bool TryLock();
 
 private:
     CRITICAL_SECTION m_criticalSection;

@@ -42,3 +42,20 @@ TEST(CriticalSection, SerialisesThreads) {
         thread.join();
     EXPECT_EQ(counter, kThreads * kIncrements);
 }
+
+TEST(CriticalSection, TryLockTakesOnlyWhatNeedsNoWait) {
+    CCriticalSection lock;
+    ASSERT_TRUE(lock.TryLock());
+    EXPECT_TRUE(lock.TryLock()); // the holder takes it again
+    bool otherTook = true;
+    std::thread([&] { otherTook = lock.TryLock(); }).join();
+    EXPECT_FALSE(otherTook);
+    lock.Unlock();
+    lock.Unlock();
+    std::thread([&] {
+        otherTook = lock.TryLock();
+        if (otherTook)
+            lock.Unlock();
+    }).join();
+    EXPECT_TRUE(otherTook);
+}
