@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev            # unit tests
     libbenchmark-dev                     # benchmarks
     locales                              # tests switch to a comma-decimal locale they generate
+    libtinyxml-dev                       # the XML data object (presets, settings, host state)
+    libsimpleini-dev                     # the INI data object
 )
 
 missing=()
