@@ -60,8 +60,11 @@ public:
             } else if (StartsWith("<![CDATA[", false)) {
                 SkipPast(9, "]]>");
             } else if (m_at + 1 < m_text.size() && StartsName(static_cast<unsigned char>(m_text[m_at + 1]))) {
-                if (!SkipStartTag() && ++depth > maximumNesting)
+                // An element that closes itself still lies one level below its parent.
+                if (depth + 1 > maximumNesting)
                     return false;
+                if (!SkipStartTag())
+                    ++depth;
             } else {
                 // "<!" markup, processing instructions and a stray '<' are unknown markup to the
                 // library, read to the first '>' whatever quotes they hold.
