@@ -1,6 +1,6 @@
 // Fuzz target of the INI data object: any bytes loaded as an INI file, read by every reader from
 // the top object and from its nested sections, then saved again and reloaded.
-#include "FuzzReaders.h"
+#include "FuzzSupport.h"
 
 #include "Orvik/Serialization/IniDataObject.h"
 
@@ -35,18 +35,6 @@ private:
     std::string m_path;
 };
 
-std::string SavedText(const CIniDataObject& store) {
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* memory = open_memstream(&buffer, &length);
-    OrvikFuzz::Check(memory != nullptr, "a memory stream opens");
-    const bool saved = store.SaveFile(memory);
-    std::string text(buffer != nullptr ? buffer : "", length);
-    std::free(buffer);
-    OrvikFuzz::Check(saved, "an INI document saves");
-    return text;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!store.LoadFile(file.Fill(data, size)))
         return 0;
     OrvikFuzz::ReadEverything(store);
-    const std::string saved = SavedText(store);
+    const std::string saved = OrvikFuzz::SavedIniText(store);
     CIniDataObject reloaded("top");
     OrvikFuzz::Check(reloaded.LoadFile(file.Fill(saved.data(), saved.size())), "a saved INI document loads");
     OrvikFuzz::ReadEverything(reloaded);

@@ -1,10 +1,8 @@
 // Fuzz target of the memory data object and the data buffer: the input describes the values of a
 // store (names, kinds and contents, nested objects), which every reader then reads. A second
 // store built from the input with texts that XML and INI can hold must come back equal from both.
-#include "FuzzReaders.h"
+#include "FuzzSupport.h"
 
-#include "Orvik/Serialization/IniDataObject.h"
-#include "Orvik/Serialization/XmlDataObject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -189,10 +187,8 @@ void CheckSameValues(const CMemDataObject& expected, const CMemDataObject& actua
 void CheckXmlRoundTrip(const CMemDataObject& original, const std::set<std::string>& names) {
     CXmlDataObject xml("Root");
     xml.WriteObject("state", original);
-    char* text = nullptr;
-    OrvikFuzz::Check(xml.SaveToText(text), "an XML store saves");
-    const std::string saved(text);
-    delete[] text;
+    const std::string saved = OrvikFuzz::SavedXmlText(xml);
+    OrvikFuzz::Check(!saved.empty(), "an XML store saves");
     CXmlDataObject loaded("Root");
     OrvikFuzz::Check(loaded.LoadFromText(saved.data(), static_cast<int>(saved.size())), "saved XML loads");
     CMemDataObject read;
@@ -203,12 +199,7 @@ void CheckXmlRoundTrip(const CMemDataObject& original, const std::set<std::strin
 void CheckIniRoundTrip(const CMemDataObject& original, const std::set<std::string>& names) {
     CIniDataObject ini("top");
     ini.WriteObject("state", original);
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* memory = open_memstream(&buffer, &length);
-    OrvikFuzz::Check(memory != nullptr && ini.SaveFile(memory), "an INI store saves");
-    const std::string saved(buffer, length);
-    std::free(buffer);
+    const std::string saved = OrvikFuzz::SavedIniText(ini);
     // The store loads from a path; the saved text goes through a temporary file of this process.
     static const std::string path = "/tmp/orvik-mem-fuzz-" + std::to_string(static_cast<long>(getpid())) + ".ini";
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -1,6 +1,6 @@
 // Fuzz target of the XML data object: any text loaded as a document (the host's saved state and
 // every preset arrive this way), read in all three layouts by every reader, and saved again.
-#include "FuzzReaders.h"
+#include "FuzzSupport.h"
 
 #include "Orvik/Serialization/XmlDataObject.h"
 
@@ -20,14 +20,6 @@ public:
     CXmlBaseDataObject Layout(int mode) const { return CXmlBaseDataObject(m_element, mode); }
 };
 
-std::string SavedText(const CXmlDataObject& store) {
-    char* text = nullptr;
-    if (!store.SaveToText(text))
-        return std::string();
-    const std::unique_ptr<char[]> owned(text);
-    return text;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CXmlBaseDataObject layout = store.Layout(mode);
         OrvikFuzz::ReadEverything(layout);
     }
-    const std::string saved = SavedText(store);
+    const std::string saved = OrvikFuzz::SavedXmlText(store);
     if (loaded) {
         // What was loaded saves again (its text can differ: the library decodes references).
         OrvikFuzz::Check(!saved.empty(), "a loaded document saves");
@@ -50,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.WriteObject("fuzzObject", OrvikFuzz::CFuzzShape());
         store.RemoveValue("fuzz");
         store.RemoveAllValues();
-        OrvikFuzz::Check(!SavedText(store).empty(), "an emptied document still saves");
+        OrvikFuzz::Check(!OrvikFuzz::SavedXmlText(store).empty(), "an emptied document still saves");
     }
     return 0;
 }

@@ -1,19 +1,23 @@
 // Shared by the fuzz targets of the stored-data readers: every reader of the framework run over
-// one store, and a check that fails loudly. Each target includes it once.
+// one store, the saved texts of the file stores, and a check that fails loudly. Each target
+// includes it once.
 #pragma once
 
 #include "Orvik/Containers/NamedAttributes.h"
 #include "Orvik/Runtime/StaticFactory.h"
 #include "Orvik/Serialization/DataBuffer.h"
+#include "Orvik/Serialization/IniDataObject.h"
 #include "Orvik/Serialization/MemDataObject.h"
 #include "Orvik/Serialization/NamedAttributesSerializer.h"
 #include "Orvik/Serialization/RuntimeDeSerializer.h"
 #include "Orvik/Serialization/SerializableNamedValue.h"
 #include "Orvik/Serialization/StdContainerSerializer.h"
+#include "Orvik/Serialization/XmlDataObject.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace OrvikFuzz {
@@ -26,6 +30,28 @@ inline void Check(bool condition, const char* what) {
         std::fprintf(stderr, "invariant broken: %s\n", what);
         std::abort();
     }
+}
+
+// The compact text of an XML store; empty when saving fails.
+inline std::string SavedXmlText(const CXmlDataObject& store) {
+    char* text = nullptr;
+    if (!store.SaveToText(text))
+        return std::string();
+    const std::unique_ptr<char[]> owned(text);
+    return text;
+}
+
+// What an INI store writes into a file; saving must succeed.
+inline std::string SavedIniText(const CIniDataObject& store) {
+    char* buffer = nullptr;
+    std::size_t length = 0;
+    std::FILE* memory = open_memstream(&buffer, &length);
+    Check(memory != nullptr, "a memory stream opens");
+    const bool saved = store.SaveFile(memory);
+    std::string text(buffer != nullptr ? buffer : "", length);
+    std::free(buffer);
+    Check(saved, "an INI document saves");
+    return text;
 }
 
 // A typed object of the fuzz targets' own, so that type-serialized reads reach the registry.
