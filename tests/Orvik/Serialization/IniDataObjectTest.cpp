@@ -199,6 +199,22 @@ TEST_F(IniDataObjectFiles, WritesSectionsWithoutBlanksAndWithCrLf) {
     EXPECT_EQ(read.blob, values.blob);
 }
 
+TEST_F(IniDataObjectFiles, StringsKeepTheirBlanksThroughAFile) {
+    const char* texts[] = {"  lead", "trail  ", "   ", " a b ", "\tTab\t"};
+    CIniDataObject store("top");
+    for (int i = 0; i < 5; ++i)
+        store.WriteString(std::to_string(i).c_str(), texts[i]);
+    const std::string path = m_folder.File("blanks.ini");
+    ASSERT_TRUE(store.SaveFile(path.c_str()));
+    EXPECT_NE(FileBytes(path).find("0=&#x20;&#x20;lead\r\n"), std::string::npos);
+    CIniDataObject loaded("top");
+    ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(ReadText(loaded, std::to_string(i).c_str()), texts[i]);
+    }
+}
+
 TEST_F(IniDataObjectFiles, SavesThroughAnOpenFileAndClosesIt) {
     CIniDataObject store("top");
     store.WriteInt("x", 1);
