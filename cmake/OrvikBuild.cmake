@@ -12,14 +12,6 @@ if(ORVIK_SANITIZE)
     add_link_options(-fsanitize=${_orvik_sanitizers})
 endif()
 
-# Fuzzing instruments every library for libFuzzer's coverage; only the fuzz targets link its driver.
-if(ORVIK_BUILD_FUZZERS)
-    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        message(FATAL_ERROR "ORVIK_BUILD_FUZZERS needs clang (configure with the fuzz preset)")
-    endif()
-    add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
-
 # orvik_add_library(<name> FOLDERS <folder under src>... [DEPENDS <targets>...])
 # One static library made of every source in the given namespace folders. New files are picked up
 # without editing this list (CONFIGURE_DEPENDS), so each folder only has to hold its own sources.
