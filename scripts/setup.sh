@@ -10,6 +10,8 @@ packages=(
     locales                              # tests switch to a comma-decimal locale they generate
     libfreetype-dev                      # the platform stand-in reads private font files
     fonts-dejavu-core                    # a font file for the private-font tests
+    libtinyxml-dev                       # the XML data object (presets, settings, host state)
+    libsimpleini-dev                     # the INI data object
 )
 
 missing=()

@@ -97,4 +97,20 @@ unsigned char* DecodeBase64(const char* text, int& size) {
     return data;
 }
 
+bool IsValidBase64(const char* text) {
+    if (text == nullptr)
+        return false;
+    const std::size_t length = std::strlen(text);
+    if (length % 4 != 0 || length > kMaximumTextLength)
+        return false;
+    std::size_t padding = 0;
+    while (padding < 2 && padding < length && text[length - 1 - padding] == kPadding)
+        ++padding;
+    for (std::size_t i = 0; i < length - padding; ++i) {
+        if (DecodeValue(text[i]) >= 64)
+            return false;
+    }
+    return true;
+}
+
 } // namespace Orvik::CoreUtilities

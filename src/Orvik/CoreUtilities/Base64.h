@@ -20,4 +20,10 @@ int GetBase64DecodedSize(const char* text, unsigned length);
 // decode as the bits of 255.
 unsigned char* DecodeBase64(const char* text, int& size);
 
+// True when `text` is canonical Base64 that DecodeBase64 reads back exactly: a length that is a
+// multiple of 4, only characters of the alphabet, and '=' only as the last one or two characters
+// of the text (the empty text qualifies). Readers of stored data check this before decoding, so a
+// damaged value is refused instead of decoding to other bytes.
+bool IsValidBase64(const char* text);
+
 } // namespace Orvik::CoreUtilities

@@ -103,3 +103,19 @@ TEST(Base64, ForeignCharactersDecodeWithoutOverrunningTheBuffer) {
         EXPECT_EQ(size, GetBase64DecodedSize(text, 4));
     }
 }
+
+TEST(Base64, ValidityCheckAcceptsOnlyCanonicalTexts) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},          {"AQ==", true},      {"AQI=", true},    {"AQID", true},   {"+/+/", true},
+        {"AQ=", false},      {"AQID=", false},    {"A===", false},   {"AQ==AQID", false},
+        {"AQ*D", false},     {"AQ D", false},     {"=AQI", false},   {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+        EXPECT_EQ(IsValidBase64(c.text), c.valid);
+    }
+}
