@@ -25,7 +25,12 @@ function(orvik_add_library name)
     endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC OrvikPlatform ${ARG_DEPENDS} ${ARG_PACKAGES})
+    target_link_libraries(${name} PUBLIC OrvikPlatform ${ARG_PACKAGES})
+    # Subsystem libraries reach the final link whole (see orvik_link_whole); CMake refuses one
+    # library linked both whole and plain, so the dependencies between them are whole as well.
+    foreach(dependency IN LISTS ARG_DEPENDS)
+        target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dependency}>")
+    endforeach()
 endfunction()
 
 # Libraries whose static initialisers register classes with the object factory must be linked

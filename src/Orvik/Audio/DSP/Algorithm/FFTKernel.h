@@ -1,0 +1,318 @@
+// The vector passes of the real FFT (sizes 64 and up), written once with GCC vector types.
+// FFT.cpp includes this file once per instruction set, each time inside a namespace of its own,
+// so it has no include guard and includes nothing (FFT.cpp includes what it needs first).
+//
+// Layout. The n real inputs are read as m = n/2 complex values z[j] = x[2j] + i x[2j+1]
+// ("slots"). Between the passes the slots are kept in blocks of four, split: block b holds the
+// real parts of slots 4b..4b+3 followed by their imaginary parts, so that every butterfly works
+// on whole vectors of four lanes. The passes:
+//   1. bit reversal of the slots fused with the first four-point transforms, reading the
+//      interleaved input and writing split blocks;
+//   2. decimation-in-time butterfly stages (one radix-8 stage when the parity asks for it, then
+//      radix-4 stages), up to two transforms of m/2 points;
+//   3. the last radix-2 stage fused with the split of the complex spectrum into the spectrum of
+//      the real input, writing the packed interleaved output.
+
+using V4 = double __attribute__((vector_size(32)));
+
+// Complex values in split form: one lane (a double) or four (a V4).
+template <class Lane> struct TComplex {
+    Lane re;
+    Lane im;
+};
+using CV = TComplex<V4>;
+
+[[gnu::always_inline]] inline V4 Load(const double* p) {
+    V4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void Store(double* p, V4 v) { __builtin_memcpy(p, &v, sizeof v); }
+
+[[gnu::always_inline]] inline CV LoadBlock(const double* block) { return {Load(block), Load(block + 4)}; }
+
+[[gnu::always_inline]] inline void StoreBlock(double* block, CV x) {
+    Store(block, x.re);
+    Store(block + 4, x.im);
+}
+
+// Reads four interleaved complex values into split lanes.
+[[gnu::always_inline]] inline CV LoadInterleaved(const double* p) {
+    const V4 u = Load(p);
+    const V4 v = Load(p + 4);
+    return {__builtin_shufflevector(u, v, 0, 2, 4, 6), __builtin_shufflevector(u, v, 1, 3, 5, 7)};
+}
+
+[[gnu::always_inline]] inline void StoreInterleaved(double* p, CV x) {
+    Store(p, __builtin_shufflevector(x.re, x.im, 0, 4, 1, 5));
+    Store(p + 4, __builtin_shufflevector(x.re, x.im, 2, 6, 3, 7));
+}
+
+template <class L> [[gnu::always_inline]] inline TComplex<L> Add(TComplex<L> a, TComplex<L> b) {
+    return {a.re + b.re, a.im + b.im};
+}
+template <class L> [[gnu::always_inline]] inline TComplex<L> Sub(TComplex<L> a, TComplex<L> b) {
+    return {a.re - b.re, a.im - b.im};
+}
+template <class L> [[gnu::always_inline]] inline TComplex<L> Mul(TComplex<L> a, TComplex<L> w) {
+    return {a.re * w.re - a.im * w.im, a.re * w.im + a.im * w.re};
+}
+// a times the conjugate of w.
+template <class L> [[gnu::always_inline]] inline TComplex<L> MulConj(TComplex<L> a, TComplex<L> w) {
+    return {a.re * w.re + a.im * w.im, a.im * w.re - a.re * w.im};
+}
+// a times -i.
+template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<L> a) { return {a.im, -a.re}; }
+
+[[gnu::always_inline]] inline V4 Reverse(V4 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0); }
+[[gnu::always_inline]] inline CV Reverse(CV a) { return {Reverse(a.re), Reverse(a.im)}; }
+
+// Lanes 1..3 of a followed by lane 0 of b: four consecutive slots that start one slot into a block.
+[[gnu::always_inline]] inline V4 ShiftIn(V4 a, V4 b) { return __builtin_shufflevector(a, b, 1, 2, 3, 4); }
+
+// Lane 3 of carried followed by lanes 0..2 of a: the inverse of ShiftIn on the output side.
+[[gnu::always_inline]] inline V4 ShiftOut(V4 carried, V4 a) { return __builtin_shufflevector(carried, a, 3, 4, 5, 6); }
+
+// Transposes the 4x4 matrix whose rows are r0..r3.
+[[gnu::always_inline]] inline void Transpose(V4& r0, V4& r1, V4& r2, V4& r3) {
+    const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+    const V4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const V4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const V4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// In-place four-point transform (negative exponent) of x[0..3], lane by lane.
+[[gnu::always_inline]] inline void Dft4(CV& x0, CV& x1, CV& x2, CV& x3) {
+    const CV t0 = Add(x0, x2);
+    const CV t1 = Sub(x0, x2);
+    const CV t2 = Add(x1, x3);
+    const CV t3 = MulMinusI(Sub(x1, x3));
+    x0 = Add(t0, t2);
+    x2 = Sub(t0, t2);
+    x1 = Add(t1, t3);
+    x3 = Sub(t1, t3);
+}
+
+// Pass 1 for one group: the four blocks of slots h*m/4 + 4*group + lane (h = 0..3), read
+// interleaved; returns, for each lane, the block that bit reversal puts there, already turned into
+// the four-point transform of its slots.
+[[gnu::always_inline]] inline void GatherDft4(const double* a, int quarterBlocks, int group, CV out[4]) {
+    CV x0 = LoadInterleaved(a + 8 * group);
+    CV x1 = LoadInterleaved(a + 8 * (quarterBlocks + group));
+    CV x2 = LoadInterleaved(a + 8 * (2 * quarterBlocks + group));
+    CV x3 = LoadInterleaved(a + 8 * (3 * quarterBlocks + group));
+    Dft4(x0, x1, x2, x3);
+    Transpose(x0.re, x1.re, x2.re, x3.re);
+    Transpose(x0.im, x1.im, x2.im, x3.im);
+    out[0] = x0;
+    out[1] = x1;
+    out[2] = x2;
+    out[3] = x3;
+}
+
+// Lane l of a group lands in quarter rev2(l) of the array.
+[[gnu::always_inline]] inline void ScatterGroup(double* a, int quarterBlocks, int group, const CV in[4]) {
+    StoreBlock(a + 8 * group, in[0]);
+    StoreBlock(a + 8 * (2 * quarterBlocks + group), in[1]);
+    StoreBlock(a + 8 * (quarterBlocks + group), in[2]);
+    StoreBlock(a + 8 * (3 * quarterBlocks + group), in[3]);
+}
+
+inline unsigned ReverseBits(unsigned value, int bits) {
+    if (bits <= 0)
+        return 0;
+    value = ((value >> 1) & 0x55555555u) | ((value & 0x55555555u) << 1);
+    value = ((value >> 2) & 0x33333333u) | ((value & 0x33333333u) << 2);
+    value = ((value >> 4) & 0x0F0F0F0Fu) | ((value & 0x0F0F0F0Fu) << 4);
+    value = ((value >> 8) & 0x00FF00FFu) | ((value & 0x00FF00FFu) << 8);
+    value = (value >> 16) | (value << 16);
+    return value >> (32 - bits);
+}
+
+// Pass 1. Slot s = h*m/4 + 4*group + l moves to rev(s) = rev2(l)*m/4 + 4*rev(group) + rev2(h), so
+// the four blocks of a group go, transposed, to the four blocks of the reversed group; the
+// four-point transforms over h are the first two decimation-in-time stages.
+inline void BitReverseDft4(double* a, int m) {
+    const int quarterBlocks = m / 16;
+    const int groupBits = __builtin_ctz(static_cast<unsigned>(quarterBlocks));
+    for (int group = 0; group < quarterBlocks; ++group) {
+        const int reversed = static_cast<int>(ReverseBits(static_cast<unsigned>(group), groupBits));
+        if (reversed < group)
+            continue;
+        CV first[4];
+        GatherDft4(a, quarterBlocks, group, first);
+        if (reversed == group) {
+            ScatterGroup(a, quarterBlocks, group, first);
+        } else {
+            CV second[4];
+            GatherDft4(a, quarterBlocks, reversed, second);
+            ScatterGroup(a, quarterBlocks, reversed, first);
+            ScatterGroup(a, quarterBlocks, group, second);
+        }
+    }
+}
+
+[[gnu::always_inline]] inline CV LoadTwiddle(const double* t, int j) { return {Load(t + 8 * j), Load(t + 8 * j + 4)}; }
+
+// One radix-4 decimation-in-time stage: combines four transforms of L/4 slots into one of L slots,
+// over `count` slots starting at `a`. The bit reversal leaves the four input transforms of a group
+// in the order of the reversed residues (0, 2, 1, 3); the output is in natural order.
+inline void Radix4Stage(double* a, int count, int length, const double* twiddles) {
+    const int legBlocks = length / 16;
+    const int legStride = 8 * legBlocks;
+    for (int start = 0; start < count; start += length) {
+        double* group = a + 2 * start;
+        const double* t = twiddles;
+        for (int c = 0; c < legBlocks; ++c, t += kRadix4TwiddleDoubles) {
+            double* p = group + 8 * c;
+            CV x0 = LoadBlock(p);
+            CV x1 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 0));
+            CV x2 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 1));
+            CV x3 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 2));
+            Dft4(x0, x1, x2, x3);
+            StoreBlock(p, x0);
+            StoreBlock(p + legStride, x1);
+            StoreBlock(p + 2 * legStride, x2);
+            StoreBlock(p + 3 * legStride, x3);
+        }
+    }
+}
+
+// One radix-8 decimation-in-time stage: eight transforms of L/8 slots into one of L slots, the
+// inputs in the order of the reversed residues (0, 4, 2, 6, 1, 5, 3, 7).
+inline void Radix8Stage(double* a, int count, int length, const double* twiddles) {
+    const int legBlocks = length / 32;
+    const int legStride = 8 * legBlocks;
+    const V4 half = V4{} + 0.70710678118654752440; // sqrt(1/2)
+    for (int start = 0; start < count; start += length) {
+        double* group = a + 2 * start;
+        const double* t = twiddles;
+        for (int c = 0; c < legBlocks; ++c, t += kRadix8TwiddleDoubles) {
+            double* p = group + 8 * c;
+            CV x0 = LoadBlock(p);
+            CV x1 = Mul(LoadBlock(p + 4 * legStride), LoadTwiddle(t, 0));
+            CV x2 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 1));
+            CV x3 = Mul(LoadBlock(p + 6 * legStride), LoadTwiddle(t, 2));
+            CV x4 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 3));
+            CV x5 = Mul(LoadBlock(p + 5 * legStride), LoadTwiddle(t, 4));
+            CV x6 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 5));
+            CV x7 = Mul(LoadBlock(p + 7 * legStride), LoadTwiddle(t, 6));
+            // Even and odd legs, then their combination with the eighth roots of unity.
+            Dft4(x0, x2, x4, x6);
+            Dft4(x1, x3, x5, x7);
+            const CV o1 = CV{(x3.re + x3.im) * half, (x3.im - x3.re) * half}; // times (1 - i)/sqrt(2)
+            const CV o2 = MulMinusI(x5);                                    // times -i
+            const CV o3 = CV{(x7.im - x7.re) * half, -(x7.re + x7.im) * half}; // times -(1 + i)/sqrt(2)
+            StoreBlock(p, Add(x0, x1));
+            StoreBlock(p + 4 * legStride, Sub(x0, x1));
+            StoreBlock(p + legStride, Add(x2, o1));
+            StoreBlock(p + 5 * legStride, Sub(x2, o1));
+            StoreBlock(p + 2 * legStride, Add(x4, o2));
+            StoreBlock(p + 6 * legStride, Sub(x4, o2));
+            StoreBlock(p + 3 * legStride, Add(x6, o3));
+            StoreBlock(p + 7 * legStride, Sub(x6, o3));
+        }
+    }
+}
+
+// The split of one pair of complex spectrum values Z[s] (p) and Z[m-s] (r) into the packed real
+// spectrum at s and m-s, with c = -i/2 e^(-2 pi i s/n). The packed values are the conjugates of
+// the usual spectrum (positive sine).
+template <class L>
+[[gnu::always_inline]] inline void SplitPair(TComplex<L> p, TComplex<L> r, TComplex<L> c, TComplex<L>& atS,
+                                             TComplex<L>& atMirror) {
+    const L halfValue = L{} + 0.5;
+    const TComplex<L> sum = {(p.re + r.re) * halfValue, (p.im - r.im) * halfValue};
+    const TComplex<L> difference = {p.re - r.re, p.im + r.im};
+    const TComplex<L> t = Mul(difference, c);
+    atS = {sum.re + t.re, -(sum.im + t.im)};
+    atMirror = {sum.re - t.re, sum.im - t.im};
+}
+
+// Pass 3. The two halves hold the transforms A (slots 0..M-1) and B (slots M..m-1) of the even
+// and odd slots, M = m/2. Slots k, M-k, M+k and m-k depend only on each other: the radix-2 stage
+// gives Z at the four, and the split pairs Z[k] with Z[m-k] and Z[M-k] with Z[M+k]. Lanes run
+// over k = 4b+1..4b+4 so that the mirrored slots M-k and m-k fill whole blocks; the rising slots
+// straddle two blocks, so each step writes its block one lane late and carries the last lane over.
+inline void FinalStageAndSplit(double* a, int m, const double* table) {
+    const int half = m / 2;
+    const int halfBlocks = half / 4;
+    const int steps = half / 8;
+    double* low = a;
+    double* high = a + 2 * half;
+
+    CV lowBlock = LoadBlock(low);
+    CV highBlock = LoadBlock(high);
+    // Slots 0 and M: Z[0] = A0 + B0 gives R[0] and R[n/2]; the packed value at slot M is Z[M].
+    {
+        const double a0re = lowBlock.re[0], a0im = lowBlock.im[0];
+        const double b0re = highBlock.re[0], b0im = highBlock.im[0];
+        const double z0re = a0re + b0re, z0im = a0im + b0im;
+        lowBlock.re[0] = z0re + z0im;
+        lowBlock.im[0] = z0re - z0im;
+        highBlock.re[0] = a0re - b0re;
+        highBlock.im[0] = a0im - b0im;
+    }
+    // The carried lane is lane 3.
+    CV carriedLow = {__builtin_shufflevector(lowBlock.re, lowBlock.re, 0, 0, 0, 0),
+                     __builtin_shufflevector(lowBlock.im, lowBlock.im, 0, 0, 0, 0)};
+    CV carriedHigh = {__builtin_shufflevector(highBlock.re, highBlock.re, 0, 0, 0, 0),
+                      __builtin_shufflevector(highBlock.im, highBlock.im, 0, 0, 0, 0)};
+
+    const double* t = table;
+    for (int b = 0; b < steps; ++b, t += kSplitTwiddleDoubles) {
+        const CV nextLow = LoadBlock(low + 8 * (b + 1));
+        const CV nextHigh = LoadBlock(high + 8 * (b + 1));
+        const int mirrorBlock = halfBlocks - b - 1;
+        const CV aMirror = Reverse(LoadBlock(low + 8 * mirrorBlock));
+        const CV bMirror = Reverse(LoadBlock(high + 8 * mirrorBlock));
+        const CV aRising = {ShiftIn(lowBlock.re, nextLow.re), ShiftIn(lowBlock.im, nextLow.im)};
+        const CV bRising = {ShiftIn(highBlock.re, nextHigh.re), ShiftIn(highBlock.im, nextHigh.im)};
+        const CV w = LoadTwiddle(t, 0);
+        const CV c = LoadTwiddle(t, 1);
+
+        const CV wb = Mul(bRising, w);
+        const CV zK = Add(aRising, wb);         // Z[k]
+        const CV zHalfPlusK = Sub(aRising, wb); // Z[M+k]
+        const CV wbMirror = MulConj(bMirror, w);
+        const CV zHalfMinusK = Sub(aMirror, wbMirror); // Z[M-k]
+        const CV zMinusK = Add(aMirror, wbMirror);     // Z[m-k]
+
+        CV outK, outMinusK, outHalfMinusK, outHalfPlusK;
+        SplitPair(zK, zMinusK, c, outK, outMinusK);
+        // c for M-k is i conj(c_k): its parts swap.
+        SplitPair(zHalfMinusK, zHalfPlusK, CV{c.im, c.re}, outHalfMinusK, outHalfPlusK);
+
+        StoreInterleaved(low + 8 * b, {ShiftOut(carriedLow.re, outK.re), ShiftOut(carriedLow.im, outK.im)});
+        StoreInterleaved(high + 8 * b,
+                         {ShiftOut(carriedHigh.re, outHalfPlusK.re), ShiftOut(carriedHigh.im, outHalfPlusK.im)});
+        StoreInterleaved(low + 8 * mirrorBlock, Reverse(outHalfMinusK));
+        StoreInterleaved(high + 8 * mirrorBlock, Reverse(outMinusK));
+        carriedLow = outK;
+        carriedHigh = outHalfPlusK;
+        lowBlock = nextLow;
+        highBlock = nextHigh;
+    }
+    // The last carried lanes are slots M/2 and 3M/2, which the mirrored side has written.
+}
+
+// The whole transform for n >= 64 with the tables built (stage tables first, then the split
+// table at `splitTable`).
+inline void Transform(double* a, int n, const double* stageTables, const double* splitTable) {
+    const int m = n / 2;
+    BitReverseDft4(a, m);
+    const double* t = stageTables;
+    ForEachStage(m, [&](int radix, int length) {
+        if (radix == 8)
+            Radix8Stage(a, m, length, t);
+        else
+            Radix4Stage(a, m, length, t);
+        t += StageTwiddleDoubles(radix, length);
+    });
+    FinalStageAndSplit(a, m, splitTable);
+}
