@@ -84,15 +84,24 @@ void FFTWRealToComplex(benchmark::State& state, int n) {
 // The console output, then a table of our time over FFTW's per size.
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // With repetitions the median stands for a benchmark, else its single run.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                m_nanoseconds[name] = run.GetAdjustedRealTime();
+        }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        for (const auto& [name, nanoseconds] : m_medians)
+            m_nanoseconds[name] = nanoseconds;
         std::printf("\n%8s %14s %14s %12s\n", "n", "Orvik (ns)", "FFTW (ns)", "Orvik/FFTW");
         for (int n = kSmallestSize; n <= kLargestSize; n *= 2) {
             const auto ours = m_nanoseconds.find(kOurs + std::to_string(n) + "/manual_time");
@@ -105,6 +114,7 @@ public:
 
 private:
     std::map<std::string, double> m_nanoseconds;
+    std::map<std::string, double> m_medians;
 };
 
 } // namespace

@@ -37,16 +37,56 @@ using CV = TComplex<V4>;
     Store(block + 4, x.im);
 }
 
-// Reads four interleaved complex values into split lanes.
-[[gnu::always_inline]] inline CV LoadInterleaved(const double* p) {
+[[gnu::always_inline]] inline V4 Splat(double x) { return V4{x, x, x, x}; }
+
+// The shuffles below are the ones that stay within the 128-bit halves of a vector or move whole
+// halves, which are single cheap instructions on processors with 256-bit vectors.
+
+// Reads four interleaved complex values into split lanes in the order (0, 2, 1, 3).
+[[gnu::always_inline]] inline CV LoadInterleavedPairwise(const double* p) {
     const V4 u = Load(p);
     const V4 v = Load(p + 4);
-    return {__builtin_shufflevector(u, v, 0, 2, 4, 6), __builtin_shufflevector(u, v, 1, 3, 5, 7)};
+    return {__builtin_shufflevector(u, v, 0, 4, 2, 6), __builtin_shufflevector(u, v, 1, 5, 3, 7)};
 }
 
+// Interleaved pairs: `even` holds lanes 0 and 2 as (re, im, re, im), `odd` lanes 1 and 3.
+struct CPairs {
+    V4 even;
+    V4 odd;
+};
+
+[[gnu::always_inline]] inline CPairs Pairs(CV x) {
+    return {__builtin_shufflevector(x.re, x.im, 0, 4, 2, 6), __builtin_shufflevector(x.re, x.im, 1, 5, 3, 7)};
+}
+
+// Writes the four lanes of x interleaved.
 [[gnu::always_inline]] inline void StoreInterleaved(double* p, CV x) {
-    Store(p, __builtin_shufflevector(x.re, x.im, 0, 4, 1, 5));
-    Store(p + 4, __builtin_shufflevector(x.re, x.im, 2, 6, 3, 7));
+    const CPairs pairs = Pairs(x);
+    Store(p, __builtin_shufflevector(pairs.even, pairs.odd, 0, 1, 4, 5));
+    Store(p + 4, __builtin_shufflevector(pairs.even, pairs.odd, 2, 3, 6, 7));
+}
+
+// Writes the four lanes of x interleaved, last lane first.
+[[gnu::always_inline]] inline void StoreInterleavedReversed(double* p, CV x) {
+    const CPairs pairs = Pairs(x);
+    Store(p, __builtin_shufflevector(pairs.odd, pairs.even, 2, 3, 6, 7));
+    Store(p + 4, __builtin_shufflevector(pairs.odd, pairs.even, 0, 1, 4, 5));
+}
+
+// Writes the lane carried in the upper half of `carried` (as from Pairs(..).odd) followed by
+// lanes 0..2 of x, interleaved; returns the pairs whose upper half carries lane 3 of x.
+[[gnu::always_inline]] inline V4 StoreInterleavedAfter(double* p, V4 carried, CV x) {
+    const CPairs pairs = Pairs(x);
+    Store(p, __builtin_shufflevector(carried, pairs.even, 2, 3, 4, 5));
+    Store(p + 4, __builtin_shufflevector(pairs.odd, pairs.even, 0, 1, 6, 7));
+    return pairs.odd;
+}
+
+// Reads the split slots 1..3 of a block and slot 0 of the next one: an unaligned load and a
+// broadcast of the missing lane, without a shuffle across the halves.
+[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block) {
+    return {__builtin_shufflevector(Load(block + 1), Splat(block[8]), 0, 1, 2, 7),
+            __builtin_shufflevector(Load(block + 5), Splat(block[12]), 0, 1, 2, 7)};
 }
 
 template <class L> [[gnu::always_inline]] inline TComplex<L> Add(TComplex<L> a, TComplex<L> b) {
@@ -67,12 +107,6 @@ template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<
 
 [[gnu::always_inline]] inline V4 Reverse(V4 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0); }
 [[gnu::always_inline]] inline CV Reverse(CV a) { return {Reverse(a.re), Reverse(a.im)}; }
-
-// Lanes 1..3 of a followed by lane 0 of b: four consecutive slots that start one slot into a block.
-[[gnu::always_inline]] inline V4 ShiftIn(V4 a, V4 b) { return __builtin_shufflevector(a, b, 1, 2, 3, 4); }
-
-// Lane 3 of carried followed by lanes 0..2 of a: the inverse of ShiftIn on the output side.
-[[gnu::always_inline]] inline V4 ShiftOut(V4 carried, V4 a) { return __builtin_shufflevector(carried, a, 3, 4, 5, 6); }
 
 // Transposes the 4x4 matrix whose rows are r0..r3.
 [[gnu::always_inline]] inline void Transpose(V4& r0, V4& r1, V4& r2, V4& r3) {
@@ -98,14 +132,16 @@ template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<
     x3 = Sub(t1, t3);
 }
 
-// Pass 1 for one group: the four blocks of slots h*m/4 + 4*group + lane (h = 0..3), read
-// interleaved; returns, for each lane, the block that bit reversal puts there, already turned into
-// the four-point transform of its slots.
+// Pass 1 for one group: the four blocks of slots h*m/4 + 4*group + l (h = 0..3), read
+// interleaved; returns, for each quarter of the array, the block that bit reversal puts at
+// position `group` of the reversed group there, already turned into the four-point transform of its
+// slots. Slot l of a group goes to quarter rev2(l); the lanes are read in exactly that order, so
+// after the transposition row q belongs to quarter q.
 [[gnu::always_inline]] inline void GatherDft4(const double* a, int quarterBlocks, int group, CV out[4]) {
-    CV x0 = LoadInterleaved(a + 8 * group);
-    CV x1 = LoadInterleaved(a + 8 * (quarterBlocks + group));
-    CV x2 = LoadInterleaved(a + 8 * (2 * quarterBlocks + group));
-    CV x3 = LoadInterleaved(a + 8 * (3 * quarterBlocks + group));
+    CV x0 = LoadInterleavedPairwise(a + 8 * group);
+    CV x1 = LoadInterleavedPairwise(a + 8 * (quarterBlocks + group));
+    CV x2 = LoadInterleavedPairwise(a + 8 * (2 * quarterBlocks + group));
+    CV x3 = LoadInterleavedPairwise(a + 8 * (3 * quarterBlocks + group));
     Dft4(x0, x1, x2, x3);
     Transpose(x0.re, x1.re, x2.re, x3.re);
     Transpose(x0.im, x1.im, x2.im, x3.im);
@@ -115,12 +151,9 @@ template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<
     out[3] = x3;
 }
 
-// Lane l of a group lands in quarter rev2(l) of the array.
 [[gnu::always_inline]] inline void ScatterGroup(double* a, int quarterBlocks, int group, const CV in[4]) {
-    StoreBlock(a + 8 * group, in[0]);
-    StoreBlock(a + 8 * (2 * quarterBlocks + group), in[1]);
-    StoreBlock(a + 8 * (quarterBlocks + group), in[2]);
-    StoreBlock(a + 8 * (3 * quarterBlocks + group), in[3]);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        StoreBlock(a + 8 * (quarter * quarterBlocks + group), in[quarter]);
 }
 
 inline unsigned ReverseBits(unsigned value, int bits) {
@@ -188,7 +221,7 @@ inline void Radix4Stage(double* a, int count, int length, const double* twiddles
 inline void Radix8Stage(double* a, int count, int length, const double* twiddles) {
     const int legBlocks = length / 32;
     const int legStride = 8 * legBlocks;
-    const V4 half = V4{} + 0.70710678118654752440; // sqrt(1/2)
+    const V4 half = Splat(0.70710678118654752440); // sqrt(1/2)
     for (int start = 0; start < count; start += length) {
         double* group = a + 2 * start;
         const double* t = twiddles;
@@ -238,7 +271,8 @@ template <class L>
 // and odd slots, M = m/2. Slots k, M-k, M+k and m-k depend only on each other: the radix-2 stage
 // gives Z at the four, and the split pairs Z[k] with Z[m-k] and Z[M-k] with Z[M+k]. Lanes run
 // over k = 4b+1..4b+4 so that the mirrored slots M-k and m-k fill whole blocks; the rising slots
-// straddle two blocks, so each step writes its block one lane late and carries the last lane over.
+// straddle two blocks, so each step writes its block with the lane carried from the step before
+// and carries its own last lane over.
 inline void FinalStageAndSplit(double* a, int m, const double* table) {
     const int half = m / 2;
     const int halfBlocks = half / 4;
@@ -246,33 +280,21 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
     double* low = a;
     double* high = a + 2 * half;
 
-    CV lowBlock = LoadBlock(low);
-    CV highBlock = LoadBlock(high);
-    // Slots 0 and M: Z[0] = A0 + B0 gives R[0] and R[n/2]; the packed value at slot M is Z[M].
-    {
-        const double a0re = lowBlock.re[0], a0im = lowBlock.im[0];
-        const double b0re = highBlock.re[0], b0im = highBlock.im[0];
-        const double z0re = a0re + b0re, z0im = a0im + b0im;
-        lowBlock.re[0] = z0re + z0im;
-        lowBlock.im[0] = z0re - z0im;
-        highBlock.re[0] = a0re - b0re;
-        highBlock.im[0] = a0im - b0im;
-    }
-    // The carried lane is lane 3.
-    CV carriedLow = {__builtin_shufflevector(lowBlock.re, lowBlock.re, 0, 0, 0, 0),
-                     __builtin_shufflevector(lowBlock.im, lowBlock.im, 0, 0, 0, 0)};
-    CV carriedHigh = {__builtin_shufflevector(highBlock.re, highBlock.re, 0, 0, 0, 0),
-                      __builtin_shufflevector(highBlock.im, highBlock.im, 0, 0, 0, 0)};
+    // Slots 0 and M: Z[0] = A0 + B0 gives R[0] and R[n/2]; the packed value at slot M is
+    // Z[M] = A0 - B0. They are the first carried lanes.
+    const double a0re = low[0], a0im = low[4];
+    const double b0re = high[0], b0im = high[4];
+    const double z0re = a0re + b0re, z0im = a0im + b0im;
+    V4 carriedLow = V4{0.0, 0.0, z0re + z0im, z0re - z0im};
+    V4 carriedHigh = V4{0.0, 0.0, a0re - b0re, a0im - b0im};
 
     const double* t = table;
     for (int b = 0; b < steps; ++b, t += kSplitTwiddleDoubles) {
-        const CV nextLow = LoadBlock(low + 8 * (b + 1));
-        const CV nextHigh = LoadBlock(high + 8 * (b + 1));
         const int mirrorBlock = halfBlocks - b - 1;
+        const CV aRising = LoadBlockShifted(low + 8 * b);
+        const CV bRising = LoadBlockShifted(high + 8 * b);
         const CV aMirror = Reverse(LoadBlock(low + 8 * mirrorBlock));
         const CV bMirror = Reverse(LoadBlock(high + 8 * mirrorBlock));
-        const CV aRising = {ShiftIn(lowBlock.re, nextLow.re), ShiftIn(lowBlock.im, nextLow.im)};
-        const CV bRising = {ShiftIn(highBlock.re, nextHigh.re), ShiftIn(highBlock.im, nextHigh.im)};
         const CV w = LoadTwiddle(t, 0);
         const CV c = LoadTwiddle(t, 1);
 
@@ -288,15 +310,10 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
         // c for M-k is i conj(c_k): its parts swap.
         SplitPair(zHalfMinusK, zHalfPlusK, CV{c.im, c.re}, outHalfMinusK, outHalfPlusK);
 
-        StoreInterleaved(low + 8 * b, {ShiftOut(carriedLow.re, outK.re), ShiftOut(carriedLow.im, outK.im)});
-        StoreInterleaved(high + 8 * b,
-                         {ShiftOut(carriedHigh.re, outHalfPlusK.re), ShiftOut(carriedHigh.im, outHalfPlusK.im)});
-        StoreInterleaved(low + 8 * mirrorBlock, Reverse(outHalfMinusK));
-        StoreInterleaved(high + 8 * mirrorBlock, Reverse(outMinusK));
-        carriedLow = outK;
-        carriedHigh = outHalfPlusK;
-        lowBlock = nextLow;
-        highBlock = nextHigh;
+        carriedLow = StoreInterleavedAfter(low + 8 * b, carriedLow, outK);
+        carriedHigh = StoreInterleavedAfter(high + 8 * b, carriedHigh, outHalfPlusK);
+        StoreInterleavedReversed(low + 8 * mirrorBlock, outHalfMinusK);
+        StoreInterleavedReversed(high + 8 * mirrorBlock, outMinusK);
     }
     // The last carried lanes are slots M/2 and 3M/2, which the mirrored side has written.
 }
