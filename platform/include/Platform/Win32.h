@@ -2,4 +2,5 @@
 // stand-ins (types, constants, result codes and calls with the platform's names and signatures).
 #pragma once
 
+#include "Platform/Win32Sync.h"
 #include "Platform/Win32Types.h"

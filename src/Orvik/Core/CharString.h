@@ -55,6 +55,20 @@ public:
     int ReplaceAll(const char* pattern, const char* replacement);
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // Path operations. '/' is the separator and what they write; '\' is read as a separator too,
+    // so paths stored on Windows keep working (docs/porting.md, "Paths"). Those returning char*
+    // return a new array-new buffer that the caller deletes.
+    bool IsAbsolutePath() const;               // starts with one separator, not two
+    void AppendPathElement(const char* name);  // adds '/' first unless empty or ending in a separator
+    char* GetFolder() const;                   // up to and including the last separator, else empty
+    char* GetFileName() const;                 // after the last separator, else the whole text
+    char* GetExtension() const;                // from the last '.' of the whole text on, else empty
+    char* GetFileTitle() const;                // the file name up to its last '.'
+    void InsertBeforeExtension(const char* text); // before the last '.', nothing without one
+    void NormalizePath();                      // '/' only, no repeated separator but a leading pair
+    bool MakeRelativePath(const char* baseFolder); // false when not under the folder (case-sensitive)
+    bool MakeAbsolutePath(const char* baseFolder); // false, and no change, for an absolute path
+
     // The underlying vector: its size counts the NUL.
     const Buffer& GetBuffer() const { return m_buffer; }
 

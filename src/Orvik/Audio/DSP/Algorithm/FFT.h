@@ -2,6 +2,7 @@
 // The FFT analyzer transforms every full analysis frame with it.
 #pragma once
 
+#include "Orvik/Containers/Count.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/FloatToInt.h"
 
@@ -28,19 +29,20 @@ void RealForward(int n, double* data, int* lengths, double* table,
 //   R[k] = sum of x[j] cos(2 pi j k / n) and I[k] = sum of x[j] sin(2 pi j k / n) (positive sine).
 // The tables are built lazily, on the first transform after the size changed, inside two work
 // areas sized by SetCount, so a transform never allocates.
-template <class T> class TFFT {
+// Its count is the transform size.
+template <class T> class TFFT : public Containers::ICount {
 public:
     TFFT() = default;
     TFFT(const TFFT&) = default;
     TFFT& operator=(const TFFT&) = default;
-    virtual ~TFFT() = default;
+    ~TFFT() override = default;
 
     // The transform size n.
-    int GetCount() const { return m_size; }
+    int GetCount() const override { return m_size; }
 
     // Sets the transform size. Setting the current size again keeps the tables; any other size
     // sizes the work areas for it and marks the tables stale. A negative size counts as 0.
-    void SetCount(int count) {
+    void SetCount(int count) override {
         if (count < 0)
             count = 0;
         if (count == m_size)

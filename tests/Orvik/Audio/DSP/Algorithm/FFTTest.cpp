@@ -213,9 +213,11 @@ TEST(FFT, TransformsAConstantIntoItsSumAlone) {
     }
 }
 
-TEST(FFT, StartsEmptyAndSizesTheWorkAreasWithTheSize) {
+TEST(FFT, StartsEmptyAndSizesTheWorkAreasWithTheCountSetThroughItsInterface) {
     CInspectableFFT fft;
-    EXPECT_EQ(fft.GetCount(), 0);
+    Orvik::Containers::ICount& resizable = fft;
+    const Orvik::Containers::IConstCount& counted = fft;
+    EXPECT_EQ(counted.GetCount(), 0);
     EXPECT_EQ(fft.TableSize(), 0);
     EXPECT_EQ(fft.WorkAreaSize(), 0);
 
@@ -226,8 +228,8 @@ TEST(FFT, StartsEmptyAndSizesTheWorkAreasWithTheSize) {
     const CCase cases[] = {{2, 3}, {8, 4}, {1024, 34}, {32768, 183}, {64, 10}, {0, 2}};
     for (const CCase& c : cases) {
         SCOPED_TRACE("n = " + std::to_string(c.n));
-        fft.SetCount(c.n);
-        EXPECT_EQ(fft.GetCount(), c.n);
+        resizable.SetCount(c.n);
+        EXPECT_EQ(counted.GetCount(), c.n);
         EXPECT_EQ(fft.TableSize(), c.n);
         EXPECT_EQ(fft.WorkAreaSize(), c.workAreaSize);
         EXPECT_EQ(fft.TwiddleLength(), 0);

@@ -1,0 +1,127 @@
+// Values with a value-changed event: the read-only and writable interfaces and TValue, which fires
+// its event once per real change. Texts and object references have their own forms below.
+#pragma once
+
+#include "Orvik/Core/EventProvider.h"
+
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+namespace Orvik::Core {
+
+class IValueChangedEventProvider {
+public:
+    virtual IEventProvider& GetValueChangedEvent() = 0;
+    virtual ~IValueChangedEventProvider() = default;
+};
+
+template <class T> class TIConstValue : public virtual IValueChangedEventProvider {
+public:
+    virtual T GetValue() const = 0;
+};
+
+template <class T> class TIValue : public virtual TIConstValue<T> {
+public:
+    virtual void SetValue(T value) = 0;
+};
+
+// A new array copy of a text, released by its receiver with array delete; null stays null.
+inline char* DuplicateText(const char* text) {
+    if (text == nullptr)
+        return nullptr;
+    const std::size_t size = std::strlen(text) + 1;
+    char* copy = new char[size];
+    std::memcpy(copy, text, size);
+    return copy;
+}
+
+// Whether a write of `value` over `stored` is a change. Equality is the type's own; a float or
+// double NaN is never stored (it compares equal to nothing, so it would fire on every write), but a
+// stored NaN (from the constructor) gives way to any number, or the value could never change again.
+template <class T> bool IsValueChange(const T& stored, const T& value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(value))
+            return false;
+        if (std::isnan(stored))
+            return true;
+    }
+    return value != stored;
+}
+
+// A value of a plain type (bool, int, float, double, enumerations).
+template <class T, class TEventProvider = CEventProvider> class TValue : public virtual TIValue<T> {
+public:
+    explicit TValue(T initial = T()) : m_value(initial) {}
+
+    IEventProvider& GetValueChangedEvent() override { return m_changedEvent; }
+    T GetValue() const override { return m_value; }
+
+    // Stores and then fires, so listeners read the new value; an equal value fires nothing.
+    void SetValue(T value) override {
+        if (!IsValueChange(m_value, value))
+            return;
+        m_value = value;
+        m_changedEvent.Notify();
+    }
+
+private:
+    TEventProvider m_changedEvent;
+    T m_value;
+};
+
+// A text value: its own copy of the text, or null (null until the first write).
+template <class TEventProvider> class TValue<const char*, TEventProvider> : public virtual TIValue<const char*> {
+public:
+    TValue() = default;
+    ~TValue() override { delete[] m_text; }
+    TValue(const TValue&) = delete;
+    TValue& operator=(const TValue&) = delete;
+
+    IEventProvider& GetValueChangedEvent() override { return m_changedEvent; }
+    const char* GetValue() const override { return m_text; }
+
+    // A change is a different pointer, except that two texts are compared character by character:
+    // null and the empty text differ, and the value's own text written back is no change.
+    void SetValue(const char* text) override {
+        const bool same = text == m_text || (text != nullptr && m_text != nullptr && std::strcmp(text, m_text) == 0);
+        if (same)
+            return;
+        char* copy = DuplicateText(text); // before the old text goes: `text` may point into it
+        delete[] m_text;
+        m_text = copy;
+        m_changedEvent.Notify();
+    }
+
+private:
+    TEventProvider m_changedEvent;
+    char* m_text = nullptr; // owned, array new
+};
+
+// A value that is an object seen through a const reference (a function, a surface): the holder
+// keeps its own Clone, null until the first write; read it only after it was given a value.
+template <class U, class TEventProvider> class TValue<const U&, TEventProvider> : public virtual TIValue<const U&> {
+public:
+    TValue() = default;
+    ~TValue() override { delete m_object; }
+    TValue(const TValue&) = delete;
+    TValue& operator=(const TValue&) = delete;
+
+    IEventProvider& GetValueChangedEvent() override { return m_changedEvent; }
+    const U& GetValue() const override { return *m_object; }
+
+    // Objects are not compared: every write fires. The clone is made before the old object goes,
+    // so writing the held object back is safe.
+    void SetValue(const U& object) override {
+        const U* copy = object.Clone();
+        delete m_object;
+        m_object = copy;
+        m_changedEvent.Notify();
+    }
+
+private:
+    TEventProvider m_changedEvent;
+    const U* m_object = nullptr; // owned
+};
+
+} // namespace Orvik::Core

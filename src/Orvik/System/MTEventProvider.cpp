@@ -1,0 +1,37 @@
+// The thread-safe event provider.
+#include "Orvik/System/MTEventProvider.h"
+
+#include "Orvik/Core/AutoLock.h"
+
+namespace Orvik::System {
+
+using Core::CAutoLock;
+using Core::CEventProvider;
+using Core::ICommand;
+
+ICommand* CMTEventProvider::AddListener(ICommand& command) {
+    CAutoLock lock(&m_lock);
+    return AddListener(&command);
+}
+
+ICommand* CMTEventProvider::AddListener(ICommand* command) {
+    CAutoLock lock(&m_lock);
+    return CEventProvider::AddListener(command);
+}
+
+void CMTEventProvider::RemoveListener(ICommand* command) {
+    CAutoLock lock(&m_lock);
+    CEventProvider::RemoveListener(command);
+}
+
+void CMTEventProvider::ReleaseListener(ICommand*& command, bool deleteIt) {
+    CAutoLock lock(&m_lock);
+    CEventProvider::ReleaseListener(command, deleteIt);
+}
+
+void CMTEventProvider::Notify() {
+    CAutoLock lock(&m_lock);
+    CEventProvider::Notify();
+}
+
+} // namespace Orvik::System

@@ -1,0 +1,30 @@
+// The thread-safe event provider, for events subscribed to or fired from more than one thread.
+#pragma once
+
+#include "Orvik/Core/EventProvider.h"
+#include "Orvik/System/CriticalSection.h"
+
+namespace Orvik::System {
+
+// Every operation runs under the provider's own recursive lock, and Notify holds it for the whole
+// walk, listeners included. A listener may therefore subscribe, unsubscribe or fire on its own
+// thread, while another thread that subscribes or fires waits until the notification is done.
+// Listeners must not wait for a thread that needs this provider.
+class CMTEventProvider : public Core::CEventProvider {
+public:
+    CMTEventProvider() = default;
+    // The lock (a member) goes before the listener list (the base).
+    ~CMTEventProvider() override = default;
+
+    // Takes the lock, then calls the pointer form, which takes it again.
+    Core::ICommand* AddListener(Core::ICommand& command) override;
+    Core::ICommand* AddListener(Core::ICommand* command) override;
+    void RemoveListener(Core::ICommand* command) override;
+    void ReleaseListener(Core::ICommand*& command, bool deleteIt) override;
+    void Notify() override;
+
+private:
+    CCriticalSection m_lock;
+};
+
+} // namespace Orvik::System
