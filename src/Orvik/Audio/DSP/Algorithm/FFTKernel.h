@@ -192,65 +192,68 @@ inline void BitReverseDft4(double* a, int m) {
 
 [[gnu::always_inline]] inline CV LoadTwiddle(const double* t, int j) { return {Load(t + 8 * j), Load(t + 8 * j + 4)}; }
 
-// One radix-4 decimation-in-time stage: combines four transforms of L/4 slots into one of L slots,
-// over `count` slots starting at `a`. The bit reversal leaves the four input transforms of a group
-// in the order of the reversed residues (0, 2, 1, 3); the output is in natural order.
-inline void Radix4Stage(double* a, int count, int length, const double* twiddles) {
-    const int legBlocks = length / 16;
+// Runs butterfly(p, legStride, t) for every step of a radix-4 or radix-8 stage that makes
+// transforms of `length` slots over `count` slots: p is the first block of a step in its group,
+// legStride the distance in doubles between its legs, t its twiddles.
+template <int Radix, class Butterfly>
+[[gnu::always_inline]] inline void ForEachButterfly(double* a, int count, int length, const double* twiddles,
+                                                    Butterfly&& butterfly) {
+    constexpr int stepDoubles = Radix == 8 ? kRadix8TwiddleDoubles : kRadix4TwiddleDoubles;
+    const int legBlocks = length / (4 * Radix);
     const int legStride = 8 * legBlocks;
     for (int start = 0; start < count; start += length) {
         double* group = a + 2 * start;
         const double* t = twiddles;
-        for (int c = 0; c < legBlocks; ++c, t += kRadix4TwiddleDoubles) {
-            double* p = group + 8 * c;
-            CV x0 = LoadBlock(p);
-            CV x1 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 0));
-            CV x2 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 1));
-            CV x3 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 2));
-            Dft4(x0, x1, x2, x3);
-            StoreBlock(p, x0);
-            StoreBlock(p + legStride, x1);
-            StoreBlock(p + 2 * legStride, x2);
-            StoreBlock(p + 3 * legStride, x3);
-        }
+        for (int c = 0; c < legBlocks; ++c, t += stepDoubles)
+            butterfly(group + 8 * c, legStride, t);
     }
+}
+
+// One radix-4 decimation-in-time stage: combines four transforms of L/4 slots into one of L slots.
+// The bit reversal leaves the four input transforms of a group in the order of the reversed
+// residues (0, 2, 1, 3); the output is in natural order.
+inline void Radix4Stage(double* a, int count, int length, const double* twiddles) {
+    ForEachButterfly<4>(a, count, length, twiddles, [](double* p, int legStride, const double* t) {
+        CV x0 = LoadBlock(p);
+        CV x1 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 0));
+        CV x2 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 1));
+        CV x3 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 2));
+        Dft4(x0, x1, x2, x3);
+        StoreBlock(p, x0);
+        StoreBlock(p + legStride, x1);
+        StoreBlock(p + 2 * legStride, x2);
+        StoreBlock(p + 3 * legStride, x3);
+    });
 }
 
 // One radix-8 decimation-in-time stage: eight transforms of L/8 slots into one of L slots, the
 // inputs in the order of the reversed residues (0, 4, 2, 6, 1, 5, 3, 7).
 inline void Radix8Stage(double* a, int count, int length, const double* twiddles) {
-    const int legBlocks = length / 32;
-    const int legStride = 8 * legBlocks;
-    const V4 half = Splat(0.70710678118654752440); // sqrt(1/2)
-    for (int start = 0; start < count; start += length) {
-        double* group = a + 2 * start;
-        const double* t = twiddles;
-        for (int c = 0; c < legBlocks; ++c, t += kRadix8TwiddleDoubles) {
-            double* p = group + 8 * c;
-            CV x0 = LoadBlock(p);
-            CV x1 = Mul(LoadBlock(p + 4 * legStride), LoadTwiddle(t, 0));
-            CV x2 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 1));
-            CV x3 = Mul(LoadBlock(p + 6 * legStride), LoadTwiddle(t, 2));
-            CV x4 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 3));
-            CV x5 = Mul(LoadBlock(p + 5 * legStride), LoadTwiddle(t, 4));
-            CV x6 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 5));
-            CV x7 = Mul(LoadBlock(p + 7 * legStride), LoadTwiddle(t, 6));
-            // Even and odd legs, then their combination with the eighth roots of unity.
-            Dft4(x0, x2, x4, x6);
-            Dft4(x1, x3, x5, x7);
-            const CV o1 = CV{(x3.re + x3.im) * half, (x3.im - x3.re) * half}; // times (1 - i)/sqrt(2)
-            const CV o2 = MulMinusI(x5);                                    // times -i
-            const CV o3 = CV{(x7.im - x7.re) * half, -(x7.re + x7.im) * half}; // times -(1 + i)/sqrt(2)
-            StoreBlock(p, Add(x0, x1));
-            StoreBlock(p + 4 * legStride, Sub(x0, x1));
-            StoreBlock(p + legStride, Add(x2, o1));
-            StoreBlock(p + 5 * legStride, Sub(x2, o1));
-            StoreBlock(p + 2 * legStride, Add(x4, o2));
-            StoreBlock(p + 6 * legStride, Sub(x4, o2));
-            StoreBlock(p + 3 * legStride, Add(x6, o3));
-            StoreBlock(p + 7 * legStride, Sub(x6, o3));
-        }
-    }
+    ForEachButterfly<8>(a, count, length, twiddles, [](double* p, int legStride, const double* t) {
+        const V4 half = Splat(0.70710678118654752440); // sqrt(1/2)
+        CV x0 = LoadBlock(p);
+        CV x1 = Mul(LoadBlock(p + 4 * legStride), LoadTwiddle(t, 0));
+        CV x2 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 1));
+        CV x3 = Mul(LoadBlock(p + 6 * legStride), LoadTwiddle(t, 2));
+        CV x4 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 3));
+        CV x5 = Mul(LoadBlock(p + 5 * legStride), LoadTwiddle(t, 4));
+        CV x6 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 5));
+        CV x7 = Mul(LoadBlock(p + 7 * legStride), LoadTwiddle(t, 6));
+        // Even and odd legs, then their combination with the eighth roots of unity.
+        Dft4(x0, x2, x4, x6);
+        Dft4(x1, x3, x5, x7);
+        const CV o1 = CV{(x3.re + x3.im) * half, (x3.im - x3.re) * half};  // times (1 - i)/sqrt(2)
+        const CV o2 = MulMinusI(x5);                                      // times -i
+        const CV o3 = CV{(x7.im - x7.re) * half, -(x7.re + x7.im) * half}; // times -(1 + i)/sqrt(2)
+        StoreBlock(p, Add(x0, x1));
+        StoreBlock(p + 4 * legStride, Sub(x0, x1));
+        StoreBlock(p + legStride, Add(x2, o1));
+        StoreBlock(p + 5 * legStride, Sub(x2, o1));
+        StoreBlock(p + 2 * legStride, Add(x4, o2));
+        StoreBlock(p + 6 * legStride, Sub(x4, o2));
+        StoreBlock(p + 3 * legStride, Add(x6, o3));
+        StoreBlock(p + 7 * legStride, Sub(x6, o3));
+    });
 }
 
 // The split of one pair of complex spectrum values Z[s] (p) and Z[m-s] (r) into the packed real
