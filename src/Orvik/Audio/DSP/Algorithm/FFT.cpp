@@ -3,6 +3,8 @@
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -24,7 +26,7 @@ constexpr int kSplitTwiddleDoubles = 16;
 // radix-2 stage (which takes two transforms of m/2 slots): one radix-8 stage when the number of
 // doublings in between is odd, radix-4 stages for the rest. Calls visit(radix, length) with the
 // length of the transforms that each stage makes.
-template <class Visit> inline void ForEachStage(int m, Visit&& visit) {
+template <class Visit> constexpr void ForEachStage(int m, Visit&& visit) {
     const int half = m / 2;
     int length = 4;
     if ((__builtin_ctz(static_cast<unsigned>(half / length)) & 1) != 0) {
@@ -40,6 +42,27 @@ template <class Visit> inline void ForEachStage(int m, Visit&& visit) {
 constexpr int StageTwiddleDoubles(int radix, int length) {
     return radix == 8 ? (length / 32) * kRadix8TwiddleDoubles : (length / 16) * kRadix4TwiddleDoubles;
 }
+
+// Length of the stage tables of the vector passes, the twiddle table.
+constexpr int StageTablesLength(int m) {
+    int length = 0;
+    ForEachStage(m, [&](int radix, int stageLength) { length += StageTwiddleDoubles(radix, stageLength); });
+    return length;
+}
+
+// Length of the table of the last vector pass, the cosine table: a step per 16 slots.
+constexpr int SplitTableLength(int n) { return (n / 32) * kSplitTwiddleDoubles; }
+
+// The vector tables start on a cache line, up to 7 doubles into the n of the table area.
+constexpr int kCacheLineDoubles = 8;
+
+constexpr bool VectorTablesFitWithRoomToAlign() {
+    for (long long n = kSmallestVectorSize; n <= (1LL << 30); n *= 2)
+        if (StageTablesLength(static_cast<int>(n / 2)) + SplitTableLength(static_cast<int>(n)) + kCacheLineDoubles - 1 > n)
+            return false;
+    return true;
+}
+static_assert(VectorTablesFitWithRoomToAlign());
 
 struct CUnitRoot {
     double cosine;
@@ -129,8 +152,6 @@ class CSplitTable {
 public:
     CSplitTable(double* table, int n) : m_table(table), m_n(n) {}
 
-    static int Length(int n) { return (n / 32) * kSplitTwiddleDoubles; }
-
     void Build() const {
         const int steps = m_n / 32;
         for (int b = 0; b < steps; ++b)
@@ -165,12 +186,6 @@ private:
     int m_n;
 };
 
-// The stage tables of the vector passes, the twiddle table; returns its length.
-int StageTablesLength(int m) {
-    int length = 0;
-    ForEachStage(m, [&](int radix, int stageLength) { length += StageTwiddleDoubles(radix, stageLength); });
-    return length;
-}
 
 void BuildStageTables(double* table, int m, const CSplitTable& roots) {
     ForEachStage(m, [&](int radix, int length) {
@@ -264,26 +279,46 @@ void RealForward(int n, double* data, int* lengths, double* table, EInstructionS
     const int m = n / 2;
     const bool vector = n >= kSmallestVectorSize;
     const int twiddleLength = vector ? StageTablesLength(m) : Small::TwiddleLength(m);
+    bool twiddlesStale = 4LL * lengths[kTwiddleLengthEntry] < n;
+
+    // The vector tables start on a cache line. The start is kept with the lengths, so that tables
+    // copied to another address with their object are moved into line instead of rebuilt; the
+    // small tables start at the beginning.
+    int start = 0;
+    if (vector) {
+        const auto address = reinterpret_cast<std::uintptr_t>(table);
+        start = static_cast<int>((kCacheLineDoubles - address / sizeof(double) % kCacheLineDoubles) %
+                                 kCacheLineDoubles);
+        const int builtStart = lengths[kTableStartEntry];
+        if (!twiddlesStale && builtStart != start) {
+            if (builtStart >= 0 && builtStart < kCacheLineDoubles)
+                std::memmove(table + start, table + builtStart,
+                             sizeof(double) * static_cast<std::size_t>(twiddleLength + SplitTableLength(n)));
+            else
+                twiddlesStale = true;
+        }
+    }
+    lengths[kTableStartEntry] = start;
+    table += start;
     double* const cosineTable = table + twiddleLength;
 
     // A stale twiddle table takes the cosine table with it; the vector twiddles are read from the
     // cosine table, so it is built first.
-    const bool twiddlesStale = 4LL * lengths[0] < n;
     if (twiddlesStale)
-        lengths[1] = 1;
-    if (4LL * lengths[1] < n) {
+        lengths[kCosineLengthEntry] = 1;
+    if (4LL * lengths[kCosineLengthEntry] < n) {
         if (vector)
             CSplitTable(cosineTable, n).Build();
         else
             Small::BuildCosines(cosineTable, m);
-        lengths[1] = vector ? CSplitTable::Length(n) : Small::CosineLength(m);
+        lengths[kCosineLengthEntry] = vector ? SplitTableLength(n) : Small::CosineLength(m);
     }
     if (twiddlesStale) {
         if (vector)
             BuildStageTables(table, m, CSplitTable(cosineTable, n));
         else
             Small::BuildTwiddles(table, m);
-        lengths[0] = twiddleLength;
+        lengths[kTwiddleLengthEntry] = twiddleLength;
     }
 
     if (vector)

@@ -16,9 +16,16 @@ namespace Detail {
 // one that every processor of the architecture runs (both give the same results to the last bit).
 enum class EInstructionSet { Fastest, Baseline };
 
+// Entries of the integer work area: the current lengths of the twiddle table and of the cosine
+// table (a table serves sizes up to four times its length and is rebuilt for larger ones), and,
+// from size 64 up, where in the table area the tables start.
+inline constexpr int kTwiddleLengthEntry = 0;
+inline constexpr int kCosineLengthEntry = 1;
+inline constexpr int kTableStartEntry = 2;
+
 // The transform behind TFFT<double>. `data` holds n values (n a power of two of at least 2);
-// `lengths` is the integer work area (at least 2 entries) and `table` the n doubles in which the
-// tables are built when the lengths say they are stale.
+// `lengths` is the integer work area (int(sqrtf(n)) + 2 entries) and `table` the n doubles in
+// which the tables are built when the lengths say they are stale.
 void RealForward(int n, double* data, int* lengths, double* table,
                  EInstructionSet instructionSet = EInstructionSet::Fastest);
 
@@ -51,7 +58,7 @@ public:
         // The square root in single precision and truncated, as the table layout was sized by it.
         m_workArea.SetSize(Core::TruncateToInt(std::sqrt(static_cast<float>(count))) + 2, true);
         m_table.SetSize(count, true);
-        m_workArea.data[kTwiddleLength] = 0;
+        m_workArea.data[Detail::kTwiddleLengthEntry] = 0;
     }
 
     // Transforms GetCount() values at `data` in place. Sizes that are not a power of two of at
@@ -64,17 +71,12 @@ public:
     }
 
 protected:
-    // Entries of the integer work area that hold the current lengths of the two tables; a table
-    // serves sizes up to four times its length and is rebuilt for larger ones.
-    static constexpr int kTwiddleLength = 0;
-    static constexpr int kCosineLength = 1;
-
     int m_size = 0;
     // The trigonometric table: n doubles, the butterfly twiddles followed by the cosine table of
     // the real-input split.
     Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_table;
     // The integer work area, int(sqrtf(n)) + 2 entries as a bit-reversal index table would need;
-    // this transform permutes without a table and keeps only the two table lengths in it.
+    // this transform permutes without a table and keeps only the table lengths and start in it.
     Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_workArea;
 };
 

@@ -28,8 +28,12 @@ public:
     double* Table() { return m_table.data; }
     int TableSize() const { return m_table.size; }
     int TableCapacity() const { return m_table.capacity; }
-    int TwiddleLength() const { return m_workArea.data[kTwiddleLength]; }
-    int CosineLength() const { return m_workArea.data[kCosineLength]; }
+    int TwiddleLength() const { return m_workArea.data[Detail::kTwiddleLengthEntry]; }
+    int CosineLength() const { return m_workArea.data[Detail::kCosineLengthEntry]; }
+    int TableStart() const { return m_workArea.data[Detail::kTableStartEntry]; }
+    // The built tables: the twiddle table followed by the cosine table.
+    double* Tables() { return m_table.data + TableStart(); }
+    int TablesLength() const { return TwiddleLength() + CosineLength(); }
 
     void ForwardBaseline(double* data) {
         Detail::RealForward(m_size, data, m_workArea.data, m_table.data, Detail::EInstructionSet::Baseline);
@@ -279,15 +283,16 @@ TEST(FFT, KeepsItsTablesWhenTheSameSizeIsSetAgain) {
         EXPECT_GE(4 * twiddleLength, n);
         EXPECT_GE(4 * cosineLength, n);
 
-        // Mark the tables; a rebuild would overwrite the marks.
-        fft.Table()[0] = 123.0;
-        fft.Table()[n - 3] = 456.0;
+        // Mark both tables; a rebuild would overwrite the marks.
+        const int marks[] = {1, twiddleLength + 1};
+        for (int i : marks)
+            fft.Tables()[i] = 123.0;
         fft.SetCount(n);
         EXPECT_EQ(fft.TwiddleLength(), twiddleLength);
         EXPECT_EQ(fft.CosineLength(), cosineLength);
         fft.Forward(x.data());
-        EXPECT_EQ(fft.Table()[0], 123.0);
-        EXPECT_EQ(fft.Table()[n - 3], 456.0);
+        for (int i : marks)
+            EXPECT_EQ(fft.Tables()[i], 123.0) << "at " << i;
     }
 }
 
@@ -310,7 +315,8 @@ TEST(FFT, RebuildsItsTablesAfterASizeChange) {
     std::vector<double> expected = RandomSignal(1024, 13u);
     fresh.Forward(expected.data());
     EXPECT_EQ(third, expected);
-    EXPECT_TRUE(std::equal(fft.Table(), fft.Table() + 1024, fresh.Table()));
+    ASSERT_EQ(fft.TablesLength(), fresh.TablesLength());
+    EXPECT_TRUE(std::equal(fft.Tables(), fft.Tables() + fft.TablesLength(), fresh.Tables()));
 }
 
 TEST(FFT, RebuildsTheCosineTableWhenOnlyItIsStale) {
@@ -320,10 +326,64 @@ TEST(FFT, RebuildsTheCosineTableWhenOnlyItIsStale) {
     const std::vector<double> expected = Transformed(x);
     std::vector<double> warmUp = x;
     fft.Forward(warmUp.data());
-    fft.WorkArea()[1] = 0;
-    std::fill(fft.Table() + fft.TwiddleLength(), fft.Table() + 256, 0.0);
+    fft.WorkArea()[Detail::kCosineLengthEntry] = 0;
+    std::fill(fft.Tables() + fft.TwiddleLength(), fft.Tables() + fft.TablesLength(), 0.0);
     fft.Forward(x.data());
     EXPECT_EQ(x, expected);
+}
+
+TEST(FFT, StartsItsVectorTablesOnACacheLine) {
+    for (int n : {64, 128, 4096}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        CInspectableFFT fft;
+        fft.SetCount(n);
+        std::vector<double> x = RandomSignal(n, 8u);
+        fft.Forward(x.data());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fft.Tables()) % 64, 0u);
+        EXPECT_LE(fft.TableStart() + fft.TablesLength(), n);
+    }
+}
+
+// A copied object finds its tables at another address; they are moved into line, not rebuilt.
+TEST(FFT, MovesItsTablesWhenTheirStartNoLongerLinesUp) {
+    const int n = 512;
+    CInspectableFFT fft;
+    fft.SetCount(n);
+    std::vector<double> warmUp = RandomSignal(n, 9u);
+    fft.Forward(warmUp.data());
+    const int start = fft.TableStart();
+    const std::vector<double> tables(fft.Tables(), fft.Tables() + fft.TablesLength());
+    const std::vector<double> input = RandomSignal(n, 10u);
+    const std::vector<double> expected = Transformed(input);
+
+    for (int otherStart : {0, 7, (start + 3) % 8}) {
+        if (otherStart == start)
+            continue;
+        SCOPED_TRACE("tables found at " + std::to_string(otherStart));
+        std::copy(tables.begin(), tables.end(), fft.Table() + otherStart);
+        fft.WorkArea()[Detail::kTableStartEntry] = otherStart;
+        fft.Tables()[5] = 123.0; // a rebuild would overwrite the mark, a move carries it
+        fft.Forward(std::vector<double>(input).data());
+        EXPECT_EQ(fft.TableStart(), start);
+        EXPECT_EQ(fft.Tables()[5], 123.0);
+
+        fft.Tables()[5] = tables[5];
+        std::vector<double> x = input;
+        fft.Forward(x.data());
+        EXPECT_EQ(x, expected);
+    }
+}
+
+TEST(FFT, RebuildsItsTablesWhenTheirRecordedStartIsOutOfRange) {
+    const int n = 256;
+    CInspectableFFT fft;
+    fft.SetCount(n);
+    std::vector<double> warmUp = RandomSignal(n, 9u);
+    fft.Forward(warmUp.data());
+    fft.WorkArea()[Detail::kTableStartEntry] = 99;
+    std::vector<double> x = RandomSignal(n, 10u);
+    fft.Forward(x.data());
+    EXPECT_EQ(x, Transformed(RandomSignal(n, 10u)));
 }
 
 TEST(FFT, CopiesWorkOnTheirOwnTables) {
