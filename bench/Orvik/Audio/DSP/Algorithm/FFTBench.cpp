@@ -43,8 +43,8 @@ void FillWithNoise(double* data, int n) {
 
 // Times batches of transforms, refilling the input (untimed) before each batch, and reports the
 // time of one transform.
-template <class Transform> void TimeBatches(benchmark::State& state, const double* input, double* buffer, int n,
-                                            Transform&& transform) {
+template <class Transform>
+void TimeBatches(benchmark::State& state, const double* input, double* buffer, int n, Transform&& transform) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         std::memcpy(buffer, input, sizeof(double) * static_cast<std::size_t>(n));
@@ -108,7 +108,8 @@ public:
             const auto reference = m_nanoseconds.find(kReference + std::to_string(n) + "/manual_time");
             if (ours == m_nanoseconds.end() || reference == m_nanoseconds.end())
                 continue;
-            std::printf("%8d %14.1f %14.1f %12.2f\n", n, ours->second, reference->second, ours->second / reference->second);
+            std::printf("%8d %14.1f %14.1f %12.2f\n", n, ours->second, reference->second,
+                        ours->second / reference->second);
         }
     }
 

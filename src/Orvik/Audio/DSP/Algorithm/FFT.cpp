@@ -57,9 +57,12 @@ constexpr int SplitTableLength(int n) { return (n / 32) * kSplitTwiddleDoubles; 
 constexpr int kCacheLineDoubles = 8;
 
 constexpr bool VectorTablesFitWithRoomToAlign() {
-    for (long long n = kSmallestVectorSize; n <= (1LL << 30); n *= 2)
-        if (StageTablesLength(static_cast<int>(n / 2)) + SplitTableLength(static_cast<int>(n)) + kCacheLineDoubles - 1 > n)
+    for (long long size = kSmallestVectorSize; size <= (1LL << 30); size *= 2) {
+        const int n = static_cast<int>(size);
+        const long long used = StageTablesLength(n / 2) + SplitTableLength(n);
+        if (used + kCacheLineDoubles - 1 > n)
             return false;
+    }
     return true;
 }
 static_assert(VectorTablesFitWithRoomToAlign());
@@ -104,8 +107,8 @@ struct CComputedOctant {
     CUnitRoot operator()(long long u) const {
         if (u == 0)
             return {1.0, 0.0};
-        const long double angle = 2.0L * std::numbers::pi_v<long double> * static_cast<long double>(u) /
-                                  static_cast<long double>(count);
+        const long double angle =
+            2.0L * std::numbers::pi_v<long double> * static_cast<long double>(u) / static_cast<long double>(count);
         return {static_cast<double>(std::cos(angle)), static_cast<double>(std::sin(angle))};
     }
 };
@@ -186,7 +189,7 @@ private:
     int m_n;
 };
 
-
+// Builds the stage tables of the vector passes from the first octant in the cosine table.
 void BuildStageTables(double* table, int m, const CSplitTable& roots) {
     ForEachStage(m, [&](int radix, int length) {
         const int legs = radix - 1;
@@ -287,8 +290,8 @@ void RealForward(int n, double* data, int* lengths, double* table, EInstructionS
     int start = 0;
     if (vector) {
         const auto address = reinterpret_cast<std::uintptr_t>(table);
-        start = static_cast<int>((kCacheLineDoubles - address / sizeof(double) % kCacheLineDoubles) %
-                                 kCacheLineDoubles);
+        start =
+            static_cast<int>((kCacheLineDoubles - address / sizeof(double) % kCacheLineDoubles) % kCacheLineDoubles);
         const int builtStart = lengths[kTableStartEntry];
         if (!twiddlesStale && builtStart != start) {
             if (builtStart >= 0 && builtStart < kCacheLineDoubles)

@@ -1,6 +1,7 @@
 // The vector passes of the real FFT (sizes 64 and up), written once with GCC vector types.
 // FFT.cpp includes this file once per instruction set, each time inside a namespace of its own,
-// so it has no include guard and includes nothing (FFT.cpp includes what it needs first).
+// so it has no include guard and includes nothing: FFT.cpp defines the table layout (the
+// k...TwiddleDoubles constants) and the stage plan (ForEachStage, StageTwiddleDoubles) first.
 //
 // Layout. The n real inputs are read as m = n/2 complex values z[j] = x[2j] + i x[2j+1]
 // ("slots"). Between the passes the slots are kept in blocks of four, split: block b holds the
@@ -243,7 +244,7 @@ inline void Radix8Stage(double* a, int count, int length, const double* twiddles
         Dft4(x0, x2, x4, x6);
         Dft4(x1, x3, x5, x7);
         const CV o1 = CV{(x3.re + x3.im) * half, (x3.im - x3.re) * half};  // times (1 - i)/sqrt(2)
-        const CV o2 = MulMinusI(x5);                                      // times -i
+        const CV o2 = MulMinusI(x5);                                       // times -i
         const CV o3 = CV{(x7.im - x7.re) * half, -(x7.re + x7.im) * half}; // times -(1 + i)/sqrt(2)
         StoreBlock(p, Add(x0, x1));
         StoreBlock(p + 4 * legStride, Sub(x0, x1));

@@ -156,7 +156,7 @@ TEST(FFT, PacksCosineAndPositiveSineParts) {
         double cosineAmplitude;
         double sineAmplitude;
     };
-    const CCase cases[] = {{8, 1, 0.0, 1.0}, {8, 3, 2.0, -0.5}, {32, 5, 1.0, 3.0},
+    const CCase cases[] = {{8, 1, 0.0, 1.0},  {8, 3, 2.0, -0.5},    {32, 5, 1.0, 3.0},
                            {64, 1, 0.0, 1.0}, {64, 15, -1.5, 0.25}, {1024, 200, 0.5, 2.0}};
     for (const CCase& c : cases) {
         SCOPED_TRACE("n = " + std::to_string(c.n) + ", bin " + std::to_string(c.bin));
