@@ -35,6 +35,13 @@ public:
     double* Tables() { return m_table.data + TableStart(); }
     int TablesLength() const { return TwiddleLength() + CosineLength(); }
 
+    // Sets the size and builds the tables with a first transform.
+    void Build(int n) {
+        SetCount(n);
+        std::vector<double> x(static_cast<std::size_t>(n), 0.0);
+        Forward(x.data());
+    }
+
     void ForwardBaseline(double* data) {
         Detail::RealForward(m_size, data, m_workArea.data, m_table.data, Detail::EInstructionSet::Baseline);
     }
@@ -321,11 +328,9 @@ TEST(FFT, RebuildsItsTablesAfterASizeChange) {
 
 TEST(FFT, RebuildsTheCosineTableWhenOnlyItIsStale) {
     CInspectableFFT fft;
-    fft.SetCount(256);
+    fft.Build(256);
     std::vector<double> x = RandomSignal(256, 5u);
     const std::vector<double> expected = Transformed(x);
-    std::vector<double> warmUp = x;
-    fft.Forward(warmUp.data());
     fft.WorkArea()[Detail::kCosineLengthEntry] = 0;
     std::fill(fft.Tables() + fft.TwiddleLength(), fft.Tables() + fft.TablesLength(), 0.0);
     fft.Forward(x.data());
@@ -336,9 +341,7 @@ TEST(FFT, StartsItsVectorTablesOnACacheLine) {
     for (int n : {64, 128, 4096}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         CInspectableFFT fft;
-        fft.SetCount(n);
-        std::vector<double> x = RandomSignal(n, 8u);
-        fft.Forward(x.data());
+        fft.Build(n);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fft.Tables()) % 64, 0u);
         EXPECT_LE(fft.TableStart() + fft.TablesLength(), n);
     }
@@ -348,9 +351,7 @@ TEST(FFT, StartsItsVectorTablesOnACacheLine) {
 TEST(FFT, MovesItsTablesWhenTheirStartNoLongerLinesUp) {
     const int n = 512;
     CInspectableFFT fft;
-    fft.SetCount(n);
-    std::vector<double> warmUp = RandomSignal(n, 9u);
-    fft.Forward(warmUp.data());
+    fft.Build(n);
     const int start = fft.TableStart();
     const std::vector<double> tables(fft.Tables(), fft.Tables() + fft.TablesLength());
     const std::vector<double> input = RandomSignal(n, 10u);
@@ -377,9 +378,7 @@ TEST(FFT, MovesItsTablesWhenTheirStartNoLongerLinesUp) {
 TEST(FFT, RebuildsItsTablesWhenTheirRecordedStartIsOutOfRange) {
     const int n = 256;
     CInspectableFFT fft;
-    fft.SetCount(n);
-    std::vector<double> warmUp = RandomSignal(n, 9u);
-    fft.Forward(warmUp.data());
+    fft.Build(n);
     fft.WorkArea()[Detail::kTableStartEntry] = 99;
     std::vector<double> x = RandomSignal(n, 10u);
     fft.Forward(x.data());
