@@ -115,6 +115,31 @@ struct CComputedOctant {
 
 CUnitRoot UnitRoot(long long t, long long count) { return RootFromOctant(t, count, CComputedOctant{count}); }
 
+// Calls write(u, root) with cos and sin of 2 pi u / n for u = 1..n/8. Rather than a sine and a
+// cosine per root, it rotates the roots of a short run by the start of each run, in long double,
+// whose extra bits keep the doubles as exact as direct evaluation.
+template <class Write> void ForEachFirstOctantRoot(int n, Write&& write) {
+    constexpr int kRun = 64;
+    const int last = n / 8;
+    const long double turn = 2.0L * std::numbers::pi_v<long double> / static_cast<long double>(n);
+    long double runCosine[kRun], runSine[kRun];
+    for (int r = 0; r < kRun && r <= last; ++r) {
+        runCosine[r] = std::cos(turn * r);
+        runSine[r] = std::sin(turn * r);
+    }
+    for (int start = 0; start <= last; start += kRun) {
+        const long double startCosine = std::cos(turn * start);
+        const long double startSine = std::sin(turn * start);
+        for (int r = 0; r < kRun && start + r <= last; ++r) {
+            if (start + r == 0)
+                continue;
+            const long double cosine = startCosine * runCosine[r] - startSine * runSine[r];
+            const long double sine = startSine * runCosine[r] + startCosine * runSine[r];
+            write(start + r, CUnitRoot{static_cast<double>(cosine), static_cast<double>(sine)});
+        }
+    }
+}
+
 } // namespace
 
 // The vector passes, once for the baseline instruction set and, on x86-64 with GCC, once more for
@@ -156,14 +181,13 @@ public:
     CSplitTable(double* table, int n) : m_table(table), m_n(n) {}
 
     void Build() const {
+        ForEachFirstOctantRoot(m_n, [this](int u, CUnitRoot v) {
+            double* step = m_table + ((u - 1) / 4) * kSplitTwiddleDoubles;
+            const int lane = (u - 1) % 4;
+            step[8 + lane] = -0.5 * v.sine;
+            step[12 + lane] = -0.5 * v.cosine;
+        });
         const int steps = m_n / 32;
-        for (int b = 0; b < steps; ++b)
-            for (int lane = 0; lane < 4; ++lane) {
-                const CUnitRoot v = CComputedOctant{m_n}(4 * b + 1 + lane);
-                double* step = m_table + b * kSplitTwiddleDoubles;
-                step[8 + lane] = -0.5 * v.sine;
-                step[12 + lane] = -0.5 * v.cosine;
-            }
         for (int b = 0; b < steps; ++b)
             for (int lane = 0; lane < 4; ++lane) {
                 const CUnitRoot w = Root(2LL * (4 * b + 1 + lane), m_n);
