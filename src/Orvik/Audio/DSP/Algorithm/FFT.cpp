@@ -117,7 +117,7 @@ CUnitRoot UnitRoot(long long t, long long count) { return RootFromOctant(t, coun
 
 // Calls write(u, root) with cos and sin of 2 pi u / n for u = 1..n/8. Rather than a sine and a
 // cosine per root, it rotates the roots of a short run by the start of each run, in long double,
-// whose extra bits keep the doubles as exact as direct evaluation.
+// whose extra bits keep the doubles as accurate as direct evaluation.
 template <class Write> void ForEachFirstOctantRoot(int n, Write&& write) {
     constexpr int kRun = 64;
     const int last = n / 8;
