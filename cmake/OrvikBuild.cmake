@@ -12,9 +12,11 @@ if(ORVIK_SANITIZE)
     add_link_options(-fsanitize=${_orvik_sanitizers})
 endif()
 
-# orvik_add_library(<name> FOLDERS <folder under src>... [DEPENDS <targets>...])
+# orvik_add_library(<name> FOLDERS <folder under src>... [DEPENDS <libraries>...] [PACKAGES <targets>...])
 # One static library made of every source in the given namespace folders. New files are picked up
 # without editing this list (CONFIGURE_DEPENDS), so each folder only has to hold its own sources.
+# DEPENDS names the subsystem libraries it builds on; they are linked plainly here and whole by
+# orvik_link_whole in the programs and modules that use this library.
 function(orvik_add_library name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS;PACKAGES" ${ARGN})
     set(sources "")
@@ -25,21 +27,47 @@ function(orvik_add_library name)
     endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC OrvikPlatform ${ARG_PACKAGES})
-    # Subsystem libraries reach the final link whole (see orvik_link_whole); CMake refuses one
-    # library linked both whole and plain, so the dependencies between them are whole as well.
-    foreach(dependency IN LISTS ARG_DEPENDS)
-        target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dependency}>")
-    endforeach()
+    target_link_libraries(${name} PUBLIC OrvikPlatform ${ARG_DEPENDS} ${ARG_PACKAGES})
+    set_property(GLOBAL PROPERTY ORVIK_DEPENDS_${name} ${ARG_DEPENDS})
 endfunction()
 
+# The subsystem libraries a library builds on, itself included, each once.
+function(orvik_collect_subsystem_libraries result)
+    set(pending ${ARGN})
+    set(found "")
+    while(pending)
+        list(POP_FRONT pending library)
+        if(library IN_LIST found)
+            continue()
+        endif()
+        list(APPEND found ${library})
+        get_property(dependencies GLOBAL PROPERTY ORVIK_DEPENDS_${library})
+        list(APPEND pending ${dependencies})
+    endwhile()
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# orvik_link_whole(<target> <libraries>...)
 # Libraries whose static initialisers register classes with the object factory must be linked
 # whole: nothing refers to those registration objects by name, so a plain static link would drop
-# them and the registry would stay empty. Every module and test binary links through this.
+# them and the registry would stay empty. Every module and test binary links through this. The
+# archives (with every subsystem library they build on) are put on the link line once, inside
+# --whole-archive; the plain link that follows only carries usage requirements and build order and
+# finds nothing left to pull in. (CMake's WHOLE_ARCHIVE feature cannot be used: it refuses a
+# library that is also linked plainly as another library's dependency.)
 function(orvik_link_whole target)
-    foreach(library IN LISTS ARGN)
-        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    orvik_collect_subsystem_libraries(libraries ${ARGN})
+    set(archives "")
+    foreach(library IN LISTS libraries)
+        get_target_property(type ${library} TYPE)
+        if(type STREQUAL "STATIC_LIBRARY")
+            list(APPEND archives "$<TARGET_FILE:${library}>")
+        endif()
     endforeach()
+    target_link_libraries(${target} PRIVATE ${libraries})
+    if(archives)
+        target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+    endif()
 endfunction()
 
 # orvik_add_test_binary(<name> FOLDERS <folder under tests>... LIBRARIES <libs>...)

@@ -18,7 +18,7 @@ public:
 
 private:
     std::string m_previous;
-    std::string m_generatedFolder;
+    bool m_setLocalePath = false;
     bool m_active = false;
 };
 

@@ -89,6 +89,11 @@ public:
     // Exchanges the two sources, so that the second one's values come first.
     void Swap() { m_sources.Swap(); }
 
+    // Points the mux at two other sources, for owners whose source vectors are replaced.
+    void SetSources(const IConstValueVector<T>& first, const IConstValueVector<T>& second) {
+        m_sources = TMuxSources<const IConstValueVector<T>>(first, second);
+    }
+
 private:
     TMuxSources<const IConstValueVector<T>> m_sources;
 };

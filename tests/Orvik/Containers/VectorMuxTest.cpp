@@ -94,6 +94,21 @@ TEST(VectorMux, ValueMuxJoinsTwoValueVectors) {
     EXPECT_STREQ(mux.GetValue(2), "L1");
 }
 
+TEST(VectorMux, ValueMuxFollowsSourcesItIsPointedAtAgain) {
+    CTextVector left(1);
+    left.SetValue(0, "L0");
+    CTextVector right(1);
+    right.SetValue(0, "R0");
+    CTextVector replacement(2);
+    replacement.SetValue(0, "N0");
+    replacement.SetValue(1, "N1");
+    TConstValueVectorMux<const char*> mux(left, right);
+    mux.SetSources(replacement, left);
+    ASSERT_EQ(mux.GetCount(), 3);
+    EXPECT_STREQ(mux.GetValue(1), "N1");
+    EXPECT_STREQ(mux.GetValue(2), "L0");
+}
+
 TEST(VectorMux, AnEmptySourceAddsNothing) {
     CLabels empty;
     CLabels items = MakeLabels({"x"});

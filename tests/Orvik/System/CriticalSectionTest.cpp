@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-using Orvik::Core::CAutoLock;
+using OrvikAutoLock = Orvik::Core::CAutoLock;
 using Orvik::System::CCriticalSection;
 
 TEST(CriticalSection, LetsTheHoldingThreadTakeItAgain) {
@@ -18,7 +18,7 @@ TEST(CriticalSection, LetsTheHoldingThreadTakeItAgain) {
     lock.Unlock();
     lock.Unlock();
     // Released as often as taken: another thread gets it.
-    std::thread other([&lock] { CAutoLock scope(&lock); });
+    std::thread other([&lock] { OrvikAutoLock scope(&lock); });
     other.join();
     SUCCEED();
 }
@@ -31,8 +31,8 @@ TEST(CriticalSection, SerialisesThreads) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < kIncrements; ++i) {
-                CAutoLock outer(&lock);
-                CAutoLock inner(&lock);
+                OrvikAutoLock outer(&lock);
+                OrvikAutoLock inner(&lock);
                 const int read = counter;
                 std::this_thread::yield();
                 counter = read + 1;

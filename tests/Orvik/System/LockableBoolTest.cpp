@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-using Orvik::Core::CAutoLock;
+using OrvikAutoLock = Orvik::Core::CAutoLock;
 using Orvik::Core::ILock;
 using Orvik::System::CLockableBool;
 
@@ -28,7 +28,7 @@ TEST(LockableBool, GuardsTheFlagAcrossThreads) {
         threads.emplace_back([&] {
             for (int i = 0; i < kFlips; ++i) {
                 ILock& lock = streaming;
-                CAutoLock scope(&lock);
+                OrvikAutoLock scope(&lock);
                 streaming.value = !streaming.value;
                 if (streaming.value)
                     ++setCount;
@@ -37,15 +37,15 @@ TEST(LockableBool, GuardsTheFlagAcrossThreads) {
         });
     for (std::thread& thread : threads)
         thread.join();
-    CAutoLock scope(&streaming);
+    OrvikAutoLock scope(&streaming);
     EXPECT_FALSE(streaming.value);
     EXPECT_EQ(setCount, kThreads * kFlips / 2);
 }
 
 TEST(LockableBool, LetsTheHolderLockAgain) {
     CLockableBool flag;
-    CAutoLock outer(&flag);
-    CAutoLock inner(&flag);
+    OrvikAutoLock outer(&flag);
+    OrvikAutoLock inner(&flag);
     flag.value = true;
     EXPECT_TRUE(flag.value);
 }

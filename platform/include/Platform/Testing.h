@@ -1,0 +1,19 @@
+// Fault injection for tests of the code above the platform: lets them reach the failure paths of
+// task memory and of the registry's file writes. Not for use in product code.
+#pragma once
+
+#include "Platform/Win32Types.h"
+
+namespace Platform::Testing {
+
+// The next `count` CoTaskMemAlloc / CoTaskMemRealloc calls of the process fail (return null);
+// 0 ends an earlier request.
+void FailNextTaskMemoryAllocations(int count);
+
+// Called by the registry after it has written and flushed the temporary file of a change and
+// before it renames it over the store, with the temporary file's path; null removes the hook.
+// A test child process that ends itself here shows what a crash at that moment leaves behind.
+typedef void (*RegistryCommitHook)(const char* temporaryFilePath);
+void SetRegistryBeforeCommitHook(RegistryCommitHook hook);
+
+} // namespace Platform::Testing

@@ -1,0 +1,37 @@
+// Tests of the stream vectors over a caller's array and over a single stream.
+#include "Orvik/Audio/DSP/AudioStreams.h"
+
+#include <gtest/gtest.h>
+
+using Orvik::Audio::DSP::CAudioStream;
+using Orvik::Audio::DSP::CAudioStreams;
+using Orvik::Audio::DSP::CAudioStreamToStreams;
+using Orvik::Audio::DSP::IAudioStream;
+
+TEST(AudioStreams, ShowsTheCallersArrayInOrder) {
+    CAudioStream array[3];
+    CAudioStreams streams(3, array);
+    ASSERT_EQ(streams.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(streams.GetAt(i), &array[i]);
+        EXPECT_EQ(static_cast<const CAudioStreams&>(streams).GetAt(i), &array[i]);
+    }
+}
+
+TEST(AudioStreams, ANullArrayGivesAnEmptyVector) {
+    const CAudioStreams streams(4, nullptr);
+    EXPECT_EQ(streams.GetCount(), 0);
+}
+
+TEST(AudioStreamToStreams, ShowsOneStreamAsAOneChannelVector) {
+    CAudioStream stream;
+    CAudioStreamToStreams single(&stream);
+    ASSERT_EQ(single.GetCount(), 1);
+    EXPECT_EQ(single.GetAt(0), &stream);
+    EXPECT_EQ(single.GetAt(5), &stream); // any index yields the stream
+}
+
+TEST(AudioStreamToStreams, ANullStreamGivesAnEmptyVector) {
+    const CAudioStreamToStreams single(nullptr);
+    EXPECT_EQ(single.GetCount(), 0);
+}
