@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config     # the tool chain
     libgtest-dev libgmock-dev            # unit tests
     libbenchmark-dev                     # benchmarks
+    libfftw3-dev                         # reference FFT of the benchmarks
     locales                              # tests switch to a comma-decimal locale they generate
     libfreetype-dev                      # the platform stand-in reads private font files
     fonts-dejavu-core                    # a font file for the private-font tests

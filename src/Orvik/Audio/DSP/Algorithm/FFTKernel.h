@@ -1,0 +1,339 @@
+// The vector passes of the real FFT (sizes 64 and up), written once with GCC vector types.
+// FFT.cpp includes this file once per instruction set, each time inside a namespace of its own,
+// so it has no include guard and includes nothing: FFT.cpp defines the table layout (the
+// k...TwiddleDoubles constants) and the stage plan (ForEachStage, StageTwiddleDoubles) first.
+//
+// Layout. The n real inputs are read as m = n/2 complex values z[j] = x[2j] + i x[2j+1]
+// ("slots"). Between the passes the slots are kept in blocks of four, split: block b holds the
+// real parts of slots 4b..4b+3 followed by their imaginary parts, so that every butterfly works
+// on whole vectors of four lanes. The passes:
+//   1. bit reversal of the slots fused with the first four-point transforms, reading the
+//      interleaved input and writing split blocks;
+//   2. decimation-in-time butterfly stages (one radix-8 stage when the parity asks for it, then
+//      radix-4 stages), up to two transforms of m/2 points;
+//   3. the last radix-2 stage fused with the split of the complex spectrum into the spectrum of
+//      the real input, writing the packed interleaved output.
+
+using V4 = double __attribute__((vector_size(32)));
+
+// Complex values in split form: one lane (a double) or four (a V4).
+template <class Lane> struct TComplex {
+    Lane re;
+    Lane im;
+};
+using CV = TComplex<V4>;
+
+[[gnu::always_inline]] inline V4 Load(const double* p) {
+    V4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void Store(double* p, V4 v) { __builtin_memcpy(p, &v, sizeof v); }
+
+[[gnu::always_inline]] inline CV LoadBlock(const double* block) { return {Load(block), Load(block + 4)}; }
+
+[[gnu::always_inline]] inline void StoreBlock(double* block, CV x) {
+    Store(block, x.re);
+    Store(block + 4, x.im);
+}
+
+[[gnu::always_inline]] inline V4 Splat(double x) { return V4{x, x, x, x}; }
+
+// The shuffles below are the ones that stay within the 128-bit halves of a vector or move whole
+// halves, which are single cheap instructions on processors with 256-bit vectors.
+
+// Reads four interleaved complex values into split lanes in the order (0, 2, 1, 3).
+[[gnu::always_inline]] inline CV LoadInterleavedPairwise(const double* p) {
+    const V4 u = Load(p);
+    const V4 v = Load(p + 4);
+    return {__builtin_shufflevector(u, v, 0, 4, 2, 6), __builtin_shufflevector(u, v, 1, 5, 3, 7)};
+}
+
+// Interleaved pairs: `even` holds lanes 0 and 2 as (re, im, re, im), `odd` lanes 1 and 3.
+struct CPairs {
+    V4 even;
+    V4 odd;
+};
+
+[[gnu::always_inline]] inline CPairs Pairs(CV x) {
+    return {__builtin_shufflevector(x.re, x.im, 0, 4, 2, 6), __builtin_shufflevector(x.re, x.im, 1, 5, 3, 7)};
+}
+
+// Writes the four lanes of x interleaved.
+[[gnu::always_inline]] inline void StoreInterleaved(double* p, CV x) {
+    const CPairs pairs = Pairs(x);
+    Store(p, __builtin_shufflevector(pairs.even, pairs.odd, 0, 1, 4, 5));
+    Store(p + 4, __builtin_shufflevector(pairs.even, pairs.odd, 2, 3, 6, 7));
+}
+
+// Writes the four lanes of x interleaved, last lane first.
+[[gnu::always_inline]] inline void StoreInterleavedReversed(double* p, CV x) {
+    const CPairs pairs = Pairs(x);
+    Store(p, __builtin_shufflevector(pairs.odd, pairs.even, 2, 3, 6, 7));
+    Store(p + 4, __builtin_shufflevector(pairs.odd, pairs.even, 0, 1, 4, 5));
+}
+
+// Writes the lane carried in the upper half of `carried` (as from Pairs(..).odd) followed by
+// lanes 0..2 of x, interleaved; returns the pairs whose upper half carries lane 3 of x.
+[[gnu::always_inline]] inline V4 StoreInterleavedAfter(double* p, V4 carried, CV x) {
+    const CPairs pairs = Pairs(x);
+    Store(p, __builtin_shufflevector(carried, pairs.even, 2, 3, 4, 5));
+    Store(p + 4, __builtin_shufflevector(pairs.odd, pairs.even, 0, 1, 6, 7));
+    return pairs.odd;
+}
+
+// Reads the split slots 1..3 of a block and slot 0 of the next one: an unaligned load and a
+// broadcast of the missing lane, without a shuffle across the halves.
+[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block) {
+    return {__builtin_shufflevector(Load(block + 1), Splat(block[8]), 0, 1, 2, 7),
+            __builtin_shufflevector(Load(block + 5), Splat(block[12]), 0, 1, 2, 7)};
+}
+
+template <class L> [[gnu::always_inline]] inline TComplex<L> Add(TComplex<L> a, TComplex<L> b) {
+    return {a.re + b.re, a.im + b.im};
+}
+template <class L> [[gnu::always_inline]] inline TComplex<L> Sub(TComplex<L> a, TComplex<L> b) {
+    return {a.re - b.re, a.im - b.im};
+}
+template <class L> [[gnu::always_inline]] inline TComplex<L> Mul(TComplex<L> a, TComplex<L> w) {
+    return {a.re * w.re - a.im * w.im, a.re * w.im + a.im * w.re};
+}
+// a times the conjugate of w.
+template <class L> [[gnu::always_inline]] inline TComplex<L> MulConj(TComplex<L> a, TComplex<L> w) {
+    return {a.re * w.re + a.im * w.im, a.im * w.re - a.re * w.im};
+}
+// a times -i.
+template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<L> a) { return {a.im, -a.re}; }
+
+[[gnu::always_inline]] inline V4 Reverse(V4 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0); }
+[[gnu::always_inline]] inline CV Reverse(CV a) { return {Reverse(a.re), Reverse(a.im)}; }
+
+// Transposes the 4x4 matrix whose rows are r0..r3.
+[[gnu::always_inline]] inline void Transpose(V4& r0, V4& r1, V4& r2, V4& r3) {
+    const V4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+    const V4 t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const V4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const V4 t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    r2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// In-place four-point transform (negative exponent) of x[0..3], lane by lane.
+[[gnu::always_inline]] inline void Dft4(CV& x0, CV& x1, CV& x2, CV& x3) {
+    const CV t0 = Add(x0, x2);
+    const CV t1 = Sub(x0, x2);
+    const CV t2 = Add(x1, x3);
+    const CV t3 = MulMinusI(Sub(x1, x3));
+    x0 = Add(t0, t2);
+    x2 = Sub(t0, t2);
+    x1 = Add(t1, t3);
+    x3 = Sub(t1, t3);
+}
+
+// Pass 1 for one group: the four blocks of slots h*m/4 + 4*group + l (h = 0..3), read
+// interleaved; returns, for each quarter of the array, the block that bit reversal puts at
+// position `group` of the reversed group there, already turned into the four-point transform of its
+// slots. Slot l of a group goes to quarter rev2(l); the lanes are read in exactly that order, so
+// after the transposition row q belongs to quarter q.
+[[gnu::always_inline]] inline void GatherDft4(const double* a, int quarterBlocks, int group, CV out[4]) {
+    CV x0 = LoadInterleavedPairwise(a + 8 * group);
+    CV x1 = LoadInterleavedPairwise(a + 8 * (quarterBlocks + group));
+    CV x2 = LoadInterleavedPairwise(a + 8 * (2 * quarterBlocks + group));
+    CV x3 = LoadInterleavedPairwise(a + 8 * (3 * quarterBlocks + group));
+    Dft4(x0, x1, x2, x3);
+    Transpose(x0.re, x1.re, x2.re, x3.re);
+    Transpose(x0.im, x1.im, x2.im, x3.im);
+    out[0] = x0;
+    out[1] = x1;
+    out[2] = x2;
+    out[3] = x3;
+}
+
+[[gnu::always_inline]] inline void ScatterGroup(double* a, int quarterBlocks, int group, const CV in[4]) {
+    for (int quarter = 0; quarter < 4; ++quarter)
+        StoreBlock(a + 8 * (quarter * quarterBlocks + group), in[quarter]);
+}
+
+inline unsigned ReverseBits(unsigned value, int bits) {
+    if (bits <= 0)
+        return 0;
+    value = ((value >> 1) & 0x55555555u) | ((value & 0x55555555u) << 1);
+    value = ((value >> 2) & 0x33333333u) | ((value & 0x33333333u) << 2);
+    value = ((value >> 4) & 0x0F0F0F0Fu) | ((value & 0x0F0F0F0Fu) << 4);
+    value = ((value >> 8) & 0x00FF00FFu) | ((value & 0x00FF00FFu) << 8);
+    value = (value >> 16) | (value << 16);
+    return value >> (32 - bits);
+}
+
+// Pass 1. Slot s = h*m/4 + 4*group + l moves to rev(s) = rev2(l)*m/4 + 4*rev(group) + rev2(h), so
+// the four blocks of a group go, transposed, to the four blocks of the reversed group; the
+// four-point transforms over h are the first two decimation-in-time stages.
+inline void BitReverseDft4(double* a, int m) {
+    const int quarterBlocks = m / 16;
+    const int groupBits = __builtin_ctz(static_cast<unsigned>(quarterBlocks));
+    for (int group = 0; group < quarterBlocks; ++group) {
+        const int reversed = static_cast<int>(ReverseBits(static_cast<unsigned>(group), groupBits));
+        if (reversed < group)
+            continue;
+        CV first[4];
+        GatherDft4(a, quarterBlocks, group, first);
+        if (reversed == group) {
+            ScatterGroup(a, quarterBlocks, group, first);
+        } else {
+            CV second[4];
+            GatherDft4(a, quarterBlocks, reversed, second);
+            ScatterGroup(a, quarterBlocks, reversed, first);
+            ScatterGroup(a, quarterBlocks, group, second);
+        }
+    }
+}
+
+[[gnu::always_inline]] inline CV LoadTwiddle(const double* t, int j) { return {Load(t + 8 * j), Load(t + 8 * j + 4)}; }
+
+// Runs butterfly(p, legStride, t) for every step of a radix-4 or radix-8 stage that makes
+// transforms of `length` slots over `count` slots: p is the first block of a step in its group,
+// legStride the distance in doubles between its legs, t its twiddles.
+template <int Radix, class Butterfly>
+[[gnu::always_inline]] inline void ForEachButterfly(double* a, int count, int length, const double* twiddles,
+                                                    Butterfly&& butterfly) {
+    constexpr int stepDoubles = Radix == 8 ? kRadix8TwiddleDoubles : kRadix4TwiddleDoubles;
+    const int legBlocks = length / (4 * Radix);
+    const int legStride = 8 * legBlocks;
+    for (int start = 0; start < count; start += length) {
+        double* group = a + 2 * start;
+        const double* t = twiddles;
+        for (int c = 0; c < legBlocks; ++c, t += stepDoubles)
+            butterfly(group + 8 * c, legStride, t);
+    }
+}
+
+// One radix-4 decimation-in-time stage: combines four transforms of L/4 slots into one of L slots.
+// The bit reversal leaves the four input transforms of a group in the order of the reversed
+// residues (0, 2, 1, 3); the output is in natural order.
+inline void Radix4Stage(double* a, int count, int length, const double* twiddles) {
+    ForEachButterfly<4>(a, count, length, twiddles, [](double* p, int legStride, const double* t) {
+        CV x0 = LoadBlock(p);
+        CV x1 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 0));
+        CV x2 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 1));
+        CV x3 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 2));
+        Dft4(x0, x1, x2, x3);
+        StoreBlock(p, x0);
+        StoreBlock(p + legStride, x1);
+        StoreBlock(p + 2 * legStride, x2);
+        StoreBlock(p + 3 * legStride, x3);
+    });
+}
+
+// One radix-8 decimation-in-time stage: eight transforms of L/8 slots into one of L slots, the
+// inputs in the order of the reversed residues (0, 4, 2, 6, 1, 5, 3, 7).
+inline void Radix8Stage(double* a, int count, int length, const double* twiddles) {
+    ForEachButterfly<8>(a, count, length, twiddles, [](double* p, int legStride, const double* t) {
+        const V4 half = Splat(0.70710678118654752440); // sqrt(1/2)
+        CV x0 = LoadBlock(p);
+        CV x1 = Mul(LoadBlock(p + 4 * legStride), LoadTwiddle(t, 0));
+        CV x2 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 1));
+        CV x3 = Mul(LoadBlock(p + 6 * legStride), LoadTwiddle(t, 2));
+        CV x4 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 3));
+        CV x5 = Mul(LoadBlock(p + 5 * legStride), LoadTwiddle(t, 4));
+        CV x6 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 5));
+        CV x7 = Mul(LoadBlock(p + 7 * legStride), LoadTwiddle(t, 6));
+        // Even and odd legs, then their combination with the eighth roots of unity.
+        Dft4(x0, x2, x4, x6);
+        Dft4(x1, x3, x5, x7);
+        const CV o1 = CV{(x3.re + x3.im) * half, (x3.im - x3.re) * half};  // times (1 - i)/sqrt(2)
+        const CV o2 = MulMinusI(x5);                                       // times -i
+        const CV o3 = CV{(x7.im - x7.re) * half, -(x7.re + x7.im) * half}; // times -(1 + i)/sqrt(2)
+        StoreBlock(p, Add(x0, x1));
+        StoreBlock(p + 4 * legStride, Sub(x0, x1));
+        StoreBlock(p + legStride, Add(x2, o1));
+        StoreBlock(p + 5 * legStride, Sub(x2, o1));
+        StoreBlock(p + 2 * legStride, Add(x4, o2));
+        StoreBlock(p + 6 * legStride, Sub(x4, o2));
+        StoreBlock(p + 3 * legStride, Add(x6, o3));
+        StoreBlock(p + 7 * legStride, Sub(x6, o3));
+    });
+}
+
+// The split of one pair of complex spectrum values Z[s] (p) and Z[m-s] (r) into the packed real
+// spectrum at s and m-s, with c = -i/2 e^(-2 pi i s/n). The packed values are the conjugates of
+// the usual spectrum (positive sine).
+template <class L>
+[[gnu::always_inline]] inline void SplitPair(TComplex<L> p, TComplex<L> r, TComplex<L> c, TComplex<L>& atS,
+                                             TComplex<L>& atMirror) {
+    const L halfValue = L{} + 0.5;
+    const TComplex<L> sum = {(p.re + r.re) * halfValue, (p.im - r.im) * halfValue};
+    const TComplex<L> difference = {p.re - r.re, p.im + r.im};
+    const TComplex<L> t = Mul(difference, c);
+    atS = {sum.re + t.re, -(sum.im + t.im)};
+    atMirror = {sum.re - t.re, sum.im - t.im};
+}
+
+// Pass 3. The two halves hold the transforms A (slots 0..M-1) and B (slots M..m-1) of the even
+// and odd slots, M = m/2. Slots k, M-k, M+k and m-k depend only on each other: the radix-2 stage
+// gives Z at the four, and the split pairs Z[k] with Z[m-k] and Z[M-k] with Z[M+k]. Lanes run
+// over k = 4b+1..4b+4 so that the mirrored slots M-k and m-k fill whole blocks; the rising slots
+// straddle two blocks, so each step writes its block with the lane carried from the step before
+// and carries its own last lane over.
+inline void FinalStageAndSplit(double* a, int m, const double* table) {
+    const int half = m / 2;
+    const int halfBlocks = half / 4;
+    const int steps = half / 8;
+    double* low = a;
+    double* high = a + 2 * half;
+
+    // Slots 0 and M: Z[0] = A0 + B0 gives R[0] and R[n/2]; the packed value at slot M is
+    // Z[M] = A0 - B0. They are the first carried lanes.
+    const double a0re = low[0], a0im = low[4];
+    const double b0re = high[0], b0im = high[4];
+    const double z0re = a0re + b0re, z0im = a0im + b0im;
+    V4 carriedLow = V4{0.0, 0.0, z0re + z0im, z0re - z0im};
+    V4 carriedHigh = V4{0.0, 0.0, a0re - b0re, a0im - b0im};
+
+    const double* t = table;
+    for (int b = 0; b < steps; ++b, t += kSplitTwiddleDoubles) {
+        const int mirrorBlock = halfBlocks - b - 1;
+        const CV aRising = LoadBlockShifted(low + 8 * b);
+        const CV bRising = LoadBlockShifted(high + 8 * b);
+        const CV aMirror = Reverse(LoadBlock(low + 8 * mirrorBlock));
+        const CV bMirror = Reverse(LoadBlock(high + 8 * mirrorBlock));
+        const CV w = LoadTwiddle(t, 0);
+        const CV c = LoadTwiddle(t, 1);
+
+        const CV wb = Mul(bRising, w);
+        const CV zK = Add(aRising, wb);         // Z[k]
+        const CV zHalfPlusK = Sub(aRising, wb); // Z[M+k]
+        const CV wbMirror = MulConj(bMirror, w);
+        const CV zHalfMinusK = Sub(aMirror, wbMirror); // Z[M-k]
+        const CV zMinusK = Add(aMirror, wbMirror);     // Z[m-k]
+
+        CV outK, outMinusK, outHalfMinusK, outHalfPlusK;
+        SplitPair(zK, zMinusK, c, outK, outMinusK);
+        // c for M-k is i conj(c_k): its parts swap.
+        SplitPair(zHalfMinusK, zHalfPlusK, CV{c.im, c.re}, outHalfMinusK, outHalfPlusK);
+
+        carriedLow = StoreInterleavedAfter(low + 8 * b, carriedLow, outK);
+        carriedHigh = StoreInterleavedAfter(high + 8 * b, carriedHigh, outHalfPlusK);
+        StoreInterleavedReversed(low + 8 * mirrorBlock, outHalfMinusK);
+        StoreInterleavedReversed(high + 8 * mirrorBlock, outMinusK);
+    }
+    // The last carried lanes are slots M/2 and 3M/2, which the mirrored side has written.
+}
+
+// The whole transform for n >= 64 with the tables built (stage tables first, then the split
+// table at `splitTable`).
+inline void Transform(double* a, int n, const double* stageTables, const double* splitTable) {
+    const int m = n / 2;
+    BitReverseDft4(a, m);
+    const double* t = stageTables;
+    ForEachStage(m, [&](int radix, int length) {
+        if (radix == 8)
+            Radix8Stage(a, m, length, t);
+        else
+            Radix4Stage(a, m, length, t);
+        t += StageTwiddleDoubles(radix, length);
+    });
+    FinalStageAndSplit(a, m, splitTable);
+}
