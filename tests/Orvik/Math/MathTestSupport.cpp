@@ -1,0 +1,32 @@
+// The registrations of the math classes for the tests, made before the first test runs.
+#include "MathTestSupport.h"
+
+#include "Orvik/Math/LibraryFunction.h"
+
+namespace OrvikTest {
+
+using namespace Orvik::Math;
+using namespace Orvik::Math::FunctionsLibrary;
+
+namespace {
+
+template <UnaryFunctionPointer... F> void RegisterUnary() { (RegisterMathClass<TFunction<F>, IFunction>(), ...); }
+
+class CMathRegistrations : public ::testing::Environment {
+public:
+    void SetUp() override { RegisterAllMathClasses(); }
+};
+
+[[maybe_unused]] const ::testing::Environment* const g_registrations =
+    ::testing::AddGlobalTestEnvironment(new CMathRegistrations);
+
+} // namespace
+
+void RegisterAllMathClasses() {
+    RegisterUnary<Identity, Negate, Square, SquareRoot, Exp, Log, NormExp, NormLog, NormExp1, NormLog1, NormExp2,
+                  NormLog2, NormExp3, NormLog3, TodB, FromdB, Not, Cos, Sin, Tan, Cosh, Sinh, Tanh, Floor, Ceil, Round,
+                  Abs>();
+    RegisterMathClass<CLinearFunction, IFunction>();
+}
+
+} // namespace OrvikTest
