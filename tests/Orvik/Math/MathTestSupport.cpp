@@ -1,6 +1,7 @@
 // The registrations of the math classes for the tests, made before the first test runs.
 #include "MathTestSupport.h"
 
+#include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/LibraryFunction.h"
 
 namespace OrvikTest {
@@ -11,6 +12,9 @@ using namespace Orvik::Math::FunctionsLibrary;
 namespace {
 
 template <UnaryFunctionPointer... F> void RegisterUnary() { (RegisterMathClass<TFunction<F>, IFunction>(), ...); }
+template <BinaryFunctionPointer... F> void RegisterBinary() {
+    (RegisterMathClass<TBinaryFunction<F>, IBinaryFunction>(), ...);
+}
 
 class CMathRegistrations : public ::testing::Environment {
 public:
@@ -26,6 +30,8 @@ void RegisterAllMathClasses() {
     RegisterUnary<Identity, Negate, Square, SquareRoot, Exp, Log, NormExp, NormLog, NormExp1, NormLog1, NormExp2,
                   NormLog2, NormExp3, NormLog3, TodB, FromdB, Not, Cos, Sin, Tan, Cosh, Sinh, Tanh, Floor, Ceil, Round,
                   Abs>();
+    RegisterBinary<Average, Max, Min, Sum, Difference, Product, Power, Division, Module, Distance, Equality, NotEqual,
+                   LowerThan, LowerThanEqual, GreaterThan, GreaterThanEqual, And, Or, X, Y>();
     RegisterMathClass<CLinearFunction, IFunction>();
 }
 
