@@ -2,6 +2,8 @@
 #include "MathTestSupport.h"
 
 #include "Orvik/Math/BinaryLibraryFunction.h"
+#include "Orvik/Math/Constant.h"
+#include "Orvik/Math/FunctionsAggregate.h"
 #include "Orvik/Math/LibraryFunction.h"
 
 namespace OrvikTest {
@@ -32,6 +34,12 @@ void RegisterAllMathClasses() {
                   Abs>();
     RegisterBinary<Average, Max, Min, Sum, Difference, Product, Power, Division, Module, Distance, Equality, NotEqual,
                    LowerThan, LowerThanEqual, GreaterThan, GreaterThanEqual, And, Or, X, Y>();
+    RegisterMathClass<TFunctionsOperation<Sum>, IFunction>();
+    RegisterMathClass<TFunctionsOperation<Product>, IFunction>();
+    RegisterMathClass<TFunctionsOperation<Difference>, IFunction>();
+    RegisterMathClass<TFunctionsOperation<Division>, IFunction>();
+    RegisterMathClass<CFunctionsComposition, IFunction>();
+    RegisterMathClass<CConstant, IConstant>();
     RegisterMathClass<CLinearFunction, IFunction>();
 }
 
