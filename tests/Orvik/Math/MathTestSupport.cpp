@@ -4,6 +4,7 @@
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/Constant.h"
 #include "Orvik/Math/FunctionsAggregate.h"
+#include "Orvik/Math/FunctionsCombination.h"
 #include "Orvik/Math/LibraryFunction.h"
 
 namespace OrvikTest {
@@ -39,6 +40,9 @@ void RegisterAllMathClasses() {
     RegisterMathClass<TFunctionsOperation<Difference>, IFunction>();
     RegisterMathClass<TFunctionsOperation<Division>, IFunction>();
     RegisterMathClass<CFunctionsComposition, IFunction>();
+    RegisterMathClass<CFunctionsCombination, IFunction>();
+    RegisterMathClass<CBinaryFunctionsCombination, IBinaryFunction>();
+    RegisterMathClass<CConstantsCombination, IConstant>();
     RegisterMathClass<CConstant, IConstant>();
     RegisterMathClass<CLinearFunction, IFunction>();
 }

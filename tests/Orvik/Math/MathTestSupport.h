@@ -57,6 +57,26 @@ public:
     static inline int liveCount = 0;
 };
 
+// A stored typed object of the given class id with an empty content, as a damaged store may name a
+// class that is not registered (or registered for another interface).
+class CStoredTypedObject : public Orvik::Serialization::ISerialize {
+public:
+    explicit CStoredTypedObject(const char* type) : m_type(type) {}
+    bool Serialize(Orvik::Serialization::IWriteDataStream& stream) const override {
+        class CEmpty : public Orvik::Serialization::ISerialize {
+            bool Serialize(Orvik::Serialization::IWriteDataStream&) const override { return true; }
+        } content;
+        return stream.WriteBool("isNull", false) && stream.WriteString("type", m_type) &&
+               stream.WriteObject("content", content);
+    }
+
+private:
+    const char* m_type;
+};
+
+// A class id that no factory knows.
+constexpr const char* kUnregisteredClassId = "{00000000-0000-0000-0000-000000000000}";
+
 // A constant curve, for the aggregates' fold tables.
 inline CLinearFunction* NewConstantCurve(float value) { return new CLinearFunction(value, 0.0f); }
 
