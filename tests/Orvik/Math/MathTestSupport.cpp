@@ -1,8 +1,12 @@
 // The registrations of the math classes for the tests, made before the first test runs.
 #include "MathTestSupport.h"
 
+#include "Orvik/Math/BinaryFunctionComposition.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/Constant.h"
+#include "Orvik/Math/ConstantComposition.h"
+#include "Orvik/Math/ConstantFunction.h"
+#include "Orvik/Math/FunctionProxy.h"
 #include "Orvik/Math/FunctionsAggregate.h"
 #include "Orvik/Math/FunctionsCombination.h"
 #include "Orvik/Math/LibraryFunction.h"
@@ -43,6 +47,12 @@ void RegisterAllMathClasses() {
     RegisterMathClass<CFunctionsCombination, IFunction>();
     RegisterMathClass<CBinaryFunctionsCombination, IBinaryFunction>();
     RegisterMathClass<CConstantsCombination, IConstant>();
+    RegisterMathClass<CConstantFunction, IFunction>();
+    RegisterMathClass<CConstantBinaryFunction, IBinaryFunction>();
+    RegisterMathClass<CFunctionProxy, IFunction>();
+    RegisterMathClass<CBinaryFunctionProxy, IBinaryFunction>();
+    RegisterMathClass<CBinaryFunctionComposition, IBinaryFunction>();
+    RegisterMathClass<CConstantComposition, IConstant>();
     RegisterMathClass<CConstant, IConstant>();
     RegisterMathClass<CLinearFunction, IFunction>();
 }
