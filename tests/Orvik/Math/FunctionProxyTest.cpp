@@ -19,15 +19,7 @@ namespace {
 constexpr int kOwned = 1;
 constexpr int kNotOwned = 0;
 
-class FunctionProxy : public ::testing::Test {
-protected:
-    void SetUp() override { m_liveAtStart = CLinearFunction::liveCount; }
-    void TearDown() override { EXPECT_EQ(CLinearFunction::liveCount, m_liveAtStart) << "test curves leaked or freed twice"; }
-    int Live() const { return CLinearFunction::liveCount - m_liveAtStart; }
-
-private:
-    int m_liveAtStart = 0;
-};
+using FunctionProxy = OrvikTest::CLiveCurvesTest;
 
 } // namespace
 

@@ -40,15 +40,7 @@ template <class Aggregate> void FillConstants(Aggregate& aggregate, std::initial
     }
 }
 
-class FunctionsAggregate : public ::testing::Test {
-protected:
-    void SetUp() override { m_liveAtStart = CLinearFunction::liveCount; }
-    void TearDown() override { EXPECT_EQ(CLinearFunction::liveCount, m_liveAtStart) << "test curves leaked or freed twice"; }
-    int Live() const { return CLinearFunction::liveCount - m_liveAtStart; }
-
-private:
-    int m_liveAtStart = 0;
-};
+using FunctionsAggregate = OrvikTest::CLiveCurvesTest;
 
 // The stored form of a member list written value by value, so tests can damage it.
 class CStoredItem : public Orvik::Serialization::ISerialize {

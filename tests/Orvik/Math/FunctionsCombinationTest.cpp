@@ -17,15 +17,7 @@ using OrvikTest::CLinearFunction;
 
 namespace {
 
-class FunctionsCombination : public ::testing::Test {
-protected:
-    void SetUp() override { m_liveAtStart = CLinearFunction::liveCount; }
-    void TearDown() override { EXPECT_EQ(CLinearFunction::liveCount, m_liveAtStart) << "test curves leaked or freed twice"; }
-    int Live() const { return CLinearFunction::liveCount - m_liveAtStart; }
-
-private:
-    int m_liveAtStart = 0;
-};
+using FunctionsCombination = OrvikTest::CLiveCurvesTest;
 
 template <class Combination, class I> std::unique_ptr<Combination> FactoryMade() {
     return std::unique_ptr<Combination>(static_cast<Combination*>(

@@ -77,6 +77,20 @@ private:
 // A class id that no factory knows.
 constexpr const char* kUnregisteredClassId = "{00000000-0000-0000-0000-000000000000}";
 
+// A fixture that checks every test curve made during the test is deleted exactly once by its end;
+// Live() is the number of test curves alive beyond those at the start.
+class CLiveCurvesTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_liveAtStart = CLinearFunction::liveCount; }
+    void TearDown() override {
+        EXPECT_EQ(CLinearFunction::liveCount, m_liveAtStart) << "test curves leaked or freed twice";
+    }
+    int Live() const { return CLinearFunction::liveCount - m_liveAtStart; }
+
+private:
+    int m_liveAtStart = 0;
+};
+
 // A constant curve, for the aggregates' fold tables.
 inline CLinearFunction* NewConstantCurve(float value) { return new CLinearFunction(value, 0.0f); }
 
