@@ -22,7 +22,7 @@ public:
 
 // Clones every member of `source` into `target` (sized like it); on an allocation failure the
 // clones already made are deleted before the failure propagates.
-template <class I, class Vector> void CloneMembers(const Vector& source, Vector& target) {
+template <class Vector> void CloneMembers(const Vector& source, Vector& target) {
     target.SetSize(source.size, false);
     for (int index = 0; index < source.size; ++index)
         target.data[index] = nullptr;
@@ -47,12 +47,12 @@ TNFunctionsAggregate<I>::TNFunctionsAggregate(int count, bool ownsFunctions)
 }
 
 template <class I> TNFunctionsAggregate<I>::TNFunctionsAggregate(const TNFunctionsAggregate& other) : ownsFunctions(1) {
-    CloneMembers<I>(other.functions, functions);
+    CloneMembers(other.functions, functions);
 }
 
 template <class I> TNFunctionsAggregate<I>& TNFunctionsAggregate<I>::operator=(const TNFunctionsAggregate& other) {
     decltype(functions) clones;
-    CloneMembers<I>(other.functions, clones);
+    CloneMembers(other.functions, clones);
     ReleaseMembers();
     functions = std::move(clones);
     ownsFunctions = 1;
