@@ -1,7 +1,7 @@
 // Function aggregates: member ownership, copies and the stored member list.
 #include "Orvik/Math/FunctionsAggregate.h"
 
-#include "Orvik/Math/VectorSerializer.h"
+#include "Orvik/Serialization/VectorSerializer.h"
 #include "Orvik/Serialization/RuntimeDeSerializer.h"
 #include "Orvik/Serialization/TypeSerializer.h"
 

@@ -1,6 +1,6 @@
 // Tests of the dynamic-vector serializers: float and object items, reading in place without
 // resizing, and sizing from the stored count with its missing, negative and absurd forms.
-#include "Orvik/Math/VectorSerializer.h"
+#include "Orvik/Serialization/VectorSerializer.h"
 
 #include "Support/AllocationCounter.h"
 
