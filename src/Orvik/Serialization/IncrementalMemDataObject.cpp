@@ -49,6 +49,11 @@ const CSharedDataRecord* CIncrementalMemDataObject::FindRecord(const char* name)
     return found != m_values.end() ? found->second.get() : nullptr;
 }
 
+const CIncrementalDataBuffer* CIncrementalMemDataObject::FindValue(const char* name) const {
+    const CSharedDataRecord* record = FindRecord(name);
+    return record != nullptr ? record->GetData() : nullptr;
+}
+
 CSharedDataRecord* CIncrementalMemDataObject::FindBaseRecord(const char* name) const {
     if (m_base == nullptr)
         return nullptr;
@@ -128,35 +133,6 @@ bool CIncrementalMemDataObject::WriteBool(const char* name, bool value) {
     return WriteValue(
         name, [&](const CIncrementalDataBuffer& held) { return held.IsEqualBool(value); },
         [&](CIncrementalDataBuffer& buffer) { return buffer.WriteBool(value); });
-}
-
-// ---- Reads -------------------------------------------------------------------------------------
-
-template <class Read> bool CIncrementalMemDataObject::ReadValue(const char* name, Read read) const {
-    const CSharedDataRecord* record = FindRecord(name);
-    return record != nullptr && read(*record->GetData());
-}
-
-bool CIncrementalMemDataObject::ReadObject(const char* name, IDeSerialize& object) const {
-    return ReadValue(name, [&](const CIncrementalDataBuffer& buffer) { return buffer.ReadObject(object); });
-}
-bool CIncrementalMemDataObject::ReadData(const char* name, void*& data, int& size) const {
-    return ReadValue(name, [&](const CIncrementalDataBuffer& buffer) { return buffer.ReadData(data, size); });
-}
-bool CIncrementalMemDataObject::ReadString(const char* name, char*& text) const {
-    return ReadValue(name, [&](const CIncrementalDataBuffer& buffer) { return buffer.ReadString(text); });
-}
-bool CIncrementalMemDataObject::ReadDouble(const char* name, double& value) const {
-    return ReadValue(name, [&](const CIncrementalDataBuffer& buffer) { return buffer.ReadDouble(value); });
-}
-bool CIncrementalMemDataObject::ReadFloat(const char* name, float& value) const {
-    return ReadValue(name, [&](const CIncrementalDataBuffer& buffer) { return buffer.ReadFloat(value); });
-}
-bool CIncrementalMemDataObject::ReadInt(const char* name, int& value) const {
-    return ReadValue(name, [&](const CIncrementalDataBuffer& buffer) { return buffer.ReadInt(value); });
-}
-bool CIncrementalMemDataObject::ReadBool(const char* name, bool& value) const {
-    return ReadValue(name, [&](const CIncrementalDataBuffer& buffer) { return buffer.ReadBool(value); });
 }
 
 } // namespace Orvik::Serialization

@@ -5,17 +5,19 @@
 #pragma once
 
 #include "Orvik/Containers/CharStringHashMap.h"
+#include "Orvik/Serialization/BufferedReads.h"
 #include "Orvik/Serialization/DataStream.h"
+#include "Orvik/Serialization/IncrementalDataBuffer.h"
 #include "Orvik/Serialization/SharedDataRecord.h"
 
 namespace Orvik::Serialization {
 
-class CIncrementalDataBuffer;
-
 // Names are compared case-sensitively; one entry per name, in no particular order. While values
 // are written, the snapshot keeps whether everything written so far matched the base. The base
-// must outlive every write into this snapshot; reads never look at it.
-class CIncrementalMemDataObject : public virtual IReadWriteDataStream {
+// must outlive every write into this snapshot; reads never look at it. Reads check the kind the
+// value was written with: a double does not read as a float.
+class CIncrementalMemDataObject : public TBufferedReads<CIncrementalMemDataObject, CIncrementalDataBuffer>,
+                                  public virtual IReadWriteDataStream {
 public:
     // An empty snapshot compared with `base` (none when null).
     explicit CIncrementalMemDataObject(const CIncrementalMemDataObject* base = nullptr);
@@ -38,18 +40,10 @@ public:
     void DetachBase();
     const CIncrementalMemDataObject* GetBase() const { return m_base; }
 
-    // The record of the entry `name`, or null; and the number of entries.
+    // The record of the entry `name`, or null; its buffer, or null; and the number of entries.
     const CSharedDataRecord* FindRecord(const char* name) const;
+    const CIncrementalDataBuffer* FindValue(const char* name) const;
     int GetValuesCount() const { return static_cast<int>(m_values.size()); }
-
-    // Reads check the kind the value was written with: a double does not read as a float.
-    bool ReadObject(const char* name, IDeSerialize& object) const override;
-    bool ReadData(const char* name, void*& data, int& size) const override;
-    bool ReadString(const char* name, char*& text) const override;
-    bool ReadDouble(const char* name, double& value) const override;
-    bool ReadFloat(const char* name, float& value) const override;
-    bool ReadInt(const char* name, int& value) const override;
-    bool ReadBool(const char* name, bool& value) const override;
 
     // Each write removes the old value first, so a failed write leaves no value of that name. A
     // value equal to the base's (same kind, same value) shares the base's record.
@@ -69,7 +63,6 @@ private:
     // Removes the value `name`; shares the base's record when `isEqual` holds for its buffer,
     // otherwise applies `write` to a new buffer and keeps it when that succeeded.
     template <class IsEqual, class Write> bool WriteValue(const char* name, IsEqual isEqual, Write write);
-    template <class Read> bool ReadValue(const char* name, Read read) const;
 
     const CIncrementalMemDataObject* m_base;
     Containers::CCharStringHashMap<CSharedDataReference> m_values;

@@ -56,6 +56,12 @@ protected:
         history->StoreState();
     }
 
+    // Stores the values 1 to `count` as states.
+    void StoreOneTo(int count) {
+        for (int value = 1; value <= count; ++value)
+            Store(value);
+    }
+
     void ExpectState(bool canUndo, bool canRedo, int count) {
         EXPECT_EQ(history->CanUndo(), canUndo);
         EXPECT_EQ(history->CanRedo(), canRedo);
@@ -144,9 +150,7 @@ TEST_F(HistoryManager, ANewStateCutsTheRedoBranch) {
 }
 
 TEST_F(HistoryManager, StoringAtTheOldestOfSeveralDropsTheNewerStates) {
-    Store(1);
-    Store(2);
-    Store(3);
+    StoreOneTo(3);
     history->Undo();
     history->Undo();
     Store(4);
@@ -157,8 +161,7 @@ TEST_F(HistoryManager, StoringAtTheOldestOfSeveralDropsTheNewerStates) {
 
 TEST_F(HistoryManager, KeepsTheNewestStatesWithinItsLimit) {
     history->SetMaxStates(3);
-    for (int value = 1; value <= 5; ++value)
-        Store(value);
+    StoreOneTo(5);
     ExpectState(true, false, 3);
     history->Undo();
     history->Undo();
@@ -199,9 +202,7 @@ TEST_F(HistoryManager, ALimitOfOneKeepsTheNewestStateAndALimitOfZeroKeepsNone) {
 }
 
 TEST_F(HistoryManager, UpdateStateRewritesTheMiddleStateInPlace) {
-    Store(1);
-    Store(2);
-    Store(3);
+    StoreOneTo(3);
     history->Undo();
     const int undoEventsBefore = undoEvents.count;
     const int redoEventsBefore = redoEvents.count;
@@ -233,9 +234,7 @@ TEST_F(HistoryManager, UpdateStateOnAnEmptyHistoryStoresTheFirstState) {
 }
 
 TEST_F(HistoryManager, ConsecutiveStatesShareTheUnchangedValues) {
-    Store(1);
-    Store(2);
-    Store(3);
+    StoreOneTo(3);
     const CIncrementalMemDataObject* newest = history->GetCurrentState();
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->FindRecord("settings")->GetReferenceCount(), 3);
@@ -249,9 +248,7 @@ TEST_F(HistoryManager, ClearHistoryNotifiesOnlyTheAnswersThatChange) {
     EXPECT_EQ(undoEvents.count, 0);
     EXPECT_EQ(redoEvents.count, 0);
 
-    Store(1);
-    Store(2);
-    Store(3);
+    StoreOneTo(3);
     history->Undo();
     const int undoEventsBefore = undoEvents.count;
     const int redoEventsBefore = redoEvents.count;

@@ -9,18 +9,7 @@
 
 using namespace Orvik::Serialization;
 using OrvikTest::CIntHolder;
-
-namespace {
-
-class CRefusingObject : public ISerialize {
-public:
-    bool Serialize(IWriteDataStream& stream) const override {
-        stream.WriteInt("x", 1);
-        return false;
-    }
-};
-
-} // namespace
+using OrvikTest::CRefusingObject;
 
 TEST(IncrementalDataBuffer, ComparesAnObjectWithTheBaseCellsNestedSnapshot) {
     struct Case {

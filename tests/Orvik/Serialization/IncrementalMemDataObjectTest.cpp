@@ -16,6 +16,7 @@
 using namespace Orvik::Serialization;
 using OrvikTest::CAllKinds;
 using OrvikTest::CIntHolder;
+using OrvikTest::CRefusingObject;
 using OrvikTest::ReadText;
 
 namespace {
@@ -65,15 +66,6 @@ bool Shares(const CIncrementalMemDataObject& first, const CIncrementalMemDataObj
     const CSharedDataRecord* record = first.FindRecord(name);
     return record != nullptr && record == second.FindRecord(name);
 }
-
-// An object whose Serialize writes one value and then reports failure.
-class CFailingObject : public ISerialize {
-public:
-    bool Serialize(IWriteDataStream& stream) const override {
-        stream.WriteInt("x", 1);
-        return false;
-    }
-};
 
 } // namespace
 
@@ -325,7 +317,7 @@ TEST(IncrementalMemDataObject, AFailedWriteStoresNothingAndLosesTheOldValue) {
 
     CIncrementalMemDataObject other(&base);
     other.WriteObject("o", CIntHolder(1));
-    EXPECT_FALSE(other.WriteObject("o", CFailingObject()));
+    EXPECT_FALSE(other.WriteObject("o", CRefusingObject()));
     EXPECT_FALSE(other.HasValue("o"));
     EXPECT_FALSE(other.IsUnchanged());
     EXPECT_FALSE(other.WriteInt(nullptr, 1));
