@@ -8,7 +8,11 @@
 namespace Orvik::Serialization {
 
 CIncrementalMemDataObject::CIncrementalMemDataObject(const CIncrementalMemDataObject* base)
-    : m_base(base), m_unchanged(base != nullptr) {}
+    : m_base(base), m_unchanged(base != nullptr) {
+    // A snapshot mostly writes what its base holds: size the table once instead of growing it.
+    if (base != nullptr)
+        m_values.reserve(base->m_values.size());
+}
 
 CIncrementalMemDataObject::~CIncrementalMemDataObject() = default;
 
@@ -63,39 +67,50 @@ CSharedDataRecord* CIncrementalMemDataObject::FindBaseRecord(const char* name) c
 
 // ---- Writes ------------------------------------------------------------------------------------
 
+CIncrementalMemDataObject::CEntries::iterator CIncrementalMemDataObject::EmptyEntry(const char* name) {
+    const auto entry = m_values.try_emplace(name).first;
+    entry->second.reset();
+    return entry;
+}
+
 template <class IsEqual, class Write>
 bool CIncrementalMemDataObject::WriteValue(const char* name, IsEqual isEqual, Write write) {
     if (name == nullptr)
         return false;
-    RemoveValue(name);
+    const auto entry = EmptyEntry(name);
     if (CSharedDataRecord* baseRecord = FindBaseRecord(name); baseRecord != nullptr && isEqual(*baseRecord->GetData())) {
-        m_values.emplace(name, baseRecord->Share());
+        entry->second = baseRecord->Share();
         return true;
     }
     m_unchanged = false;
     auto buffer = std::make_unique<CIncrementalDataBuffer>();
-    if (!write(*buffer))
+    if (!write(*buffer)) {
+        m_values.erase(entry);
         return false;
-    m_values.emplace(name, CSharedDataRecord::Create(std::move(buffer)));
+    }
+    entry->second = CSharedDataRecord::Create(std::move(buffer));
     return true;
 }
 
 bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& object) {
     if (name == nullptr)
         return false;
-    RemoveValue(name);
+    // The object writes only into its own nested snapshot, so this entry stays where it is.
+    const auto entry = EmptyEntry(name);
     CSharedDataRecord* baseRecord = FindBaseRecord(name);
     auto buffer = std::make_unique<CIncrementalDataBuffer>();
     bool nestedUnchanged = false;
     const bool written = buffer->WriteObject(object, baseRecord != nullptr ? baseRecord->GetData() : nullptr, nestedUnchanged);
     m_unchanged = m_unchanged && nestedUnchanged;
-    if (!written)
+    if (!written) {
+        m_values.erase(entry);
         return false;
+    }
     // Every nested value matched: the base's whole object is shared and the new copy dropped.
     if (nestedUnchanged && baseRecord != nullptr)
-        m_values.emplace(name, baseRecord->Share());
+        entry->second = baseRecord->Share();
     else
-        m_values.emplace(name, CSharedDataRecord::Create(std::move(buffer)));
+        entry->second = CSharedDataRecord::Create(std::move(buffer));
     return true;
 }
 

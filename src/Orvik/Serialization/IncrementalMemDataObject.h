@@ -10,6 +10,9 @@
 #include "Orvik/Serialization/IncrementalDataBuffer.h"
 #include "Orvik/Serialization/SharedDataRecord.h"
 
+#include <cstddef>
+#include <unordered_map>
+
 namespace Orvik::Serialization {
 
 // Names are compared case-sensitively; one entry per name, in no particular order. While values
@@ -59,13 +62,23 @@ public:
     bool WriteBool(const char* name, bool value) override;
 
 private:
+    // The table keeps each entry's hash beside it (libstdc++ does so for a hasher that may throw),
+    // so a lookup compares hashes before texts and never hashes a stored name again.
+    class CCachedHash : public Containers::CCharStringHash {
+    public:
+        template <class Key> std::size_t operator()(const Key& key) const { return CCharStringHash::operator()(key); }
+    };
+    using CEntries = std::unordered_map<Core::CCharString, CSharedDataReference, CCachedHash, Containers::CCharStringKeyEquals>;
+
+    // The entry `name`, its record released, or a new empty entry: the first step of every write.
+    CEntries::iterator EmptyEntry(const char* name);
     CSharedDataRecord* FindBaseRecord(const char* name) const;
     // Removes the value `name`; shares the base's record when `isEqual` holds for its buffer,
     // otherwise applies `write` to a new buffer and keeps it when that succeeded.
     template <class IsEqual, class Write> bool WriteValue(const char* name, IsEqual isEqual, Write write);
 
     const CIncrementalMemDataObject* m_base;
-    Containers::CCharStringHashMap<CSharedDataReference> m_values;
+    CEntries m_values;
     bool m_unchanged;
 };
 
