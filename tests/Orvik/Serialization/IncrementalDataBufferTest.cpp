@@ -37,6 +37,9 @@ TEST(IncrementalDataBuffer, ComparesAnObjectWithTheBaseCellsNestedSnapshot) {
         EXPECT_TRUE(buffer.WriteObject(CIntHolder(c.value), &base, unchanged));
         EXPECT_EQ(unchanged, c.unchanged);
         EXPECT_EQ(buffer.GetKind(), CTaggedBytes::kObject);
+        // Once written, the nested snapshot no longer points at the base's, which may go first.
+        ASSERT_NE(buffer.GetObject(), nullptr);
+        EXPECT_EQ(buffer.GetObject()->GetBase(), nullptr);
         CIntHolder read;
         EXPECT_TRUE(buffer.ReadObject(read));
         EXPECT_EQ(read.x, c.value);
