@@ -4,32 +4,21 @@
 
 #include "Orvik/Serialization/DataHolder.h"
 #include "Orvik/Serialization/DataStream.h"
-
-#include <cstdint>
-#include <memory>
+#include "Orvik/Serialization/TaggedValue.h"
 
 namespace Orvik::Serialization {
 
 class CMemDataObject;
 
-// Scalars are held as their native little-endian bytes; reads never convert between kinds (a
+// The value is held as a TTaggedValue, whose reads never convert between kinds (a
 // float does not read as a double). Saved as "type" (the kind tag) and "value": the held bytes as
 // raw data, or for an object the nested memory data object's saved form.
 class CDataBuffer : public virtual IDataHolder, public virtual ISerializable {
 public:
     static constexpr const char* ClassId = "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}";
 
-    // The kind tags, as stored.
-    enum EKind {
-        kEmpty = -1,
-        kObject = 0,
-        kBool = 1,
-        kInt = 2,
-        kFloat = 3,
-        kDouble = 4,
-        kString = 5, // the text with its NUL
-        kData = 6,
-    };
+    // The kind tags, as stored (CTaggedBytes::EKind).
+    using enum CTaggedBytes::EKind;
 
     CDataBuffer();
     ~CDataBuffer() override;
@@ -44,14 +33,12 @@ public:
     virtual bool IsEqualBool(const bool& value) const;
     virtual const char* GetClassId() const { return ClassId; }
 
-    int GetKind() const { return m_type; }
+    int GetKind() const { return m_value.GetKind(); }
 
     // An object reads back only from a buffer that holds one (kind 0); what its DeSerialize
     // returns for the held memory data object.
     bool ReadObject(IDeSerialize& object) const override;
-    // Kind 6: a new array-new copy (unsigned char) and its count, or null and 0 when empty.
     bool ReadData(void*& data, int& size) const override;
-    // Kind 5: a new array-new copy, or null for a null text written.
     bool ReadString(char*& text) const override;
     bool ReadDouble(double& value) const override;
     bool ReadFloat(float& value) const override;
@@ -61,9 +48,7 @@ public:
     // Keeps what the object writes into a new memory data object; true whatever the object's
     // own Serialize reports.
     bool WriteObject(const ISerialize& object) override;
-    // A negative count, or a null pointer with a positive count, is refused with false.
     bool WriteData(const void* data, int size) override;
-    // A null text holds no bytes.
     bool WriteString(const char* text) override;
     bool WriteDouble(double value) override;
     bool WriteFloat(float value) override;
@@ -77,18 +62,7 @@ public:
     bool DeSerialize(const IReadDataStream& stream) override;
 
 private:
-    void Release();
-    void StoreBytes(EKind kind, const void* bytes, std::size_t size);
-    // The held bytes when the buffer holds `kind` with exactly `size` bytes, else null.
-    const unsigned char* ScalarBytes(EKind kind, std::size_t size) const;
-    template <class T> bool ReadScalar(EKind kind, T& value) const;
-    template <class T> bool IsEqualScalar(EKind kind, const T& value) const;
-
-    // Bytes held, or for an object a non-zero marker.
-    std::int64_t m_size = 0;
-    int m_type = kEmpty;
-    std::unique_ptr<unsigned char[]> m_bytes;
-    std::unique_ptr<CMemDataObject> m_object;
+    TTaggedValue<CMemDataObject> m_value;
 };
 
 } // namespace Orvik::Serialization

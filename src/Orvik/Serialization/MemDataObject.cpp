@@ -37,11 +37,6 @@ template <class Write> bool CMemDataObject::WriteValue(const char* name, Write w
     return true;
 }
 
-template <class Read> bool CMemDataObject::ReadValue(const char* name, Read read) const {
-    const CDataBuffer* buffer = FindValue(name);
-    return buffer != nullptr && read(*buffer);
-}
-
 bool CMemDataObject::WriteObject(const char* name, const ISerialize& object) {
     return WriteValue(name, [&](CDataBuffer& buffer) { return buffer.WriteObject(object); });
 }
@@ -62,28 +57,6 @@ bool CMemDataObject::WriteInt(const char* name, int value) {
 }
 bool CMemDataObject::WriteBool(const char* name, bool value) {
     return WriteValue(name, [&](CDataBuffer& buffer) { return buffer.WriteBool(value); });
-}
-
-bool CMemDataObject::ReadObject(const char* name, IDeSerialize& object) const {
-    return ReadValue(name, [&](const CDataBuffer& buffer) { return buffer.ReadObject(object); });
-}
-bool CMemDataObject::ReadData(const char* name, void*& data, int& size) const {
-    return ReadValue(name, [&](const CDataBuffer& buffer) { return buffer.ReadData(data, size); });
-}
-bool CMemDataObject::ReadString(const char* name, char*& text) const {
-    return ReadValue(name, [&](const CDataBuffer& buffer) { return buffer.ReadString(text); });
-}
-bool CMemDataObject::ReadDouble(const char* name, double& value) const {
-    return ReadValue(name, [&](const CDataBuffer& buffer) { return buffer.ReadDouble(value); });
-}
-bool CMemDataObject::ReadFloat(const char* name, float& value) const {
-    return ReadValue(name, [&](const CDataBuffer& buffer) { return buffer.ReadFloat(value); });
-}
-bool CMemDataObject::ReadInt(const char* name, int& value) const {
-    return ReadValue(name, [&](const CDataBuffer& buffer) { return buffer.ReadInt(value); });
-}
-bool CMemDataObject::ReadBool(const char* name, bool& value) const {
-    return ReadValue(name, [&](const CDataBuffer& buffer) { return buffer.ReadBool(value); });
 }
 
 bool CMemDataObject::Serialize(IWriteDataStream& stream) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Orvik/Containers/CharStringHashMap.h"
+#include "Orvik/Serialization/BufferedReads.h"
 #include "Orvik/Serialization/DataBuffer.h"
 #include "Orvik/Serialization/DataStream.h"
 
@@ -11,8 +12,11 @@
 
 namespace Orvik::Serialization {
 
-// Names are compared case-sensitively; one entry per name, in no particular order.
-class CMemDataObject : public virtual IReadWriteDataStream, public virtual ISerializable {
+// Names are compared case-sensitively; one entry per name, in no particular order. Reads check
+// the kind the value was written with: a double does not read as a float.
+class CMemDataObject : public TBufferedReads<CMemDataObject, CDataBuffer>,
+                       public virtual IReadWriteDataStream,
+                       public virtual ISerializable {
 public:
     CMemDataObject() = default;
     ~CMemDataObject() override = default;
@@ -27,15 +31,6 @@ public:
     // The buffer of the entry `name`, or null; and the number of entries.
     const CDataBuffer* FindValue(const char* name) const;
     int GetValuesCount() const { return static_cast<int>(m_values.size()); }
-
-    // Reads check the kind the value was written with: a double does not read as a float.
-    bool ReadObject(const char* name, IDeSerialize& object) const override;
-    bool ReadData(const char* name, void*& data, int& size) const override;
-    bool ReadString(const char* name, char*& text) const override;
-    bool ReadDouble(const char* name, double& value) const override;
-    bool ReadFloat(const char* name, float& value) const override;
-    bool ReadInt(const char* name, int& value) const override;
-    bool ReadBool(const char* name, bool& value) const override;
 
     // Each write removes the old value first, so a failed write leaves no value of that name.
     // WriteObject keeps whatever the object wrote and reports success.
@@ -57,7 +52,6 @@ public:
 private:
     // Removes the value `name`, applies `write` to a new buffer and keeps it when that succeeded.
     template <class Write> bool WriteValue(const char* name, Write write);
-    template <class Read> bool ReadValue(const char* name, Read read) const;
 
     Containers::CCharStringHashMap<std::unique_ptr<CDataBuffer>> m_values;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -180,4 +181,31 @@ TEST(DataBuffer, TheRegistryCreatesItOnlyUnderItsOwnPair) {
     EXPECT_STREQ(created->GetClassId(), "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}");
     EXPECT_EQ(registry.CreateObject(CDataBuffer::ClassId, "{EC7456EE-AA8C-421c-B49E-3E5CA6519665}"), nullptr);
     EXPECT_EQ(registry.CreateObject("{e39ef26d-bed5-40a7-8e3f-f563b4fc5cce}", CDataBuffer::ClassId), nullptr);
+}
+
+TEST(DataBuffer, AnEmptyBlockEqualsZeroBytesFromAnyPointer) {
+    const unsigned char bytes[] = {1};
+    CDataBuffer buffer;
+    ASSERT_TRUE(buffer.WriteData(bytes, 0));
+    EXPECT_TRUE(buffer.IsEqualData(bytes, 0));
+    EXPECT_TRUE(buffer.IsEqualData(nullptr, 0));
+    EXPECT_FALSE(buffer.IsEqualData(bytes, 1));
+    EXPECT_FALSE(buffer.IsEqualData(nullptr, -1));
+}
+
+TEST(DataBuffer, NumbersCompareNumericallyAndANaNEqualsItself) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CDataBuffer single;
+    single.WriteFloat(nan);
+    EXPECT_TRUE(single.IsEqualFloat(nan));
+    EXPECT_FALSE(single.IsEqualFloat(0.0f));
+    single.WriteFloat(0.0f);
+    EXPECT_TRUE(single.IsEqualFloat(-0.0f));
+    EXPECT_FALSE(single.IsEqualFloat(nan));
+
+    const double wideNan = std::numeric_limits<double>::quiet_NaN();
+    CDataBuffer wide;
+    wide.WriteDouble(wideNan);
+    EXPECT_TRUE(wide.IsEqualDouble(wideNan));
+    EXPECT_FALSE(wide.IsEqualDouble(1.0));
 }

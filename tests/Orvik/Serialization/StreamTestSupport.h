@@ -79,6 +79,15 @@ public:
     int x;
 };
 
+// An object that writes the int "x" = 1 and then reports failure.
+class CRefusingObject : public Orvik::Serialization::ISerialize {
+public:
+    bool Serialize(Orvik::Serialization::IWriteDataStream& stream) const override {
+        stream.WriteInt("x", 1);
+        return false;
+    }
+};
+
 // The text ReadString gives, or nothing when it fails.
 inline std::optional<std::string> ReadText(const Orvik::Serialization::IReadDataStream& stream, const char* name) {
     char* text = nullptr;

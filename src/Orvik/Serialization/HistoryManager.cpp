@@ -1,0 +1,116 @@
+// The undo history over incremental snapshots.
+#include "Orvik/Serialization/HistoryManager.h"
+
+#include <iterator>
+
+namespace Orvik::Serialization {
+
+CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable* target, int maxStates)
+    : m_current(m_states.end()), m_target(target), m_maxStates(maxStates) {}
+
+CIncrementalHistoryManager::~CIncrementalHistoryManager() { ClearHistory(); }
+
+bool CIncrementalHistoryManager::CanUndo() const { return m_current != m_states.end() && m_current != m_states.begin(); }
+
+bool CIncrementalHistoryManager::CanRedo() const {
+    return m_current != m_states.end() && std::next(m_current) != m_states.end();
+}
+
+void CIncrementalHistoryManager::StoreState() {
+    if (m_target == nullptr)
+        return;
+    const bool couldRedo = CanRedo();
+    const bool couldUndo = CanUndo();
+
+    const CIncrementalMemDataObject* base = m_current != m_states.end() ? m_current->get() : nullptr;
+    auto snapshot = std::make_unique<CIncrementalMemDataObject>(base);
+    m_target->Serialize(*snapshot);
+    if (snapshot->IsUnchanged())
+        return;
+
+    if (m_current != m_states.end()) {
+        const auto redoBranch = std::next(m_current);
+        m_count -= static_cast<int>(std::distance(redoBranch, m_states.end()));
+        m_states.erase(redoBranch, m_states.end());
+    }
+    m_current = m_states.insert(m_states.end(), std::move(snapshot));
+    ++m_count;
+    DropStatesBeyondLimit();
+
+    if (!couldUndo && CanUndo())
+        m_canUndoChanged.Notify();
+    if (couldRedo)
+        m_canRedoChanged.Notify();
+}
+
+void CIncrementalHistoryManager::DropStatesBeyondLimit() {
+    if (m_maxStates == kUnlimited)
+        return;
+    while (m_count > m_maxStates && !m_states.empty()) {
+        const bool droppedCurrent = m_current == m_states.begin();
+        m_states.pop_front();
+        --m_count;
+        // The new oldest state's base is gone; its shared values live on through their records.
+        if (!m_states.empty())
+            m_states.front()->DetachBase();
+        if (droppedCurrent)
+            m_current = m_states.begin();
+    }
+}
+
+void CIncrementalHistoryManager::MoveAndLoad(int step) {
+    std::advance(m_current, step);
+    m_target->DeSerialize(**m_current);
+}
+
+void CIncrementalHistoryManager::Undo() {
+    if (m_target == nullptr || !CanUndo())
+        return;
+    const bool couldRedo = CanRedo();
+    MoveAndLoad(-1);
+    if (!CanUndo())
+        m_canUndoChanged.Notify();
+    if (!couldRedo)
+        m_canRedoChanged.Notify();
+}
+
+void CIncrementalHistoryManager::Redo() {
+    if (m_target == nullptr || !CanRedo())
+        return;
+    const bool couldUndo = CanUndo();
+    MoveAndLoad(+1);
+    if (!CanRedo())
+        m_canRedoChanged.Notify();
+    if (!couldUndo)
+        m_canUndoChanged.Notify();
+}
+
+void CIncrementalHistoryManager::UpdateState() {
+    if (m_target == nullptr)
+        return;
+    if (m_current == m_states.end()) {
+        StoreState();
+        return;
+    }
+    // The snapshot keeps its base, so its unchanged values are shared again.
+    CIncrementalMemDataObject& snapshot = **m_current;
+    snapshot.RemoveAllValues();
+    snapshot.ResetUnchanged();
+    m_target->Serialize(snapshot);
+}
+
+void CIncrementalHistoryManager::ClearHistory() {
+    const bool couldRedo = CanRedo();
+    const bool couldUndo = CanUndo();
+    // Newest first, so no snapshot outlives its base even for a moment.
+    while (!m_states.empty())
+        m_states.pop_back();
+    m_count = 0;
+    m_current = m_states.end();
+    if (couldRedo)
+        m_canRedoChanged.Notify();
+    if (couldUndo)
+        m_canUndoChanged.Notify();
+}
+
+} // namespace Orvik::Serialization

@@ -1,0 +1,87 @@
+// The undo history: successive states of one serializable target, kept as incremental snapshots
+// each compared with the one before, so consecutive states share every value that did not
+// change; the target can be moved back and forth between them.
+#pragma once
+
+#include "Orvik/Core/EventProvider.h"
+#include "Orvik/Serialization/IncrementalMemDataObject.h"
+
+#include <list>
+#include <memory>
+
+namespace Orvik::Serialization {
+
+class IHistoryManager {
+public:
+    virtual bool CanRedo() const = 0;
+    virtual bool CanUndo() const = 0;
+    virtual void Redo() = 0;
+    virtual void Undo() = 0;
+    // Records the target's present state as a new step after the current one, dropping the redo
+    // branch; a state equal to the current one adds nothing.
+    virtual void StoreState() = 0;
+    // Rewrites the current state from the target without adding a step.
+    virtual void UpdateState() = 0;
+    virtual void ClearHistory() = 0;
+    // Notified when CanRedo changes.
+    virtual Core::IEventProvider& GetCanRedoChangedEvent() = 0;
+    // Notified when CanUndo changes.
+    virtual Core::IEventProvider& GetCanUndoChangedEvent() = 0;
+    virtual ~IHistoryManager() = default;
+};
+
+// The history over a target it does not own; without a target the state operations do nothing.
+// It takes no lock: its owner calls it from one thread at a time. The target's Serialize and
+// DeSerialize results are not reported.
+class CIncrementalHistoryManager : public virtual IHistoryManager {
+public:
+    // No limit.
+    static constexpr int kUnlimited = -1;
+
+    explicit CIncrementalHistoryManager(ISerializable* target, int maxStates = kUnlimited);
+    // Clears the history, notifying as ClearHistory does.
+    ~CIncrementalHistoryManager() override;
+    CIncrementalHistoryManager(const CIncrementalHistoryManager&) = delete;
+    CIncrementalHistoryManager& operator=(const CIncrementalHistoryManager&) = delete;
+
+    // There is a current state and it is not the oldest.
+    bool CanUndo() const override;
+    // There is a state after the current one.
+    bool CanRedo() const override;
+    void Redo() override;
+    void Undo() override;
+    void StoreState() override;
+    // With an empty history, StoreState.
+    void UpdateState() override;
+    void ClearHistory() override;
+    Core::IEventProvider& GetCanRedoChangedEvent() override { return m_canRedoChanged; }
+    Core::IEventProvider& GetCanUndoChangedEvent() override { return m_canUndoChanged; }
+
+    // The most states kept (kUnlimited for no limit); each new step beyond it drops the oldest
+    // states. A limit of 0 keeps none.
+    void SetMaxStates(int maxStates) { m_maxStates = maxStates; }
+    int GetMaxStates() const { return m_maxStates; }
+    int GetStatesCount() const { return m_count; }
+    // The snapshot of the state the target is in, or null with an empty history.
+    const CIncrementalMemDataObject* GetCurrentState() const {
+        return m_current != m_states.end() ? m_current->get() : nullptr;
+    }
+
+private:
+    using CStates = std::list<std::unique_ptr<CIncrementalMemDataObject>>;
+
+    // Moves `current` one state by `step` (-1 or +1) and loads that state into the target.
+    void MoveAndLoad(int step);
+    // Drops the oldest states while there are more than the limit.
+    void DropStatesBeyondLimit();
+
+    CStates m_states; // oldest first
+    CStates::iterator m_current;
+    ISerializable* m_target;
+    Core::CEventProvider m_canUndoChanged;
+    Core::CEventProvider m_canRedoChanged;
+    int m_count = 0;
+    int m_maxStates;
+};
+
+} // namespace Orvik::Serialization
