@@ -216,8 +216,9 @@ public:
         return Interpolate(p, static_cast<T>(count - 1));
     }
 
-    // The interpolated value at a position clamped into [0, upper], where upper < N; 0 for an
-    // empty table. Readers of the table as a ring use positions up to just below N.
+    // The interpolated value at a position clamped into [0, upper], where upper <= N; 0 for an
+    // empty table. Readers of the table as a ring use positions up to N, which the trailing
+    // guards answer.
     T GetValueAtPosition(T p, T upper) const {
         if (count <= 0)
             return T(0);

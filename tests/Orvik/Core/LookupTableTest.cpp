@@ -260,5 +260,5 @@ TEST(LookupTableSpline, SetValueOfTheLastSampleRewritesTheTrailingGuards) {
         EXPECT_LE(table.GetValue(x), 5.0f) << x;
     // Read as a ring, positions between the last sample and N stay on the trailing guards.
     EXPECT_EQ(table.GetValueAtPosition(2.5f, 2.9999f), 5.0f);
-    EXPECT_EQ(table.GetValueAtPosition(9.0f, 2.9999f), 5.0f);
+    EXPECT_EQ(table.GetValueAtPosition(9.0f, 3.0f), 5.0f);
 }
