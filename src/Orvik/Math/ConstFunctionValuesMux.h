@@ -4,10 +4,9 @@
 
 #include "Orvik/Containers/ValueVector.h"
 #include "Orvik/Containers/VectorMux.h"
+#include "Orvik/Math/Function.h"
 
 namespace Orvik::Math {
-
-class IFunction;
 
 // Both lists are borrowed and must outlive the mux; it releases nothing. The caller keeps the
 // index below GetCount().
