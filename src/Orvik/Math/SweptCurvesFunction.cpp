@@ -97,12 +97,7 @@ bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) co
     ok = stream.WriteObject("values", Serialization::TStdContainerSerializer<std::vector<Serialization::CTypeSerializer>>(
                                           slots, "value")) &&
          ok;
-    ok = stream.WriteObject("times", Serialization::TVectorSerializer<CSweptTimeline::CTimes>(timeline.times, "time")) && ok;
-    ok = stream.WriteInt("currentIndex", timeline.currentIndex) && ok;
-    ok = stream.WriteInt("mask", timeline.mask) && ok;
-    ok = stream.WriteInt("pointsCount", timeline.pointsCount) && ok;
-    ok = stream.WriteFloat("duration", timeline.duration) && ok;
-    ok = stream.WriteFloat("pointsPerSecond", timeline.pointsPerSecond) && ok;
+    ok = timeline.Write(stream) && ok;
     return stream.WriteObject("defaultValue", Serialization::CTypeSerializer(defaultValue)) && ok;
 }
 
@@ -127,13 +122,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
         for (int i = 0; i < readers.size; ++i)
             delete std::exchange(readers.data[i].object, nullptr);
     }
-    Serialization::TDynamicVectorDeSerializer<CSweptTimeline::CTimes> timesReader(timeline.times, "time");
-    ok = stream.ReadObject("times", timesReader) && ok;
-    ok = stream.ReadInt("currentIndex", timeline.currentIndex) && ok;
-    ok = stream.ReadInt("mask", timeline.mask) && ok;
-    ok = stream.ReadInt("pointsCount", timeline.pointsCount) && ok;
-    ok = stream.ReadFloat("duration", timeline.duration) && ok;
-    ok = stream.ReadFloat("pointsPerSecond", timeline.pointsPerSecond) && ok;
+    ok = timeline.Read(stream) && ok;
     Serialization::TRuntimeDeSerializer<IFunction> defaultReader;
     ok = stream.ReadObject("defaultValue", defaultReader) && ok;
     defaultValue = defaultReader.object != nullptr ? defaultReader.object : new CConstantFunction(0.0f);

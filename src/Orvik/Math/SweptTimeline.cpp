@@ -3,6 +3,7 @@
 #include "Orvik/Math/SweptTimeline.h"
 
 #include "Orvik/Core/FloatToInt.h"
+#include "Orvik/Math/VectorSerializer.h"
 
 #include <algorithm>
 #include <bit>
@@ -98,6 +99,25 @@ bool CSweptTimeline::IsConsistent(int samplesCount) const {
     if (currentIndex < -1 || currentIndex > mask)
         return false;
     return currentIndex != -1 || pointsCount == 0;
+}
+
+bool CSweptTimeline::Write(Serialization::IWriteDataStream& stream) const {
+    bool ok = stream.WriteObject("times", Serialization::TVectorSerializer<CTimes>(times, "time"));
+    ok = stream.WriteInt("currentIndex", currentIndex) && ok;
+    ok = stream.WriteInt("mask", mask) && ok;
+    ok = stream.WriteInt("pointsCount", pointsCount) && ok;
+    ok = stream.WriteFloat("duration", duration) && ok;
+    return stream.WriteFloat("pointsPerSecond", pointsPerSecond) && ok;
+}
+
+bool CSweptTimeline::Read(const Serialization::IReadDataStream& stream) {
+    Serialization::TDynamicVectorDeSerializer<CTimes> timesReader(times, "time");
+    bool ok = stream.ReadObject("times", timesReader);
+    ok = stream.ReadInt("currentIndex", currentIndex) && ok;
+    ok = stream.ReadInt("mask", mask) && ok;
+    ok = stream.ReadInt("pointsCount", pointsCount) && ok;
+    ok = stream.ReadFloat("duration", duration) && ok;
+    return stream.ReadFloat("pointsPerSecond", pointsPerSecond) && ok;
 }
 
 } // namespace Orvik::Math

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Orvik/Core/DynamicVector.h"
+#include "Orvik/Serialization/DataStream.h"
 
 #include <cstdint>
 
@@ -47,6 +48,12 @@ public:
     // Whether a read state can be used: `samplesCount` samples and as many times, a power-of-two
     // capacity of mask + 1, and the current index and count inside it.
     bool IsConsistent(int samplesCount) const;
+
+    // The stored keys of the ring between the samples and the default, in stored order: "times"
+    // (prefix "time"), "currentIndex", "mask", "pointsCount", "duration", "pointsPerSecond".
+    // Every key is attempted; the answer is the AND.
+    bool Write(Serialization::IWriteDataStream& stream) const;
+    bool Read(const Serialization::IReadDataStream& stream);
 
     CTimes times;
     int currentIndex = -1;

@@ -48,12 +48,7 @@ float CSweptValues::GetValue(float x) const {
 bool CSweptValues::Serialize(Serialization::IWriteDataStream& stream) const {
     bool ok = stream.WriteInt("version", 1);
     ok = stream.WriteObject("values", Serialization::TVectorSerializer<CValues>(values, "value")) && ok;
-    ok = stream.WriteObject("times", Serialization::TVectorSerializer<CSweptTimeline::CTimes>(timeline.times, "time")) && ok;
-    ok = stream.WriteInt("currentIndex", timeline.currentIndex) && ok;
-    ok = stream.WriteInt("mask", timeline.mask) && ok;
-    ok = stream.WriteInt("pointsCount", timeline.pointsCount) && ok;
-    ok = stream.WriteFloat("duration", timeline.duration) && ok;
-    ok = stream.WriteFloat("pointsPerSecond", timeline.pointsPerSecond) && ok;
+    ok = timeline.Write(stream) && ok;
     return stream.WriteFloat("defaultValue", defaultValue) && ok;
 }
 
@@ -67,13 +62,7 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& stream) {
     bool ok = stream.ReadInt("version", version);
     Serialization::TDynamicVectorDeSerializer<CValues> valuesReader(values, "value");
     ok = stream.ReadObject("values", valuesReader) && ok;
-    Serialization::TDynamicVectorDeSerializer<CSweptTimeline::CTimes> timesReader(timeline.times, "time");
-    ok = stream.ReadObject("times", timesReader) && ok;
-    ok = stream.ReadInt("currentIndex", timeline.currentIndex) && ok;
-    ok = stream.ReadInt("mask", timeline.mask) && ok;
-    ok = stream.ReadInt("pointsCount", timeline.pointsCount) && ok;
-    ok = stream.ReadFloat("duration", timeline.duration) && ok;
-    ok = stream.ReadFloat("pointsPerSecond", timeline.pointsPerSecond) && ok;
+    ok = timeline.Read(stream) && ok;
     ok = stream.ReadFloat("defaultValue", defaultValue) && ok;
     if (timeline.IsConsistent(values.size))
         return ok;

@@ -2,6 +2,8 @@
 // setters, the sampling constructor, and that no setter or bound lets evaluation leave storage.
 #include "Orvik/Core/LookupTable.h"
 
+#include "LookupTableTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,31 +12,18 @@
 #include <limits>
 #include <vector>
 
-using Orvik::Core::TConstrainedSplineInterpolator;
-using Orvik::Core::TLinearInterpolator;
-using Orvik::Core::TLookupTable;
-using Orvik::Core::TNearestInterpolator;
+using OrvikTest::CLinearTable;
+using OrvikTest::CNearestTable;
+using OrvikTest::CSplineTable;
+using OrvikTest::MakeTable;
 
 namespace {
-
-using CNearestTable = TLookupTable<float, TNearestInterpolator<float, float>>;
-using CLinearTable = TLookupTable<float, TLinearInterpolator<float, float>>;
-using CSplineTable = TLookupTable<float, TConstrainedSplineInterpolator<float, float>>;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-template <class Table> Table MakeTable(const std::vector<float>& values, float min, float max) {
-    Table table;
-    table.SetMin(min);
-    table.SetMax(max);
-    table.SetValues(values.data(), static_cast<int>(values.size()));
-    return table;
-}
-
 template <class Table> class LookupTableAllKinds : public ::testing::Test {};
-using TableKinds = ::testing::Types<CNearestTable, CLinearTable, CSplineTable>;
-TYPED_TEST_SUITE(LookupTableAllKinds, TableKinds);
+TYPED_TEST_SUITE(LookupTableAllKinds, OrvikTest::LookupTableKinds);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // deprecated), their stored forms and their creation through the registry.
 #include "Orvik/Math/LUTFunction.h"
 
+#include "Orvik/Core/LookupTableTestSupport.h"
 #include "Orvik/Runtime/ObjectsFactory.h"
 #include "Orvik/Serialization/MemDataObject.h"
 #include "Orvik/Serialization/RuntimeDeSerializer.h"
@@ -20,18 +21,12 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-template <class Table> void Fill(Table& table, const std::vector<float>& values, float min, float max) {
-    table.SetMin(min);
-    table.SetMax(max);
-    table.SetValues(values.data(), static_cast<int>(values.size()));
-}
-
 const std::vector<float> kEight = {10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 17.0f};
 
 TCircularLUTFunction<CSplineLookupTable> MakeCircular(const std::vector<float>& values, int offset) {
     TCircularLUTFunction<CSplineLookupTable> ring;
     ring.SetCount(static_cast<int>(values.size()));
-    Fill(ring.GetTable(), values, 0.0f, static_cast<float>(values.size() - 1));
+    OrvikTest::FillTable(ring.GetTable(), values, 0.0f, static_cast<float>(values.size() - 1));
     ring.SetOffset(offset);
     return ring;
 }
@@ -75,7 +70,7 @@ TEST(LUTFunction, EachKindNamesItsOwnClass) {
 TEST(CircularLUTFunction, WithOffsetZeroMatchesThePlainSplineFunction) {
     const auto ring = MakeCircular({3.0f, -1.0f, 4.0f, 1.0f, 5.0f}, 0);
     TLUTFunction<CSplineLookupTable> plain;
-    Fill(plain.GetTable(), {3.0f, -1.0f, 4.0f, 1.0f, 5.0f}, 0.0f, 4.0f);
+    OrvikTest::FillTable(plain.GetTable(), {3.0f, -1.0f, 4.0f, 1.0f, 5.0f}, 0.0f, 4.0f);
     for (float x = -1.0f; x <= 5.0f; x += 0.125f)
         EXPECT_EQ(ring.GetValue(x), plain.GetValue(x)) << x;
 }
@@ -118,9 +113,9 @@ TEST(CircularLUTFunction, WrapsOffsetsOutsideTheRing) {
 
 TEST(DeprecatedCircularLUTFunction, WrapsDownOnceBySpanAndNeverUp) {
     TDeprecatedCircularLUTFunction<CSplineLookupTable> ring;
-    Fill(ring.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(ring.GetTable(), kEight, 0.0f, 7.0f);
     TLUTFunction<CSplineLookupTable> plain;
-    Fill(plain.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(plain.GetTable(), kEight, 0.0f, 7.0f);
     for (float x = -1.0f; x <= 7.0f; x += 0.25f)
         EXPECT_EQ(ring.GetValue(x), plain.GetValue(x)) << x;
     EXPECT_EQ(ring.GetValue(7.5f), plain.GetValue(0.5f)); // even offset 0 wraps above max
@@ -135,10 +130,10 @@ TEST(DeprecatedCircularLUTFunction, WrapsDownOnceBySpanAndNeverUp) {
 
 TEST(LUTFunction, StoredFormsReadBackIntoEqualFunctions) {
     TLUTFunction<CLinearLookupTable> plain;
-    Fill(plain.GetTable(), {1.0f, 4.0f, 2.0f}, -1.0f, 1.0f);
+    OrvikTest::FillTable(plain.GetTable(), {1.0f, 4.0f, 2.0f}, -1.0f, 1.0f);
     auto ring = MakeCircular(kEight, 5);
     TDeprecatedCircularLUTFunction<CSplineLookupTable> deprecated;
-    Fill(deprecated.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(deprecated.GetTable(), kEight, 0.0f, 7.0f);
     deprecated.SetOffsetValue(1.5f);
 
     const IFunction* sources[] = {&plain, &ring, &deprecated};

@@ -2,7 +2,7 @@
 // interpolator, and the reading rules for missing keys and blocks of the wrong size.
 #include "Orvik/Serialization/LookupTableSerializer.h"
 
-#include "Orvik/Core/LookupTable.h"
+#include "Orvik/Core/LookupTableTestSupport.h"
 #include "Orvik/Serialization/MemDataObject.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +13,10 @@
 #include <vector>
 
 using namespace Orvik::Serialization;
-using Orvik::Core::TConstrainedSplineInterpolator;
-using Orvik::Core::TLinearInterpolator;
-using Orvik::Core::TLookupTable;
-using Orvik::Core::TNearestInterpolator;
+using OrvikTest::CSplineTable;
+using OrvikTest::MakeTable;
 
 namespace {
-
-using CNearestTable = TLookupTable<float, TNearestInterpolator<float, float>>;
-using CLinearTable = TLookupTable<float, TLinearInterpolator<float, float>>;
-using CSplineTable = TLookupTable<float, TConstrainedSplineInterpolator<float, float>>;
-
-template <class Table> Table MakeTable(const std::vector<float>& values, float min, float max) {
-    Table table;
-    table.SetMin(min);
-    table.SetMax(max);
-    table.SetValues(values.data(), static_cast<int>(values.size()));
-    return table;
-}
 
 template <class Table> bool Write(const Table& table, CMemDataObject& store) {
     return TLookupTableSerializer<Table>(table).Serialize(store);
@@ -41,8 +27,7 @@ template <class Table> bool Read(Table& table, const CMemDataObject& store) {
 }
 
 template <class Table> class LookupTableSerializerAllKinds : public ::testing::Test {};
-using TableKinds = ::testing::Types<CNearestTable, CLinearTable, CSplineTable>;
-TYPED_TEST_SUITE(LookupTableSerializerAllKinds, TableKinds);
+TYPED_TEST_SUITE(LookupTableSerializerAllKinds, OrvikTest::LookupTableKinds);
 
 } // namespace
 
