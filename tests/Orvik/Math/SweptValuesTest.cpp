@@ -282,19 +282,24 @@ TEST(SweptCurvesFunction, StoredRingReadsBackWithNullSlotsAndCapacityOne) {
     }
 }
 
-TEST(SweptCurvesFunction, MissingDefaultCurveBecomesTheZeroConstant) {
-    CMemDataObject store;
-    SStoredRing{}.WriteInto(store, true);
-    store.RemoveValue("defaultValue");
-    store.RemoveValue("version");
-    CSweptCurvesFunction surface;
-    EXPECT_FALSE(surface.DeSerialize(store));
-    EXPECT_EQ(surface.GetValue(0.0f, 0.0f), 20.0f);
-    EXPECT_EQ(surface.GetValue(-5.0f, 0.0f), 0.0f);
-    const std::unique_ptr<IBinaryFunction> clone(surface.Clone());
-    EXPECT_EQ(clone->GetValue(-5.0f, 0.0f), 0.0f);
-    CSweptCurvesFunction copy(surface);
-    EXPECT_EQ(copy.GetValue(-5.0f, 0.0f), 0.0f);
+TEST(SweptCurvesFunction, MissingOrNullDefaultCurveBecomesTheZeroConstant) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "null default" : "no default");
+        CMemDataObject store;
+        SStoredRing{}.WriteInto(store, true);
+        store.RemoveValue("defaultValue");
+        if (stored)
+            store.WriteObject("defaultValue", Orvik::Serialization::CTypeSerializer(nullptr));
+        CSweptCurvesFunction surface;
+        EXPECT_EQ(surface.DeSerialize(store), stored); // "version" was written, and is not required
+        EXPECT_EQ(surface.GetValue(0.0f, 0.0f), 20.0f);
+        EXPECT_EQ(surface.GetValue(-5.0f, 0.0f), 0.0f);
+        const std::unique_ptr<IBinaryFunction> clone(surface.Clone());
+        EXPECT_EQ(clone->GetValue(-5.0f, 0.0f), 0.0f);
+        CSweptCurvesFunction copy(surface);
+        EXPECT_EQ(copy.GetValue(-5.0f, 0.0f), 0.0f);
+        EXPECT_STREQ(copy.GetDefaultValue().GetTypeId(), CConstantFunction::ClassId);
+    }
 }
 
 TEST(SweptCurvesFunction, NullCurveInsideTheRangeAnswersTheDefault) {
