@@ -1,6 +1,6 @@
-// Test helpers for the function objects: the registrations of every math class with the object
-// factory (as the module's static registrations will make them), a counting test curve, and stored
-// round trips through the XML and memory data objects.
+// Test helpers for the function objects: the registration of test classes with the object factory
+// (the math classes register themselves at load), a counting test curve, and stored round trips
+// through the XML and memory data objects.
 #pragma once
 
 #include "Orvik/Math/Function.h"
@@ -25,7 +25,7 @@ template <class Class, class Interface> void RegisterMathClass() {
     RegisterFactory(Class::ClassId, Interface::InterfaceId, TObjectFactory<Class, Interface>::GetInstance());
 }
 
-// The test binary registers every math class and the test curve before the first test runs.
+// The test binary registers the test curve before the first test runs.
 void RegisterAllMathClasses();
 
 // A stored curve x -> offset + slope * x that counts its live objects, so tests see who deletes
