@@ -2,7 +2,7 @@
 #include "Orvik/Math/SweptCurvesFunction.h"
 
 #include "Orvik/Math/ConstantFunction.h"
-#include "Orvik/Math/VectorSerializer.h"
+#include "Orvik/Serialization/VectorSerializer.h"
 #include "Orvik/Serialization/RuntimeDeSerializer.h"
 #include "Orvik/Serialization/StdContainerSerializer.h"
 #include "Orvik/Serialization/TypeSerializer.h"

@@ -3,7 +3,7 @@
 #include "Orvik/Math/SweptTimeline.h"
 
 #include "Orvik/Core/FloatToInt.h"
-#include "Orvik/Math/VectorSerializer.h"
+#include "Orvik/Serialization/VectorSerializer.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // The swept values: ring upkeep, evaluation and the stored form.
 #include "Orvik/Math/SweptValues.h"
 
-#include "Orvik/Math/VectorSerializer.h"
+#include "Orvik/Serialization/VectorSerializer.h"
 
 #include <algorithm>
 
