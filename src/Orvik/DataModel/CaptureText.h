@@ -2,13 +2,13 @@
 // tooltips and edit boxes keep their text in. Every write fires.
 #pragma once
 
-#include "Orvik/Core/Capture.h"
 #include "Orvik/Core/CharString.h"
 #include "Orvik/DataModel/CaptureObject.h"
+#include "Orvik/DataModel/CaptureState.h"
 
 namespace Orvik::DataModel {
 
-class CCaptureText : public virtual TICaptureValue<const char*> {
+class CCaptureText : public TCaptureStateOf<TICaptureValue<const char*>> {
 public:
     // A copy of the text; null gives the empty text.
     explicit CCaptureText(const char* text = nullptr) : m_text(text) {}
@@ -21,16 +21,12 @@ public:
     void SetValue(const char* text) override;
     Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
 
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_capture.GetBeginCaptureEvent(); }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_capture.GetEndCaptureEvent(); }
-    bool IsCapturing() const override { return m_capture.IsCapturing(); }
     void BeginCapture() override { m_capture.BeginCapture(); }
     void EndCapture() override { m_capture.EndCapture(); }
 
 private:
     Core::CCharString m_text;
     Core::CEventProvider m_valueChangedEvent;
-    Core::CCapture m_capture; // the flag and the begin and end events
 };
 
 } // namespace Orvik::DataModel

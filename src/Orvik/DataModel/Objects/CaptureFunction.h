@@ -2,16 +2,16 @@
 // description, a value-changed event and a capture state. Writes store a clone and always fire.
 #pragma once
 
-#include "Orvik/Core/Capture.h"
 #include "Orvik/Core/OwnershipWithClone.h"
 #include "Orvik/DataModel/CaptureObject.h"
+#include "Orvik/DataModel/CaptureState.h"
 
 namespace Orvik::DataModel::Objects {
 
 // F is the function interface (IFunction, IBinaryFunction), Info the embedded description class
 // and InfoI its read-only interface.
 template <class F, class Info, class InfoI>
-class TConstCaptureFunction : public virtual TIConstCaptureObject<const F&, InfoI> {
+class TConstCaptureFunction : public TCaptureStateOf<TIConstCaptureObject<const F&, InfoI>> {
 public:
     TConstCaptureFunction(const TConstCaptureFunction&) = delete;
     TConstCaptureFunction& operator=(const TConstCaptureFunction&) = delete;
@@ -21,9 +21,6 @@ public:
     const InfoI& GetInfo() const override { return m_info; }
     InfoI& GetInfo() override { return m_info; }
     Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_capture.GetBeginCaptureEvent(); }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_capture.GetEndCaptureEvent(); }
-    bool IsCapturing() const override { return m_capture.IsCapturing(); }
 
 protected:
     using Holder = Core::TOwnershipWithClone<const F>;
@@ -43,7 +40,6 @@ protected:
     Info m_info;
     Holder m_function;
     Core::CEventProvider m_valueChangedEvent;
-    Core::CCapture m_capture; // idle unless a derived class captures
 };
 
 } // namespace Orvik::DataModel::Objects

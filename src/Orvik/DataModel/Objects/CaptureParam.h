@@ -2,13 +2,13 @@
 // with a value-changed event, a set event that fires on every write, and a capture state.
 #pragma once
 
-#include "Orvik/Core/Capture.h"
 #include "Orvik/DataModel/CaptureObject.h"
+#include "Orvik/DataModel/CaptureState.h"
 #include "Orvik/DataModel/Objects/ParamInfo.h"
 
 namespace Orvik::DataModel::Objects {
 
-class CCaptureParam : public virtual TICaptureObject<float, IConstParamInfo> {
+class CCaptureParam : public TCaptureStateOf<TICaptureObject<float, IConstParamInfo>> {
 public:
     // A blank float description (range 0 to 0) and the value 0.
     CCaptureParam() = default;
@@ -30,16 +30,12 @@ public:
     IConstParamInfo& GetInfo() override { return m_info; }
     Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
 
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_capture.GetBeginCaptureEvent(); }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_capture.GetEndCaptureEvent(); }
-    bool IsCapturing() const override { return m_capture.IsCapturing(); }
     void BeginCapture() override { m_capture.BeginCapture(); }
     void EndCapture() override { m_capture.EndCapture(); }
 
 private:
     CParamInfo m_info;
     float m_value = 0.0f;
-    Core::CCapture m_capture; // the flag and the begin and end events
     Core::CEventProvider m_valueChangedEvent;
     Core::CEventProvider m_valueSetEvent;
 };

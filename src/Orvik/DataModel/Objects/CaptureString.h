@@ -2,14 +2,14 @@
 // writable; a write of the same text is no change.
 #pragma once
 
-#include "Orvik/Core/Capture.h"
 #include "Orvik/Core/CharString.h"
 #include "Orvik/DataModel/CaptureObject.h"
+#include "Orvik/DataModel/CaptureState.h"
 #include "Orvik/DataModel/Objects/StringInfo.h"
 
 namespace Orvik::DataModel::Objects {
 
-class CConstCaptureString : public virtual TIConstCaptureObject<const char*, IConstStringInfo> {
+class CConstCaptureString : public TCaptureStateOf<TIConstCaptureObject<const char*, IConstStringInfo>> {
 public:
     // A copy of the text; null gives the empty text.
     explicit CConstCaptureString(const char* text);
@@ -21,15 +21,11 @@ public:
     const IConstStringInfo& GetInfo() const override { return m_info; }
     IConstStringInfo& GetInfo() override { return m_info; }
     Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_capture.GetBeginCaptureEvent(); }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_capture.GetEndCaptureEvent(); }
-    bool IsCapturing() const override { return m_capture.IsCapturing(); }
 
 protected:
     CStringInfo m_info;
     Core::CCharString m_text;
     Core::CEventProvider m_valueChangedEvent;
-    Core::CCapture m_capture; // idle unless a derived class captures
 };
 
 class CCaptureString : public CConstCaptureString, public virtual TICaptureObject<const char*, IConstStringInfo> {
