@@ -24,36 +24,35 @@ C2DRectangle C2DRectangle::Intersection(const C2DRectangle& a, const C2DRectangl
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
-void C2DRectangle::Subtract(const C2DRectangle& other) {
-    const bool spansHorizontally = !(x < other.x || other.x + other.width < x + width);
-    if (!spansHorizontally) {
-        const bool spansVertically = other.y <= y && y + height <= other.y + other.height;
-        if (!spansVertically)
-            return;
-        if (x < other.x) {
-            const int cut = x + width - other.x;
-            if (x + width <= other.x + other.width && cut > 0)
-                width -= cut; // the right part goes
-        } else {
-            const int cut = other.x + other.width - x;
-            if (cut > 0) { // the left part goes
-                width -= cut;
-                x += cut;
-            }
-        }
+namespace {
+
+// Along one axis: removes the part of [start, start + length) that [otherStart, otherStart +
+// otherLength) covers at its far end (when it reaches past that end) or at its near end.
+void RemoveStrip(int& start, int& length, int otherStart, int otherLength) {
+    if (start < otherStart) {
+        const int cut = start + length - otherStart;
+        if (start + length <= otherStart + otherLength && cut > 0)
+            length -= cut;
         return;
     }
-    if (y < other.y) {
-        const int cut = y + height - other.y;
-        if (y + height <= other.y + other.height && cut > 0)
-            height -= cut; // the bottom part goes
-    } else {
-        const int cut = other.y + other.height - y;
-        if (cut > 0) { // the top part goes
-            height -= cut;
-            y += cut;
-        }
+    const int cut = otherStart + otherLength - start;
+    if (cut > 0) {
+        length -= cut;
+        start += cut;
     }
+}
+
+} // namespace
+
+void C2DRectangle::Subtract(const C2DRectangle& other) {
+    const bool spansHorizontally = !(x < other.x || other.x + other.width < x + width);
+    if (spansHorizontally) {
+        RemoveStrip(y, height, other.y, other.height); // a top or bottom strip goes
+        return;
+    }
+    const bool spansVertically = other.y <= y && y + height <= other.y + other.height;
+    if (spansVertically)
+        RemoveStrip(x, width, other.x, other.width); // a left or right strip goes
 }
 
 } // namespace Orvik::Core
