@@ -57,6 +57,19 @@ bool IsFlag(char c) { return c != '\0' && std::strchr("-+ #0", c) != nullptr; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsFloatConversion(char c) { return c != '\0' && std::strchr("fFeEgGaA", c) != nullptr; }
 
+// A width or precision of up to three digits already fills the print buffer; printf needs time
+// in proportion to a larger one (a width of 2000000000 takes about a minute) while the cut text
+// could not show more, so a longer field makes the format unsafe.
+constexpr int kMaxFieldDigits = 3;
+
+// Skips the decimal digits at p; false when there are more than kMaxFieldDigits of them.
+bool SkipDigits(const char*& p) {
+    int digits = 0;
+    for (; IsDigit(*p); ++p)
+        ++digits;
+    return digits <= kMaxFieldDigits;
+}
+
 // 10^exponent by repeated squaring, in double precision.
 double PowerOfTen(int exponent) {
     double result = 1.0;
@@ -100,14 +113,9 @@ bool IsSafeValueFormat(const char* format) {
         ++p;
         while (IsFlag(*p))
             ++p;
-        while (IsDigit(*p))
-            ++p;
-        if (*p == '.') {
-            ++p;
-            while (IsDigit(*p))
-                ++p;
-        }
-        if (!IsFloatConversion(*p) || ++conversions > 1)
+        const bool widthFits = SkipDigits(p);
+        const bool precisionFits = *p != '.' || SkipDigits(++p);
+        if (!widthFits || !precisionFits || !IsFloatConversion(*p) || ++conversions > 1)
             return false;
         ++p;
     }

@@ -24,9 +24,10 @@ public:
 float RoundToSignificantDigits(float x, int digits);
 
 // Whether a value format may be handed to printf with one double: literal text ("%%" allowed)
-// around at most one conversion %[flags][width][.precision]C with flags from "-+ #0", decimal
-// width and precision, and C one of f F e E g G a A. Anything else could read an argument that is
-// not passed (%s, %n, '*', two conversions ...), so the formatters print "%.2f" instead.
+// around at most one conversion %[flags][width][.precision]C with flags from "-+ #0", a width and
+// a precision of at most three decimal digits each, and C one of f F e E g G a A. Anything else
+// could read an argument that is not passed (%s, %n, '*', two conversions ...) or keep printf
+// busy for a long time (a ten-digit width), so the formatters print "%.2f" instead.
 bool IsSafeValueFormat(const char* format);
 
 class CParamValueToText : public IParamValueToText {

@@ -149,6 +149,11 @@ TEST(ParamValueToText, PrintsOnlyFormatsOfOneFloatConversion) {
         {"100%", false, "3.25"},
         {"%1$f", false, "3.25"},
         {"%'f", false, "3.25"},
+        {"%999.1f", true, std::string(511, ' ')},
+        {"%.999f", true, "3.25" + std::string(507, '0')},
+        {"%1000f", false, "3.25"},
+        {"%.2000000000f", false, "3.25"},
+        {"%2000000000.1f", false, "3.25"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.format);
