@@ -14,18 +14,18 @@ CObjectInfo& CObjectInfo::operator=(const CObjectInfo& other) {
 }
 
 void CObjectInfo::SetName(const char* name) {
-    m_name.SetText(name, true);
+    StoreName(name);
     NotifyInfoChanged();
 }
 
 void CObjectInfo::SetComment(const char* comment) {
-    m_comment.SetText(comment, true);
+    StoreComment(comment);
     NotifyInfoChanged();
 }
 
 void CObjectInfo::CopyFrom(const IConstObjectInfo& source) {
-    m_name.SetText(source.GetName(), true);
-    m_comment.SetText(source.GetComment(), true);
+    StoreName(source.GetName());
+    StoreComment(source.GetComment());
     NotifyInfoChanged();
 }
 

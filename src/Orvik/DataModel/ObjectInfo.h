@@ -52,6 +52,9 @@ public:
 
 protected:
     void NotifyInfoChanged() { m_infoChangedEvent.Notify(); }
+    // Replace a text without the event (null gives the empty text), for copies that announce once.
+    void StoreName(const char* name) { m_name.SetText(name, true); }
+    void StoreComment(const char* comment) { m_comment.SetText(comment, true); }
 
 private:
     Core::CEventProvider m_infoChangedEvent;

@@ -1,0 +1,51 @@
+// The enumeration formatter.
+#include "Orvik/DataModel/Objects/EnumToText.h"
+
+#include "Orvik/Core/Value.h"
+#include "Orvik/Math/FunctionsLibrary.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Orvik::DataModel::Objects {
+
+namespace {
+constexpr const char* kOutOfBounds = "Out Of Bounds";
+// Every float below this in magnitude rounds to an int without leaving the int range.
+constexpr float kIntRangeMagnitude = 2147483648.0f;
+} // namespace
+
+CEnumToText::CEnumToText(const char* enumValues, int firstValue) { SetEnumValues(enumValues, firstValue); }
+
+void CEnumToText::SetEnumValues(const char* enumValues, int firstValue) {
+    m_firstValue = firstValue;
+    m_names.SetSize(0, true);
+    if (enumValues == nullptr || *enumValues == '\0')
+        return;
+    for (const char* part = enumValues;;) {
+        const char* separator = std::strchr(part, ';');
+        const int length =
+            separator != nullptr ? static_cast<int>(separator - part) : static_cast<int>(std::strlen(part));
+        m_names.SetSize(m_names.size + 1, false);
+        Core::CCharString& name = m_names.data[m_names.size - 1];
+        name.Clear(true);
+        name.AppendChars(part, length, true);
+        if (separator == nullptr)
+            break;
+        part = separator + 1;
+    }
+}
+
+void CEnumToText::ValueToText(float value, char** outText) const {
+    const char* text = kOutOfBounds;
+    if (std::fabs(value) < kIntRangeMagnitude) { // false for NaN and infinities
+        const long long index = static_cast<long long>(Math::FunctionsLibrary::Round(value)) - m_firstValue;
+        if (index >= 0 && index < m_names.size)
+            text = m_names.data[index].GetText();
+    }
+    *outText = Core::DuplicateText(text);
+}
+
+IParamValueToText* CEnumToText::Clone() const { return new CEnumToText(*this); }
+
+} // namespace Orvik::DataModel::Objects
