@@ -126,10 +126,14 @@ public:
 
     // Keeps the leading entries that fit; entries beyond the old storage start at 0 until the
     // caller writes them. A negative count is taken as 0.
-    void SetCount(int n) override {
+    void SetCount(int n) override { Resize(n, true); }
+
+    // SetCount that keeps the storage's capacity when `shrink` is false, so that a table made
+    // smaller and then larger again (up to its old count) allocates nothing.
+    void Resize(int n, bool shrink) {
         n = std::clamp(n, 0, kMaxCount);
         const int oldSize = storage.size;
-        storage.SetSize(n + kGuards, true);
+        storage.SetSize(n + kGuards, shrink);
         data = storage.data;
         if (storage.size > oldSize)
             std::fill(data + oldSize, data + storage.size, T(0));

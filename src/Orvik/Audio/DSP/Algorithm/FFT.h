@@ -49,15 +49,19 @@ public:
 
     // Sets the transform size. Setting the current size again keeps the tables; any other size
     // sizes the work areas for it and marks the tables stale. A negative size counts as 0.
-    void SetCount(int count) override {
+    void SetCount(int count) override { SetCount(count, true); }
+
+    // SetCount that keeps the work areas' capacity when `shrink` is false, so that a smaller size
+    // followed by the old one allocates nothing.
+    void SetCount(int count, bool shrink) {
         if (count < 0)
             count = 0;
         if (count == m_size)
             return;
         m_size = count;
         // The square root in single precision and truncated, as the table layout was sized by it.
-        m_workArea.SetSize(Core::TruncateToInt(std::sqrt(static_cast<float>(count))) + 2, true);
-        m_table.SetSize(count, true);
+        m_workArea.SetSize(Core::TruncateToInt(std::sqrt(static_cast<float>(count))) + 2, shrink);
+        m_table.SetSize(count, shrink);
         m_workArea.data[Detail::kTwiddleLengthEntry] = 0;
     }
 

@@ -1,0 +1,385 @@
+// The spectrum analysis engine: overlapping Hann-windowed frames of one channel, transformed and
+// smoothed per bin, turned on request into current, peak-hold and average spectra in dB over Hz.
+#pragma once
+
+#include "Orvik/Audio/DSP/Algorithm/FFT.h"
+#include "Orvik/Core/DynamicVector.h"
+#include "Orvik/Core/FloatToInt.h"
+#include "Orvik/Core/LookupTable.h"
+#include "Orvik/Math/Function.h"
+#include "Orvik/Math/LUTFunction.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace Orvik::Audio::DSP::Algorithm {
+
+// One analysis frame: its buffer of N windowed samples and where the next sample goes; the fill
+// index is negative while the frame still waits for its first sample.
+struct CFFTLocalData {
+    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> buffer;
+    int fillIndex = 0;
+};
+
+// Feeds one channel sample by sample (ProcessSample); every full frame is transformed and folded
+// into the smoothed power of each bin with separate rise and fall times. UpdateCurves turns the
+// powers into three curves in dB: current, peak hold (falling at the peak fall rate) and the
+// running average of the current curve. Point i of the curves lies at the bin frequency i·fs/N.
+//
+// Settings from outside are not trusted: Configure refuses a sample rate or size it cannot
+// analyse and keeps the frames and memory bounded, and no smoothing coefficient exceeds 1.
+// ProcessSample allocates nothing.
+template <class Sample, class Value, class Table> class TFFTAnalyzer {
+public:
+    using CCurve = Math::TLUTFunction<Table>;
+
+    // The accepted sample rates, in Hz.
+    static constexpr double kMinSampleRate = 1000.0;
+    static constexpr double kMaxSampleRate = 1000000.0;
+    // The accepted transform sizes: powers of two from 2 to 2^20.
+    static constexpr int kMinSize = 2;
+    static constexpr int kMaxSize = 1 << 20;
+    // The most samples all frames together hold (overlap times size).
+    static constexpr int kMaxFramesSamples = 1 << 22;
+    // The highest frequency the curves show, in Hz.
+    static constexpr double kTopFrequency = 22000.0;
+
+    TFFTAnalyzer() = default;
+    TFFTAnalyzer(const TFFTAnalyzer&) = default;
+    TFFTAnalyzer& operator=(const TFFTAnalyzer&) = default;
+    ~TFFTAnalyzer() = default;
+
+    // Sets the sample rate (Hz), the transform size N, the rise and fall times (samples) and the
+    // overlap k, rebuilding only what changed. Returns false, and changes nothing, when the rate
+    // is not finite or lies outside 1 kHz .. 1 MHz, or when N is not a power of two from 2 to
+    // 2^20. Negative or NaN times count as 0; k below 1 counts as 1 and is limited so that
+    // k·N stays within 2^22. A change of N resets the powers and the peak; a change of k only
+    // re-staggers the frames.
+    bool Configure(double sampleRate, int size, Value riseTime, Value fallTime, int overlap) {
+        if (!std::isfinite(sampleRate) || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
+            return false;
+        if (size < kMinSize || size > kMaxSize || (size & (size - 1)) != 0)
+            return false;
+        riseTime = NonNegative(riseTime);
+        fallTime = NonNegative(fallTime);
+        const int k = std::clamp(overlap, 1, kMaxFramesSamples / size);
+
+        bool sizeChanged = false;
+        if (k != m_frames.size || size != m_size) {
+            m_recompute = true;
+            sizeChanged = size != m_size;
+            m_size = size;
+            m_frames.SetSize(k, m_shrinkOnResize);
+            for (int i = 0; i < k; ++i) {
+                m_frames.data[i].buffer.SetSize(size, m_shrinkOnResize);
+                m_frames.data[i].fillIndex = -(i * size / k);
+            }
+            m_fft.SetCount(size, m_shrinkOnResize);
+            if (m_window.size != size)
+                BuildWindow(size);
+        }
+
+        const int n = Core::TruncateToInt(static_cast<double>(size) / sampleRate * kTopFrequency + 0.5) + 1;
+        if (n != m_current.GetTable().GetCount()) {
+            m_recompute = true;
+            for (CCurve* curve : {&m_current, &m_peak, &m_average}) {
+                curve->GetTable().Resize(n, m_shrinkOnResize);
+                for (int i = 0; i < n; ++i)
+                    curve->GetTable().SetValue(i, m_floor);
+            }
+            m_powers.SetSize(n, m_shrinkOnResize);
+            std::fill_n(m_powers.data, n, Value(0));
+            m_averageCount = 0;
+        }
+        // Point i lies at the frequency of bin i, i·fs/N, so the last one at (n - 1)·fs/N. Kept
+        // in step with fs and N even when n stays (points and powers are then kept).
+        if (n != m_axisPoints || sampleRate != m_sampleRate || sizeChanged) {
+            const auto top = static_cast<float>(static_cast<double>(n - 1) * sampleRate / static_cast<double>(size));
+            for (CCurve* curve : {&m_current, &m_peak, &m_average})
+                curve->GetTable().SetMax(top);
+            m_axisPoints = n;
+        }
+        m_sampleRate = sampleRate;
+
+        m_fallTime = fallTime;
+        m_fallCoefficient = SmoothingCoefficient(size, k, fallTime);
+        m_riseCoefficient = SmoothingCoefficient(size, k, riseTime);
+
+        if (sizeChanged) {
+            Reset();
+            ResetPeak();
+        }
+        return true;
+    }
+
+    // Takes one sample; transforms every frame that it fills.
+    void ProcessSample(Sample x) {
+        if (m_samplesSinceUpdate < INT_MAX)
+            ++m_samplesSinceUpdate;
+        const int size = m_size;
+        for (int f = 0; f < m_frames.size; ++f) {
+            CFFTLocalData& frame = m_frames.data[f];
+            if (frame.fillIndex >= 0)
+                frame.buffer.data[frame.fillIndex] = static_cast<double>(x) * m_window.data[frame.fillIndex];
+            if (++frame.fillIndex == size) {
+                m_recompute = true;
+                frame.fillIndex = 0;
+                m_fft.Forward(frame.buffer.data);
+                FoldPowers(frame.buffer.data);
+            }
+        }
+    }
+
+    // Recomputes the three curves when something changed since the last call; returns whether
+    // it did.
+    bool UpdateCurves() {
+        if (!m_recompute)
+            return false;
+        m_recompute = false;
+
+        const float floorPower = std::pow(10.0f, m_floor * 2.0f * 0.05f);
+        float threshold = floorPower;
+        if (m_absoluteThresholdOn)
+            threshold = std::max(floorPower, m_absoluteThreshold);
+        const int n = m_powers.size;
+        if (m_relativeThresholdOn) {
+            Value loudest = 0;
+            for (int i = 0; i < n; ++i)
+                loudest = std::max(loudest, m_powers.data[i]);
+            const float twiceFloor = 2.0f * m_floor;
+            const float loudestdB = 20.0f * std::log10(std::max(static_cast<float>(loudest), floorPower));
+            const float relative =
+                std::pow(10.0f, ((loudestdB - twiceFloor) * m_relativeThreshold + twiceFloor) * 0.05f);
+            threshold = std::max(threshold, relative);
+        }
+
+        const auto count = static_cast<float>(m_averageCount);
+        const float toAverage = 1.0f / (count + 1.0f);
+        const float peakFall = static_cast<float>(m_samplesSinceUpdate) * m_peakFallRate;
+        Table& current = m_current.GetTable();
+        Table& peak = m_peak.GetTable();
+        Table& average = m_average.GetTable();
+        for (int i = 0; i < n; ++i) {
+            float m = static_cast<float>(m_powers.data[i]) * m_gain;
+            if (i > 0 && m_slopeExponent != 0.0f)
+                m = m * std::pow(static_cast<float>(i), m_slopeExponent);
+            const float value = m >= threshold ? 10.0f * std::log10(m) : m_floor;
+            const float held = std::max(value, peak.GetSample(i) - peakFall);
+            const float averaged = (count * average.GetSample(i) + value) * toAverage;
+            current.SetValue(i, value);
+            peak.SetValue(i, held);
+            average.SetValue(i, averaged);
+        }
+
+        if (m_averageCount < INT_MAX)
+            ++m_averageCount;
+        m_samplesSinceUpdate = 0;
+        return true;
+    }
+
+    // Clears the powers and re-staggers the frames, delayed by the start offset; the peak and
+    // average curves keep their values and the average restarts at the next update.
+    void Reset() {
+        std::fill_n(m_powers.data, m_powers.size, Value(0));
+        const int k = m_frames.size;
+        for (int i = 0; i < k; ++i) {
+            CFFTLocalData& frame = m_frames.data[i];
+            const int length = frame.buffer.size;
+            frame.fillIndex = -(i * length / k + Core::TruncateToInt(static_cast<float>(length) * m_startOffset));
+        }
+        m_samplesSinceUpdate = 0;
+        m_recompute = true;
+        m_averageCount = 0;
+    }
+
+    // Peak curve := current curve.
+    void ResetPeak() {
+        CopyCurrentInto(m_peak);
+        m_recompute = true;
+    }
+
+    // Average curve := current curve, and the average restarts from it.
+    void ResetAverage() {
+        CopyCurrentInto(m_average);
+        m_averageCount = 1;
+        m_recompute = true;
+    }
+
+    // Tilts the spectrum by `slope` dB per octave of the bin index (bin 0 is never weighted).
+    void SetSlope(float slope) {
+        const float exponent = std::log(10.0f) * slope / (std::log(2.0f) * 10.0f);
+        if (exponent != m_slopeExponent) {
+            m_slopeExponent = exponent;
+            m_recompute = true;
+        }
+    }
+    float GetSlopeExponent() const { return m_slopeExponent; }
+
+    // Samples needed for the curves to settle after the input stops: the longer of the fall
+    // smoothing and the peak fall over the whole range down to the floor, plus two frames.
+    int GetTailSize() const {
+        const float range = std::fabs(m_floor);
+        const int smoothing = SaturatingTruncate(range * m_fallTime * 0.05f);
+        int peak = 0;
+        if (static_cast<double>(m_peakFallRate) > 1e-5)
+            peak = SaturatingTruncate(range / m_peakFallRate);
+        const std::int64_t tail = static_cast<std::int64_t>(std::max(smoothing, peak)) + 2 * static_cast<std::int64_t>(m_size);
+        return static_cast<int>(std::min<std::int64_t>(tail, INT_MAX));
+    }
+
+    // The display settings; a different value marks the curves for recomputation.
+    float GetFloor() const { return m_floor; }
+    void SetFloor(float value) { SetDisplaySetting(m_floor, value); }
+    float GetAbsoluteThreshold() const { return m_absoluteThreshold; }
+    void SetAbsoluteThreshold(float value) { SetDisplaySetting(m_absoluteThreshold, value); }
+    bool IsAbsoluteThresholdOn() const { return m_absoluteThresholdOn; }
+    void SetAbsoluteThresholdOn(bool on) { SetDisplaySetting(m_absoluteThresholdOn, on); }
+    float GetRelativeThreshold() const { return m_relativeThreshold; }
+    void SetRelativeThreshold(float value) { SetDisplaySetting(m_relativeThreshold, value); }
+    bool IsRelativeThresholdOn() const { return m_relativeThresholdOn; }
+    void SetRelativeThresholdOn(bool on) { SetDisplaySetting(m_relativeThresholdOn, on); }
+    float GetGain() const { return m_gain; }
+    void SetGain(float value) { SetDisplaySetting(m_gain, value); }
+
+    // The peak fall rate in dB per sample; negative or NaN counts as 0 (the peak holds).
+    float GetPeakFallRate() const { return m_peakFallRate; }
+    void SetPeakFallRate(float value) { m_peakFallRate = NonNegative(value); }
+
+    // The delay of all frames at the next Reset, as a fraction of N from 0 to 1 (outside values
+    // are clamped into it, NaN counts as 0).
+    float GetStartOffset() const { return m_startOffset; }
+    void SetStartOffset(float value) { m_startOffset = std::min(NonNegative(value), 1.0f); }
+
+    // Whether a smaller configuration releases memory (on by default). Off, the vectors keep
+    // their capacity, so going back to a larger size already held allocates nothing.
+    bool GetShrinkOnResize() const { return m_shrinkOnResize; }
+    void SetShrinkOnResize(bool shrink) { m_shrinkOnResize = shrink; }
+
+    // The curves, in dB over Hz, valid for the analyzer's lifetime.
+    const Math::IFunction& GetCurrentCurve() const { return m_current; }
+    const Math::IFunction& GetPeakCurve() const { return m_peak; }
+    const Math::IFunction& GetAverageCurve() const { return m_average; }
+    const Table& GetCurrentTable() const { return m_current.GetTable(); }
+    const Table& GetPeakTable() const { return m_peak.GetTable(); }
+    const Table& GetAverageTable() const { return m_average.GetTable(); }
+
+    // The state, for owners and tests.
+    int GetSize() const { return m_size; }
+    int GetOverlap() const { return m_frames.size; }
+    int GetBinCount() const { return m_powers.size; }
+    const Value* GetPowers() const { return m_powers.data; }
+    int GetAverageCount() const { return m_averageCount; }
+    int GetSamplesSinceUpdate() const { return m_samplesSinceUpdate; }
+    float GetRiseCoefficient() const { return m_riseCoefficient; }
+    float GetFallCoefficient() const { return m_fallCoefficient; }
+    bool NeedsUpdate() const { return m_recompute; }
+
+protected:
+    template <class T> static T NonNegative(T value) { return value >= T(0) ? value : T(0); }
+
+    // A sample count from a float, truncated; beyond the int range it saturates (NaN gives 0).
+    static int SaturatingTruncate(float value) {
+        if (!(value > 0.0f))
+            return 0;
+        return value >= 2147483648.0f ? INT_MAX : Core::TruncateToInt(value);
+    }
+
+    template <class T> void SetDisplaySetting(T& setting, T value) {
+        if (setting != value) {
+            setting = value;
+            m_recompute = true;
+        }
+    }
+
+    // c = 10^(-2h/t) with h = N/k: after t samples of steady input the difference left is a
+    // hundredth. A time of 0 gives 0 (the powers follow every frame).
+    static float SmoothingCoefficient(int size, int overlap, float time) {
+        if (time == 0.0f)
+            return 0.0f;
+        const double numerator = static_cast<double>(static_cast<float>(size)) * -std::numbers::ln10;
+        const float denominator = static_cast<float>(overlap) * time * 0.5f;
+        return static_cast<float>(std::exp(numerator / static_cast<double>(denominator)));
+    }
+
+    void BuildWindow(int size) {
+        m_window.SetSize(size, m_shrinkOnResize);
+        const double last = static_cast<double>(size - 1);
+        for (int j = 0; j < size; ++j)
+            m_window.data[j] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / last);
+        m_windowNormaliser = static_cast<double>(size);
+    }
+
+    // Smooths the power of every bin of a transformed frame into the stored powers; powers too
+    // small for a normal float are stored as +0.
+    void FoldPowers(const double* a) {
+        const int half = m_size / 2;
+        const int bins = std::min(half + 1, m_powers.size);
+        const double scale = 4.0 / (m_windowNormaliser * m_windowNormaliser);
+        const double rise = m_riseCoefficient;
+        const double fall = m_fallCoefficient;
+        Value* powers = m_powers.data;
+        for (int j = 0; j < bins; ++j) {
+            double raw;
+            if (j == 0)
+                raw = a[0] * a[0];
+            else if (j == half)
+                raw = a[1] * a[1];
+            else
+                raw = a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1];
+            const double p = raw * scale;
+            const double q = powers[j];
+            const double c = p >= q ? rise : fall;
+            powers[j] = FlushSubnormal(static_cast<Value>(p + (q - p) * c));
+        }
+    }
+
+    static float FlushSubnormal(float value) {
+        return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) == 0 ? 0.0f : value;
+    }
+
+    void CopyCurrentInto(CCurve& target) {
+        const Table& current = m_current.GetTable();
+        Table& table = target.GetTable();
+        const int n = std::min(current.GetCount(), table.GetCount());
+        for (int i = 0; i < n; ++i)
+            table.SetValue(i, current.GetSample(i));
+    }
+
+    float m_startOffset = 0.0f;
+    Core::TDynamicVector<Value, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_powers;
+    CCurve m_current;
+    CCurve m_peak;
+    CCurve m_average;
+    int m_averageCount = 0;
+    float m_riseCoefficient = 0.0f;
+    float m_fallCoefficient = 0.0f;
+    float m_fallTime = 0.0f;
+    int m_size = 0;
+    float m_floor = -120.0f;
+    float m_absoluteThreshold = 1e-6f;
+    float m_relativeThreshold = 0.0f;
+    float m_peakFallRate = 0.0f;
+    float m_slopeExponent = 0.0f;
+    float m_gain = 1.0f;
+    bool m_absoluteThresholdOn = false;
+    bool m_relativeThresholdOn = false;
+    bool m_recompute = true;
+    bool m_shrinkOnResize = true;
+    int m_samplesSinceUpdate = 0;
+    Core::TDynamicVector<CFFTLocalData> m_frames;
+    TFFT<double> m_fft;
+    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_window;
+    double m_windowNormaliser = 0.0;
+    // The sample rate and point count the frequency axis was last set for.
+    double m_sampleRate = 0.0;
+    int m_axisPoints = -1;
+};
+
+// The analyzer of the system: float samples, powers and curves, constrained-spline curves.
+using CFFTAnalyzer = TFFTAnalyzer<float, float, Math::CSplineLookupTable>;
+
+} // namespace Orvik::Audio::DSP::Algorithm
