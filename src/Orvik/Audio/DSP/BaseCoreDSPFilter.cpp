@@ -11,27 +11,6 @@
 
 namespace Orvik::Audio::DSP {
 
-CBaseCoreDSPFilter::CBaseCoreDSPFilter(const CBaseCoreDSPFilter& other)
-    : IFilter(), m_inputParamsInfo(other.m_inputParamsInfo), m_outputParamsInfo(other.m_outputParamsInfo),
-      m_outputStringsInfo(other.m_outputStringsInfo), m_outputCurvesInfo(other.m_outputCurvesInfo),
-      m_outputSurfacesInfo(other.m_outputSurfacesInfo), m_silenceCounter(other.m_silenceCounter),
-      m_samplingRate(other.m_samplingRate), m_tailSize(other.m_tailSize), m_latency(other.m_latency) {}
-
-CBaseCoreDSPFilter& CBaseCoreDSPFilter::operator=(const CBaseCoreDSPFilter& other) {
-    if (this != &other) {
-        m_inputParamsInfo = other.m_inputParamsInfo;
-        m_outputParamsInfo = other.m_outputParamsInfo;
-        m_outputStringsInfo = other.m_outputStringsInfo;
-        m_outputCurvesInfo = other.m_outputCurvesInfo;
-        m_outputSurfacesInfo = other.m_outputSurfacesInfo;
-        m_samplingRate = other.m_samplingRate;
-        m_tailSize = other.m_tailSize;
-        m_latency = other.m_latency;
-        m_silenceCounter = other.m_silenceCounter;
-    }
-    return *this;
-}
-
 void CBaseCoreDSPFilter::SetSamplingRate(double samplingRate, bool& resetParams) {
     m_samplingRate = samplingRate;
     OnSamplingRateChanged(resetParams);

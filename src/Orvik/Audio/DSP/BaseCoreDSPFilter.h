@@ -26,8 +26,9 @@ public:
 
     // Sample rate 0, tail and latency 0, empty collections, silence counter 0.
     CBaseCoreDSPFilter() = default;
-    // Copies the sample rate, tail, latency, silence counter and every description.
-    CBaseCoreDSPFilter(const CBaseCoreDSPFilter& other);
+    // Copies the sample rate, tail, latency, silence counter and every description (descriptions
+    // are copied, not shared).
+    CBaseCoreDSPFilter(const CBaseCoreDSPFilter& other) = default;
     ~CBaseCoreDSPFilter() override = default;
 
     // Stores the rate, lets the core react (OnSamplingRateChanged may ask for the defaults), applies
@@ -87,7 +88,7 @@ public:
 
 protected:
     // The copy operation of derived copy assignments: the same fields as the copy constructor.
-    CBaseCoreDSPFilter& operator=(const CBaseCoreDSPFilter& other);
+    CBaseCoreDSPFilter& operator=(const CBaseCoreDSPFilter& other) = default;
 
     // The core's hooks, in the order of its virtual table. Each does nothing unless overridden.
 

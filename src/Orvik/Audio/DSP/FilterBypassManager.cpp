@@ -20,8 +20,9 @@ float ComputeFadeStep(double fadeSamples) {
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(CDynamicAudioStreams* workStreams,
                                                    const CFilterBypassManagerBase& other)
-    : m_workStreams(workStreams), m_samplingRate(other.m_samplingRate), m_fading(other.m_fading),
-      m_position(other.m_position), m_step(other.m_step), m_active(other.m_active) {}
+    : m_workStreams(workStreams) {
+    *this = other;
+}
 
 CFilterBypassManagerBase& CFilterBypassManagerBase::operator=(const CFilterBypassManagerBase& other) {
     m_samplingRate = other.m_samplingRate;

@@ -51,7 +51,7 @@ public:
                   kAfterProcess, kProcessAudio, kUpdateParams };
     static constexpr int kMaxEvents = 64;
 
-    CFakeCore(int inputs = 2, int outputs = 2)
+    explicit CFakeCore(int inputs = 2, int outputs = 2)
         : m_processInfo(inputs, outputs), m_productInfo("Fake", "1.0", "(c) nobody", "A core for tests") {
         using Orvik::DataModel::Objects::CParamInfo;
         const CParamInfo params[] = {
