@@ -19,8 +19,8 @@ class TBaseCaptureObjectLink : public virtual Core::IEnable, public virtual IDis
 public:
     // Disabled and not paused, listening to `source` (null allowed), with no destination.
     explicit TBaseCaptureObjectLink(S* source = nullptr) { Connect(source); }
-    // Derived links whose deactivation does more than the base's deactivate in their own
-    // destructor (this one can no longer reach their overrides).
+    // Deactivates through the base's own handlers only: a derived link whose deactivation does
+    // more (OnDeactivate, CloseDestinationCapture) deactivates itself in its own destructor.
     ~TBaseCaptureObjectLink() override {
         Connect(nullptr);
         m_enabled = false;

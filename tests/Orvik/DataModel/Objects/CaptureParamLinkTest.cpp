@@ -33,6 +33,7 @@ TEST(CaptureParamLink, MapsTheSourceValueOntoTheDestination) {
         {"reversed uses the destination bounds", 0, 200, 100, 200, false, true, 130, 170},
         {"normalised 0..10 to 100..200", 0, 10, 100, 200, true, false, 5, 150},
         {"normalised and reversed", 0, 10, 100, 200, true, true, 2, 180},
+        {"normalised, equal source bounds: n = x - min = 0, reversed to the top", 5, 5, 0, 10, true, true, 5, 10},
         {"no clamping of the mapped value beyond the destination", 0, 10, 0, 100, true, false, 10, 100},
     };
     for (const SMappingCase& c : cases) {
