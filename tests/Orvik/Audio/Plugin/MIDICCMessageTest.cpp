@@ -93,14 +93,17 @@ TEST(MIDICCMessage, ReaderOnAnotherThreadSeesEveryMessageWhole) {
     last.Set(first, true);
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
+    std::atomic<long> reads{0};
     std::thread reader([&] {
         while (!done.load()) {
             const SMIDICCMessageData seen = last.GetData();
             if (!(seen == first.GetData()) && !(seen == second.GetData()))
                 ++torn;
+            ++reads;
         }
     });
-    for (int round = 0; round < 20000; ++round)
+    // Rewrite until the reader has looked often enough (bounded, should it never get to run).
+    for (int round = 0; round < 1000000 && reads.load() < 200000; ++round)
         last.Set(round % 2 == 0 ? second : first, true);
     done.store(true);
     reader.join();

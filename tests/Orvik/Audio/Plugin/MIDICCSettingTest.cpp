@@ -302,14 +302,14 @@ TEST(MIDICCSetting, ReaderOnAnotherThreadSeesEverySettingWhole) {
     secondList.GetAt(0)->SetData(second);
     CXmlDataObject firstDocument("setting");
     ASSERT_TRUE(firstList.GetItems().data[0].Serialize(firstDocument));
-    CXmlDataObject secondDocument("setting");
-    ASSERT_TRUE(secondList.GetItems().data[0].Serialize(secondDocument));
 
     CMIDICCSettings shared(1);
     shared.GetAt(0)->SetData(first);
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::atomic<long> reads{0};
+    constexpr long kWantedReads = 200000;
+    constexpr int kMaximumRounds = 1000000;
     std::thread reader([&] {
         const IMIDICCSetting& setting = *shared.GetAt(0);
         while (!done.load()) {
@@ -319,10 +319,11 @@ TEST(MIDICCSetting, ReaderOnAnotherThreadSeesEverySettingWhole) {
             ++reads;
         }
     });
-    constexpr int kRounds = 4000;
-    for (int round = 0; round < kRounds; ++round) {
-        CopyMIDICCSettingsList(round % 2 == 0 ? secondList : firstList, shared);
-        shared.GetItems().data[0].DeSerialize(round % 2 == 0 ? firstDocument : secondDocument);
+    // Rewrite until the reader has looked often enough (bounded, should it never get to run).
+    for (int round = 0; round < kMaximumRounds && reads.load() < kWantedReads; ++round) {
+        // From the first state to the second by a list copy, and back by reading a document.
+        CopyMIDICCSettingsList(secondList, shared);
+        shared.GetItems().data[0].DeSerialize(firstDocument);
     }
     done.store(true);
     reader.join();
