@@ -23,13 +23,9 @@
 
 using namespace Orvik::Audio::Plugin;
 using OrvikTest::CEventCounter;
+using OrvikTest::SettingData;
 
 namespace {
-
-std::string Take(char* text) {
-    const std::unique_ptr<char[]> holder(text);
-    return text != nullptr ? std::string(text) : std::string("(null)");
-}
 
 std::string Content(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -39,7 +35,7 @@ std::string Content(const std::string& path) {
 std::string DataFolder() {
     char* folder = nullptr;
     GetPluginDataFolder(folder);
-    return Take(folder);
+    return OrvikTest::Take(folder);
 }
 
 // Global settings over a preferences file in a temporary folder, sized for 5 inputs ("Bypass"
@@ -63,17 +59,6 @@ protected:
     OrvikTest::CTemporaryFolder m_folder;
     OrvikTest::CTestDataPaths m_paths;
 };
-
-SMIDICCSettingData Data(int channel, int controller, bool enabled, float min, float max, int curve) {
-    SMIDICCSettingData data;
-    data.channel = channel;
-    data.controller = controller;
-    data.enabled = enabled;
-    data.min = min;
-    data.max = max;
-    data.curve = curve;
-    return data;
-}
 
 // The state of the three lists, the skin file and the refresh rate, to compare settings whole.
 struct SState {
@@ -119,7 +104,7 @@ SState StateOf(const CAudioPluginDefaultSettings& settings, int inputs = 5, int 
     }
     char* skin = nullptr;
     settings.GetSkinFile(skin);
-    state.skinFile = Take(skin);
+    state.skinFile = OrvikTest::Take(skin);
     state.refreshRate = settings.GetOutputRefreshRate();
     return state;
 }
@@ -128,11 +113,11 @@ SState StateOf(const CAudioPluginDefaultSettings& settings, int inputs = 5, int 
 void ChangeEverything(CAudioPluginDefaultSettings& settings, const std::string& skinFile) {
     CMIDICCSettings inputs(5);
     for (int i = 0; i < 5; ++i)
-        inputs.GetAt(i)->SetData(Data(i + 2, 100 + i, i % 2 == 0, 0.25f * static_cast<float>(i), 7.5f, i));
+        inputs.GetAt(i)->SetData(SettingData(i + 2, 100 + i, i % 2 == 0, 0.25f * static_cast<float>(i), 7.5f, i));
     settings.SetInputCCSettings(inputs);
     CMIDICCSettings outputs(2);
     for (int i = 0; i < 2; ++i)
-        outputs.GetAt(i)->SetData(Data(9 + i, 50 + i, true, -8.0f, 0.1f, 12 - i));
+        outputs.GetAt(i)->SetData(SettingData(9 + i, 50 + i, true, -8.0f, 0.1f, 12 - i));
     settings.SetOutputCCSettings(outputs);
     CAutomationSettings automation(2);
     automation.GetAt(1)->SetEnabled(false); // item 0 on, item 1 off
@@ -166,10 +151,10 @@ TEST_F(GlobalSettings, DefaultTablesForFiveInputsAndTwoOutputs) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const float index = static_cast<float>(i);
-        EXPECT_EQ(state.inputs[static_cast<std::size_t>(i)], Data(0, i, false, -index, 10.0f + index, 6));
+        EXPECT_EQ(state.inputs[static_cast<std::size_t>(i)], SettingData(0, i, false, -index, 10.0f + index, 6));
     }
-    EXPECT_EQ(state.outputs[0], Data(1, 1, false, 0.0f, 10.0f, 6));
-    EXPECT_EQ(state.outputs[1], Data(1, 2, false, -1.0f, 11.0f, 6));
+    EXPECT_EQ(state.outputs[0], SettingData(1, 1, false, 0.0f, 10.0f, 6));
+    EXPECT_EQ(state.outputs[1], SettingData(1, 2, false, -1.0f, 11.0f, 6));
     EXPECT_EQ(state.automation, (std::vector<bool>{false, false}));
     EXPECT_EQ(state.refreshRate, 50.0);
     EXPECT_EQ(state.skinFile, DataFolder() + "/Skins/default.xml");
@@ -203,7 +188,7 @@ TEST_F(GlobalSettings, DefaultTablesForManyParametersRunOverTheChannels) {
     }
     // 128 inputs still share "any channel".
     const auto settings128 = Make(128, 0);
-    EXPECT_EQ(StateOf(*settings128, 128, 0).inputs[127], Data(0, 127, false, -127.0f, 137.0f, 6));
+    EXPECT_EQ(StateOf(*settings128, 128, 0).inputs[127], SettingData(0, 127, false, -127.0f, 137.0f, 6));
 }
 
 TEST_F(GlobalSettings, OutputChannelsWrapBackToOneAfterSixteen) {
@@ -221,10 +206,10 @@ TEST_F(GlobalSettings, AssignmentsKeepCurvesAndStopAtTheShorterList) {
     const auto settings = Make(5, 2);
     CMIDICCSettings list(7);
     for (int i = 0; i < 7; ++i)
-        list.GetAt(i)->SetData(Data(9, 9, true, 9, 9, 11));
+        list.GetAt(i)->SetData(SettingData(9, 9, true, 9, 9, 11));
     settings->AssignDefaultInputCCs(list);
-    EXPECT_EQ(list.GetAt(4)->GetData(), Data(0, 4, false, -4.0f, 14.0f, 11));
-    EXPECT_EQ(list.GetAt(5)->GetData(), Data(9, 9, true, 9, 9, 11));
+    EXPECT_EQ(list.GetAt(4)->GetData(), SettingData(0, 4, false, -4.0f, 14.0f, 11));
+    EXPECT_EQ(list.GetAt(5)->GetData(), SettingData(9, 9, true, 9, 9, 11));
     CAutomationSettings automation(3);
     settings->ResetOutputAutomationSettings(automation);
     EXPECT_FALSE(automation.GetAt(1)->IsEnabled());
@@ -315,7 +300,7 @@ TEST_F(GlobalSettings, OlderVersionsRestoreWhatTheyDidNotStore) {
         const SState state = StateOf(*settings);
         EXPECT_EQ(state.automation, c.automation);
         EXPECT_EQ(state.refreshRate, c.refreshRate);
-        EXPECT_EQ(state.inputs[0], Data(3, 30, true, 1, 2, 7));
+        EXPECT_EQ(state.inputs[0], SettingData(3, 30, true, 1, 2, 7));
     }
 }
 
@@ -366,7 +351,7 @@ TEST_F(GlobalSettings, DamagedFilesLeaveTheDefaultsForWhatCannotBeRead) {
              "</item1><item900>" + Item(5, 5, true, "Log", "1", "2") +
              "</item900></inputCCSettings><outputCCSettings><itemCount>-7</itemCount></outputCCSettings>"
              "</GlobalSettings>",
-         [](SState& s) { s.inputs[1] = Data(4, 44, true, 1, 2, 5); }},
+         [](SState& s) { s.inputs[1] = SettingData(4, 44, true, 1, 2, 5); }},
         {"values of the wrong kind",
          "<GlobalSettings><version>three</version><skinFile><a/></skinFile><inputCCSettings><item0>" +
              Item(0, 0, false, "Linear", "low", "high") +
@@ -473,7 +458,7 @@ TEST_F(GlobalSettings, RefreshRateNotifiesOnlyOnChange) {
 TEST_F(GlobalSettings, ListSettersNotifyTheirEventWhoseListenersMayReadTheList) {
     const auto settings = Make();
     CMIDICCSettings inputs(5);
-    inputs.GetAt(3)->SetData(Data(5, 6, true, 7, 8, 9));
+    inputs.GetAt(3)->SetData(SettingData(5, 6, true, 7, 8, 9));
     int seenController = -1;
     CEventCounter inputEvent(settings->GetInputCCSettingsChangedEvent(), [&] {
         CMIDICCSettings copy(5);
@@ -515,8 +500,8 @@ TEST_F(GlobalSettings, FewerStoredItemsLeaveTheRestAtTheirDefaults) {
               "</item1></inputCCSettings></GlobalSettings>");
     const auto reference = Make();
     SState expected = StateOf(*reference);
-    expected.inputs[0] = Data(7, 70, true, 3, 4, 11);
-    expected.inputs[1] = Data(8, 80, true, 5, 6, 10);
+    expected.inputs[0] = SettingData(7, 70, true, 3, 4, 11);
+    expected.inputs[1] = SettingData(8, 80, true, 5, 6, 10);
     const auto settings = Make();
     settings->LoadGlobalSettings();
     EXPECT_EQ(StateOf(*settings), expected);
@@ -526,6 +511,6 @@ TEST_F(GlobalSettings, DefaultSkinFileComesFromTheDataPaths) {
     const auto settings = Make();
     char* skin = nullptr;
     settings->GetDefaultSkinFile(skin);
-    EXPECT_EQ(Take(skin), DataFolder() + "/Skins/default.xml");
+    EXPECT_EQ(OrvikTest::Take(skin), DataFolder() + "/Skins/default.xml");
     EXPECT_STREQ(settings->GetClassId(), "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}");
 }

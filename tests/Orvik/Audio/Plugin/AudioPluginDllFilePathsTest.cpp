@@ -16,11 +16,6 @@ using namespace Orvik::Audio::Plugin;
 
 namespace {
 
-std::string Take(char* text) {
-    const std::unique_ptr<char[]> holder(text);
-    return text != nullptr ? std::string(text) : std::string("(null)");
-}
-
 bool IsFolder(const std::string& path) { return std::filesystem::is_directory(path); }
 
 } // namespace
@@ -57,7 +52,7 @@ TEST(AudioPluginDllFilePaths, DataFolderIsTheModuleTitleAndDataBesideIt) {
         SCOPED_TRACE(c.module);
         char* folder = nullptr;
         GetPluginDataFolder(c.module, folder);
-        EXPECT_EQ(Take(folder), c.folder);
+        EXPECT_EQ(OrvikTest::Take(folder), c.folder);
     }
 }
 
@@ -90,7 +85,7 @@ TEST(AudioPluginDllFilePaths, WithoutAnApplicationDataFolderTheUserFolderIsRelat
     const bool existedBefore = std::filesystem::exists("Quendra Audio/Analyzer");
     char* folder = nullptr;
     GetPluginUserFolder("/hosts/Analyzer.so", folder);
-    EXPECT_EQ(Take(folder), "Quendra Audio/Analyzer");
+    EXPECT_EQ(OrvikTest::Take(folder), "Quendra Audio/Analyzer");
     const CAudioPluginDllFilePaths paths("/hosts/Analyzer.so");
     EXPECT_STREQ(paths.GetGlobalPreferencesFilePath(), "Quendra Audio/Analyzer/global.pref");
     EXPECT_STREQ(paths.GetModelFilePath(), "/hosts/Analyzer data/Model/model.model");
@@ -108,9 +103,9 @@ TEST(AudioPluginDllFilePaths, OwnModuleIsTheProgramThatHoldsTheFramework) {
 
     char* folder = nullptr;
     GetPluginDataFolder(folder);
-    EXPECT_EQ(Take(folder), data);
+    EXPECT_EQ(OrvikTest::Take(folder), data);
     GetPluginUserFolder(folder);
-    EXPECT_EQ(Take(folder), user);
+    EXPECT_EQ(OrvikTest::Take(folder), user);
     EXPECT_TRUE(IsFolder(user));
     const CAudioPluginDllFilePaths paths;
     EXPECT_EQ(std::string(paths.GetDefaultSkinFilePath()), data + "/Skins/default.xml");

@@ -18,19 +18,9 @@
 using namespace Orvik::Audio::Plugin;
 using Orvik::Serialization::CXmlDataObject;
 using OrvikTest::CEventCounter;
+using OrvikTest::SettingData;
 
 namespace {
-
-SMIDICCSettingData Data(int channel, int controller, bool enabled, float min, float max, int curve) {
-    SMIDICCSettingData data;
-    data.channel = channel;
-    data.controller = controller;
-    data.enabled = enabled;
-    data.min = min;
-    data.max = max;
-    data.curve = curve;
-    return data;
-}
 
 // Replaces the document by one whose root holds `values` (child elements).
 void LoadValues(CXmlDataObject& document, const std::string& values) {
@@ -55,7 +45,7 @@ TEST(MIDICCSetting, EveryCurveCodeIsStoredByNameAndReadBack) {
     for (int code = 0; code < kMIDICCCurveCount; ++code) {
         SCOPED_TRACE(code);
         CMIDICCSetting setting;
-        setting.SetData(Data(3, 64, true, -2.5f, 7.25f, code));
+        setting.SetData(SettingData(3, 64, true, -2.5f, 7.25f, code));
         CXmlDataObject document("setting");
         ASSERT_TRUE(setting.Serialize(document));
         char* stored = nullptr;
@@ -92,21 +82,21 @@ TEST(MIDICCSetting, ReadsStoredDocuments) {
     const std::string rest = "<number>7</number><enabled>1</enabled><min>-1</min><max>2.5</max>";
     const SCase cases[] = {
         {"complete", "<channel>2</channel><version>1</version>" + rest + "<curve>Exp</curve>",
-         Data(0, 0, false, 0, 0, 3), Data(2, 7, true, -1.0f, 2.5f, 7), true},
+         SettingData(0, 0, false, 0, 0, 3), SettingData(2, 7, true, -1.0f, 2.5f, 7), true},
         {"lower-case curve", "<channel>2</channel><version>1</version>" + rest + "<curve>linear</curve>",
-         Data(0, 0, false, 0, 0, 7), Data(2, 7, true, -1.0f, 2.5f, 6), false},
+         SettingData(0, 0, false, 0, 0, 7), SettingData(2, 7, true, -1.0f, 2.5f, 6), false},
         {"unknown curve", "<channel>2</channel><version>1</version>" + rest + "<curve>Cubic</curve>",
-         Data(0, 0, false, 0, 0, 0), Data(2, 7, true, -1.0f, 2.5f, 6), false},
+         SettingData(0, 0, false, 0, 0, 0), SettingData(2, 7, true, -1.0f, 2.5f, 6), false},
         {"no curve resets Exp to Linear", "<channel>2</channel><version>1</version>" + rest,
-         Data(0, 0, false, 0, 0, 7), Data(2, 7, true, -1.0f, 2.5f, 6), false},
-        {"no version", "<channel>2</channel>" + rest + "<curve>Square Root</curve>", Data(0, 0, false, 0, 0, 6),
-         Data(2, 7, true, -1.0f, 2.5f, 4), false},
-        {"missing values keep theirs", "<version>1</version><curve>Log</curve>", Data(5, 9, true, 1, 3, 0),
-         Data(5, 9, true, 1, 3, 5), false},
+         SettingData(0, 0, false, 0, 0, 7), SettingData(2, 7, true, -1.0f, 2.5f, 6), false},
+        {"no version", "<channel>2</channel>" + rest + "<curve>Square Root</curve>", SettingData(0, 0, false, 0, 0, 6),
+         SettingData(2, 7, true, -1.0f, 2.5f, 4), false},
+        {"missing values keep theirs", "<version>1</version><curve>Log</curve>", SettingData(5, 9, true, 1, 3, 0),
+         SettingData(5, 9, true, 1, 3, 5), false},
         {"unreadable numbers keep theirs",
          "<channel>x</channel><version>1</version><number>?</number><enabled>maybe</enabled><min>-</min>"
          "<max>big</max><curve>Exp3</curve>",
-         Data(5, 9, true, 1, 3, 0), Data(5, 9, true, 1, 3, 12), true},
+         SettingData(5, 9, true, 1, 3, 0), SettingData(5, 9, true, 1, 3, 12), true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -121,7 +111,7 @@ TEST(MIDICCSetting, ReadsStoredDocuments) {
 
 TEST(MIDICCSetting, ReadingItsOwnStateNotifiesNothing) {
     CMIDICCSetting setting;
-    setting.SetData(Data(4, 100, true, 0.5f, 0.75f, 9));
+    setting.SetData(SettingData(4, 100, true, 0.5f, 0.75f, 9));
     CXmlDataObject document("setting");
     ASSERT_TRUE(setting.Serialize(document));
     CEventCounter changed(setting.GetChangedEvent());
@@ -210,7 +200,7 @@ TEST(MIDICCSetting, SetDataPublishesAllFieldsAndNotifiesOnce) {
     CMIDICCSetting setting;
     CEventCounter changed(setting.GetChangedEvent());
     CEventCounter enabledChanged(setting.GetEnabledChangedEvent());
-    const SMIDICCSettingData data = Data(16, 127, true, -1, 1, 0);
+    const SMIDICCSettingData data = SettingData(16, 127, true, -1, 1, 0);
     setting.SetData(data);
     EXPECT_EQ(setting.GetData(), data);
     EXPECT_EQ(changed.count, 1);
@@ -218,14 +208,14 @@ TEST(MIDICCSetting, SetDataPublishesAllFieldsAndNotifiesOnce) {
     setting.SetData(data);
     EXPECT_EQ(changed.count, 1);
     // A NaN bound is never stored, as with the setters.
-    setting.SetData(Data(16, 127, true, NAN, 1, 0));
+    setting.SetData(SettingData(16, 127, true, NAN, 1, 0));
     EXPECT_EQ(setting.GetMin(), -1.0f);
     EXPECT_EQ(changed.count, 1);
 }
 
 TEST(MIDICCSetting, CopiesTakeTheDataButNotTheListeners) {
     CMIDICCSetting original;
-    original.SetData(Data(2, 3, true, 4, 5, 8));
+    original.SetData(SettingData(2, 3, true, 4, 5, 8));
     CEventCounter listener(original.GetChangedEvent());
     CMIDICCSetting copy(original);
     const IMIDICCSetting& asInterface = original;
@@ -255,7 +245,7 @@ TEST(MIDICCSetting, ListCopyWritesOnlyTheItemsBothListsHave) {
         SCOPED_TRACE(std::to_string(c.sourceCount) + " into " + std::to_string(c.destinationCount));
         CMIDICCSettings source(c.sourceCount);
         for (int i = 0; i < c.sourceCount; ++i)
-            source.GetAt(i)->SetData(Data(i + 1, 10 + i, true, -static_cast<float>(i), 1, i));
+            source.GetAt(i)->SetData(SettingData(i + 1, 10 + i, true, -static_cast<float>(i), 1, i));
         CMIDICCSettings destination(c.destinationCount);
         CopyMIDICCSettingsList(source, destination);
         ASSERT_EQ(destination.GetCount(), c.destinationCount);
@@ -269,9 +259,9 @@ TEST(MIDICCSetting, ListCopyWritesOnlyTheItemsBothListsHave) {
 
 TEST(MIDICCSetting, ResizedListsKeepTheirItemsData) {
     CMIDICCSettings list(2);
-    list.GetAt(1)->SetData(Data(7, 8, true, 1, 2, 3));
+    list.GetAt(1)->SetData(SettingData(7, 8, true, 1, 2, 3));
     list.GetItems().SetSize(40, false);
-    EXPECT_EQ(list.GetAt(1)->GetData(), Data(7, 8, true, 1, 2, 3));
+    EXPECT_EQ(list.GetAt(1)->GetData(), SettingData(7, 8, true, 1, 2, 3));
     EXPECT_EQ(list.GetAt(39)->GetData(), SMIDICCSettingData());
 }
 
@@ -294,8 +284,8 @@ TEST(MIDICCSetting, IsCreatedOnlyForItsExactIdentifierPair) {
 // The streaming thread reads a setting while a user-interface thread rewrites it through a list
 // copy and through reading a stored document: every read must be one of the two states whole.
 TEST(MIDICCSetting, ReaderOnAnotherThreadSeesEverySettingWhole) {
-    const SMIDICCSettingData first = Data(1, 10, false, -1, 1, 0);
-    const SMIDICCSettingData second = Data(16, 127, true, 5, 50, 12);
+    const SMIDICCSettingData first = SettingData(1, 10, false, -1, 1, 0);
+    const SMIDICCSettingData second = SettingData(16, 127, true, 5, 50, 12);
     CMIDICCSettings firstList(1);
     firstList.GetAt(0)->SetData(first);
     CMIDICCSettings secondList(1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Orvik/Audio/Plugin/AudioPluginDataPath.h"
+#include "Orvik/Audio/Plugin/MIDICCSetting.h"
 #include "Orvik/CoreUtilities/DynamicCollection.h"
 #include "Orvik/DataModel/Objects/ParamInfo.h"
 #include "Orvik/Serialization/DataStream.h"
@@ -12,11 +13,31 @@
 #include "Support/TemporaryFolder.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace OrvikTest {
+
+// The text of an array-new buffer handed out by the code under test, which it releases.
+inline std::string Take(char* text) {
+    const std::unique_ptr<char[]> holder(text);
+    return text != nullptr ? std::string(text) : std::string("(null)");
+}
+
+// The six fields of a MIDI CC setting in one expression.
+inline Orvik::Audio::Plugin::SMIDICCSettingData SettingData(int channel, int controller, bool enabled, float min,
+                                                             float max, int curve) {
+    Orvik::Audio::Plugin::SMIDICCSettingData data;
+    data.channel = channel;
+    data.controller = controller;
+    data.enabled = enabled;
+    data.min = min;
+    data.max = max;
+    data.curve = curve;
+    return data;
+}
 
 // Points the platform's application data folder (ORVIK_APPDATA_DIR) at `folder` for its lifetime.
 class CAppDataFolderOverride {
