@@ -42,6 +42,11 @@ public:
     // Reads "version" (not acted on) and "enabled", notifying as SetEnabled does; the AND of both.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
+    // Two settings are equal when their switches are.
+    friend bool operator==(const CAutomationSetting& first, const CAutomationSetting& second) {
+        return first.IsEnabled() == second.IsEnabled();
+    }
+
 private:
     std::atomic<bool> m_enabled{true};
     System::CMTEventProvider m_changedEvent;

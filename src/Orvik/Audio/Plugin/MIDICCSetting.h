@@ -105,6 +105,11 @@ public:
     // the AND of the seven reads.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
+    // Two settings are equal when their six data fields are (floats by value).
+    friend bool operator==(const CMIDICCSetting& first, const CMIDICCSetting& second) {
+        return first.GetData() == second.GetData();
+    }
+
 private:
     // What a write of `data` changed.
     struct SChanges {

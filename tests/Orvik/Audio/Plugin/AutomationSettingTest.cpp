@@ -78,8 +78,9 @@ TEST(AutomationSetting, CopiesTakeTheSwitchButNotTheListeners) {
     EXPECT_EQ(listener.count, 0);
     CAutomationSetting target;
     CEventCounter targetListener(target.GetChangedEvent());
+    EXPECT_FALSE(target == original);
     target = original;
-    EXPECT_FALSE(target.IsEnabled());
+    EXPECT_TRUE(target == original);
     EXPECT_EQ(targetListener.count, 0);
 }
 

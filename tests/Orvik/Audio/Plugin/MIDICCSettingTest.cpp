@@ -229,8 +229,9 @@ TEST(MIDICCSetting, CopiesTakeTheDataButNotTheListeners) {
     // Assignment copies the data silently and keeps the target's listeners.
     CMIDICCSetting target;
     CEventCounter targetListener(target.GetChangedEvent());
+    EXPECT_FALSE(target == original);
     target = original;
-    EXPECT_EQ(target.GetData(), original.GetData());
+    EXPECT_TRUE(target == original);
     EXPECT_EQ(targetListener.count, 0);
     target.SetChannel(12);
     EXPECT_EQ(targetListener.count, 1);
