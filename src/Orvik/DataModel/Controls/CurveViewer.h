@@ -21,7 +21,7 @@ public:
     virtual IParamViewerConfig& GetXConfig() = 0;
     virtual const IParamViewerConfig& GetYConfig() const = 0;
     virtual IParamViewerConfig& GetYConfig() = 0;
-    virtual const IConstCurveObject* GetCurve() const = 0;
+    virtual IConstCurveObject* GetCurve() const = 0;
     // The Y position of the curve at an X position, in the viewer's axis coordinates.
     virtual float XPositionToYPosition(float xPosition, bool clamp) const = 0;
     virtual void ResetPositionsCounts() = 0;
@@ -54,7 +54,7 @@ public:
     IParamViewerConfig& GetXConfig() override { return m_xConfig; }
     const IParamViewerConfig& GetYConfig() const override { return m_yConfig; }
     IParamViewerConfig& GetYConfig() override { return m_yConfig; }
-    const IConstCurveObject* GetCurve() const override { return m_curve; }
+    IConstCurveObject* GetCurve() const override { return m_curve; }
     float XPositionToYPosition(float xPosition, bool clamp) const override;
     void ResetPositionsCounts() override;
     Core::IEventProvider& GetChangedEvent() override { return m_changedEvent; }

@@ -27,7 +27,7 @@ public:
     virtual Core::IEventProvider& GetChangedEvent() = 0;
     virtual Core::IEventProvider& GetConfigChangedEvent() = 0;
     virtual Core::IEventProvider& GetZoomChangedEvent() = 0;
-    virtual const IConstSurfaceObject* GetSurface() const = 0;
+    virtual IConstSurfaceObject* GetSurface() const = 0;
 };
 
 // Always connected; the surface must exist while the viewer lives and when Connect replaces it.
@@ -56,7 +56,7 @@ public:
     Core::IEventProvider& GetChangedEvent() override { return m_changedEvent; }
     Core::IEventProvider& GetConfigChangedEvent() override { return m_configChangedEvent; }
     Core::IEventProvider& GetZoomChangedEvent() override { return m_zoomChangedEvent; }
-    const IConstSurfaceObject* GetSurface() const override { return m_surface; }
+    IConstSurfaceObject* GetSurface() const override { return m_surface; }
 
     // IConstCapture mirrors the surface.
     Core::IEventProvider& GetBeginCaptureEvent() override { return m_beginCaptureEvent; }
