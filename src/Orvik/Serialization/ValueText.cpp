@@ -9,7 +9,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 namespace Orvik::Serialization {
 
@@ -26,39 +25,6 @@ const char* SkipSpace(const char* text) {
     while (IsClassicSpace(*text))
         ++text;
     return text;
-}
-
-// The length of the decimal number at `text` (sign, digits, fraction, exponent with digits), or
-// 0 when no digit is there.
-std::size_t ScanDecimalNumber(const char* text) {
-    const char* at = text;
-    if (*at == '+' || *at == '-')
-        ++at;
-    bool digits = false;
-    while (IsDigit(*at)) {
-        ++at;
-        digits = true;
-    }
-    if (*at == '.') {
-        ++at;
-        while (IsDigit(*at)) {
-            ++at;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0;
-    if (*at == 'e' || *at == 'E') {
-        const char* exponent = at + 1;
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        if (IsDigit(*exponent)) {
-            while (IsDigit(*exponent))
-                ++exponent;
-            at = exponent;
-        }
-    }
-    return static_cast<std::size_t>(at - text);
 }
 
 // Room for the longest number text: a double with 20 significant digits, sign, point and exponent.
@@ -118,17 +84,11 @@ bool ParseBoolText(const char* text, bool& value) {
 }
 
 bool ParseDoubleText(const char* text, double& value) {
-    if (text == nullptr)
-        return false;
-    const char* start = SkipSpace(text);
-    const std::size_t length = ScanDecimalNumber(start);
-    if (length == 0)
-        return false;
-    // Only the decimal number itself goes to the parser, which would also take hexadecimal
-    // forms, "inf" and "nan" that an input stream refuses.
-    const std::string number(start, length);
-    const double parsed = Core::ParseDoubleClassic(number.c_str(), nullptr);
-    if (std::isinf(parsed))
+    // Decimal syntax only: hexadecimal forms, "inf" and "nan" are refused, as an input stream
+    // refuses them.
+    const char* end = nullptr;
+    const double parsed = Core::ParseDecimalClassic(text, &end);
+    if (end == text || std::isinf(parsed))
         return false;
     value = parsed;
     return true;

@@ -33,6 +33,13 @@ private:
     std::function<void()> m_check;
 };
 
+// A listener that counts its calls and never takes itself off: for the events of an object that the
+// test destroys before the counter.
+struct SCallCounter : Orvik::Core::ICommand {
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
 // The text a formatter gives for a value, as a std::string (the array is released).
 template <class Formatter> std::string FormatWith(const Formatter& formatter, float value) {
     char* text = nullptr;

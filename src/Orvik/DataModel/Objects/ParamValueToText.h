@@ -50,6 +50,9 @@ public:
     bool GetValueSuffix() const { return m_valueSuffix; }
     int GetSignificantDigits() const { return m_significantDigits; }
     Core::IEventProvider& GetChangedEvent() { return m_changedEvent; }
+    // Raises the changed event for an owner that changed something else the text depends on
+    // (the description of a CParamDataToText).
+    void NotifyChanged() { m_changedEvent.Notify(); }
 
     void ValueToText(float value, char** outText) const override;
     IParamValueToText* Clone() const override;
