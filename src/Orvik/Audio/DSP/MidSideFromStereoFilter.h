@@ -31,29 +31,14 @@ public:
     // A prototype over a copy of `inner`. "Center" comes before the inner filter's parameters, or
     // after them when `ownParamsLast` is set.
     TMidSideFromStereoFilterBase(const F& inner, const char* midText, const char* sideText, bool ownParamsLast)
-        : m_inner(inner), m_innerInputParamsInfo(m_inner.GetInputParamsInfo(), midText, sideText),
-          m_outputParamsInfo(m_inner.GetOutputParamsInfo(), midText, sideText),
-          m_outputStringsInfo(m_inner.GetOutputStringsInfo(), midText, sideText),
-          m_outputCurvesInfo(m_inner.GetOutputCurvesInfo(), midText, sideText),
-          m_outputSurfacesInfo(m_inner.GetOutputSurfacesInfo(), midText, sideText),
-          m_inputParamsInfo(m_ownParams, m_innerInputParamsInfo), m_ownParamsLast(ownParamsLast) {
-        PlaceOwnParams();
-    }
+        : TMidSideFromStereoFilterBase(inner, midText, sideText, ownParamsLast, CMidSideCenter()) {}
 
     // Copies the inner filter and builds every description anew from the copy, with the source's
     // mid and side texts. The center is copied too, so that the copy processes as its source does
     // until its parameters are updated.
     TMidSideFromStereoFilterBase(const TMidSideFromStereoFilterBase& other)
-        : IFilter(other), m_inner(other.m_inner),
-          m_innerInputParamsInfo(m_inner.GetInputParamsInfo(), other.GetMidText(), other.GetSideText()),
-          m_outputParamsInfo(m_inner.GetOutputParamsInfo(), other.GetMidText(), other.GetSideText()),
-          m_outputStringsInfo(m_inner.GetOutputStringsInfo(), other.GetMidText(), other.GetSideText()),
-          m_outputCurvesInfo(m_inner.GetOutputCurvesInfo(), other.GetMidText(), other.GetSideText()),
-          m_outputSurfacesInfo(m_inner.GetOutputSurfacesInfo(), other.GetMidText(), other.GetSideText()),
-          m_inputParamsInfo(m_ownParams, m_innerInputParamsInfo), m_center(other.m_center),
-          m_ownParamsLast(other.m_ownParamsLast) {
-        PlaceOwnParams();
-    }
+        : TMidSideFromStereoFilterBase(other.m_inner, other.GetMidText(), other.GetSideText(), other.m_ownParamsLast,
+                                       other.m_center) {}
 
     TMidSideFromStereoFilterBase& operator=(const TMidSideFromStereoFilterBase&) = delete;
     ~TMidSideFromStereoFilterBase() override = default;
@@ -201,6 +186,19 @@ protected:
 
 private:
     enum : int { kLeftStream = 0, kRightStream = 1 };
+
+    // Every member built over the adapter's own copy of the inner filter, as both constructors
+    // need it.
+    TMidSideFromStereoFilterBase(const F& inner, const char* midText, const char* sideText, bool ownParamsLast,
+                                 const CMidSideCenter& center)
+        : m_inner(inner), m_innerInputParamsInfo(m_inner.GetInputParamsInfo(), midText, sideText),
+          m_outputParamsInfo(m_inner.GetOutputParamsInfo(), midText, sideText),
+          m_outputStringsInfo(m_inner.GetOutputStringsInfo(), midText, sideText),
+          m_outputCurvesInfo(m_inner.GetOutputCurvesInfo(), midText, sideText),
+          m_outputSurfacesInfo(m_inner.GetOutputSurfacesInfo(), midText, sideText),
+          m_inputParamsInfo(m_ownParams, m_innerInputParamsInfo), m_center(center), m_ownParamsLast(ownParamsLast) {
+        PlaceOwnParams();
+    }
     static constexpr int kWorkStreams = 2;
 
     // Own parameters first unless they go last; the center index follows.

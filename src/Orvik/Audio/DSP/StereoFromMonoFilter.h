@@ -29,34 +29,17 @@ CProcessInfo MakeStereoProcessInfo(const IProcessInfo& mono);
 // core's outputs first. The adapter owns both cores, so the views on their vectors stay valid.
 template <class F> class TStereoFromMonoFilter : public virtual IFilter {
 public:
-    // A prototype from a mono core: both cores are copies of `core`.
+    // A prototype from a mono core: both cores are copies of `core`; each side has two channels
+    // when the core has one.
     explicit TStereoFromMonoFilter(const F& core)
-        : m_left(core), m_right(core), m_outputParamsInfo(m_left.GetOutputParamsInfo()),
-          m_outputStringsInfo(m_left.GetOutputStringsInfo()), m_outputCurvesInfo(m_left.GetOutputCurvesInfo()),
-          m_outputSurfacesInfo(m_left.GetOutputSurfacesInfo()),
-          m_outputValues(m_left.GetOutputParamsValues(), m_right.GetOutputParamsValues()),
-          m_outputStrings(m_left.GetOutputStrings(), m_right.GetOutputStrings()),
-          m_outputCurves(m_left.GetOutputCurves(), m_right.GetOutputCurves()),
-          m_outputSurfaces(m_left.GetOutputSurfaces(), m_right.GetOutputSurfaces()),
-          m_curvesDirtyFlags(m_left.GetOutputCurvesDirtyFlags(), m_right.GetOutputCurvesDirtyFlags()),
-          m_surfacesDirtyFlags(m_left.GetOutputSurfacesDirtyFlags(), m_right.GetOutputSurfacesDirtyFlags()),
-          m_inputFlag(core.GetProcessInfo().GetInputsInfo().GetCount() > 0 ? 1 : 0),
-          m_outputFlag(core.GetProcessInfo().GetOutputsInfo().GetCount() > 0 ? 1 : 0),
-          m_processInfo(MakeStereoProcessInfo(core.GetProcessInfo())), m_outputDataSync(&m_left, &m_right) {}
+        : TStereoFromMonoFilter(core, core, core.GetProcessInfo().GetInputsInfo().GetCount() > 0 ? 1 : 0,
+                                core.GetProcessInfo().GetOutputsInfo().GetCount() > 0 ? 1 : 0,
+                                MakeStereoProcessInfo(core.GetProcessInfo())) {}
 
     // Copies both cores and shows the copy's own cores' descriptions and outputs.
     TStereoFromMonoFilter(const TStereoFromMonoFilter& other)
-        : IFilter(other), m_left(other.m_left), m_right(other.m_right), m_outputParamsInfo(m_left.GetOutputParamsInfo()),
-          m_outputStringsInfo(m_left.GetOutputStringsInfo()), m_outputCurvesInfo(m_left.GetOutputCurvesInfo()),
-          m_outputSurfacesInfo(m_left.GetOutputSurfacesInfo()),
-          m_outputValues(m_left.GetOutputParamsValues(), m_right.GetOutputParamsValues()),
-          m_outputStrings(m_left.GetOutputStrings(), m_right.GetOutputStrings()),
-          m_outputCurves(m_left.GetOutputCurves(), m_right.GetOutputCurves()),
-          m_outputSurfaces(m_left.GetOutputSurfaces(), m_right.GetOutputSurfaces()),
-          m_curvesDirtyFlags(m_left.GetOutputCurvesDirtyFlags(), m_right.GetOutputCurvesDirtyFlags()),
-          m_surfacesDirtyFlags(m_left.GetOutputSurfacesDirtyFlags(), m_right.GetOutputSurfacesDirtyFlags()),
-          m_inputFlag(other.m_inputFlag), m_outputFlag(other.m_outputFlag), m_processInfo(other.m_processInfo),
-          m_outputDataSync(&m_left, &m_right) {}
+        : TStereoFromMonoFilter(other.m_left, other.m_right, other.m_inputFlag, other.m_outputFlag,
+                                other.m_processInfo) {}
 
     TStereoFromMonoFilter& operator=(const TStereoFromMonoFilter&) = delete;
     ~TStereoFromMonoFilter() override = default;
@@ -170,6 +153,20 @@ protected:
     F m_right;
 
 private:
+    // Every member built over the adapter's own cores, as both constructors need it.
+    TStereoFromMonoFilter(const F& left, const F& right, int inputFlag, int outputFlag, const CProcessInfo& processInfo)
+        : m_left(left), m_right(right), m_outputParamsInfo(m_left.GetOutputParamsInfo()),
+          m_outputStringsInfo(m_left.GetOutputStringsInfo()), m_outputCurvesInfo(m_left.GetOutputCurvesInfo()),
+          m_outputSurfacesInfo(m_left.GetOutputSurfacesInfo()),
+          m_outputValues(m_left.GetOutputParamsValues(), m_right.GetOutputParamsValues()),
+          m_outputStrings(m_left.GetOutputStrings(), m_right.GetOutputStrings()),
+          m_outputCurves(m_left.GetOutputCurves(), m_right.GetOutputCurves()),
+          m_outputSurfaces(m_left.GetOutputSurfaces(), m_right.GetOutputSurfaces()),
+          m_curvesDirtyFlags(m_left.GetOutputCurvesDirtyFlags(), m_right.GetOutputCurvesDirtyFlags()),
+          m_surfacesDirtyFlags(m_left.GetOutputSurfacesDirtyFlags(), m_right.GetOutputSurfacesDirtyFlags()),
+          m_inputFlag(inputFlag), m_outputFlag(outputFlag), m_processInfo(processInfo),
+          m_outputDataSync(&m_left, &m_right) {}
+
     TMonoToStereoInfo<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_outputParamsInfo;
     TMonoToStereoInfo<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo> m_outputStringsInfo;
     TMonoToStereoInfo<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo> m_outputCurvesInfo;
