@@ -17,15 +17,14 @@
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSpec;
+using CompositeTests::Block;
 using CompositeTests::CTestBlock;
+using CompositeTests::ParamNames;
+using CompositeTests::Values;
 using Orvik::DataModel::Objects::CCurveInfo;
 using Orvik::DataModel::Objects::CParamInfo;
 
 namespace {
-
-CParamsValues Values(const std::vector<float>& values) {
-    return CParamsValues(static_cast<int>(values.size()), values.data());
-}
 
 CFakeSpec ThreeParams() {
     CFakeSpec spec;
@@ -38,13 +37,8 @@ CFakeSpec ThreeParams() {
 std::vector<float> RunBlocks(IFilter& filter, int blocks, int samples, float input) {
     CTestBlock in(1, samples, input);
     CTestBlock out(1, samples, 0.0f);
-    for (int i = 0; i < blocks; ++i) {
-        CProcessData data;
-        data.inputs = &in.Streams();
-        data.outputs = &out.Streams();
-        data.samplesCount = samples;
-        filter.Process(data);
-    }
+    for (int i = 0; i < blocks; ++i)
+        filter.Process(Block(&in, &out, samples));
     return out.Channel(0);
 }
 

@@ -1,10 +1,16 @@
 // Blocks of audio for the tests of composite filters: channels that own their samples, seen as
-// the stream vectors of a block.
+// the stream vectors of a block, and the small helpers that fill a block's record and values.
 #pragma once
 
 #include "Orvik/Audio/DSP/DynamicAudioStream.h"
+#include "Orvik/Audio/DSP/ParamsValues.h"
+#include "Orvik/Audio/DSP/ParamsVariations.h"
+#include "Orvik/Audio/DSP/ProcessData.h"
+#include "Orvik/Containers/Vector.h"
+#include "Orvik/DataModel/Objects/ParamInfo.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace CompositeTests {
@@ -40,5 +46,28 @@ public:
 private:
     Orvik::Audio::DSP::CDynamicAudioStreams m_streams;
 };
+
+// The record of a block over `in` and `out` (either may be null).
+inline Orvik::Audio::DSP::CProcessData Block(CTestBlock* in, CTestBlock* out, int samples,
+                                             const Orvik::Audio::DSP::IParamsVariations* variations = nullptr) {
+    Orvik::Audio::DSP::CProcessData data;
+    data.inputs = in != nullptr ? &in->Streams() : nullptr;
+    data.outputs = out != nullptr ? &out->Streams() : nullptr;
+    data.samplesCount = samples;
+    data.paramsVariations = variations;
+    return data;
+}
+
+inline Orvik::Audio::DSP::CParamsValues Values(const std::vector<float>& values) {
+    return Orvik::Audio::DSP::CParamsValues(static_cast<int>(values.size()), values.data());
+}
+
+inline std::vector<std::string>
+ParamNames(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& infos) {
+    std::vector<std::string> names;
+    for (int i = 0; i < infos.GetCount(); ++i)
+        names.emplace_back(infos.GetAt(i)->GetName());
+    return names;
+}
 
 } // namespace CompositeTests

@@ -18,7 +18,10 @@
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSpec;
+using CompositeTests::Block;
 using CompositeTests::CTestBlock;
+using CompositeTests::ParamNames;
+using CompositeTests::Values;
 
 namespace {
 
@@ -36,15 +39,6 @@ CFakeSpec Listener(int channels) {
     spec.inputs = channels;
     spec.outputs = 0;
     return spec;
-}
-
-CProcessData Block(CTestBlock* in, CTestBlock& out, int samples, const IParamsVariations* variations = nullptr) {
-    CProcessData data;
-    data.inputs = in != nullptr ? &in->Streams() : nullptr;
-    data.outputs = &out.Streams();
-    data.samplesCount = samples;
-    data.paramsVariations = variations;
-    return data;
 }
 
 } // namespace
@@ -87,7 +81,7 @@ TEST(FilterChain, ListenersHearTheSignalAtTheirPlaceInTheChain) {
 
     CTestBlock in({{1, 2, 3}, {4, 5, 6}});
     CTestBlock out(2, 3, 0.0f);
-    chain.Process(Block(&in, out, 3));
+    chain.Process(Block(&in, &out, 3));
     EXPECT_EQ(journal, (std::vector<std::string>{"before", "effect", "after"}));
     EXPECT_EQ(before.lastInputs, (std::vector<std::vector<float>>{{1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(effect.lastInputs, (std::vector<std::vector<float>>{{1, 2, 3}, {4, 5, 6}}));
@@ -104,7 +98,7 @@ TEST(FilterChain, ChannelsThatTheFirstEffectDoesNotWritePassThrough) {
     chain.AddFilter(&stereo);
     CTestBlock in({{1, 2}, {5, 6}});
     CTestBlock out(2, 2, -1.0f);
-    chain.Process(Block(&in, out, 2));
+    chain.Process(Block(&in, &out, 2));
     EXPECT_EQ(out.Channel(0), (std::vector<float>{3, 6}));
     EXPECT_EQ(out.Channel(1), (std::vector<float>{5, 6}));
     EXPECT_EQ(stereo.lastInputs, (std::vector<std::vector<float>>{{3, 6}, {5, 6}}));
@@ -116,7 +110,7 @@ TEST(FilterChain, WithoutEffectsTheOutputsAreNotWritten) {
     chain.AddFilter(&listener);
     CTestBlock in({{1, 2}});
     CTestBlock out(1, 2, -1.0f);
-    chain.Process(Block(&in, out, 2));
+    chain.Process(Block(&in, &out, 2));
     EXPECT_EQ(listener.lastInputs, (std::vector<std::vector<float>>{{1, 2}}));
     EXPECT_EQ(out.Channel(0), (std::vector<float>{-1, -1}));
 }
@@ -131,15 +125,15 @@ TEST(FilterChain, TheTailOfARingingStageFlowsThroughTheRestOfTheChain) {
     chain.AddFilter(&second);
     CTestBlock out(1, 512, 0.0f);
 
-    EXPECT_TRUE(chain.ProcessEmptyInput(Block(nullptr, out, 512)));
+    EXPECT_TRUE(chain.ProcessEmptyInput(Block(nullptr, &out, 512)));
     EXPECT_EQ(first.emptyInputCalls, 1);
     EXPECT_EQ(second.emptyInputCalls, 0);
     EXPECT_EQ(second.processCalls, 1); // its normal path, on the first stage's output
     EXPECT_EQ(out.Channel(0), std::vector<float>(512, 1.0f));
 
-    EXPECT_TRUE(chain.ProcessEmptyInput(Block(nullptr, out, 512)));
+    EXPECT_TRUE(chain.ProcessEmptyInput(Block(nullptr, &out, 512)));
     // The first stage's tail is over: every stage takes its empty-input path and nothing sounds.
-    EXPECT_FALSE(chain.ProcessEmptyInput(Block(nullptr, out, 512)));
+    EXPECT_FALSE(chain.ProcessEmptyInput(Block(nullptr, &out, 512)));
     EXPECT_EQ(first.emptyInputCalls, 3);
     EXPECT_EQ(second.emptyInputCalls, 1);
     EXPECT_EQ(second.processCalls, 2);
@@ -157,7 +151,7 @@ TEST(FilterChain, StagesAfterARingingListenerHearSilence) {
     chain.AddFilter(&listener);
     chain.AddFilter(&effect);
     CTestBlock out(1, 4, 7.0f);
-    EXPECT_TRUE(chain.ProcessEmptyInput(Block(nullptr, out, 4)));
+    EXPECT_TRUE(chain.ProcessEmptyInput(Block(nullptr, &out, 4)));
     EXPECT_EQ(effect.processCalls, 1);
     EXPECT_EQ(effect.lastInputs, (std::vector<std::vector<float>>{{0, 0, 0, 0}}));
     EXPECT_EQ(out.Channel(0), std::vector<float>(4, 0.0f));
@@ -177,9 +171,9 @@ TEST(FilterChain, ASwitchedOffStagePassesItsInputAfterTheFade) {
 
     CTestBlock in(1, 441, 1.0f);
     CTestBlock out(1, 441, 0.0f);
-    chain.Process(Block(&in, out, 441)); // the 10 ms fade
+    chain.Process(Block(&in, &out, 441)); // the 10 ms fade
     EXPECT_FLOAT_EQ(out.At(0, 0), 6.0f);
-    chain.Process(Block(&in, out, 441));
+    chain.Process(Block(&in, &out, 441));
     EXPECT_EQ(out.Channel(0), std::vector<float>(441, 3.0f));
     EXPECT_GE(first.emptyInputCalls, 1); // bypassed, it keeps running on silence
 }
@@ -205,21 +199,21 @@ TEST(FilterChain, HandsEachStageItsSliceOfTheVariations) {
     variations.SetCount(2);
     CTestBlock in(1, 4, 1.0f);
     CTestBlock out(1, 4, 0.0f);
-    chain.Process(Block(&in, out, 4, &variations));
+    chain.Process(Block(&in, &out, 4, &variations));
     EXPECT_EQ(first.lastVariations, (std::vector<std::vector<float>>{{1, 2}, {0, 0.5f}}));
     // A stage whose parameters do not move keeps one variation; an unmapped one holds its default.
     EXPECT_EQ(second.lastVariations, (std::vector<std::vector<float>>{{3, 9}}));
 
     // A block with input and no variation hands none on; a block without input hands on an empty set.
     variations.SetCount(0);
-    chain.Process(Block(&in, out, 4, &variations));
+    chain.Process(Block(&in, &out, 4, &variations));
     EXPECT_FALSE(first.lastHadVariations);
     CFakeSpec ringing = two;
     ringing.tail = 100;
     CFakeFilter third(ringing);
     CFilterChain tailChain;
     tailChain.AddFilter(&third);
-    tailChain.ProcessEmptyInput(Block(nullptr, out, 4, &variations));
+    tailChain.ProcessEmptyInput(Block(nullptr, &out, 4, &variations));
     EXPECT_TRUE(third.lastHadVariations);
     EXPECT_TRUE(third.lastVariations.empty());
 }
@@ -233,7 +227,7 @@ TEST(FilterChain, CloneIsAnIndependentChain) {
     effect.SetGain(10.0f); // the clone holds its own sub-filter
     CTestBlock in(1, 2, 1.0f);
     CTestBlock out(1, 2, 0.0f);
-    copy->Process(Block(&in, out, 2));
+    copy->Process(Block(&in, &out, 2));
     EXPECT_EQ(out.Channel(0), (std::vector<float>{2, 2}));
 }
 
@@ -259,13 +253,13 @@ TEST(FilterChain, ProcessingAllocatesNothingOnceTheBlockLengthIsKnown) {
     const float off[] = {0.0f, 0.0f};
     const CParamsValues switchedOff(2, off);
     chain.UpdateParams(switchedOff);
-    chain.Process(Block(&in, out, 256, &variations)); // sizes the fade's work streams
-    chain.ProcessEmptyInput(Block(nullptr, out, 256, &variations));
+    chain.Process(Block(&in, &out, 256, &variations)); // sizes the fade's work streams
+    chain.ProcessEmptyInput(Block(nullptr, &out, 256, &variations));
 
     const OrvikTest::CAllocationCounter allocations;
-    chain.Process(Block(&in, out, 256, &variations));
+    chain.Process(Block(&in, &out, 256, &variations));
     EXPECT_EQ(allocations.Count(), 0);
-    chain.ProcessEmptyInput(Block(nullptr, out, 256, &variations));
+    chain.ProcessEmptyInput(Block(nullptr, &out, 256, &variations));
     EXPECT_EQ(allocations.Count(), 0);
     chain.UpdateParams(switchedOff);
     EXPECT_EQ(allocations.Count(), 0);

@@ -19,7 +19,10 @@
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSpec;
+using CompositeTests::Block;
 using CompositeTests::CTestBlock;
+using CompositeTests::ParamNames;
+using CompositeTests::Values;
 
 namespace {
 
@@ -39,26 +42,6 @@ CFakeSpec Stereo(int inputs, int outputs) {
 }
 
 using CMidSide = TOpenMidSide<CFakeFilter>;
-
-CParamsValues Values(const std::vector<float>& values) {
-    return CParamsValues(static_cast<int>(values.size()), values.data());
-}
-
-CProcessData Block(CTestBlock* in, CTestBlock* out, int samples, const IParamsVariations* variations = nullptr) {
-    CProcessData data;
-    data.inputs = in != nullptr ? &in->Streams() : nullptr;
-    data.outputs = out != nullptr ? &out->Streams() : nullptr;
-    data.samplesCount = samples;
-    data.paramsVariations = variations;
-    return data;
-}
-
-std::vector<std::string> Names(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& infos) {
-    std::vector<std::string> names;
-    for (int i = 0; i < infos.GetCount(); ++i)
-        names.emplace_back(infos.GetAt(i)->GetName());
-    return names;
-}
 
 } // namespace
 
@@ -82,13 +65,13 @@ TEST(MidSideFromStereoFilter, CenterIsAPercentageShownWithItsSign) {
 
 TEST(MidSideFromStereoFilter, CenterGoesFirstOrLastAndTheInnerFilterGetsTheRest) {
     CMidSide first(CFakeFilter(Stereo(2, 2)), "Mid", "Side", false);
-    EXPECT_EQ(Names(first.GetInputParamsInfo()), (std::vector<std::string>{"Center", "a", "b"}));
+    EXPECT_EQ(ParamNames(first.GetInputParamsInfo()), (std::vector<std::string>{"Center", "a", "b"}));
     EXPECT_EQ(first.GetCenterIndex(), 0);
     first.UpdateParams(Values({50, 7, 8}));
     EXPECT_EQ(first.Inner().GetParams(), (std::vector<float>{7, 8}));
 
     CMidSide last(CFakeFilter(Stereo(2, 2)), "Mid", "Side", true);
-    EXPECT_EQ(Names(last.GetInputParamsInfo()), (std::vector<std::string>{"a", "b", "Center"}));
+    EXPECT_EQ(ParamNames(last.GetInputParamsInfo()), (std::vector<std::string>{"a", "b", "Center"}));
     EXPECT_EQ(last.GetCenterIndex(), 2);
     last.UpdateParams(Values({7, 8, 50}));
     EXPECT_EQ(last.Inner().GetParams(), (std::vector<float>{7, 8}));
@@ -172,14 +155,14 @@ TEST(MidSideFromStereoFilter, RenamesTheChannelMarksOfAStereoInnerFilter) {
     mono.curves = 1;
     const TFullStereoFromMonoFilter<CFakeFilter> stereo(CFakeFilter(mono), 0, 0);
     TOpenMidSide<TFullStereoFromMonoFilter<CFakeFilter>> adapter(stereo, "Mid", "Side", false);
-    EXPECT_EQ(Names(adapter.GetInputParamsInfo()), (std::vector<std::string>{"Center", "Gain Mid", "Gain Side", "Mode"}));
-    EXPECT_EQ(Names(adapter.GetOutputParamsInfo()), (std::vector<std::string>{"Level 0 Mid", "Level 0 Side"}));
+    EXPECT_EQ(ParamNames(adapter.GetInputParamsInfo()), (std::vector<std::string>{"Center", "Gain Mid", "Gain Side", "Mode"}));
+    EXPECT_EQ(ParamNames(adapter.GetOutputParamsInfo()), (std::vector<std::string>{"Level 0 Mid", "Level 0 Side"}));
     EXPECT_STREQ(adapter.GetOutputCurvesInfo().GetAt(1)->GetName(), "Curve 0 Side");
     // The inner filter keeps its own names.
     EXPECT_STREQ(adapter.Inner().GetInputParamsInfo().GetAt(0)->GetName(), "Gain (L)");
 
     std::unique_ptr<IFilter> copy(adapter.Clone());
-    EXPECT_EQ(Names(copy->GetInputParamsInfo()), Names(adapter.GetInputParamsInfo()));
+    EXPECT_EQ(ParamNames(copy->GetInputParamsInfo()), ParamNames(adapter.GetInputParamsInfo()));
 }
 
 TEST(MidSideFromStereoFilter, SkipsBlocksWithFewerStreamsThanTheInnerFilterNeeds) {

@@ -18,7 +18,10 @@
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSpec;
+using CompositeTests::Block;
 using CompositeTests::CTestBlock;
+using CompositeTests::ParamNames;
+using CompositeTests::Values;
 
 namespace {
 
@@ -37,26 +40,6 @@ CFakeSpec MonoWithParams(int count) {
     for (int i = 0; i < count; ++i)
         spec.params.push_back({"p" + std::to_string(i), static_cast<float>(i)});
     return spec;
-}
-
-CParamsValues Values(const std::vector<float>& values) {
-    return CParamsValues(static_cast<int>(values.size()), values.data());
-}
-
-std::vector<std::string> Names(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& infos) {
-    std::vector<std::string> names;
-    for (int i = 0; i < infos.GetCount(); ++i)
-        names.emplace_back(infos.GetAt(i)->GetName());
-    return names;
-}
-
-CProcessData Block(CTestBlock* in, CTestBlock* out, int samples, const IParamsVariations* variations = nullptr) {
-    CProcessData data;
-    data.inputs = in != nullptr ? &in->Streams() : nullptr;
-    data.outputs = out != nullptr ? &out->Streams() : nullptr;
-    data.samplesCount = samples;
-    data.paramsVariations = variations;
-    return data;
 }
 
 } // namespace
@@ -87,7 +70,7 @@ TEST(StereoFromMonoFilter, FullStereoNamesAndSplitsItsParameters) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         CFull adapter(CFakeFilter(MonoWithParams(test.coreParams)), test.first, test.last);
-        EXPECT_EQ(Names(adapter.GetInputParamsInfo()), test.names);
+        EXPECT_EQ(ParamNames(adapter.GetInputParamsInfo()), test.names);
         adapter.UpdateParams(Values(test.values));
         EXPECT_EQ(adapter.Left().GetParams(), test.left);
         EXPECT_EQ(adapter.Right().GetParams(), test.right);
@@ -97,7 +80,7 @@ TEST(StereoFromMonoFilter, FullStereoNamesAndSplitsItsParameters) {
 TEST(StereoFromMonoFilter, LinkedAdapterSharesTheLeftCoresParameters) {
     CLinked adapter{CFakeFilter(MonoWithParams(2))};
     EXPECT_EQ(&adapter.GetInputParamsInfo(), &std::as_const(adapter.Left()).GetInputParamsInfo());
-    EXPECT_EQ(Names(adapter.GetInputParamsInfo()), (std::vector<std::string>{"p0", "p1"}));
+    EXPECT_EQ(ParamNames(adapter.GetInputParamsInfo()), (std::vector<std::string>{"p0", "p1"}));
     adapter.UpdateParams(Values({5, 6}));
     EXPECT_EQ(adapter.Left().GetParams(), (std::vector<float>{5, 6}));
     EXPECT_EQ(adapter.Right().GetParams(), (std::vector<float>{5, 6}));
@@ -108,7 +91,7 @@ TEST(StereoFromMonoFilter, DoublesTheOutputsLeftCoreFirst) {
     spec.outputParams = 1;
     spec.curves = 1;
     CLinked adapter{CFakeFilter(spec)};
-    EXPECT_EQ(Names(adapter.GetOutputParamsInfo()), (std::vector<std::string>{"Level 0 (L)", "Level 0 (R)"}));
+    EXPECT_EQ(ParamNames(adapter.GetOutputParamsInfo()), (std::vector<std::string>{"Level 0 (L)", "Level 0 (R)"}));
     ASSERT_EQ(adapter.GetOutputCurvesInfo().GetCount(), 2);
     EXPECT_STREQ(adapter.GetOutputCurvesInfo().GetAt(1)->GetName(), "Curve 0 (R)");
 
@@ -276,7 +259,7 @@ TEST(StereoFromMonoFilter, ACloneRunsItsOwnCoresAfterItsSourceIsGone) {
     source->Left().SetGain(4.0f);
     std::unique_ptr<IFilter> copy(source->Clone());
     source.reset();
-    EXPECT_EQ(Names(copy->GetInputParamsInfo()), (std::vector<std::string>{"p0 (L)", "p0 (R)"}));
+    EXPECT_EQ(ParamNames(copy->GetInputParamsInfo()), (std::vector<std::string>{"p0 (L)", "p0 (R)"}));
     CTestBlock in(2, 1, 1.0f);
     CTestBlock out(2, 1, 0.0f);
     copy->Process(Block(&in, &out, 1));
