@@ -56,6 +56,10 @@ TEST(AggregateFilter, FeedsParametersNotAddedWithTheirDefaults) {
 
     chain.UpdateParams(Values({10.0f, 30.0f}));
     EXPECT_EQ(sub.GetParams(), (std::vector<float>{10.0f, 2.0f, 30.0f}));
+    // A vector shorter than the aggregate's parameters is never read beyond its end: the
+    // parameters it does not reach keep their defaults.
+    chain.UpdateParams(Values({10.0f}));
+    EXPECT_EQ(sub.GetParams(), (std::vector<float>{10.0f, 2.0f, 3.0f}));
 }
 
 TEST(AggregateFilter, AddsAllParametersOfSeveralSubFiltersInOrder) {
