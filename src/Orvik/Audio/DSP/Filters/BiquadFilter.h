@@ -124,19 +124,13 @@ protected:
     // the coefficients in force before its own advance.
     void ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs, Containers::IVector<IAudioStream>& outputs,
                       int samplesCount, const IParamsVariations* paramsVariations) override {
-        if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
-            return;
-        const int variations =
-            m_ramp.Start(paramsVariations, [this](const Containers::IConstValueVector<float>& values) {
+        ProcessRampedFirstChannel(
+            *this, m_ramp, inputs, outputs, samplesCount, paramsVariations,
+            [this](const Containers::IConstValueVector<float>& values) {
                 return Design::FromValues(values, GetInvSampleRate());
-            });
-        ApplyFirstVariation(*this, paramsVariations);
-        ProcessFirstChannel(inputs, outputs, samplesCount, [this, variations](float x) {
-            const float y = ProcessSample(x);
-            if (m_ramp.Advance(variations))
-                SetCoefficients(Design::Design(m_ramp[0], GetInvSampleRate()));
-            return y;
-        });
+            },
+            [this](float x) { return ProcessSample(x); },
+            [this](int) { SetCoefficients(Design::Design(m_ramp[0], GetInvSampleRate())); });
     }
 
 private:

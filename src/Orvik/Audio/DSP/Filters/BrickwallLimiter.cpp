@@ -80,17 +80,10 @@ float CBrickwallLimiter::ProcessSample(float x) {
 void CBrickwallLimiter::ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs,
                                      Containers::IVector<IAudioStream>& outputs, int samplesCount,
                                      const IParamsVariations* paramsVariations) {
-    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
-        return;
-    const int variations = m_ramp.Start(
-        paramsVariations, [this](const Containers::IConstValueVector<float>& values) { return EntryOf(values); });
-    ApplyFirstVariation(*this, paramsVariations);
-    ProcessFirstChannel(inputs, outputs, samplesCount, [this, variations](float x) {
-        const float y = ProcessSample(x);
-        if (m_ramp.Advance(variations))
-            ApplyEntry0();
-        return y;
-    });
+    ProcessRampedFirstChannel(
+        *this, m_ramp, inputs, outputs, samplesCount, paramsVariations,
+        [this](const Containers::IConstValueVector<float>& values) { return EntryOf(values); },
+        [this](float x) { return ProcessSample(x); }, [this](int) { ApplyEntry0(); });
 }
 
 } // namespace Orvik::Audio::DSP::Filters

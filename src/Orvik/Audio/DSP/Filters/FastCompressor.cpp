@@ -106,21 +106,16 @@ float CFastCompressor::ProcessSample(float x) {
 void CFastCompressor::ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs,
                                    Containers::IVector<IAudioStream>& outputs, int samplesCount,
                                    const IParamsVariations* paramsVariations) {
-    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
-        return;
-    const int variations = m_ramp.Start(
-        paramsVariations, [this](const Containers::IConstValueVector<float>& values) { return EntryOf(values); });
-    ApplyFirstVariation(*this, paramsVariations);
     // The working values follow the ramp after the advance of samples 0, 2^e, 2 * 2^e ...
     const int refreshMask = (1 << m_refreshExponent) - 1;
-    int index = 0;
-    ProcessFirstChannel(inputs, outputs, samplesCount, [this, variations, refreshMask, &index](float x) {
-        const float y = ProcessSample(x);
-        if (m_ramp.Advance(variations) && (index & refreshMask) == 0)
-            ApplyEntry0();
-        ++index;
-        return y;
-    });
+    ProcessRampedFirstChannel(
+        *this, m_ramp, inputs, outputs, samplesCount, paramsVariations,
+        [this](const Containers::IConstValueVector<float>& values) { return EntryOf(values); },
+        [this](float x) { return ProcessSample(x); },
+        [this, refreshMask](int index) {
+            if ((index & refreshMask) == 0)
+                ApplyEntry0();
+        });
 }
 
 } // namespace Orvik::Audio::DSP::Filters

@@ -101,4 +101,29 @@ void ProcessFirstChannel(const Containers::IConstVector<IAudioStream>& inputs,
         out[n * outStride] = step(in[n * inStride]);
 }
 
+// The block loop of a single-channel filter that follows its parameters with a ramp: the ramp
+// takes the block's increments through toEntry and variation 0 goes to the filter's UpdateParams;
+// then every sample of channel 0 goes through step (with the settings in force), after which,
+// when the ramp moved, follow(index) takes up the new entry 0 (index: the sample's place in the
+// block). Nothing happens without an input or an output stream.
+template <class Entry, class ToEntry, class Step, class Follow>
+void ProcessRampedFirstChannel(IFilter& filter, TParamsRamp<Entry>& ramp,
+                               const Containers::IConstVector<IAudioStream>& inputs,
+                               Containers::IVector<IAudioStream>& outputs, int samplesCount,
+                               const IParamsVariations* paramsVariations, ToEntry&& toEntry, Step&& step,
+                               Follow&& follow) {
+    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
+        return;
+    const int variations = ramp.Start(paramsVariations, toEntry);
+    ApplyFirstVariation(filter, paramsVariations);
+    int index = 0;
+    ProcessFirstChannel(inputs, outputs, samplesCount, [&](float x) {
+        const float y = step(x);
+        if (ramp.Advance(variations))
+            follow(index);
+        ++index;
+        return y;
+    });
+}
+
 } // namespace Orvik::Audio::DSP::Filters
