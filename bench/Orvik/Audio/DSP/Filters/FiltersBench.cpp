@@ -50,9 +50,9 @@ public:
             filter.Process(m_data);
             benchmark::DoNotOptimize(m_samples.data());
         }
-        state.counters["ns_per_sample"] =
-            benchmark::Counter(static_cast<double>(kBlock) * 1e-9,
-                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        // Seconds per sample, printed with its SI prefix (n: nanoseconds).
+        state.counters["per_sample"] = benchmark::Counter(
+            static_cast<double>(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
 private:

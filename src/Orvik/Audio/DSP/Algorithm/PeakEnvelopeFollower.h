@@ -3,12 +3,11 @@
 // below it, then decays exponentially towards it. The meter, the limiter and the compressor use it.
 #pragma once
 
+#include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/FloatToInt.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 
 namespace Orvik::Audio::DSP::Algorithm {
@@ -95,12 +94,6 @@ public:
     T GetReleaseCoefficient() const { return m_releaseCoefficient; }
     int GetHoldLength() const { return m_holdLength; }
     int GetReleaseLength() const { return m_releaseLength; }
-
-    // Zero and subnormal values become +0, so decays end instead of lingering in slow denormals.
-    static T FlushSubnormal(T value) {
-        static_assert(sizeof(T) == sizeof(std::uint32_t), "single precision only");
-        return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) == 0 ? T(0) : value;
-    }
 
 private:
     static T MinusLn10() {

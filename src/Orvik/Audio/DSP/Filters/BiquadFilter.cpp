@@ -5,9 +5,7 @@
 #include "Orvik/Audio/DSP/Filters/FilterCommon.h"
 #include "Orvik/Math/LibraryFunction.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 
 namespace Orvik::Audio::DSP::Filters {
@@ -20,8 +18,6 @@ using DataModel::Objects::kParamTypeFloat;
 
 constexpr double kLowestFrequency = 1.0;            // Hz
 constexpr double kHighestRelativeFrequency = 0.499; // of the sampling rate
-
-bool IsZeroOrSubnormal(float value) { return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) == 0; }
 
 } // namespace
 
@@ -109,26 +105,6 @@ void CBiquadFilter::UpdateOutputCurves() {
         m_phaseResponse.SetCoefficients(m_coefficients);
         m_dirtyFlags.GetItems().data[kPhaseCurve].SetDirty();
     }
-}
-
-float CBiquadFilter::ProcessSample(float x) {
-    const Algorithm::SBiquadCoefficients& c = m_coefficients;
-    const double input = x;
-    const double y = c.inputCoeff2 * m_x2 + c.inputCoeff1 * m_x1 + c.outputCoeff1 * m_y1 + c.inputCoeff0 * input +
-                     c.outputCoeff2 * m_y2;
-    float output = static_cast<float>(y);
-    double feedback = y;
-    if (IsZeroOrSubnormal(output)) {
-        output = 0.0f;
-        feedback = 0.0;
-    } else if (std::isnan(output)) {
-        feedback = 0.0;
-    }
-    m_x2 = m_x1;
-    m_y2 = m_y1;
-    m_y1 = feedback;
-    m_x1 = input;
-    return output;
 }
 
 float AngularFrequency(float frequency, double invSampleRate) {

@@ -5,12 +5,15 @@
 #pragma once
 
 #include "Orvik/Audio/DSP/Algorithm/BiquadFrequencyResponse.h"
+#include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 #include "Orvik/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Orvik/Audio/DSP/Filters/FilterCommon.h"
 #include "Orvik/Containers/PointersValueVector.h"
 #include "Orvik/Core/Dirty.h"
 #include "Orvik/CoreUtilities/DynamicCollection.h"
 #include "Orvik/Math/FunctionsAggregate.h"
+
+#include <cmath>
 
 namespace Orvik::Audio::DSP::Filters {
 
@@ -68,8 +71,26 @@ protected:
 
     // One sample through the section. An output that underflows single precision is exactly 0
     // and leaves 0 in the feedback; an output that is not a number is passed on but never enters
-    // the feedback.
-    float ProcessSample(float x);
+    // the feedback. Inline: the block loops of the designs call it for every sample.
+    float ProcessSample(float x) {
+        const Algorithm::SBiquadCoefficients& c = m_coefficients;
+        const double input = x;
+        const double y = c.inputCoeff2 * m_x2 + c.inputCoeff1 * m_x1 + c.outputCoeff1 * m_y1 + c.inputCoeff0 * input +
+                         c.outputCoeff2 * m_y2;
+        float output = static_cast<float>(y);
+        double feedback = y;
+        if (Algorithm::IsZeroOrSubnormal(output)) {
+            output = 0.0f;
+            feedback = 0.0;
+        } else if (std::isnan(output)) {
+            feedback = 0.0;
+        }
+        m_x2 = m_x1;
+        m_y2 = m_y1;
+        m_y1 = feedback;
+        m_x1 = input;
+        return output;
+    }
 
 private:
     void BindCurves();

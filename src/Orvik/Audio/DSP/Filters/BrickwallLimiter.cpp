@@ -74,7 +74,7 @@ float CBrickwallLimiter::ProcessSample(float x) {
         g = (e - over * over / (4.0f * (1.0f - k))) / e;
     }
     m_gain = g;
-    return Algorithm::TPeakEnvelopeFollower<float>::FlushSubnormal(x * g);
+    return Algorithm::FlushSubnormal(x * g);
 }
 
 void CBrickwallLimiter::ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs,

@@ -100,7 +100,7 @@ float CFastCompressor::ProcessSample(float x) {
         g = ((m_slope - 1.0f) * inKnee * inKnee / (4.0f * b) + d) / d;
     }
     m_gain = g;
-    return Algorithm::TPeakEnvelopeFollower<float>::FlushSubnormal(x * g);
+    return Algorithm::FlushSubnormal(x * g);
 }
 
 void CFastCompressor::ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs,
