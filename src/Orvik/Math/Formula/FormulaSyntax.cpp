@@ -57,6 +57,23 @@ void ReportLexerError(pANTLR3_BASE_RECOGNIZER recognizer) {
     hook->report(recognizer);
 }
 
+// Once the parser has reported a syntax error the formula has failed: nothing it recovers is ever
+// built. The runtime's recovery computes the tokens that may follow from the whole stack of open
+// rules, at each open rule in turn, which made deeply nested invalid text ('((((1)+)+)+...',
+// '((((f(,))))') take seconds. So the parser resynchronises by skipping the rest of the input at
+// once, and assumes a missing token only from what may follow in the rule at hand; the open rules
+// then close on the end of the input.
+void SkipToEndOfInput(pANTLR3_BASE_RECOGNIZER recognizer) {
+    const auto parser = static_cast<pANTLR3_PARSER>(recognizer->super);
+    const pANTLR3_INT_STREAM tokens = parser->tstream->istream;
+    while (tokens->_LA(tokens, 1) != ANTLR3_TOKEN_EOF)
+        tokens->consume(tokens);
+}
+
+// What the open rules let follow: nothing, rather than a walk over all of them (the caller frees
+// the set).
+pANTLR3_BITSET NothingFollowsFromTheOpenRules(pANTLR3_BASE_RECOGNIZER) { return antlr3BitsetNew(0); }
+
 pANTLR3_BASE_TREE Tree(void* tree) { return static_cast<pANTLR3_BASE_TREE>(tree); }
 
 } // namespace
@@ -125,6 +142,9 @@ CFormulaParse::CFormulaParse(const char* text) {
     parts.parser = FormulaParserNewSSD(parts.tokens, nullptr);
     if (parts.parser == nullptr)
         return;
+    const pANTLR3_BASE_RECOGNIZER parserRecognizer = parts.parser->pParser->rec;
+    parserRecognizer->recover = &SkipToEndOfInput;
+    parserRecognizer->computeCSRuleFollow = &NothingFollowsFromTheOpenRules;
 
     const FormulaParser_formula_return result = parts.parser->formula(parts.parser);
     m_syntaxErrors = static_cast<int>(parts.parser->pParser->rec->state->errorCount);
