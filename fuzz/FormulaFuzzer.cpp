@@ -30,31 +30,24 @@ void Check(bool condition, const char* what) {
 // Equal values, NaN included: the same formula computed the same way gives the same bits.
 bool SameValue(float first, float second) { return first == second || (std::isnan(first) && std::isnan(second)); }
 
+// The names an iterator yields; deletes the iterator.
+std::vector<std::string> Names(Orvik::Containers::IConstValueIterator<const char*>* created) {
+    const std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> iterator(created);
+    std::vector<std::string> names;
+    for (iterator->First(); !iterator->IsDone(); iterator->Next())
+        names.push_back(iterator->GetCurrent());
+    return names;
+}
+
 // Sets every parameter the formula names, then evaluates it and a copy of it.
 template <class T, class Evaluate> void ExerciseParameters(TIParametrizedFunction<T>& formula, Evaluate evaluate) {
-    std::vector<std::string> names;
-    const std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> values(formula.CreateParametersIterator());
-    for (values->First(); !values->IsDone(); values->Next())
-        names.push_back(values->GetCurrent());
-    for (const std::string& name : names)
+    for (const std::string& name : Names(formula.CreateParametersIterator()))
         Check(formula.SetParameter(name.c_str(), 0.5f), "every listed value parameter can be set");
-
-    names.clear();
-    const std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> functions(
-        formula.CreateFunctionParametersIterator());
-    for (functions->First(); !functions->IsDone(); functions->Next())
-        names.push_back(functions->GetCurrent());
-    for (const std::string& name : names) {
+    for (const std::string& name : Names(formula.CreateFunctionParametersIterator())) {
         Check(formula.SetFunctionParameter(name.c_str(), GetSquareFunction()), "every function parameter can be set");
         Check(formula.SetFunctionParameter(name.c_str(), GetSinFunction()), "a function parameter can be set again");
     }
-
-    names.clear();
-    const std::unique_ptr<Orvik::Containers::IConstValueIterator<const char*>> binaries(
-        formula.CreateBinaryFunctionParametersIterator());
-    for (binaries->First(); !binaries->IsDone(); binaries->Next())
-        names.push_back(binaries->GetCurrent());
-    for (const std::string& name : names) {
+    for (const std::string& name : Names(formula.CreateBinaryFunctionParametersIterator())) {
         Check(formula.SetBinaryFunctionParameter(name.c_str(), GetMaxFunction()), "every binary parameter can be set");
         Check(formula.SetBinaryFunctionParameter(name.c_str(), GetSumFunction()), "a binary parameter can be set again");
     }

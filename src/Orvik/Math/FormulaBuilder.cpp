@@ -176,6 +176,19 @@ template <class T> T* TLocalFormulaBuilder<T>::BuildOnlyChild(const CSyntaxNode&
     return BuildNode(node.GetChild(0));
 }
 
+template <class T>
+template <class Compose>
+T* TLocalFormulaBuilder<T>::ComposeOnlyChild(const CSyntaxNode& node, const IFunction* function, Compose compose) {
+    std::unique_ptr<const IFunction> owned(function);
+    std::unique_ptr<T> operand(BuildOnlyChild(node));
+    if (!operand)
+        return nullptr;
+    T* composition = compose(owned.get(), operand.get());
+    owned.release();
+    operand.release();
+    return composition;
+}
+
 template class TLocalFormulaBuilder<IConstant>;
 template class TLocalFormulaBuilder<IFunction>;
 template class TLocalFormulaBuilder<IBinaryFunction>;
@@ -187,14 +200,9 @@ IConstant* CConstantFormulaBuilder::BuildIdentifier(const CSyntaxNode& node) {
 }
 
 IConstant* CConstantFormulaBuilder::ComposeUnary(const CSyntaxNode& node, const IFunction* function) {
-    std::unique_ptr<const IFunction> owned(function);
-    std::unique_ptr<IConstant> operand(BuildOnlyChild(node));
-    if (!operand)
-        return nullptr;
-    auto* composition = new CConstantComposition(owned.get(), operand.get());
-    owned.release();
-    operand.release();
-    return composition;
+    return ComposeOnlyChild(node, function, [](const IFunction* applied, IConstant* operand) -> IConstant* {
+        return new CConstantComposition(applied, operand);
+    });
 }
 
 IFunction* CFunctionFormulaBuilder::BuildIdentifier(const CSyntaxNode& node) {
@@ -207,15 +215,13 @@ IFunction* CFunctionFormulaBuilder::BuildIdentifier(const CSyntaxNode& node) {
 }
 
 IFunction* CFunctionFormulaBuilder::ComposeUnary(const CSyntaxNode& node, const IFunction* function) {
-    std::unique_ptr<const IFunction> owned(function);
-    std::unique_ptr<IFunction> operand(BuildOnlyChild(node));
-    if (!operand)
-        return nullptr;
-    // Member 0 runs first: function(operand(x)).
-    auto* composition = new CFunctionsComposition(2, true);
-    composition->SetFunction(0, operand.release());
-    composition->SetFunction(1, owned.release());
-    return composition;
+    return ComposeOnlyChild(node, function, [](const IFunction* applied, IFunction* operand) -> IFunction* {
+        // Member 0 runs first: function(operand(x)).
+        auto* composition = new CFunctionsComposition(2, true);
+        composition->SetFunction(0, operand);
+        composition->SetFunction(1, applied);
+        return composition;
+    });
 }
 
 IBinaryFunction* CBinaryFunctionFormulaBuilder::BuildIdentifier(const CSyntaxNode& node) {
@@ -230,14 +236,9 @@ IBinaryFunction* CBinaryFunctionFormulaBuilder::BuildIdentifier(const CSyntaxNod
 }
 
 IBinaryFunction* CBinaryFunctionFormulaBuilder::ComposeUnary(const CSyntaxNode& node, const IFunction* function) {
-    std::unique_ptr<const IFunction> owned(function);
-    std::unique_ptr<IBinaryFunction> operand(BuildOnlyChild(node));
-    if (!operand)
-        return nullptr;
-    auto* composition = new CBinaryFunctionComposition(owned.get(), operand.get(), true);
-    owned.release();
-    operand.release();
-    return composition;
+    return ComposeOnlyChild(node, function, [](const IFunction* applied, IBinaryFunction* operand) -> IBinaryFunction* {
+        return new CBinaryFunctionComposition(applied, operand, true);
+    });
 }
 
 IConstant* CreateConstantFromFormula(const char* text) {

@@ -54,6 +54,9 @@ protected:
     static const char* GetIdentifierName(const Formula::CSyntaxNode& node);
     // The built only child of a node, or null (also when the node has another number of children).
     T* BuildOnlyChild(const Formula::CSyntaxNode& node);
+    // compose(function, operand) of the node's built only child, which takes both over; null, with
+    // `function` deleted, when the child does not build.
+    template <class Compose> T* ComposeOnlyChild(const Formula::CSyntaxNode& node, const IFunction* function, Compose compose);
 };
 
 // Formulas without variables: numbers, "pi", operators and library calls.
