@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 // The parser's token-name table, which the generated header does not declare.
@@ -106,6 +107,21 @@ CSyntaxNode CSyntaxNode::GetChild(int index) const {
 }
 
 struct CFormulaParse::SRecognizers {
+    SRecognizers() = default;
+    SRecognizers(const SRecognizers&) = delete;
+    SRecognizers& operator=(const SRecognizers&) = delete;
+    // The parser frees the syntax tree with it; each part is freed before what it reads from.
+    ~SRecognizers() {
+        if (parser != nullptr)
+            parser->free(parser);
+        if (tokens != nullptr)
+            tokens->free(tokens);
+        if (lexer != nullptr)
+            lexer->free(lexer);
+        if (input != nullptr)
+            input->close(input);
+    }
+
     pANTLR3_INPUT_STREAM input = nullptr;
     pFormulaLexer lexer = nullptr;
     pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
@@ -122,7 +138,7 @@ CFormulaParse::CFormulaParse(const char* text) {
     if (GetParenthesisDepth(text) > kMaximumParenthesisDepth)
         return;
 
-    m_recognizers = new SRecognizers;
+    m_recognizers = std::make_unique<SRecognizers>();
     SRecognizers& parts = *m_recognizers;
     // The stream reads the text in place and is named by it, which only error reports show.
     auto* bytes = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
@@ -154,21 +170,7 @@ CFormulaParse::CFormulaParse(const char* text) {
                   IsTreeDepthWithin(m_root, kMaximumSyntaxTreeDepth);
 }
 
-CFormulaParse::~CFormulaParse() {
-    if (m_recognizers == nullptr)
-        return;
-    SRecognizers& parts = *m_recognizers;
-    // The parser frees the syntax tree with it; each part is freed before what it reads from.
-    if (parts.parser != nullptr)
-        parts.parser->free(parts.parser);
-    if (parts.tokens != nullptr)
-        parts.tokens->free(parts.tokens);
-    if (parts.lexer != nullptr)
-        parts.lexer->free(parts.lexer);
-    if (parts.input != nullptr)
-        parts.input->close(parts.input);
-    delete m_recognizers;
-}
+CFormulaParse::~CFormulaParse() = default;
 
 int GetParenthesisDepth(const char* text) {
     int depth = 0;

@@ -3,6 +3,8 @@
 // would clash with platform names, so only FormulaSyntax.cpp includes them.
 #pragma once
 
+#include <memory>
+
 namespace Orvik::Math::Formula {
 
 // The token codes, which are the node types of the syntax tree. 0 to 3 are the runtime's own.
@@ -93,7 +95,7 @@ public:
 
 private:
     struct SRecognizers;
-    SRecognizers* m_recognizers = nullptr;
+    std::unique_ptr<SRecognizers> m_recognizers;
     CSyntaxNode m_root;
     int m_syntaxErrors = 0;
     int m_tokenErrors = 0;
