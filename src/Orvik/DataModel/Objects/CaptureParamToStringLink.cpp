@@ -1,8 +1,6 @@
 // The param-to-string link.
 #include "Orvik/DataModel/Objects/CaptureParamToStringLink.h"
 
-#include "Orvik/Core/Notify.h"
-
 namespace Orvik::DataModel::Objects {
 
 CCaptureParamToStringLink::CCaptureParamToStringLink() {
@@ -24,10 +22,7 @@ void CCaptureParamToStringLink::OnSourceConnected() {
         m_formatter.GetDescription().CopyFrom(source->GetInfo());
     else
         m_formatter.GetDescription().CopyFrom(CParamInfo());
-    // The formatter's event is an event provider that can be fired by whoever changed what the
-    // text depends on.
-    if (auto* notify = dynamic_cast<Core::INotify*>(&m_formatter.GetChangedEvent()))
-        notify->Notify();
+    m_formatter.NotifyChanged();
 }
 
 void CCaptureParamToStringLink::Transfer() {

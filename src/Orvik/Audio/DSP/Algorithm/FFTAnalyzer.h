@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
+#include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/Core/LookupTable.h"
@@ -10,10 +11,8 @@
 #include "Orvik/Math/LUTFunction.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 
 namespace Orvik::Audio::DSP::Algorithm {
@@ -335,10 +334,6 @@ protected:
             const double c = p >= q ? rise : fall;
             powers[j] = FlushSubnormal(static_cast<Value>(p + (q - p) * c));
         }
-    }
-
-    static float FlushSubnormal(float value) {
-        return (std::bit_cast<std::uint32_t>(value) & 0x7f800000u) == 0 ? 0.0f : value;
     }
 
     void CopyCurrentInto(CCurve& target) {
