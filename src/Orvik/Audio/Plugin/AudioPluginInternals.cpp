@@ -64,6 +64,30 @@ bool ReadBoolOr(const Serialization::IReadDataStream& stream, const char* name, 
     return value;
 }
 
+// A settings list that an instance either takes from the global settings (its flag true, nothing
+// stored) or keeps as its own: the flag under `flagName`, then, when it is false, the list.
+template <class I>
+bool WriteOwnList(Serialization::IWriteDataStream& stream, bool followsGlobal, const char* flagName,
+                  const char* listName, const Containers::IConstVector<I>& list) {
+    bool result = stream.WriteBool(flagName, followsGlobal);
+    if (!followsGlobal) {
+        const Serialization::TInterfaceVectorSerializer<I> writer(list, kSettingItemName);
+        result = stream.WriteObject(listName, writer) && result;
+    }
+    return result;
+}
+
+// The flag (true when missing) and, when it is false, the stored items over the list.
+template <class I>
+void ReadOwnList(const Serialization::IReadDataStream& stream, Core::TValue<bool>& followsGlobal, const char* flagName,
+                 const char* listName, Containers::IVector<I>& list) {
+    followsGlobal.SetValue(ReadBoolOr(stream, flagName, true));
+    if (followsGlobal.GetValue())
+        return;
+    Serialization::TInterfaceVectorDeSerializer<I> reader(list, kSettingItemName);
+    stream.ReadObject(listName, reader);
+}
+
 } // namespace
 
 // ---- The "inputParams" object
@@ -294,7 +318,6 @@ void CAudioPluginInternalsBase::OnDefaultRefreshRateChanged() {
 // ---- The preset document
 
 bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& stream) const {
-    using Serialization::TInterfaceVectorSerializer;
     bool result = stream.WriteInt("version", kDocumentVersion);
     result = stream.WriteString("progName", m_programName.GetText()) && result;
     if (IInputParams* params = m_connections.GetInputParams()) {
@@ -305,34 +328,23 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
         const CInputParamsSerializer writer(*params);
         result = stream.WriteObject("inputParams", writer) && result;
     }
-    const bool midiInputDefault = m_midiInputDefault.GetValue();
-    result = stream.WriteBool("MIDIInputDefault", midiInputDefault) && result;
-    if (!midiInputDefault) {
-        const TInterfaceVectorSerializer<IMIDICCSetting> writer(m_midiController.GetInputCCSettings(), kSettingItemName);
-        result = stream.WriteObject("MIDIInputSettings", writer) && result;
-    }
-    const bool midiOutputDefault = m_midiOutputDefault.GetValue();
-    result = stream.WriteBool("MIDIOutputDefault", midiOutputDefault) && result;
-    if (!midiOutputDefault) {
-        const TInterfaceVectorSerializer<IMIDICCSetting> writer(m_midiController.GetOutputCCSettings(),
-                                                                kSettingItemName);
-        result = stream.WriteObject("MIDIOutputSettings", writer) && result;
-    }
+    const CMIDIController& controller = m_midiController;
+    result = WriteOwnList(stream, m_midiInputDefault.GetValue(), "MIDIInputDefault", "MIDIInputSettings",
+                          controller.GetInputCCSettings()) &&
+             result;
+    result = WriteOwnList(stream, m_midiOutputDefault.GetValue(), "MIDIOutputDefault", "MIDIOutputSettings",
+                          controller.GetOutputCCSettings()) &&
+             result;
     if (m_gui != nullptr)
         result = stream.WriteObject("GUI", *m_gui) && result;
     result = stream.WriteObject("model", CNoModelState()) && result;
-    const bool automationDefault = m_automationOutputDefault.GetValue();
-    result = stream.WriteBool("AutomationOutputDefault", automationDefault) && result;
-    if (!automationDefault) {
-        const TInterfaceVectorSerializer<IAutomationSetting> writer(m_midiController.GetOutputAutomationSettings(),
-                                                                    kSettingItemName);
-        result = stream.WriteObject("AutomationOutputSettings", writer) && result;
-    }
+    result = WriteOwnList(stream, m_automationOutputDefault.GetValue(), "AutomationOutputDefault",
+                          "AutomationOutputSettings", controller.GetOutputAutomationSettings()) &&
+             result;
     return result;
 }
 
 bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream) {
-    using Serialization::TInterfaceVectorDeSerializer;
     int version = 0;
     stream.ReadInt("version", version);
 
@@ -353,32 +365,22 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
 
     CAudioPluginDefaultSettings& defaults = GetDefaults();
     defaults.GetInputCCSettings(m_midiController.GetInputCCSettings());
-    m_midiInputDefault.SetValue(ReadBoolOr(stream, "MIDIInputDefault", true));
-    if (!m_midiInputDefault.GetValue()) {
-        TInterfaceVectorDeSerializer<IMIDICCSetting> reader(m_midiController.GetInputCCSettings(), kSettingItemName);
-        stream.ReadObject("MIDIInputSettings", reader);
-    }
+    ReadOwnList(stream, m_midiInputDefault, "MIDIInputDefault", "MIDIInputSettings",
+                m_midiController.GetInputCCSettings());
 
     defaults.GetOutputCCSettings(m_midiController.GetOutputCCSettings());
-    m_midiOutputDefault.SetValue(ReadBoolOr(stream, "MIDIOutputDefault", true));
-    if (!m_midiOutputDefault.GetValue()) {
-        TInterfaceVectorDeSerializer<IMIDICCSetting> reader(m_midiController.GetOutputCCSettings(), kSettingItemName);
-        stream.ReadObject("MIDIOutputSettings", reader);
-    }
+    ReadOwnList(stream, m_midiOutputDefault, "MIDIOutputDefault", "MIDIOutputSettings",
+                m_midiController.GetOutputCCSettings());
 
     if (m_gui != nullptr)
         ReadObjectOrDefaults(stream, "GUI", *m_gui);
 
     defaults.GetOutputAutomationSettings(m_midiController.GetOutputAutomationSettings());
     m_automationOutputDefault.SetValue(true);
-    if (version >= 2) {
-        m_automationOutputDefault.SetValue(ReadBoolOr(stream, "AutomationOutputDefault", true));
-        if (!m_automationOutputDefault.GetValue()) {
-            TInterfaceVectorDeSerializer<IAutomationSetting> reader(m_midiController.GetOutputAutomationSettings(),
-                                                                    kSettingItemName);
-            stream.ReadObject("AutomationOutputSettings", reader);
-        }
-    }
+    // Documents before version 2 stored no automation settings of their own.
+    if (version >= 2)
+        ReadOwnList(stream, m_automationOutputDefault, "AutomationOutputDefault", "AutomationOutputSettings",
+                    m_midiController.GetOutputAutomationSettings());
     return true;
 }
 

@@ -21,11 +21,7 @@ using OrvikTest::SCoreShape;
 
 namespace {
 
-class CCounter : public Core::ICommand {
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
+using CCounter = OrvikTest::SCallCounter;
 
 // One instance over a test core, with its own configuration whose factory presets file is
 // "factory.presets" in a temporary folder (absent unless a test writes it).
@@ -51,13 +47,6 @@ protected:
     std::unique_ptr<CAudioPluginInternalsBase> internals;
 };
 
-std::string ValueText(const DataModel::Objects::IConstParamInfo& info, float value) {
-    char* text = nullptr;
-    info.GetValueToText().ValueToText(value, &text);
-    const std::unique_ptr<char[]> holder(text);
-    return text;
-}
-
 } // namespace
 
 TEST_F(AudioPluginInternals, PutsBypassInFrontOfTheCoreParamsAndSizesTheController) {
@@ -73,8 +62,8 @@ TEST_F(AudioPluginInternals, PutsBypassInFrontOfTheCoreParamsAndSizesTheControll
     EXPECT_EQ(bypass.GetMin(), 0.0f);
     EXPECT_EQ(bypass.GetMax(), 1.0f);
     EXPECT_EQ(bypass.GetDefault(), 0.0f);
-    EXPECT_EQ(ValueText(bypass, 0.0f), "Off");
-    EXPECT_EQ(ValueText(bypass, 1.0f), "On");
+    EXPECT_EQ(OrvikTest::FormatWith(bypass.GetValueToText(), 0.0f), "Off");
+    EXPECT_EQ(OrvikTest::FormatWith(bypass.GetValueToText(), 1.0f), "On");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(infos.GetAt(i + 1), core->GetInputParamsInfo().GetAt(i)) << i;
     EXPECT_EQ(plugin.GetMIDIController().GetInputCCSettings().GetCount(), 4);

@@ -208,22 +208,22 @@ TEST_F(Presets, RandomValuesStayInsideEachParamsRange) {
     EXPECT_GT(changes, 40); // loads in a row normally differ
 }
 
-TEST_F(Presets, ARandomisingPresetWithoutMarkedParamsChangesOnlyBypassAndTheName) {
-    Make({MakeLegacy("Quiet Dice", {0.0f, 0.0f, 0.0f}, 1)});
-    Scramble();
-    plugin->GetPresets().GetAt(0)->Load();
-    const std::vector<float> expected = {0.0f, 1.0f, 1.0f, 1.0f};
-    EXPECT_EQ(Values(), expected);
-    EXPECT_STREQ(plugin->GetProgramName(), "Quiet Dice");
-}
-
-TEST_F(Presets, APresetOfAnUnknownTypeChangesOnlyBypassAndTheName) {
-    Make({MakeLegacy("Odd", {4.0f, 4.0f, 4.0f}, 7)});
-    Scramble();
-    plugin->GetPresets().GetAt(0)->Load();
-    const std::vector<float> expected = {0.0f, 1.0f, 1.0f, 1.0f};
-    EXPECT_EQ(Values(), expected);
-    EXPECT_STREQ(plugin->GetProgramName(), "Odd");
+TEST_F(Presets, BuiltInPresetsThatSetNoParamChangeOnlyBypassAndTheName) {
+    struct SCase {
+        const char* name;
+        std::vector<float> values;
+        int type;
+    };
+    const SCase cases[] = {{"Quiet Dice", {0.0f, 0.0f, 0.0f}, 1}, {"Odd Type", {4.0f, 4.0f, 4.0f}, 7}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make({MakeLegacy(c.name, c.values, c.type)});
+        Scramble();
+        plugin->GetPresets().GetAt(0)->Load();
+        const std::vector<float> expected = {0.0f, 1.0f, 1.0f, 1.0f};
+        EXPECT_EQ(Values(), expected);
+        EXPECT_STREQ(plugin->GetProgramName(), c.name);
+    }
 }
 
 TEST_F(Presets, ABuiltInIndexTheCoreDoesNotHaveHasNoNameAndLoadsNothing) {

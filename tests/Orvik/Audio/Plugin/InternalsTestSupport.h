@@ -15,6 +15,8 @@
 #include "Orvik/Math/LUTFunction.h"
 #include "Orvik/Serialization/DataStream.h"
 
+#include "Orvik/DataModel/EventCounter.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,29 +101,21 @@ public:
     std::shared_ptr<Orvik::Audio::DSP::ILegacyPresets> legacyPresets;
 
 private:
-    class CCurveValues : public Orvik::Containers::IConstValueVector<const Orvik::Math::IFunction&> {
+    // The objects of a vector seen as a core's output values of interface I.
+    template <class I, class T> class TObjectValues : public Orvik::Containers::IConstValueVector<const I&> {
     public:
-        explicit CCurveValues(const std::vector<CCurve>* items) : m_items(items) {}
+        explicit TObjectValues(const std::vector<T>* items) : m_items(items) {}
         int GetCount() const override { return static_cast<int>(m_items->size()); }
-        const Orvik::Math::IFunction& GetValue(int index) const override {
-            return (*m_items)[static_cast<std::size_t>(index)];
-        }
-        const std::vector<CCurve>* m_items;
-    };
-    class CSurfaceValues : public Orvik::Containers::IConstValueVector<const Orvik::Math::IBinaryFunction&> {
-    public:
-        explicit CSurfaceValues(const std::vector<CFlatSurface>* items) : m_items(items) {}
-        int GetCount() const override { return static_cast<int>(m_items->size()); }
-        const Orvik::Math::IBinaryFunction& GetValue(int index) const override {
-            return (*m_items)[static_cast<std::size_t>(index)];
-        }
-        const std::vector<CFlatSurface>* m_items;
+        const I& GetValue(int index) const override { return (*m_items)[static_cast<std::size_t>(index)]; }
+
+    private:
+        const std::vector<T>* m_items;
     };
 
     Orvik::Audio::DSP::CProcessInfo m_processInfo;
     Orvik::DataModel::Objects::CProductInfo m_productInfo;
-    CCurveValues m_curveValues{&curves};
-    CSurfaceValues m_surfaceValues{&surfaces};
+    TObjectValues<Orvik::Math::IFunction, CCurve> m_curveValues{&curves};
+    TObjectValues<Orvik::Math::IBinaryFunction, CFlatSurface> m_surfaceValues{&surfaces};
     std::vector<std::string>* m_log;
 };
 

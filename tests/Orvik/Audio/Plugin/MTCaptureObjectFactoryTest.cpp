@@ -3,6 +3,8 @@
 // that see every published curve whole.
 #include "Orvik/Audio/Plugin/MTCaptureObjectFactory.h"
 
+#include "InternalsTestSupport.h"
+
 #include "Orvik/Core/AutoLock.h"
 #include "Orvik/CoreUtilities/DynamicCollection.h"
 #include "Orvik/DataModel/Objects/CurveInfo.h"
@@ -27,7 +29,9 @@ using Orvik::DataModel::Objects::IConstStringInfo;
 
 namespace {
 
-using CCurve = Math::TLUTFunction<Math::CLinearLookupTable>;
+using OrvikTest::CCurve;
+using OrvikTest::MakeCurve;
+using CCounter = OrvikTest::SCallCounter;
 using CCurveFactories = TConstMTCaptureObjectFactories<const Math::IFunction&, IConstCurveInfo>;
 using CStringFactories = TConstMTCaptureObjectFactories<const char*, IConstStringInfo>;
 
@@ -45,21 +49,6 @@ private:
     System::CCriticalSection m_lock;
 };
 
-class CCounter : public Core::ICommand {
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
-
-// A curve whose `count` samples all hold `value`, over [0, 1].
-CCurve MakeFlatCurve(int count, float value) {
-    CCurve curve;
-    curve.GetTable().SetCount(count);
-    curve.GetTable().SetMax(1.0f);
-    for (int i = 0; i < count; ++i)
-        curve.GetTable().SetValue(i, value);
-    return curve;
-}
 
 // Output values as a core publishes them.
 class CTexts : public Containers::IConstValueVector<const char*> {
@@ -113,12 +102,12 @@ TEST(MTCaptureObjectFactories, ACoreWithoutOutputsGivesAnEmptyCollection) {
 TEST(MTCaptureObjectFactory, CopiesAreIndependentOfTheHolderAndOfEachOther) {
     CCurveInfos infos(1);
     CCurves curves;
-    curves.curves.push_back(MakeFlatCurve(8, 1.0f));
+    curves.curves.push_back(MakeCurve(8, 1.0f));
     System::CCriticalSection lock;
     CCurveFactories factories(infos, curves, &lock);
     std::unique_ptr<const Math::IFunction> before(factories.GetAt(0)->CreateValue());
 
-    factories.GetItem(0).SetValue(MakeFlatCurve(8, 2.0f));
+    factories.GetItem(0).SetValue(MakeCurve(8, 2.0f));
     std::unique_ptr<const Math::IFunction> after(factories.GetAt(0)->CreateValue());
     EXPECT_EQ(before->GetValue(0.5f), 1.0f);
     EXPECT_EQ(after->GetValue(0.5f), 2.0f);
@@ -170,7 +159,7 @@ TEST(MTCaptureObjectFactory, WithoutALockCopiesWithoutLockingAndWithoutAValueCop
     EXPECT_EQ(item.CreateValue(), nullptr); // no value yet
     item.Lock();                            // no lock: nothing to take
     item.Unlock();
-    item.SetValue(MakeFlatCurve(4, 3.0f));
+    item.SetValue(MakeCurve(4, 3.0f));
     std::unique_ptr<const Math::IFunction> copy(item.CreateValue());
     EXPECT_EQ(copy->GetValue(0.25f), 3.0f);
 }
@@ -197,7 +186,7 @@ TEST(MTCaptureObjectFactory, AReaderOnAnotherThreadSeesEachPublishedCurveWhole) 
     constexpr int kSamples = 512;
     CCurveInfos infos(1);
     CCurves curves;
-    curves.curves.push_back(MakeFlatCurve(kSamples, 0.0f));
+    curves.curves.push_back(MakeCurve(kSamples, 0.0f));
     System::CCriticalSection lock;
     CCurveFactories factories(infos, curves, &lock);
     auto& item = factories.GetItem(0);
