@@ -1,11 +1,15 @@
 // The command-line host of the analyzer plug-in. Until the plug-in module exists it reports the
-// build it belongs to and runs the framework's real FFT over a built-in test tone.
-#include "Orvik/Audio/DSP/Algorithm/FFT.h"
+// build it belongs to and runs the product's analyzer core over a built-in test tone, creating the
+// core and starting its stream as the host binding does.
+#include "Orvik/Audio/DSP/AudioStreams.h"
+#include "PluginsFilters/ProductDefinition.h"
+#include "PluginsFilters/SondrelMulti.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -14,35 +18,58 @@ namespace {
 constexpr const char* kProductName = "Sondrel Dodod";
 constexpr const char* kProductTitle = "Dodod-Track Spectrum Analyzer";
 
-// The built-in test signal: a full-scale tone centred on bin 16 of a 512-point frame at 32 kHz.
+// The built-in test signal: one second of a full-scale tone on the left channel and silence on the
+// right, at a rate where the tone is centred on bin 16 of the core's default 512-point frame.
 constexpr double kSampleRate = 32000.0;
-constexpr int kFrameSize = 512;
 constexpr double kToneFrequency = 1000.0;
+constexpr int kBlockFrames = 640; // 50 output updates per second
 
 void PrintUsage() { std::printf("usage: sondrel-host [--version | --help]\n"); }
 
-double ToDecibels(double magnitude) { return magnitude > 0.0 ? 20.0 * std::log10(magnitude) : -200.0; }
-
-// Transforms one frame of the tone and prints the strongest bins, scaled so that a full-scale
-// sine centred on a bin reads 0 dB.
+// Runs the tone through the core at its default settings and prints the points of channel 1's
+// instant spectrum above -60 dB (a bin-centred full-scale sine reads -6.04 dB).
 int AnalyseTestTone() {
-    std::vector<double> frame(kFrameSize);
-    for (int i = 0; i < kFrameSize; ++i)
-        frame[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * kToneFrequency * i / kSampleRate);
+    std::unique_ptr<Orvik::Audio::DSP::IFilter> core(PluginsFilters::CreatePluginFilter());
+    if (core == nullptr) {
+        std::fprintf(stderr, "sondrel-host: cannot create the analyzer core\n");
+        return 1;
+    }
+    bool resetParams = true; // creation: the defaults at 44100 Hz
+    core->SetSamplingRate(44100.0, resetParams);
+    resetParams = true; // the stream starts at the tone's rate, with the default settings
+    core->SetSamplingRate(kSampleRate, resetParams);
 
-    Orvik::Audio::DSP::Algorithm::TFFT<double> fft;
-    fft.SetCount(kFrameSize);
-    fft.Forward(frame.data());
+    const int frames = static_cast<int>(kSampleRate);
+    std::vector<float> block(2 * kBlockFrames);
+    Orvik::Audio::DSP::CAudioStream streams[2];
+    for (int channel = 0; channel < 2; ++channel)
+        streams[channel].SetInterleavedChannel(block.data(), channel, 2, kBlockFrames);
+    Orvik::Audio::DSP::CAudioStreams inputs(2, streams);
+    Orvik::Audio::DSP::CAudioStreams outputs(2, streams);
+    Orvik::Audio::DSP::CProcessData data;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    data.samplesCount = kBlockFrames;
+    for (int start = 0; start + kBlockFrames <= frames; start += kBlockFrames) {
+        for (int j = 0; j < kBlockFrames; ++j) {
+            const double phase = 2.0 * std::numbers::pi * kToneFrequency * (start + j) / kSampleRate;
+            block[static_cast<std::size_t>(2 * j)] = static_cast<float>(std::sin(phase));
+            block[static_cast<std::size_t>(2 * j + 1)] = 0.0f;
+        }
+        core->Process(data);
+        core->UpdateOutputs();
+    }
 
-    std::printf("Test tone: %.0f Hz, full scale, %.0f Hz sampling, %d-point frame\n", kToneFrequency, kSampleRate,
-                kFrameSize);
+    const auto& analyzer = dynamic_cast<const PluginsFilters::CSondrelMulti&>(*core).GetAnalyzer(0);
+    const auto& spectrum = core->GetOutputCurves().GetValue(PluginsFilters::kCurveInstant1);
+    std::printf("Test tone: %.0f Hz, full scale on the left, %.0f Hz sampling, %d-point frames\n", kToneFrequency,
+                kSampleRate, analyzer.GetSize());
     std::printf("bin,frequency_hz,level_db\n");
-    for (int bin = 1; bin < kFrameSize / 2; ++bin) {
-        const double re = frame[static_cast<std::size_t>(2 * bin)];
-        const double im = frame[static_cast<std::size_t>(2 * bin + 1)];
-        const double level = ToDecibels(2.0 * std::sqrt(re * re + im * im) / kFrameSize);
-        if (level > -60.0)
-            std::printf("%d,%.1f,%.2f\n", bin, bin * kSampleRate / kFrameSize, level);
+    for (int bin = 1; bin < analyzer.GetBinCount(); ++bin) {
+        const double frequency = bin * kSampleRate / analyzer.GetSize();
+        const float level = spectrum.GetValue(static_cast<float>(frequency));
+        if (level > -60.0f)
+            std::printf("%d,%.1f,%.2f\n", bin, frequency, level);
     }
     return 0;
 }

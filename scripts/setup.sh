@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core                    # a font file for the private-font tests
     libtinyxml-dev                       # the XML data object (presets, settings, host state)
     libsimpleini-dev                     # the INI data object
+    antlr3 libantlr3c-dev                # the formula language's generated lexer and parser
 )
 
 missing=()

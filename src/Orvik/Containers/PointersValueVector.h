@@ -29,6 +29,14 @@ public:
     // This is how a filter publishes curves that it keeps updating; the vector does not own it.
     void SetPointer(int index, T* object) { m_pointers.data[index] = object; }
 
+    // Resizes to `count` entries: the first ones keep their pointers, new ones are null until set.
+    void SetCount(int count) {
+        const int kept = m_pointers.size;
+        m_pointers.SetSize(count, false);
+        for (int i = kept; i < m_pointers.size; ++i)
+            m_pointers.data[i] = nullptr;
+    }
+
     // What entry `index` holds, null when it was never set.
     T* GetPointer(int index) const { return m_pointers.data[index]; }
 

@@ -66,3 +66,19 @@ TEST(PointersValueVector, WritableInstanceTakesValuesThroughItsInterface) {
     const std::unique_ptr<IShape> copy(curves.GetPointer(0));
     EXPECT_EQ(curves.GetValue(0).GetValue(0.5f), 2.0f);
 }
+
+TEST(PointersValueVector, SetCountKeepsTheEntriesAndAddsNullOnes) {
+    CSlope first(1.0f);
+    CSlope second(2.0f);
+    TPointersValueVector<const IShape> curves(1);
+    curves.SetPointer(0, &first);
+    curves.SetCount(3);
+    ASSERT_EQ(curves.GetCount(), 3);
+    EXPECT_EQ(curves.GetPointer(0), &first);
+    EXPECT_EQ(curves.GetPointer(1), nullptr);
+    EXPECT_EQ(curves.GetPointer(2), nullptr);
+    curves.SetPointer(2, &second);
+    curves.SetCount(1);
+    curves.SetCount(3); // entries taken back from the storage start null again
+    EXPECT_EQ(curves.GetPointer(2), nullptr);
+}

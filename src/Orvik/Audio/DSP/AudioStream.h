@@ -47,6 +47,19 @@ public:
             delete[] buffer;
     }
 
+    // Points the stream at channel `channel` of `frames` interleaved frames of `channels`
+    // channels in `interleaved`, which the caller keeps: the stream does not own it (a buffer it
+    // owned before is released).
+    void SetInterleavedChannel(float* interleaved, int channel, int channels, int frames) {
+        if (ownsBuffer && buffer != interleaved)
+            delete[] buffer;
+        buffer = interleaved;
+        offset = channel;
+        length = channels * frames;
+        stride = channels;
+        ownsBuffer = false;
+    }
+
     float* GetBuffer() override { return buffer != nullptr ? buffer + offset : nullptr; }
     const float* GetBuffer() const override { return buffer != nullptr ? buffer + offset : nullptr; }
 

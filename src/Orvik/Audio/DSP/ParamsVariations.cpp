@@ -64,6 +64,15 @@ void CDynamicParamsVariations::SetParamsCount(int count) {
         m_vectors.data[i].SetCount(count);
 }
 
+void CDynamicParamsVariations::SetVariationsCount(int count, int paramsCount) {
+    const int kept = m_vectors.size;
+    m_vectors.SetSize(count, false);
+    // Vectors taken back into use from the storage still hold their old values.
+    for (int i = kept; i < m_vectors.size; ++i)
+        m_vectors.data[i].SetCount(0);
+    SetParamsCount(paramsCount);
+}
+
 void CDynamicParamsVariations::TrimZeroVariations() {
     int kept = m_vectors.size;
     while (kept > 1 && HoldsOnlyZeros(m_vectors.data[kept - 1]))

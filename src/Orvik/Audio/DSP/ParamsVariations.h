@@ -70,6 +70,10 @@ public:
     // Every vector resized to `count` values; new values are 0.0.
     void SetParamsCount(int count);
 
+    // Keeps the first `count` vectors, or adds vectors of `paramsCount` zeros up to `count`, and
+    // sizes every vector to `paramsCount` values. Counts that fit the storage held allocate nothing.
+    void SetVariationsCount(int count, int paramsCount);
+
     // Drops the trailing vectors that hold only zeros, down to vector 1: vector 0 always stays.
     void TrimZeroVariations();
 

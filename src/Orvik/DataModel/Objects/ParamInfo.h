@@ -41,6 +41,19 @@ public:
     virtual void CopyFrom(const IConstParamInfo& source) = 0;
 };
 
+// `value` clamped to [min, max]: NaN gives min, and when min exceeds max the max wins. Params
+// clamp every write this way, and filters the values they receive.
+inline float ClampToRange(float value, float min, float max) {
+    // Written so that a NaN fails each comparison.
+    const float atLeastMin = value >= min ? value : min;
+    return atLeastMin <= max ? atLeastMin : max;
+}
+
+// `value` clamped to the range of `info`, as ClampToRange does.
+inline float ClampToRange(float value, const IConstParamInfo& info) {
+    return ClampToRange(value, info.GetMin(), info.GetMax());
+}
+
 // The default formatter of a type: "{value}" with "%.0f" for boolean, integer and trigger
 // params, "%.2f" for every other type.
 IParamValueToText* CreateDefaultValueToText(int type);

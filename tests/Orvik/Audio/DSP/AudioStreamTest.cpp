@@ -49,6 +49,19 @@ TEST(AudioStream, SeesOneChannelOfAnInterleavedBuffer) {
     EXPECT_EQ(block[4], 12.0f);
 }
 
+TEST(AudioStream, PointsAtAChannelOfInterleavedFrames) {
+    float block[] = {10, 20, 30, 11, 21, 31}; // three channels, two frames
+    CAudioStream third;
+    third.SetInterleavedChannel(block, 2, 3, 2);
+    EXPECT_EQ(third.offset, 2);
+    EXPECT_EQ(third.length, 6);
+    EXPECT_EQ(third.GetStride(), 3);
+    EXPECT_FALSE(third.ownsBuffer);
+    ASSERT_EQ(third.GetSamplesCount(), 2);
+    EXPECT_EQ(third.GetBuffer()[0], 30.0f);
+    EXPECT_EQ(third.GetBuffer()[third.GetStride()], 31.0f);
+}
+
 TEST(AudioStream, ReleasesAnOwnedBufferAndLeavesABorrowedOne) {
     auto borrowed = std::make_unique<float[]>(4);
     {

@@ -103,6 +103,21 @@ TEST(DynamicParamsVariations, SetParamsCountResizesEveryVector) {
     EXPECT_EQ(ValuesOf(*variations.Get(1)), (std::vector<float>{3, 4, 0}));
 }
 
+TEST(DynamicParamsVariations, SetVariationsCountAddsZeroVectorsAndSizesEveryVector) {
+    CDynamicParamsVariations variations = MakeVariations({{1, 2}, {3, 4}, {5, 6}});
+    variations.SetVariationsCount(1, 3);
+    ASSERT_EQ(variations.GetCount(), 1);
+    EXPECT_EQ(ValuesOf(*variations.Get(0)), (std::vector<float>{1, 2, 0}));
+    // Vectors taken back from the storage start as zeros, not with what they held before.
+    variations.SetVariationsCount(3, 2);
+    ASSERT_EQ(variations.GetCount(), 3);
+    EXPECT_EQ(ValuesOf(*variations.Get(0)), (std::vector<float>{1, 2}));
+    EXPECT_EQ(ValuesOf(*variations.Get(1)), (std::vector<float>{0, 0}));
+    EXPECT_EQ(ValuesOf(*variations.Get(2)), (std::vector<float>{0, 0}));
+    variations.SetVariationsCount(0, 2);
+    EXPECT_EQ(variations.GetCount(), 0);
+}
+
 TEST(DynamicParamsVariations, TrimZeroVariationsDropsTrailingZeroVectorsButNeverTheFirst) {
     struct SCase {
         const char* name;

@@ -1,0 +1,57 @@
+// Tests of the product definition: the class ids, the output refresh rate, the product
+// description shared by every instance, and the core creator.
+#include "PluginsFilters/ProductDefinition.h"
+
+#include "PluginsFilters/SondrelMulti.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::u16string TextOf(const GUID& id) {
+    char16_t text[64] = {};
+    const int length = StringFromGUID2(id, text, 64);
+    return length > 0 ? std::u16string(text) : std::u16string();
+}
+
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+} // namespace
+
+TEST(ProductDefinition, ClassIdsAreTheRegisteredOnes) {
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(TextOf(PluginsFilters::GetPluginFilterClassId()), u"{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}");
+        EXPECT_EQ(TextOf(PluginsFilters::GetPluginPropertyPageClassId()), u"{6B19336F-6818-4EC0-A565-0854F0F255E0}");
+    }
+}
+
+TEST(ProductDefinition, PublishesOutputsFiftyTimesASecond) {
+    EXPECT_EQ(PluginsFilters::GetPluginOutputRefreshRate(), 50.0);
+}
+
+TEST(ProductDefinition, DescribesTheProductForThePlugInFramework) {
+    const auto& product = PluginsFilters::GetPluginProductInfo();
+    EXPECT_EQ(Text(product.GetName()), "Quendra's Sondrel Dodod");
+    EXPECT_EQ(Text(product.GetVersion()), "1.91");
+    EXPECT_NE(Text(product.GetCopyright()), "");
+    EXPECT_NE(Text(product.GetComment()), "");
+    EXPECT_EQ(&PluginsFilters::GetPluginProductInfo(), &product);
+}
+
+TEST(ProductDefinition, CreatesAnAnalyzerCorePerInstance) {
+    std::unique_ptr<Orvik::Audio::DSP::IFilter> first(PluginsFilters::CreatePluginFilter());
+    std::unique_ptr<Orvik::Audio::DSP::IFilter> second(PluginsFilters::CreatePluginFilter());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(dynamic_cast<PluginsFilters::CSondrelMulti*>(first.get()), nullptr);
+    EXPECT_EQ(Text(first->GetProductInfo().GetName()), "Sondrel Dodod");
+    EXPECT_EQ(first->GetProcessInfo().GetInputsInfo().GetCount(), 2);
+    EXPECT_EQ(first->GetOutputCurves().GetCount(), 12);
+    // Both instances share the one product description.
+    EXPECT_EQ(&PluginsFilters::GetPluginProductInfo(), &PluginsFilters::GetPluginProductInfo());
+}
