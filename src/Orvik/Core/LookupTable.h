@@ -122,6 +122,21 @@ public:
 
     ~TLookupTable() override = default;
 
+    // Takes the other table's samples, guards and range into this table's storage, which is
+    // reallocated only when it is too small (never shrunk): copying tables of one size again and
+    // again allocates once.
+    void AssignFrom(const TLookupTable& other) {
+        if (this == &other)
+            return;
+        storage.SetSize(other.storage.size, false);
+        data = storage.data;
+        std::copy_n(other.storage.data, other.storage.size, data);
+        count = other.count;
+        min = other.min;
+        max = other.max;
+        scale = other.scale;
+    }
+
     int GetCount() const override { return count; }
 
     // Keeps the leading entries that fit; entries beyond the old storage start at 0 until the

@@ -2,6 +2,7 @@
 // its event once per real change. Texts and object references have their own forms below.
 #pragma once
 
+#include "Orvik/Core/Assign.h"
 #include "Orvik/Core/EventProvider.h"
 
 #include <cmath>
@@ -70,36 +71,54 @@ private:
     T m_value;
 };
 
-// A text value: its own copy of the text, or null (null until the first write).
+// A text value: its own copy of the text, or null (null until the first write). The copy lives in
+// a buffer that is kept and reused for every later text that fits, so a value rewritten with texts
+// of similar length stops allocating.
 template <class TEventProvider> class TValue<const char*, TEventProvider> : public virtual TIValue<const char*> {
 public:
     TValue() = default;
-    ~TValue() override { delete[] m_text; }
+    ~TValue() override { delete[] m_buffer; }
     TValue(const TValue&) = delete;
     TValue& operator=(const TValue&) = delete;
 
     IEventProvider& GetValueChangedEvent() override { return m_changedEvent; }
-    const char* GetValue() const override { return m_text; }
+    const char* GetValue() const override { return m_null ? nullptr : m_buffer; }
 
     // A change is a different pointer, except that two texts are compared character by character:
     // null and the empty text differ, and the value's own text written back is no change.
     void SetValue(const char* text) override {
-        const bool same = text == m_text || (text != nullptr && m_text != nullptr && std::strcmp(text, m_text) == 0);
+        const char* held = GetValue();
+        const bool same = text == held || (text != nullptr && held != nullptr && std::strcmp(text, held) == 0);
         if (same)
             return;
-        char* copy = DuplicateText(text); // before the old text goes: `text` may point into it
-        delete[] m_text;
-        m_text = copy;
+        if (text == nullptr) {
+            m_null = true;
+        } else {
+            const std::size_t size = std::strlen(text) + 1;
+            if (size <= m_capacity) {
+                std::memmove(m_buffer, text, size); // `text` may point into the buffer
+            } else {
+                char* copy = DuplicateText(text); // before the old buffer goes: `text` may point into it
+                delete[] m_buffer;
+                m_buffer = copy;
+                m_capacity = size;
+            }
+            m_null = false;
+        }
         m_changedEvent.Notify();
     }
 
 private:
     TEventProvider m_changedEvent;
-    char* m_text = nullptr; // owned, array new
+    char* m_buffer = nullptr; // owned, array new, m_capacity bytes
+    std::size_t m_capacity = 0;
+    bool m_null = true;
 };
 
 // A value that is an object seen through a const reference (a function, a surface): the holder
-// keeps its own Clone, null until the first write; read it only after it was given a value.
+// keeps its own copy, null until the first write; read it only after it was given a value. When
+// the held copy can take the new object's state in place (TIAssign, same class) it does, and no
+// new copy is made: a curve published again and again reuses the holder's storage.
 template <class U, class TEventProvider> class TValue<const U&, TEventProvider> : public virtual TIValue<const U&> {
 public:
     TValue() = default;
@@ -110,18 +129,29 @@ public:
     IEventProvider& GetValueChangedEvent() override { return m_changedEvent; }
     const U& GetValue() const override { return *m_object; }
 
-    // Objects are not compared: every write fires. The clone is made before the old object goes,
+    // Objects are not compared: every write fires. A clone is made before the old object goes,
     // so writing the held object back is safe.
     void SetValue(const U& object) override {
-        const U* copy = object.Clone();
-        delete m_object;
-        m_object = copy;
+        if (!AssignInPlace(object)) {
+            U* copy = object.Clone();
+            delete m_object;
+            m_object = copy;
+        }
         m_changedEvent.Notify();
     }
 
 private:
+    bool AssignInPlace(const U& object) {
+        if (m_object == nullptr)
+            return false;
+        if (&object == m_object)
+            return true;
+        auto* target = dynamic_cast<TIAssign<U>*>(m_object);
+        return target != nullptr && target->AssignFrom(object);
+    }
+
     TEventProvider m_changedEvent;
-    const U* m_object = nullptr; // owned
+    U* m_object = nullptr; // owned
 };
 
 } // namespace Orvik::Core

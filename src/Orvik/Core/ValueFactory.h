@@ -29,6 +29,10 @@ public:
     IEventProvider& GetValueChangedEvent() override { return m_value.GetValueChangedEvent(); }
     void SetValue(T value) override { m_value.SetValue(value); }
 
+    // The held value itself, for its owner (copies between holders, comparisons); an object
+    // holder must have been given a value first.
+    T GetValue() const { return m_value.GetValue(); }
+
     // Texts: a new array copy, null for a null text. Objects: a Clone of the held one.
     TCreatedValue<T> CreateValue() const override {
         if constexpr (std::is_same_v<T, const char*>)

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "Orvik/Containers/Count.h"
+#include "Orvik/Core/Assign.h"
 #include "Orvik/Core/LookupTable.h"
 #include "Orvik/Math/Function.h"
 #include "Orvik/Serialization/DataStream.h"
 #include "Orvik/Serialization/LookupTableSerializer.h"
+
+#include <typeinfo>
 
 namespace Orvik::Math {
 
@@ -29,7 +32,7 @@ template <> struct TLUTFunctionClassId<CSplineLookupTable> {
 
 // y = table(x). A new function holds an empty table (which answers 0) until its owner sizes and
 // fills it through GetTable.
-template <class Table> class TLUTFunction : public virtual IFunction {
+template <class Table> class TLUTFunction : public virtual IFunction, public virtual Core::TIAssign<IFunction> {
 public:
     static constexpr const char* ClassId = TLUTFunctionClassId<Table>::value;
 
@@ -42,6 +45,15 @@ public:
 
     float GetValue(float x) const override { return table.GetValue(x); }
     IFunction* Clone() const override { return new TLUTFunction(*this); }
+
+    // Only between two objects of exactly this class: a derived reading (the deprecated ring) has
+    // state of its own that a table copy would not carry, on either side.
+    bool AssignFrom(const IFunction& source) override {
+        if (typeid(source) != typeid(TLUTFunction) || typeid(*this) != typeid(TLUTFunction))
+            return false;
+        table.AssignFrom(dynamic_cast<const TLUTFunction&>(source).table);
+        return true;
+    }
     const char* GetTypeId() const override { return ClassId; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override {

@@ -3,6 +3,7 @@
 // objects, or floats, written with the stream's float writer.
 #pragma once
 
+#include "Orvik/Containers/Vector.h"
 #include "Orvik/Serialization/DataStream.h"
 #include "Orvik/Serialization/ReadProbe.h"
 #include "Orvik/Serialization/StdContainerSerializer.h"
@@ -113,6 +114,52 @@ private:
     static constexpr int kFirstGrowth = 16; // items made room for before any is known to exist
 
     Vector& m_vector;
+    const char* m_prefix;
+};
+
+// The same list form over a vector of interface objects whose items are serializable objects
+// (seen through another interface of theirs): prefix + "Count" and one object per item. An item
+// that is not serializable is not written and makes the result false.
+template <class I> class TInterfaceVectorSerializer : public virtual ISerialize {
+public:
+    TInterfaceVectorSerializer(const Containers::IConstVector<I>& vector, const char* prefix)
+        : m_vector(vector), m_prefix(prefix) {}
+
+    bool Serialize(IWriteDataStream& stream) const override {
+        const int count = m_vector.GetCount();
+        bool result = stream.WriteInt(MakeCountName(m_prefix).GetText(), count);
+        for (int index = 0; index < count; ++index) {
+            const auto* item = dynamic_cast<const ISerialize*>(m_vector.GetAt(index));
+            result = item != nullptr && stream.WriteObject(MakeIndexedName(m_prefix, index).GetText(), *item) && result;
+        }
+        return result;
+    }
+
+private:
+    const Containers::IConstVector<I>& m_vector;
+    const char* m_prefix;
+};
+
+// Reads prefix + 0 .. prefix + (count - 1) into the items the vector already has, as
+// TVectorDeSerializer does: the stored count is not read, the vector is never resized, a missing
+// item keeps its value. The result is the AND of all reads.
+template <class I> class TInterfaceVectorDeSerializer : public virtual IDeSerialize {
+public:
+    TInterfaceVectorDeSerializer(Containers::IVector<I>& vector, const char* prefix)
+        : m_vector(vector), m_prefix(prefix) {}
+
+    bool DeSerialize(const IReadDataStream& stream) override {
+        bool result = true;
+        const int count = m_vector.GetCount();
+        for (int index = 0; index < count; ++index) {
+            auto* item = dynamic_cast<IDeSerialize*>(m_vector.GetAt(index));
+            result = item != nullptr && stream.ReadObject(MakeIndexedName(m_prefix, index).GetText(), *item) && result;
+        }
+        return result;
+    }
+
+private:
+    Containers::IVector<I>& m_vector;
     const char* m_prefix;
 };
 

@@ -2,6 +2,7 @@
 // texts compared by content and copied, objects cloned on every write, and copies handed out.
 #include "Orvik/Core/Value.h"
 #include "Orvik/Core/ValueFactory.h"
+#include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,44 @@ TEST(TextValue, TakesAPartOfItsOwnTextSafely) {
     EXPECT_STREQ(text.GetValue(), "suffix");
 }
 
+TEST(TextValue, ReusesItsBufferForEveryTextThatFits) {
+    TValue<const char*> text;
+    text.SetValue("a rather long first text");
+    const char* buffer = text.GetValue();
+    const OrvikTest::CAllocationCounter allocations;
+    text.SetValue("short");
+    EXPECT_STREQ(text.GetValue(), "short");
+    text.SetValue(nullptr);
+    EXPECT_EQ(text.GetValue(), nullptr);
+    text.SetValue("");
+    ASSERT_NE(text.GetValue(), nullptr);
+    EXPECT_STREQ(text.GetValue(), "");
+    text.SetValue("a rather long first text");
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(text.GetValue(), buffer);
+    text.SetValue("a text that no longer fits the first buffer");
+    EXPECT_STREQ(text.GetValue(), "a text that no longer fits the first buffer");
+}
+
+TEST(TextValue, TellsNullFromEmptyAcrossReusedBuffers) {
+    TValue<const char*> text;
+    int changes = 0;
+    struct CCount : ICommand {
+        int& count;
+        explicit CCount(int& c) : count(c) {}
+        void Execute() override { ++count; }
+    } counter(changes);
+    text.GetValueChangedEvent().AddListener(counter);
+    text.SetValue("x");
+    text.SetValue(nullptr);
+    text.SetValue(nullptr);
+    text.SetValue("");
+    text.SetValue("");
+    text.SetValue(nullptr);
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(text.GetValue(), nullptr);
+}
+
 namespace {
 
 // A small cloneable object family, as functions are.
@@ -178,7 +217,52 @@ private:
     int m_side;
 };
 
+// A square that takes another square's side into itself instead of being replaced by a clone.
+class CAssignableSquare : public IShape, public TIAssign<IShape> {
+public:
+    explicit CAssignableSquare(int side) : m_side(side) { ++alive; }
+    CAssignableSquare(const CAssignableSquare& other) : IShape(), TIAssign<IShape>(), m_side(other.m_side) { ++alive; }
+    ~CAssignableSquare() override { --alive; }
+    IShape* Clone() const override { return new CAssignableSquare(*this); }
+    int Size() const override { return m_side * m_side; }
+    bool AssignFrom(const IShape& source) override {
+        const auto* square = dynamic_cast<const CAssignableSquare*>(&source);
+        if (square == nullptr)
+            return false;
+        m_side = square->m_side;
+        return true;
+    }
+    static inline int alive = 0;
+
+private:
+    int m_side;
+};
+
 } // namespace
+
+TEST(ObjectValue, TakesASourceOfItsHeldClassInPlaceAndClonesAnyOther) {
+    {
+        TValue<const IShape&> shape;
+        shape.SetValue(CAssignableSquare(2));
+        const IShape* held = &shape.GetValue();
+        {
+            const CAssignableSquare three(3);
+            const OrvikTest::CAllocationCounter allocations;
+            shape.SetValue(three);
+            EXPECT_EQ(allocations.Count(), 0);
+        }
+        EXPECT_EQ(&shape.GetValue(), held);
+        EXPECT_EQ(shape.GetValue().Size(), 9);
+        shape.SetValue(CSquare(4)); // another class: a clone replaces the held object
+        EXPECT_EQ(shape.GetValue().Size(), 16);
+        EXPECT_EQ(CAssignableSquare::alive, 0);
+        shape.SetValue(CAssignableSquare(5)); // and a square that cannot assign is replaced again
+        EXPECT_EQ(shape.GetValue().Size(), 25);
+        EXPECT_EQ(CAssignableSquare::alive, 1);
+    }
+    EXPECT_EQ(CAssignableSquare::alive, 0);
+    EXPECT_EQ(CSquare::alive, 0);
+}
 
 TEST(ObjectValue, ClonesEveryWriteAndFiresEveryTime) {
     {

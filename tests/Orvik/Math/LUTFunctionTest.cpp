@@ -7,6 +7,7 @@
 #include "Orvik/Serialization/MemDataObject.h"
 #include "Orvik/Serialization/RuntimeDeSerializer.h"
 #include "Orvik/Serialization/TypeSerializer.h"
+#include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,44 @@ TEST(LUTFunction, AnswersItsTableAndClonesDeeply) {
     function.GetTable().SetValue(2, 100.0f);
     EXPECT_EQ(clone->GetValue(2.0f), 4.0f);
     EXPECT_EQ(function.GetValue(2.0f), 100.0f);
+}
+
+TEST(LUTFunction, AssignsASourceOfItsOwnClassIntoItsStorage) {
+    TLUTFunction<CSplineLookupTable> source;
+    OrvikTest::FillTable(source.GetTable(), kEight, 0.0f, 7.0f);
+    TLUTFunction<CSplineLookupTable> target;
+    OrvikTest::FillTable(target.GetTable(), {1.0f, 2.0f}, -1.0f, 1.0f);
+    ASSERT_TRUE(target.AssignFrom(source));
+    for (float x = -1.0f; x <= 8.0f; x += 0.125f)
+        EXPECT_EQ(target.GetValue(x), source.GetValue(x)) << x;
+
+    // Once the storage is large enough, later copies of a table of that size allocate nothing.
+    source.GetTable().SetValue(3, 42.0f);
+    const OrvikTest::CAllocationCounter allocations;
+    ASSERT_TRUE(target.AssignFrom(source));
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(target.GetValue(3.0f), 42.0f);
+    EXPECT_TRUE(target.AssignFrom(target));
+    EXPECT_EQ(target.GetValue(3.0f), 42.0f);
+}
+
+TEST(LUTFunction, RefusesToAssignAnyOtherClassAndStaysUnchanged) {
+    TLUTFunction<CSplineLookupTable> target;
+    OrvikTest::FillTable(target.GetTable(), kEight, 0.0f, 7.0f);
+    TLUTFunction<CLinearLookupTable> linear;
+    OrvikTest::FillTable(linear.GetTable(), {5.0f, 5.0f}, 0.0f, 1.0f);
+    TDeprecatedCircularLUTFunction<CSplineLookupTable> deprecated;
+    OrvikTest::FillTable(deprecated.GetTable(), {5.0f, 5.0f}, 0.0f, 1.0f);
+    TDeprecatedCircularLUTFunction<CSplineLookupTable> deprecatedTarget;
+    const TCircularLUTFunction<CSplineLookupTable> ring = MakeCircular(kEight, 2);
+    const IFunction* sources[] = {&linear, &deprecated, &ring};
+    for (const IFunction* source : sources) {
+        EXPECT_FALSE(target.AssignFrom(*source));
+        EXPECT_EQ(target.GetValue(2.0f), 12.0f);
+    }
+    // A derived reading takes nothing, not even its own class: its own state would be lost.
+    EXPECT_FALSE(deprecatedTarget.AssignFrom(target));
+    EXPECT_FALSE(deprecatedTarget.AssignFrom(deprecated));
 }
 
 TEST(LUTFunction, EachKindNamesItsOwnClass) {

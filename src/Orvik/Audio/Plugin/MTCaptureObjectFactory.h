@@ -1,0 +1,177 @@
+// Thread-safe holders of a core's output curves, strings and surfaces: the streaming thread
+// publishes each new value into its holder under the plug-in's outputs lock, and the editor takes
+// private copies of it under the same lock.
+#pragma once
+
+#include "Orvik/Containers/ValueVector.h"
+#include "Orvik/Containers/Vector.h"
+#include "Orvik/Core/EventProvider.h"
+#include "Orvik/Core/Lock.h"
+#include "Orvik/Core/ValueFactory.h"
+#include "Orvik/CoreUtilities/DynamicCollection.h"
+#include "Orvik/DataModel/CaptureObjectFactory.h"
+
+namespace Orvik::Audio::Plugin {
+
+// One output's latest value. The lock is shared by every holder of a plug-in instance and borrowed
+// from it; while it is unset (during construction) values are copied without locking. The holder
+// keeps its own copy of the value: readers only ever receive copies of it (CreateValue).
+template <class T, class InfoI>
+class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, InfoI>,
+                                public virtual Core::ILock {
+public:
+    // No value, no lock, no description, not capturing.
+    TMTCaptureObjectFactory() = default;
+    // Description, lock and a copy of the value; the events and the capture state are not copied.
+    TMTCaptureObjectFactory(const TMTCaptureObjectFactory& other) { *this = other; }
+    TMTCaptureObjectFactory& operator=(const TMTCaptureObjectFactory& other) {
+        if (this != &other) {
+            m_lock = other.m_lock;
+            m_info = other.m_info;
+            if (other.m_hasValue)
+                StoreValue(other.m_value.GetValue());
+        }
+        return *this;
+    }
+    ~TMTCaptureObjectFactory() override = default;
+
+    Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
+
+    // A new copy owned by the caller, taken under the lock: a clone of a curve or surface, an
+    // array-new text (null for a null text); null while the holder has no value.
+    Core::TCreatedValue<T> CreateValue() const override {
+        const CLockScope scope(m_lock);
+        if (!m_hasValue)
+            return Core::TCreatedValue<T>{};
+        return m_value.CreateValue();
+    }
+
+    Core::IEventProvider& GetBeginCaptureEvent() override { return m_beginCaptureEvent; }
+    Core::IEventProvider& GetEndCaptureEvent() override { return m_endCaptureEvent; }
+    bool IsCapturing() const override { return m_capturing; }
+
+    const InfoI& GetInfo() const override { return *m_info; }
+    InfoI& GetInfo() override { return *m_info; }
+
+    // Stores a copy under the lock, then notifies the value-changed event outside it.
+    void SetValue(T value) override {
+        {
+            const CLockScope scope(m_lock);
+            StoreValue(value);
+        }
+        m_valueChangedEvent.Notify();
+    }
+
+    // A gesture is not counted: a second begin and an end without a begin notify nothing.
+    void BeginCapture() override {
+        if (m_capturing)
+            return;
+        m_capturing = true;
+        m_beginCaptureEvent.Notify();
+    }
+
+    void EndCapture() override {
+        if (!m_capturing)
+            return;
+        m_capturing = false;
+        m_endCaptureEvent.Notify();
+    }
+
+    void Lock() override {
+        if (m_lock != nullptr)
+            m_lock->Lock();
+    }
+
+    void Unlock() override {
+        if (m_lock != nullptr)
+            m_lock->Unlock();
+    }
+
+    // For the publisher, which holds the shared lock already: stores a copy of the value, reusing
+    // the holder's storage where the value allows it, and notifies nothing.
+    void StoreValue(T value) {
+        m_value.SetValue(value);
+        m_hasValue = true;
+    }
+
+    // For the publisher, while it holds the shared lock: the held value itself (an object holder
+    // must have a value).
+    T GetHeldValue() const { return m_value.GetValue(); }
+    bool HasValue() const { return m_hasValue; }
+
+    void NotifyValueChanged() { m_valueChangedEvent.Notify(); }
+
+    void SetLock(Core::ILock* lock) { m_lock = lock; }
+    void SetInfo(InfoI* info) { m_info = info; }
+
+private:
+    // Takes a lock that may be unset for the length of a scope.
+    class CLockScope {
+    public:
+        explicit CLockScope(Core::ILock* lock) : m_lock(lock) {
+            if (m_lock != nullptr)
+                m_lock->Lock();
+        }
+        ~CLockScope() {
+            if (m_lock != nullptr)
+                m_lock->Unlock();
+        }
+        CLockScope(const CLockScope&) = delete;
+        CLockScope& operator=(const CLockScope&) = delete;
+
+    private:
+        Core::ILock* m_lock;
+    };
+
+    Core::TValueFactory<T, Core::CEventProvider> m_value; // its own event is never listened to
+    bool m_hasValue = false;
+    Core::ILock* m_lock = nullptr;  // borrowed
+    InfoI* m_info = nullptr;        // borrowed
+    Core::CEventProvider m_valueChangedEvent;
+    Core::CEventProvider m_beginCaptureEvent;
+    Core::CEventProvider m_endCaptureEvent;
+    bool m_capturing = false;
+};
+
+// The holders of one kind of output, one per output of the core, seen by the editor as a vector of
+// read-only factories. Sized once; its count is the core's output count. Step growth of one: a
+// resize copies each kept holder's description, lock and value into the new storage.
+template <class T, class InfoI>
+class TConstMTCaptureObjectFactories
+    : public CoreUtilities::TDynamicCollection<TMTCaptureObjectFactory<T, InfoI>,
+                                               DataModel::TIConstCaptureObjectFactory<T, InfoI>> {
+public:
+    using CItem = TMTCaptureObjectFactory<T, InfoI>;
+
+    // One holder per description, each given the core's current value and then the shared lock.
+    // With `ownsLock` the collection deletes the lock when it goes.
+    TConstMTCaptureObjectFactories(Containers::IVector<InfoI>& infos, const Containers::IConstValueVector<T>& values,
+                                   Core::ILock* lock, bool ownsLock = false)
+        : m_lock(lock), m_ownsLock(ownsLock) {
+        const int count = infos.GetCount();
+        this->GetItems().SetSize(count, false);
+        for (int j = 0; j < count; ++j) {
+            CItem& item = GetItem(j);
+            item.SetInfo(infos.GetAt(j));
+            item.SetValue(values.GetValue(j));
+            item.SetLock(lock);
+        }
+    }
+    TConstMTCaptureObjectFactories(const TConstMTCaptureObjectFactories&) = delete;
+    TConstMTCaptureObjectFactories& operator=(const TConstMTCaptureObjectFactories&) = delete;
+
+    ~TConstMTCaptureObjectFactories() override {
+        if (m_ownsLock)
+            delete m_lock;
+    }
+
+    // The holder itself, for the publisher.
+    CItem& GetItem(int index) { return this->GetItems().data[index]; }
+    const CItem& GetItem(int index) const { return this->GetItems().data[index]; }
+
+private:
+    Core::ILock* m_lock;
+    bool m_ownsLock;
+};
+
+} // namespace Orvik::Audio::Plugin
