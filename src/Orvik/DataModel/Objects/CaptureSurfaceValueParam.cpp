@@ -1,0 +1,58 @@
+// The surface value param.
+#include "Orvik/DataModel/Objects/CaptureSurfaceValueParam.h"
+
+namespace Orvik::DataModel::Objects {
+
+namespace {
+enum : int { kSurfacePlace, kXPlace, kYPlace, kPlaceCount };
+} // namespace
+
+CCaptureSurfaceValueParam::CCaptureSurfaceValueParam(IConstCaptureSurface* surface, IConstCaptureParam* xParam,
+                                                     IConstCaptureParam* yParam)
+    : CCaptureValueParam(kPlaceCount) {
+    SetSurface(surface);
+    SetXParam(xParam);
+    SetYParam(yParam);
+}
+
+CCaptureSurfaceValueParam::~CCaptureSurfaceValueParam() { Disconnect(); }
+
+void CCaptureSurfaceValueParam::SetSurface(IConstCaptureSurface* surface) {
+    if (m_surface != nullptr)
+        m_surface->GetInfo().GetInfoChangedEvent().RemoveListener(&m_infoCommand);
+    m_surface = surface;
+    PlaceSource(kSurfacePlace, surface);
+    if (surface != nullptr) {
+        m_info.CopyFrom(surface->GetInfo().GetZInfo());
+        surface->GetInfo().GetInfoChangedEvent().AddListener(&m_infoCommand);
+    }
+}
+
+void CCaptureSurfaceValueParam::SetXParam(IConstCaptureParam* xParam) {
+    m_xParam = xParam;
+    PlaceSource(kXPlace, xParam);
+}
+
+void CCaptureSurfaceValueParam::SetYParam(IConstCaptureParam* yParam) {
+    m_yParam = yParam;
+    PlaceSource(kYPlace, yParam);
+}
+
+void CCaptureSurfaceValueParam::Disconnect() {
+    SetSurface(nullptr);
+    SetXParam(nullptr);
+    SetYParam(nullptr);
+}
+
+float CCaptureSurfaceValueParam::GetValue() const {
+    if (m_surface == nullptr || m_xParam == nullptr || m_yParam == nullptr)
+        return m_info.GetDefault();
+    return m_surface->GetValue().GetValue(m_xParam->GetValue(), m_yParam->GetValue());
+}
+
+void CCaptureSurfaceValueParam::OnSurfaceInfoChanged() {
+    if (m_surface != nullptr)
+        m_info.CopyFrom(m_surface->GetInfo().GetZInfo());
+}
+
+} // namespace Orvik::DataModel::Objects
