@@ -1,6 +1,8 @@
 // The filter's media parameters: descriptions, values, envelopes and the UI-callback path.
 #include "OrvikExt/DXPlugin/MediaParams.h"
 
+#include "OrvikExt/DXPlugin/DXParamsAdapter.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -282,9 +284,19 @@ HRESULT CMediaParams::GetEnvelopePoints(std::int64_t from, std::int64_t to, std:
     return S_OK;
 }
 
+void CMediaParams::SetAdapters(CDXParamsAdapter* writable, CConstDXParamsAdapter* outputs) {
+    m_writableAdapters = writable;
+    m_outputAdapters = outputs;
+}
+
 void CMediaParams::NotifyParamChanged(DWORD index) {
-    if (m_client != nullptr)
-        m_client->NotifyParamChanged(index);
+    const int writableCount = m_writableAdapters != nullptr ? m_writableAdapters->GetCount() : 0;
+    const auto position = static_cast<std::int64_t>(index);
+    if (position < writableCount) {
+        m_writableAdapters->NotifyParamChanged(static_cast<int>(position));
+    } else if (m_outputAdapters != nullptr && position - writableCount < m_outputAdapters->GetCount()) {
+        m_outputAdapters->NotifyParamChanged(static_cast<int>(position - writableCount));
+    }
 }
 
 } // namespace OrvikExt::DXPlugin

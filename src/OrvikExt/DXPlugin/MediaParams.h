@@ -16,12 +16,14 @@
 
 namespace OrvikExt::DXPlugin {
 
-// What the media parameters need of the filter's processor: a refresh of the core after a
-// host-side change, and the parameter's adapter told that its current value changed.
+class CDXParamsAdapter;
+class CConstDXParamsAdapter;
+
+// What the media parameters need of the filter's processor: the core refreshed after a host-side
+// change while no audio flows.
 class IMediaParamsClient {
 public:
     virtual void RefreshParamsAndOutputs() = 0;
-    virtual void NotifyParamChanged(DWORD index) = 0;
 
 protected:
     ~IMediaParamsClient() = default;
@@ -82,7 +84,11 @@ public:
     HRESULT UpdateParamsAt(std::int64_t position);
     // Appends the segment edges in [from, to) as sorted sample positions.
     HRESULT GetEnvelopePoints(std::int64_t from, std::int64_t to, std::vector<std::int64_t>& points);
+    // The parameter's adapter raises its value-changed event: the writable adapters take the
+    // first indices, the output adapters the following ones.
     void NotifyParamChanged(DWORD index);
+    // Not owned; either may be null.
+    void SetAdapters(CDXParamsAdapter* writable, CConstDXParamsAdapter* outputs);
 
     DWORD GetCount() const { return static_cast<DWORD>(m_envelopes.size()); }
     int GetSampleRate() const { return m_sampleRate; }
@@ -96,6 +102,8 @@ private:
     IUnknown* m_owner;
     IMediaParamsClient* m_client;
     IMediaParamsUICallback* m_hostCallback = nullptr;
+    CDXParamsAdapter* m_writableAdapters = nullptr;
+    CConstDXParamsAdapter* m_outputAdapters = nullptr;
     std::vector<std::unique_ptr<CParamEnvelope>> m_envelopes;
     int m_sampleRate = 44100;
 };

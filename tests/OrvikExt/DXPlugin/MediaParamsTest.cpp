@@ -2,7 +2,10 @@
 // notifications to the filter.
 #include "OrvikExt/DXPlugin/MediaParams.h"
 
+#include "OrvikExt/DXPlugin/DXParamsAdapter.h"
+
 #include "Orvik/DataModel/Objects/ParamInfo.h"
+#include "Orvik/Serialization/MemDataObject.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +47,18 @@ public:
 class CFakeClient : public IMediaParamsClient {
 public:
     void RefreshParamsAndOutputs() override { ++refreshes; }
-    void NotifyParamChanged(DWORD index) override { changed.push_back(index); }
     int refreshes = 0;
-    std::vector<DWORD> changed;
+};
+
+// Records which media parameter's adapter announced a change.
+class CChangeRecorder : public Orvik::Core::ICommand {
+public:
+    CChangeRecorder(std::vector<DWORD>& changed, DWORD index) : m_changed(changed), m_index(index) {}
+    void Execute() override { m_changed.push_back(m_index); }
+
+private:
+    std::vector<DWORD>& m_changed;
+    DWORD m_index;
 };
 
 class CFakeHostCallback : public IMediaParamsUICallback {
@@ -81,7 +93,24 @@ protected:
         m_inputs.Add(2, -20, 20, 0, "Gain", "dB");
         m_inputs.Add(1, 0, 10, 3, "Steps", "");
         m_outputs.Add(2, 0, 1, 0, "Level", "dB");
+        m_writableInfos.Add(0, 0, 1, 0, "Bypass", "");
+        for (int i = 0; i < m_inputs.GetCount(); ++i) {
+            const IConstParamInfo& info = *m_inputs.GetAt(i);
+            m_writableInfos.Add(info.GetType(), info.GetMin(), info.GetMax(), info.GetDefault(), info.GetName(),
+                                info.GetUnit());
+        }
         EXPECT_EQ(CMediaParams::Create(&m_owner, &m_client, m_inputs, m_outputs, m_params), S_OK);
+        m_writable = std::make_unique<CDXParamsAdapter>(m_writableInfos);
+        m_outputAdapters = std::make_unique<CConstDXParamsAdapter>(m_outputs, 3);
+        m_writable->Connect(m_params.get());
+        m_outputAdapters->Connect(m_params.get());
+        m_params->SetAdapters(m_writable.get(), m_outputAdapters.get());
+        for (DWORD index = 0; index < 4; ++index) {
+            m_recorders.push_back(std::make_unique<CChangeRecorder>(changed, index));
+            Orvik::Core::IEventProvider& event = index < 3 ? m_writable->GetAt(static_cast<int>(index))->GetValueChangedEvent()
+                                                           : m_outputAdapters->GetAt(0)->GetValueChangedEvent();
+            event.AddListener(*m_recorders.back());
+        }
     }
 
     std::u16string Text(DWORD index) {
@@ -98,10 +127,14 @@ protected:
         return result;
     }
 
-    CInfoList m_inputs, m_outputs;
+    CInfoList m_inputs, m_outputs, m_writableInfos;
     CFakeOwner m_owner;
     CFakeClient m_client;
     std::unique_ptr<CMediaParams> m_params;
+    std::unique_ptr<CDXParamsAdapter> m_writable;
+    std::unique_ptr<CConstDXParamsAdapter> m_outputAdapters;
+    std::vector<DWORD> changed;
+    std::vector<std::unique_ptr<CChangeRecorder>> m_recorders;
 };
 
 TEST_F(MediaParamsTest, ListsBypassThenInputsThenOutputValues) {
@@ -163,14 +196,14 @@ TEST_F(MediaParamsTest, SetParamClampsAndNotifiesOnlyChanges) {
     } cases[] = {{1, 50, 20}, {1, -50, -20}, {1, 5, 5}, {0, 0.5f, 0.5f}, {2, 11, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
-        m_client.changed.clear();
+        changed.clear();
         ASSERT_EQ(m_params->SetParam(c.index, c.given), S_OK);
         MP_DATA value = 0;
         m_params->GetParam(c.index, &value);
         EXPECT_EQ(value, c.stored);
-        EXPECT_EQ(m_client.changed, std::vector<DWORD>{c.index});
+        EXPECT_EQ(changed, std::vector<DWORD>{c.index});
         m_params->SetParam(c.index, c.given);
-        EXPECT_EQ(m_client.changed.size(), 1u); // unchanged: no second notice
+        EXPECT_EQ(changed.size(), 1u); // unchanged: no second notice
     }
     EXPECT_EQ(m_params->SetParam(4, 0), E_INVALIDARG);
     EXPECT_EQ(m_params->GetParam(0, nullptr), E_POINTER);
@@ -199,12 +232,12 @@ TEST_F(MediaParamsTest, EvaluatesEnvelopesAtASamplePositionAndNotifiesChanges) {
     // 0 → 20 over one second on "Gain".
     MP_ENVELOPE_SEGMENT segment{0, 10000000, 0, 20, MP_CURVE_LINEAR, 0};
     ASSERT_EQ(m_params->AddEnvelope(1, 1, &segment), S_OK);
-    m_client.changed.clear();
+    changed.clear();
     ASSERT_EQ(m_params->UpdateParamsAt(22050), S_OK);
     MP_DATA value = 0;
     m_params->GetParam(1, &value);
     EXPECT_NEAR(value, 10.0f, 1e-3);
-    EXPECT_EQ(m_client.changed, std::vector<DWORD>{1});
+    EXPECT_EQ(changed, std::vector<DWORD>{1});
 }
 
 TEST_F(MediaParamsTest, ListsEnvelopeEdgesInsideABlockSortedWithRepeats) {
@@ -287,6 +320,84 @@ TEST_F(MediaParamsTest, ReportsTheReferenceTimeFormatOnly) {
     EXPECT_EQ(m_params->SetTimeFormat(GUID_TIME_REFERENCE, 0), S_OK);
     EXPECT_EQ(m_params->SetTimeFormat(IID_IUnknown, 0), E_INVALIDARG);
     EXPECT_EQ(m_params->GetCurrentTimeFormat(nullptr, nullptr), E_POINTER);
+}
+
+TEST_F(MediaParamsTest, OutputValuesNotifyTheirOwnAdapter) {
+    changed.clear();
+    m_params->SetParam(3, 0.5f);
+    EXPECT_EQ(changed, std::vector<DWORD>{3});
+    EXPECT_EQ(m_outputAdapters->GetAt(0)->GetValue(), 0.5f);
+    EXPECT_STREQ(m_outputAdapters->GetAt(0)->GetInfo().GetName(), "Level");
+}
+
+TEST_F(MediaParamsTest, SettingBypassThroughItsAdapterReportsMediaParameterZero) {
+    CFakeHostCallback host;
+    m_params->SetParamsUICallback(&host);
+    m_writable->GetAt(0)->SetValue(1.0f);
+    EXPECT_EQ(host.changes, (std::vector<std::pair<DWORD, float>>{{0, 1.0f}}));
+    EXPECT_EQ(m_writable->GetAt(0)->GetValue(), 1.0f);
+    EXPECT_EQ(m_client.refreshes, 1);
+    m_params->SetParamsUICallback(nullptr);
+}
+
+TEST_F(MediaParamsTest, AnAdapterReportsOneCaptureForTwoBegins) {
+    CFakeHostCallback host;
+    m_params->SetParamsUICallback(&host);
+    CDXParamObject& gain = *m_writable->GetAt(1);
+    gain.EndCapture(); // without a begin: nothing
+    EXPECT_TRUE(host.ends.empty());
+    gain.BeginCapture();
+    gain.BeginCapture();
+    EXPECT_EQ(host.begins, (std::vector<std::vector<DWORD>>{{1}}));
+    EXPECT_TRUE(gain.IsCapturing());
+    EXPECT_TRUE(m_params->GetEnvelope(1).GetState().captured);
+    gain.EndCapture();
+    gain.EndCapture();
+    EXPECT_EQ(host.ends, (std::vector<std::vector<DWORD>>{{1}}));
+    EXPECT_FALSE(gain.IsCapturing());
+    m_params->SetParamsUICallback(nullptr);
+}
+
+TEST_F(MediaParamsTest, SavesAndLoadsTheCoreParametersByValue) {
+    m_params->SetParam(0, 1.0f);
+    m_params->SetParam(1, 7.5f);
+    m_params->SetParam(2, 4.0f);
+    Orvik::Serialization::CMemDataObject stored;
+    ASSERT_TRUE(m_writable->Serialize(stored));
+    int count = 0;
+    EXPECT_TRUE(stored.ReadInt("paramCount", count));
+    EXPECT_EQ(count, 2); // "Bypass" is not stored
+    EXPECT_FALSE(stored.HasValue("param2"));
+
+    m_params->SetParam(0, 0.0f);
+    m_params->SetParam(1, 0.0f);
+    m_params->SetParam(2, 0.0f);
+    ASSERT_TRUE(m_writable->DeSerialize(stored));
+    EXPECT_EQ(m_writable->GetAt(0)->GetValue(), 0.0f);
+    EXPECT_EQ(m_writable->GetAt(1)->GetValue(), 7.5f);
+    EXPECT_EQ(m_writable->GetAt(2)->GetValue(), 4.0f);
+}
+
+TEST_F(MediaParamsTest, LoadingSetsOnlyTheParametersBothSidesHave) {
+    const struct {
+        int storedCount;
+        float gain, steps;
+    } cases[] = {{1, 5.0f, 3.0f}, {2, 5.0f, 6.0f}, {9, 5.0f, 6.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedCount);
+        m_params->SetParam(1, 0.0f);
+        m_params->SetParam(2, 3.0f);
+        Orvik::Serialization::CMemDataObject stored;
+        stored.WriteInt("paramCount", c.storedCount);
+        stored.WriteFloat("param0", 5.0f);
+        stored.WriteFloat("param1", 6.0f);
+        stored.WriteFloat("param2", 9.0f);
+        EXPECT_TRUE(m_writable->DeSerialize(stored));
+        EXPECT_EQ(m_writable->GetAt(1)->GetValue(), c.gain);
+        EXPECT_EQ(m_writable->GetAt(2)->GetValue(), c.steps);
+    }
+    Orvik::Serialization::CMemDataObject empty;
+    EXPECT_FALSE(m_writable->DeSerialize(empty));
 }
 
 } // namespace
