@@ -35,26 +35,22 @@ Orvik::DataModel::Objects::IConstParamInfo& CDXParamAdapter::GetInfo() {
     return const_cast<Orvik::DataModel::Objects::IConstParamInfo&>(*m_descriptions->GetAt(m_descriptionIndex));
 }
 
-void CDXParamAdapter::BeginCapture() {
-    if (m_captured)
-        return;
-    if (m_mediaParams != nullptr) {
-        DWORD index = m_mediaIndex;
-        m_mediaParams->ParamsBeginCapture(&index, 1);
-    }
-    m_captured = true;
-    m_beginCapture.Notify();
-}
+void CDXParamAdapter::BeginCapture() { ReportCapture(true); }
 
-void CDXParamAdapter::EndCapture() {
-    if (!m_captured)
+void CDXParamAdapter::EndCapture() { ReportCapture(false); }
+
+void CDXParamAdapter::ReportCapture(bool begin) {
+    if (m_captured == begin)
         return;
     if (m_mediaParams != nullptr) {
         DWORD index = m_mediaIndex;
-        m_mediaParams->ParamsEndCapture(&index, 1);
+        if (begin)
+            m_mediaParams->ParamsBeginCapture(&index, 1);
+        else
+            m_mediaParams->ParamsEndCapture(&index, 1);
     }
-    m_captured = false;
-    m_endCapture.Notify();
+    m_captured = begin;
+    (begin ? m_beginCapture : m_endCapture).Notify();
 }
 
 } // namespace OrvikExt::DXPlugin

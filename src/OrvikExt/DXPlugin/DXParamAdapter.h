@@ -43,6 +43,9 @@ public:
     void NotifyValueChanged() { m_valueChanged.Notify(); }
 
 private:
+    // Reports a capture only when it changes this adapter's state.
+    void ReportCapture(bool begin);
+
     DWORD m_mediaIndex = 0;
     int m_descriptionIndex = 0;
     CMediaParams* m_mediaParams = nullptr;
