@@ -1,0 +1,77 @@
+// One media parameter's envelope: the host's timed curve segments, the value they give at a time,
+// the per-sample increments there, and the set / captured state that overrides them.
+#pragma once
+
+#include "Platform/Win32.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OrvikExt::DXPlugin {
+
+// Reference time (100-ns units) to samples and back at a sample rate, rounded to the nearest
+// sample / time unit.
+std::int64_t ReferenceTimeToSamples(REFERENCE_TIME time, int sampleRate);
+REFERENCE_TIME SamplesToReferenceTime(std::int64_t position, int sampleRate);
+
+// Every field of the envelope is read and changed under its own lock; callers that notify
+// others about a change do so after the lock is released.
+class CParamEnvelope : public CCritSec {
+public:
+    explicit CParamEnvelope(const MP_PARAMINFO& description);
+
+    const MP_PARAMINFO& GetDescription() const { return m_description; }
+    // Copies a description in: the envelope value becomes the neutral value, and a parameter that
+    // has no segments and is neither set nor captured is set to it.
+    void SetDescription(const MP_PARAMINFO& description);
+
+    // The set value while set or captured, else the envelope value.
+    float GetCurrentValue();
+    // Clamps to the description's range, marks the parameter set and stops any ramp. Returns
+    // whether the current value changed.
+    bool SetValue(float value);
+    void SetCaptured(bool captured);
+
+    // The index of the segment that governs time t, or -1 before the first / without segments.
+    int FindSegment(REFERENCE_TIME t);
+    // Evaluates the envelope at t. Returns whether the current value changed.
+    bool UpdateValueAt(REFERENCE_TIME t, int sampleRate);
+    // Adds segments as given, dropping the ones already passed in front of an earlier new start.
+    void AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD count, int sampleRate);
+    // Removes the segments that overlap [start, end).
+    void Flush(REFERENCE_TIME start, REFERENCE_TIME end);
+    // Appends the segment edges that fall in [from, to) as sample positions.
+    void AppendEdges(std::int64_t from, std::int64_t to, int sampleRate, std::vector<std::int64_t>& points);
+
+    struct CState {
+        float envelopeValue;
+        double increment;
+        double secondIncrement;
+        bool incrementsValid;
+        bool set;
+        bool captured;
+        float setValue;
+        REFERENCE_TIME lastTime;
+    };
+    // A consistent copy of the value fields.
+    CState GetState();
+    int GetSegmentCount();
+    MP_ENVELOPE_SEGMENT GetSegment(int index);
+
+private:
+    int FindSegmentLocked(REFERENCE_TIME t) const;
+    float CurrentLocked() const { return m_set || m_captured ? m_setValue : m_envelopeValue; }
+
+    MP_PARAMINFO m_description;
+    std::vector<MP_ENVELOPE_SEGMENT> m_segments;
+    float m_envelopeValue = 0.0f;
+    double m_increment = 0.0;
+    double m_secondIncrement = 0.0;
+    bool m_incrementsValid = true;
+    bool m_set = false;
+    bool m_captured = false;
+    float m_setValue = 0.0f;
+    REFERENCE_TIME m_lastTime = 0;
+};
+
+} // namespace OrvikExt::DXPlugin
