@@ -16,7 +16,7 @@
 
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
-using CompositeTests::CFakeSpec;
+using CompositeTests::CFakeSetup;
 using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
@@ -26,10 +26,10 @@ using Orvik::DataModel::Objects::CParamInfo;
 
 namespace {
 
-CFakeSpec ThreeParams() {
-    CFakeSpec spec;
-    spec.params = {{"a", 1.0f}, {"b", 2.0f}, {"c", 3.0f}};
-    return spec;
+CFakeSetup ThreeParams() {
+    CFakeSetup setup;
+    setup.params = {{"a", 1.0f}, {"b", 2.0f}, {"c", 3.0f}};
+    return setup;
 }
 
 // Runs `blocks` blocks of `samples` samples of a constant input through `filter`; returns the
@@ -64,7 +64,7 @@ TEST(AggregateFilter, FeedsParametersNotAddedWithTheirDefaults) {
 
 TEST(AggregateFilter, AddsAllParametersOfSeveralSubFiltersInOrder) {
     CFakeFilter first(ThreeParams());
-    CFakeSpec second;
+    CFakeSetup second;
     second.params = {{"d", 4.0f}};
     CFakeFilter other(second);
     CFilterChain chain;
@@ -95,10 +95,10 @@ TEST(AggregateFilter, IgnoresAddCallsWithoutASubFilterOrOutsideItsLists) {
     CFilterChain chain;
     chain.AddAllInputParams(); // no sub-filter yet
     EXPECT_EQ(chain.AddSwitchParam("Analysis"), -1);
-    CFakeSpec spec = ThreeParams();
-    spec.outputParams = 1;
-    spec.curves = 1;
-    CFakeFilter sub(spec);
+    CFakeSetup setup = ThreeParams();
+    setup.outputParams = 1;
+    setup.curves = 1;
+    CFakeFilter sub(setup);
     chain.AddFilter(&sub);
     chain.AddInputParam(3);
     chain.AddInputParam(-1);
@@ -145,9 +145,9 @@ TEST(AggregateFilter, SwitchParamIsABooleanOffOnDefaultingToOn) {
 }
 
 TEST(AggregateFilter, SwitchFadesItsSubFilterOutBelowOneHalfAndBackInFromOneHalf) {
-    CFakeSpec spec;
-    spec.gain = 2.0f;
-    CFakeFilter sub(spec);
+    CFakeSetup setup;
+    setup.gain = 2.0f;
+    CFakeFilter sub(setup);
     CFilterChain chain;
     chain.AddFilter(&sub);
     chain.AddSwitchParam("Analysis");
@@ -171,10 +171,10 @@ TEST(AggregateFilter, SwitchFadesItsSubFilterOutBelowOneHalfAndBackInFromOneHalf
 }
 
 TEST(AggregateFilter, ChannelsCoverTheWidestSubFilterWithDefaultNames) {
-    CFakeSpec listener;
+    CFakeSetup listener;
     listener.inputs = 2;
     listener.outputs = 0;
-    CFakeSpec effect;
+    CFakeSetup effect;
     effect.inputs = 3;
     effect.outputs = 2;
     CFakeFilter first(listener);
@@ -192,10 +192,10 @@ TEST(AggregateFilter, ChannelsCoverTheWidestSubFilterWithDefaultNames) {
 }
 
 TEST(AggregateFilter, UpdateOutputsMovesDirtyCurveFlagsAndReadsOutputValues) {
-    CFakeSpec spec;
-    spec.curves = 2;
-    spec.outputParams = 2;
-    CFakeFilter sub(spec);
+    CFakeSetup setup;
+    setup.curves = 2;
+    setup.outputParams = 2;
+    CFakeFilter sub(setup);
     sub.GetCurveFlag(1).SetDirty(); // already dirty when the curve is added
     CFilterChain chain;
     chain.AddFilter(&sub);
@@ -227,11 +227,11 @@ TEST(AggregateFilter, CopyPointsIntoItsOwnClonesAndOutlivesItsSource) {
     auto source = std::make_unique<CFilterChain>();
     const CParamInfo overriding(2, 0.0f, 1.0f, 0.5f, "Mix");
     for (int i = 0; i < kFilters; ++i) {
-        CFakeSpec spec;
-        spec.params = {{"p", static_cast<float>(i)}};
-        spec.curves = 1;
-        spec.outputParams = 1;
-        subs.push_back(std::make_unique<CFakeFilter>(spec));
+        CFakeSetup setup;
+        setup.params = {{"p", static_cast<float>(i)}};
+        setup.curves = 1;
+        setup.outputParams = 1;
+        subs.push_back(std::make_unique<CFakeFilter>(setup));
         subs.back()->GetCurve(0).SetValue(100.0f + static_cast<float>(i));
         source->AddFilter(subs.back().get());
         source->AddInputParam(0, i == 1 ? &overriding : nullptr);
@@ -280,13 +280,13 @@ TEST(AggregateFilter, CopyPointsIntoItsOwnClonesAndOutlivesItsSource) {
 }
 
 TEST(AggregateFilter, ItemsWithoutAFilterAreSkipped) {
-    CFakeSpec spec;
-    spec.curves = 1;
-    spec.outputParams = 1;
-    spec.latency = 5;
-    spec.tail = 7;
-    spec.params = {{"p", 1.0f}};
-    CFakeFilter sub(spec);
+    CFakeSetup setup;
+    setup.curves = 1;
+    setup.outputParams = 1;
+    setup.latency = 5;
+    setup.tail = 7;
+    setup.params = {{"p", 1.0f}};
+    CFakeFilter sub(setup);
     CFilterChain chain;
     chain.AddFilter(nullptr);
     chain.AddFilter(&sub);

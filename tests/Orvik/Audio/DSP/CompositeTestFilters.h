@@ -29,7 +29,7 @@ struct CFakeParam {
 
 // What a fake filter has. Its output is input × gain + offset, per channel; with more outputs
 // than inputs the extra outputs carry the offset alone. It writes only its declared outputs.
-struct CFakeSpec {
+struct CFakeSetup {
     int inputs = 1;
     int outputs = 1;
     std::vector<CFakeParam> params;
@@ -44,35 +44,35 @@ struct CFakeSpec {
 
 class CFakeFilter : public DSP::CBaseCoreDSPFilter {
 public:
-    explicit CFakeFilter(const CFakeSpec& spec)
-        : m_spec(spec), m_productInfo("Fake", "1.0", "", ""), m_processInfo(spec.inputs, spec.outputs),
-          m_outputValues(spec.outputParams), m_curveValues(spec.curves),
-          m_curveFunctions(static_cast<std::size_t>(spec.curves)), m_curveFlags(spec.curves) {
-        m_inputParamsInfo.GetItems().SetSize(static_cast<int>(spec.params.size()), false);
-        for (std::size_t i = 0; i < spec.params.size(); ++i) {
+    explicit CFakeFilter(const CFakeSetup& setup)
+        : m_setup(setup), m_productInfo("Fake", "1.0", "", ""), m_processInfo(setup.inputs, setup.outputs),
+          m_outputValues(setup.outputParams), m_curveValues(setup.curves),
+          m_curveFunctions(static_cast<std::size_t>(setup.curves)), m_curveFlags(setup.curves) {
+        m_inputParamsInfo.GetItems().SetSize(static_cast<int>(setup.params.size()), false);
+        for (std::size_t i = 0; i < setup.params.size(); ++i) {
             Objects::CParamInfo& info = m_inputParamsInfo.GetItems().data[i];
-            info.SetName(spec.params[i].name.c_str());
+            info.SetName(setup.params[i].name.c_str());
             info.SetMin(-1000.0f);
             info.SetMax(1000.0f);
-            info.SetDefault(spec.params[i].defaultValue);
+            info.SetDefault(setup.params[i].defaultValue);
         }
-        m_outputParamsInfo.GetItems().SetSize(spec.outputParams, false);
-        for (int i = 0; i < spec.outputParams; ++i)
+        m_outputParamsInfo.GetItems().SetSize(setup.outputParams, false);
+        for (int i = 0; i < setup.outputParams; ++i)
             m_outputParamsInfo.GetItems().data[i].SetName(("Level " + std::to_string(i)).c_str());
-        m_outputCurvesInfo.GetItems().SetSize(spec.curves, false);
-        for (int i = 0; i < spec.curves; ++i)
+        m_outputCurvesInfo.GetItems().SetSize(setup.curves, false);
+        for (int i = 0; i < setup.curves; ++i)
             m_outputCurvesInfo.GetItems().data[i].SetName(("Curve " + std::to_string(i)).c_str());
         PublishCurves();
-        SetLatency(spec.latency);
-        SetTailSize(spec.tail);
+        SetLatency(setup.latency);
+        SetTailSize(setup.tail);
     }
 
     // Everything but the recordings (whether it records is copied); the curves are the copy's own
     // objects.
     CFakeFilter(const CFakeFilter& other)
-        : IFilter(other), CBaseCoreDSPFilter(other), m_spec(other.m_spec), m_productInfo(other.m_productInfo),
+        : IFilter(other), CBaseCoreDSPFilter(other), m_setup(other.m_setup), m_productInfo(other.m_productInfo),
           m_processInfo(other.m_processInfo), m_outputValues(other.m_outputValues),
-          m_curveValues(other.m_spec.curves), m_curveFunctions(other.m_curveFunctions),
+          m_curveValues(other.m_setup.curves), m_curveFunctions(other.m_curveFunctions),
           m_curveFlags(other.m_curveFlags), m_params(other.m_params) {
         record = other.record;
         PublishCurves();
@@ -94,7 +94,7 @@ public:
         return CBaseCoreDSPFilter::ProcessEmptyInput(data);
     }
 
-    DSP::IOutputDataSync* GetOutputDataSync() override { return m_spec.ownSync ? &m_sync : nullptr; }
+    DSP::IOutputDataSync* GetOutputDataSync() override { return m_setup.ownSync ? &m_sync : nullptr; }
     const Orvik::Containers::IConstValueVector<float>& GetOutputParamsValues() const override { return m_outputValues; }
     const Orvik::Containers::IConstValueVector<const Orvik::Math::IFunction&>& GetOutputCurves() const override {
         return m_curveValues;
@@ -108,8 +108,8 @@ public:
     DSP::COutputDataSync& GetSync() { return m_sync; }
     void SetTail(int tail) { SetTailSize(tail); }
     void SetLatencyValue(int latency) { SetLatency(latency); }
-    void SetGain(float gain) { m_spec.gain = gain; }
-    void SetOffset(float offset) { m_spec.offset = offset; }
+    void SetGain(float gain) { m_setup.gain = gain; }
+    void SetOffset(float offset) { m_setup.offset = offset; }
 
     // Recordings.
     int processCalls = 0; // ProcessAudio, from Process or from the empty-input path
@@ -135,12 +135,12 @@ protected:
         if (record)
             Record(inputs, outputs, samplesCount, paramsVariations);
         // Like a real core, it writes only the channels it declares.
-        const int written = std::min(outputs.GetCount(), m_spec.outputs);
+        const int written = std::min(outputs.GetCount(), m_setup.outputs);
         for (int k = 0; k < written; ++k) {
             DSP::IAudioStream& output = *outputs.GetAt(k);
             for (int n = 0; n < samplesCount; ++n) {
                 const float in = k < inputs.GetCount() ? Read(*inputs.GetAt(k), n) : 0.0f;
-                output.GetBuffer()[static_cast<std::ptrdiff_t>(n) * output.GetStride()] = in * m_spec.gain + m_spec.offset;
+                output.GetBuffer()[static_cast<std::ptrdiff_t>(n) * output.GetStride()] = in * m_setup.gain + m_setup.offset;
             }
         }
     }
@@ -178,11 +178,11 @@ private:
     }
 
     void PublishCurves() {
-        for (int i = 0; i < m_spec.curves; ++i)
+        for (int i = 0; i < m_setup.curves; ++i)
             m_curveValues.SetPointer(i, &m_curveFunctions[static_cast<std::size_t>(i)]);
     }
 
-    CFakeSpec m_spec;
+    CFakeSetup m_setup;
     Objects::CProductInfo m_productInfo;
     DSP::CProcessInfo m_processInfo;
     DSP::CParamsValues m_outputValues;

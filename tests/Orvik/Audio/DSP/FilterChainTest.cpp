@@ -17,7 +17,7 @@
 
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
-using CompositeTests::CFakeSpec;
+using CompositeTests::CFakeSetup;
 using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
@@ -25,29 +25,29 @@ using CompositeTests::Values;
 
 namespace {
 
-CFakeSpec Effect(int channels, float gain, float offset = 0.0f) {
-    CFakeSpec spec;
-    spec.inputs = channels;
-    spec.outputs = channels;
-    spec.gain = gain;
-    spec.offset = offset;
-    return spec;
+CFakeSetup Effect(int channels, float gain, float offset = 0.0f) {
+    CFakeSetup setup;
+    setup.inputs = channels;
+    setup.outputs = channels;
+    setup.gain = gain;
+    setup.offset = offset;
+    return setup;
 }
 
-CFakeSpec Listener(int channels) {
-    CFakeSpec spec;
-    spec.inputs = channels;
-    spec.outputs = 0;
-    return spec;
+CFakeSetup Listener(int channels) {
+    CFakeSetup setup;
+    setup.inputs = channels;
+    setup.outputs = 0;
+    return setup;
 }
 
 } // namespace
 
 TEST(FilterChain, LatencyAndTailAreSumsOverTheSubFilters) {
-    CFakeSpec first;
+    CFakeSetup first;
     first.latency = 64;
     first.tail = 100;
-    CFakeSpec second;
+    CFakeSetup second;
     second.latency = 32;
     CFakeFilter a(first);
     CFakeFilter b(second);
@@ -57,7 +57,7 @@ TEST(FilterChain, LatencyAndTailAreSumsOverTheSubFilters) {
     EXPECT_EQ(chain.GetLatency(), 96);
     EXPECT_EQ(chain.GetTailSize(), 100);
 
-    CFakeSpec endless;
+    CFakeSetup endless;
     endless.tail = INT_MAX; // a sum that would overflow stops at the largest int
     CFakeFilter c(endless);
     chain.AddFilter(&c);
@@ -116,7 +116,7 @@ TEST(FilterChain, WithoutEffectsTheOutputsAreNotWritten) {
 }
 
 TEST(FilterChain, TheTailOfARingingStageFlowsThroughTheRestOfTheChain) {
-    CFakeSpec ringing = Effect(1, 1.0f, 0.5f);
+    CFakeSetup ringing = Effect(1, 1.0f, 0.5f);
     ringing.tail = 1000;
     CFakeFilter first(ringing);
     CFakeFilter second(Effect(1, 2.0f));
@@ -143,7 +143,7 @@ TEST(FilterChain, TheTailOfARingingStageFlowsThroughTheRestOfTheChain) {
 // A ringing listener writes no output: the stages after it hear silence, not what the output
 // streams held before the block.
 TEST(FilterChain, StagesAfterARingingListenerHearSilence) {
-    CFakeSpec analyser = Listener(1);
+    CFakeSetup analyser = Listener(1);
     analyser.tail = 1000;
     CFakeFilter listener(analyser);
     CFakeFilter effect(Effect(1, 2.0f));
@@ -179,9 +179,9 @@ TEST(FilterChain, ASwitchedOffStagePassesItsInputAfterTheFade) {
 }
 
 TEST(FilterChain, HandsEachStageItsSliceOfTheVariations) {
-    CFakeSpec two = Effect(1, 1.0f);
+    CFakeSetup two = Effect(1, 1.0f);
     two.params = {{"a", 0.0f}, {"b", 0.0f}};
-    CFakeSpec one = Effect(1, 1.0f);
+    CFakeSetup one = Effect(1, 1.0f);
     one.params = {{"c", 7.0f}, {"unmapped", 9.0f}};
     CFakeFilter first(two);
     CFakeFilter second(one);
@@ -208,7 +208,7 @@ TEST(FilterChain, HandsEachStageItsSliceOfTheVariations) {
     variations.SetCount(0);
     chain.Process(Block(&in, &out, 4, &variations));
     EXPECT_FALSE(first.lastHadVariations);
-    CFakeSpec ringing = two;
+    CFakeSetup ringing = two;
     ringing.tail = 100;
     CFakeFilter third(ringing);
     CFilterChain tailChain;
@@ -232,7 +232,7 @@ TEST(FilterChain, CloneIsAnIndependentChain) {
 }
 
 TEST(FilterChain, ProcessingAllocatesNothingOnceTheBlockLengthIsKnown) {
-    CFakeSpec switched = Effect(2, 2.0f);
+    CFakeSetup switched = Effect(2, 2.0f);
     switched.params = {{"a", 0.0f}};
     switched.tail = 10000;
     CFakeFilter first(switched);

@@ -18,7 +18,7 @@
 
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
-using CompositeTests::CFakeSpec;
+using CompositeTests::CFakeSetup;
 using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
@@ -33,12 +33,12 @@ public:
     const F& Inner() const { return this->m_inner; }
 };
 
-CFakeSpec Stereo(int inputs, int outputs) {
-    CFakeSpec spec;
-    spec.inputs = inputs;
-    spec.outputs = outputs;
-    spec.params = {{"a", 1.0f}, {"b", 2.0f}};
-    return spec;
+CFakeSetup Stereo(int inputs, int outputs) {
+    CFakeSetup setup;
+    setup.inputs = inputs;
+    setup.outputs = outputs;
+    setup.params = {{"a", 1.0f}, {"b", 2.0f}};
+    return setup;
 }
 
 using CMidSide = TOpenMidSide<CFakeFilter>;
@@ -149,7 +149,7 @@ TEST(MidSideFromStereoFilter, HandsTheInnerFilterItsVariationsWithoutTheCenter) 
 }
 
 TEST(MidSideFromStereoFilter, RenamesTheChannelMarksOfAStereoInnerFilter) {
-    CFakeSpec mono;
+    CFakeSetup mono;
     mono.params = {{"Gain", 0.0f}, {"Mode", 0.0f}};
     mono.outputParams = 1;
     mono.curves = 1;
@@ -180,10 +180,10 @@ TEST(MidSideFromStereoFilter, SkipsBlocksWithFewerStreamsThanTheInnerFilterNeeds
 }
 
 TEST(MidSideFromStereoFilter, EmptyInputDecodesTheInnerFiltersTail) {
-    CFakeSpec spec = Stereo(2, 2);
-    spec.tail = 100;
-    spec.offset = 0.5f; // mid and side both ring at 0.5
-    CMidSide adapter(CFakeFilter(spec), "Mid", "Side", false);
+    CFakeSetup setup = Stereo(2, 2);
+    setup.tail = 100;
+    setup.offset = 0.5f; // mid and side both ring at 0.5
+    CMidSide adapter(CFakeFilter(setup), "Mid", "Side", false);
     CTestBlock out(2, 2, 0.0f);
     EXPECT_TRUE(adapter.ProcessEmptyInput(Block(nullptr, &out, 2)));
     // c = 0: L = M - S = 0, R = M + S = 1.
@@ -208,9 +208,9 @@ TEST(MidSideFromStereoFilter, AResetAppliesTheDefaultsOfAllItsParameters) {
 }
 
 TEST(MidSideFromStereoFilter, ACloneKeepsItsTextsOrderAndCenterAndWorksAlone) {
-    CFakeSpec spec = Stereo(2, 2);
-    spec.offset = 0.5f; // adds 0.5 to mid and side, which decodes differently for each center
-    auto source = std::make_unique<CMidSide>(CFakeFilter(spec), "M", "S", true);
+    CFakeSetup setup = Stereo(2, 2);
+    setup.offset = 0.5f; // adds 0.5 to mid and side, which decodes differently for each center
+    auto source = std::make_unique<CMidSide>(CFakeFilter(setup), "M", "S", true);
     source->UpdateParams(Values({3, 4, 60}));
     std::unique_ptr<IFilter> copy(source->Clone());
     source.reset();

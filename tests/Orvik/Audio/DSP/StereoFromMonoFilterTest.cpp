@@ -17,7 +17,7 @@
 
 using namespace Orvik::Audio::DSP;
 using CompositeTests::CFakeFilter;
-using CompositeTests::CFakeSpec;
+using CompositeTests::CFakeSetup;
 using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
@@ -35,11 +35,11 @@ public:
 using CLinked = TOpen<TStereoFromMonoFilter<CFakeFilter>>;
 using CFull = TOpen<TFullStereoFromMonoFilter<CFakeFilter>>;
 
-CFakeSpec MonoWithParams(int count) {
-    CFakeSpec spec;
+CFakeSetup MonoWithParams(int count) {
+    CFakeSetup setup;
     for (int i = 0; i < count; ++i)
-        spec.params.push_back({"p" + std::to_string(i), static_cast<float>(i)});
-    return spec;
+        setup.params.push_back({"p" + std::to_string(i), static_cast<float>(i)});
+    return setup;
 }
 
 } // namespace
@@ -87,10 +87,10 @@ TEST(StereoFromMonoFilter, LinkedAdapterSharesTheLeftCoresParameters) {
 }
 
 TEST(StereoFromMonoFilter, DoublesTheOutputsLeftCoreFirst) {
-    CFakeSpec spec;
-    spec.outputParams = 1;
-    spec.curves = 1;
-    CLinked adapter{CFakeFilter(spec)};
+    CFakeSetup setup;
+    setup.outputParams = 1;
+    setup.curves = 1;
+    CLinked adapter{CFakeFilter(setup)};
     EXPECT_EQ(ParamNames(adapter.GetOutputParamsInfo()), (std::vector<std::string>{"Level 0 (L)", "Level 0 (R)"}));
     ASSERT_EQ(adapter.GetOutputCurvesInfo().GetCount(), 2);
     EXPECT_STREQ(adapter.GetOutputCurvesInfo().GetAt(1)->GetName(), "Curve 0 (R)");
@@ -108,7 +108,7 @@ TEST(StereoFromMonoFilter, DoublesTheOutputsLeftCoreFirst) {
 }
 
 TEST(StereoFromMonoFilter, ACoreWithoutCurvesGivesEmptyCurveLists) {
-    CLinked adapter{CFakeFilter(CFakeSpec())};
+    CLinked adapter{CFakeFilter(CFakeSetup())};
     EXPECT_EQ(adapter.GetOutputCurvesInfo().GetCount(), 0);
     EXPECT_EQ(adapter.GetOutputCurves().GetCount(), 0);
     EXPECT_EQ(adapter.GetOutputCurvesDirtyFlags().GetCount(), 0);
@@ -123,10 +123,10 @@ TEST(StereoFromMonoFilter, DeclaresTwoChannelsForEachSideTheCoreHas) {
     };
     for (const Case& test : {Case{1, 1}, Case{1, 0}, Case{0, 1}}) {
         SCOPED_TRACE(testing::Message() << test.inputs << " " << test.outputs);
-        CFakeSpec spec;
-        spec.inputs = test.inputs;
-        spec.outputs = test.outputs;
-        CLinked adapter{CFakeFilter(spec)};
+        CFakeSetup setup;
+        setup.inputs = test.inputs;
+        setup.outputs = test.outputs;
+        CLinked adapter{CFakeFilter(setup)};
         const IProcessInfo& info = adapter.GetProcessInfo();
         ASSERT_EQ(info.GetInputsInfo().GetCount(), 2 * test.inputs);
         ASSERT_EQ(info.GetOutputsInfo().GetCount(), 2 * test.outputs);
@@ -141,7 +141,7 @@ TEST(StereoFromMonoFilter, DeclaresTwoChannelsForEachSideTheCoreHas) {
 }
 
 TEST(StereoFromMonoFilter, LatencyAndTailAreTheLargerOfTheCores) {
-    CLinked adapter{CFakeFilter(CFakeSpec())};
+    CLinked adapter{CFakeFilter(CFakeSetup())};
     adapter.Left().SetTail(3);
     adapter.Right().SetTail(7);
     EXPECT_EQ(adapter.GetTailSize(), 7);
@@ -151,11 +151,11 @@ TEST(StereoFromMonoFilter, LatencyAndTailAreTheLargerOfTheCores) {
 }
 
 TEST(StereoFromMonoFilter, ReportsASynchronisationOnlyWhenACoreHasOne) {
-    CLinked plain{CFakeFilter(CFakeSpec())};
+    CLinked plain{CFakeFilter(CFakeSetup())};
     EXPECT_EQ(plain.GetOutputDataSync(), nullptr);
-    CFakeSpec spec;
-    spec.ownSync = true;
-    CLinked synced{CFakeFilter(spec)};
+    CFakeSetup setup;
+    setup.ownSync = true;
+    CLinked synced{CFakeFilter(setup)};
     IOutputDataSync* sync = synced.GetOutputDataSync();
     ASSERT_NE(sync, nullptr);
     synced.Left().GetSync().SetRefreshRate(25.0);
@@ -164,7 +164,7 @@ TEST(StereoFromMonoFilter, ReportsASynchronisationOnlyWhenACoreHasOne) {
 }
 
 TEST(StereoFromMonoFilter, EachCoreProcessesItsOwnChannel) {
-    CLinked adapter{CFakeFilter(CFakeSpec())};
+    CLinked adapter{CFakeFilter(CFakeSetup())};
     adapter.Left().SetGain(2.0f);
     adapter.Right().SetGain(3.0f);
     CTestBlock in({{1, 2}, {10, 20}});
@@ -177,7 +177,7 @@ TEST(StereoFromMonoFilter, EachCoreProcessesItsOwnChannel) {
 }
 
 TEST(StereoFromMonoFilter, EmptyInputCallsBothCoresAndSoundsWhenEitherDoes) {
-    CLinked adapter{CFakeFilter(CFakeSpec())};
+    CLinked adapter{CFakeFilter(CFakeSetup())};
     adapter.Right().SetTail(1000);
     adapter.Right().SetOffset(0.25f);
     CTestBlock out(2, 4, -1.0f);
@@ -195,11 +195,11 @@ TEST(StereoFromMonoFilter, SkipsBlocksWithFewerStreamsThanItDeclares) {
         std::unique_ptr<IFilter> adapter;
         CFakeFilter* left;
         if (full) {
-            auto made = std::make_unique<CFull>(CFakeFilter(CFakeSpec()), 0, -1);
+            auto made = std::make_unique<CFull>(CFakeFilter(CFakeSetup()), 0, -1);
             left = &made->Left();
             adapter = std::move(made);
         } else {
-            auto made = std::make_unique<CLinked>(CFakeFilter(CFakeSpec()));
+            auto made = std::make_unique<CLinked>(CFakeFilter(CFakeSetup()));
             left = &made->Left();
             adapter = std::move(made);
         }
@@ -252,10 +252,10 @@ TEST(StereoFromMonoFilter, FullStereoCoresGetTheirSplitOfEveryVariation) {
 }
 
 TEST(StereoFromMonoFilter, ACloneRunsItsOwnCoresAfterItsSourceIsGone) {
-    CFakeSpec spec = MonoWithParams(1);
-    spec.curves = 1;
-    spec.outputParams = 1;
-    auto source = std::make_unique<CFull>(CFakeFilter(spec), 0, -1);
+    CFakeSetup setup = MonoWithParams(1);
+    setup.curves = 1;
+    setup.outputParams = 1;
+    auto source = std::make_unique<CFull>(CFakeFilter(setup), 0, -1);
     source->Left().SetGain(4.0f);
     std::unique_ptr<IFilter> copy(source->Clone());
     source.reset();
