@@ -14,6 +14,14 @@
 
 namespace PluginsFilters {
 
+Orvik::Audio::DSP::CLegacyPreset
+MakeFlatPreset(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& info) {
+    Orvik::Audio::DSP::CParamsValues defaults(info.GetCount());
+    for (int i = 0; i < info.GetCount(); ++i)
+        defaults.SetValue(i, info.GetAt(i)->GetDefault());
+    return Orvik::Audio::DSP::CLegacyPreset(defaults, "Flat");
+}
+
 namespace {
 
 using Orvik::Audio::DSP::CDynamicParamsValues;
@@ -82,13 +90,7 @@ const CBrevaneParamsInfo& GetParamsInfo() {
 
 // The "Flat" preset: the defaults of the parameters.
 const Orvik::Audio::DSP::CLegacyPreset& GetFlatPreset() {
-    static const Orvik::Audio::DSP::CLegacyPreset preset = [] {
-        const CBrevaneParamsInfo& info = GetParamsInfo();
-        CParamsValues defaults(kBrevaneParamsCount);
-        for (int i = 0; i < kBrevaneParamsCount; ++i)
-            defaults.SetValue(i, info.GetAt(i)->GetDefault());
-        return Orvik::Audio::DSP::CLegacyPreset(defaults, "Flat");
-    }();
+    static const Orvik::Audio::DSP::CLegacyPreset preset = MakeFlatPreset(GetParamsInfo());
     return preset;
 }
 

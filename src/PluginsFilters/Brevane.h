@@ -50,6 +50,10 @@ enum EBrevaneParam {
     kBrevaneParamsCount = 35,
 };
 
+// The "Flat" preset of a product: the defaults of the parameters `info` describes.
+Orvik::Audio::DSP::CLegacyPreset
+MakeFlatPreset(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& info);
+
 class CBrevane : public Orvik::Audio::DSP::CBaseCoreDSPFilter {
 public:
     static constexpr int kSectionsCount = 16;

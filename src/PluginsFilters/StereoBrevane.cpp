@@ -7,15 +7,10 @@ namespace PluginsFilters {
 
 namespace {
 
-// The preset of a product's parameter defaults, named "Flat", built from `info` on first use.
+// Each product keeps its own preset: the defaults of its own parameters.
 const Orvik::Audio::DSP::CLegacyPreset&
 FlatPresetOf(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& info) {
-    static const Orvik::Audio::DSP::CLegacyPreset preset = [&] {
-        Orvik::Audio::DSP::CParamsValues defaults(info.GetCount());
-        for (int i = 0; i < info.GetCount(); ++i)
-            defaults.SetValue(i, info.GetAt(i)->GetDefault());
-        return Orvik::Audio::DSP::CLegacyPreset(defaults, "Flat");
-    }();
+    static const Orvik::Audio::DSP::CLegacyPreset preset = MakeFlatPreset(info);
     return preset;
 }
 
