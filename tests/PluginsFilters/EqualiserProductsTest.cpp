@@ -1,6 +1,7 @@
 // Tests that hold for all six equaliser products (the parametric and the three-band equaliser,
 // each mono, stereo and mid/side): copies of a running product outlive their source, processing
-// allocates nothing, and the mid/side products stay transparent while "Center" ramps in a block.
+// allocates nothing, and the mid/side products give back a neutral equaliser's input for every
+// "Center", also while it ramps in a block, and widen the image with a louder side.
 #include "PluginsFilters/Brevane.h"
 #include "PluginsFilters/Kestrune.h"
 #include "PluginsFilters/StereoBrevane.h"
@@ -41,6 +42,8 @@ struct SProduct {
     std::function<std::unique_ptr<IFilter>()> make;
     // Names and values of the parameters that put every part of the product to work.
     std::vector<std::pair<const char*, float>> busy;
+    // The side channel's gain in dB (mid/side products only).
+    const char* sideGain = nullptr;
 };
 
 const std::vector<std::pair<const char*, float>> kBusyBrevane = {
@@ -55,10 +58,11 @@ const std::vector<std::pair<const char*, float>> kBusyKestrune = {
 const SProduct kProducts[] = {
     {"Brevane", [] { return std::unique_ptr<IFilter>(new CBrevane()); }, kBusyBrevane},
     {"Stereo Brevane", [] { return std::unique_ptr<IFilter>(new CStereoBrevane()); }, kBusyBrevane},
-    {"Widening Brevane", [] { return std::unique_ptr<IFilter>(new CWideningBrevane()); }, kBusyBrevane},
+    {"Widening Brevane", [] { return std::unique_ptr<IFilter>(new CWideningBrevane()); }, kBusyBrevane, "Pre (Side)"},
     {"Kestrune", [] { return std::unique_ptr<IFilter>(new CKestrune()); }, kBusyKestrune},
     {"Stereo Kestrune", [] { return std::unique_ptr<IFilter>(new CStereoKestrune()); }, kBusyKestrune},
-    {"Widening Kestrune", [] { return std::unique_ptr<IFilter>(new CWideningKestrune()); }, kBusyKestrune},
+    {"Widening Kestrune", [] { return std::unique_ptr<IFilter>(new CWideningKestrune()); }, kBusyKestrune,
+     "Gain (Side)"},
 };
 
 CParamsValues BusyValues(const SProduct& product, const IFilter& filter)
@@ -234,13 +238,61 @@ TEST(EqualiserProductsTest, ProcessingAllocatesNothingOnceTheBlockSizeIsKnown)
     }
 }
 
+TEST(EqualiserProductsTest, MidSideProductsWithANeutralEqualiserGiveBackTheInputForEveryCenter)
+{
+    for (const SProduct& product : kProducts) {
+        if (product.sideGain == nullptr)
+            continue;
+        for (float center : {-100.0f, -40.0f, 0.0f, 0.24f, 30.0f, 100.0f}) {
+            SCOPED_TRACE(testing::Message() << product.name << " at " << center);
+            std::unique_ptr<IFilter> filter = product.make();
+            CParamsValues values = OrvikTest::Defaults(*filter);
+            values.SetValue(0, center);
+            OrvikTest::Settle(*filter, 44100.0, values);
+            const std::vector<float> left = OrvikTest::Noise(2048, 0.5f, 1u);
+            const std::vector<float> right = OrvikTest::Noise(2048, 0.5f, 2u);
+            const OrvikTest::Channels output = OrvikTest::ProcessBlock(*filter, {left, right}, 2);
+            const float tolerance = std::fabs(center) == 100.0f ? 0.0f : 1e-6f;
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                ASSERT_NEAR(output[0][i], left[i], tolerance) << i;
+                ASSERT_NEAR(output[1][i], right[i], tolerance) << i;
+            }
+        }
+    }
+}
+
+TEST(EqualiserProductsTest, MidSideProductsWidenTheImageWithSixDecibelsOnTheSide)
+{
+    for (const SProduct& product : kProducts) {
+        if (product.sideGain == nullptr)
+            continue;
+        SCOPED_TRACE(product.name);
+        std::unique_ptr<IFilter> filter = product.make();
+        CParamsValues values = OrvikTest::Defaults(*filter);
+        SetNamed(*filter, values, product.sideGain, 20.0f * std::log10(2.0f));
+        OrvikTest::Settle(*filter, 44100.0, values);
+        const std::vector<float> x = OrvikTest::Noise(1024, 0.25f);
+        std::vector<float> minusX(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            minusX[i] = -x[i];
+        const OrvikTest::Channels same = OrvikTest::ProcessBlock(*filter, {x, x}, 2);
+        const OrvikTest::Channels opposite = OrvikTest::ProcessBlock(*filter, {x, minusX}, 2);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_NEAR(same[0][i], x[i], 1e-6f);
+            ASSERT_NEAR(same[1][i], x[i], 1e-6f);
+            ASSERT_NEAR(opposite[0][i], 2.0f * x[i], 1e-5f);
+            ASSERT_NEAR(opposite[1][i], -2.0f * x[i], 1e-5f);
+        }
+    }
+}
+
 TEST(EqualiserProductsTest, MidSideProductsStayTransparentWhileCenterRampsInABlock)
 {
     for (const SProduct& product : kProducts) {
-        std::unique_ptr<IFilter> filter = product.make();
-        if (std::strncmp(product.name, "Widening", 8) != 0)
+        if (product.sideGain == nullptr)
             continue;
         SCOPED_TRACE(product.name);
+        std::unique_ptr<IFilter> filter = product.make();
         CParamsValues values = OrvikTest::Defaults(*filter);
         values.SetValue(0, -80.0f);
         OrvikTest::Settle(*filter, 44100.0, values);

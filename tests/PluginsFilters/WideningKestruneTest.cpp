@@ -1,5 +1,6 @@
-// Tests of the mid/side three-band equaliser: its layout, the factory presets kept as given, the
-// neutral equaliser at the extreme centres, "Mono Only" and the side +6 dB widening.
+// Tests of the mid/side three-band equaliser: its layout, the factory presets kept as given and
+// "Mono Only" (its transparency and widening are tested with the other mid/side product in
+// EqualiserProductsTest).
 #include "PluginsFilters/WideningKestrune.h"
 
 #include "PluginsFilters/EqualiserTestSupport.h"
@@ -69,25 +70,6 @@ TEST(WideningKestruneTest, FactoryPresetsAsGivenWithTheirStoredCenters)
     }
 }
 
-TEST(WideningKestruneTest, NeutralEqualiserGivesBackTheInputForEveryCenter)
-{
-    for (float center : {-100.0f, -40.0f, 0.0f, 0.24f, 30.0f, 100.0f}) {
-        SCOPED_TRACE(center);
-        CWideningKestrune eq;
-        CParamsValues values = OrvikTest::Defaults(eq);
-        values.SetValue(0, center);
-        OrvikTest::Prepare(eq, 44100.0, values);
-        const std::vector<float> left = OrvikTest::Noise(2048, 0.5f, 1u);
-        const std::vector<float> right = OrvikTest::Noise(2048, 0.5f, 2u);
-        const OrvikTest::Channels output = OrvikTest::ProcessBlock(eq, {left, right}, 2);
-        const float tolerance = std::fabs(center) == 100.0f ? 0.0f : 1e-6f;
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            ASSERT_NEAR(output[0][i], left[i], tolerance) << i;
-            ASSERT_NEAR(output[1][i], right[i], tolerance) << i;
-        }
-    }
-}
-
 TEST(WideningKestruneTest, MonoOnlyLeavesTheMidOnBothChannels)
 {
     CWideningKestrune eq;
@@ -105,26 +87,6 @@ TEST(WideningKestruneTest, MonoOnlyLeavesTheMidOnBothChannels)
         const float side = (right[i] - left[i]) / 2;
         ASSERT_NEAR(output[0][i], mid - 0.01f * side, 1e-5f) << i;
         ASSERT_NEAR(output[1][i], mid + 0.01f * side, 1e-5f) << i;
-    }
-}
-
-TEST(WideningKestruneTest, SixDecibelsOnTheSideWidensTheImage)
-{
-    CWideningKestrune eq;
-    CParamsValues values = OrvikTest::Defaults(eq);
-    values.SetValue(7, 20.0f * std::log10(2.0f)); // "Gain (Side)"
-    OrvikTest::Prepare(eq, 44100.0, values);
-    const std::vector<float> x = OrvikTest::Noise(1024, 0.25f);
-    std::vector<float> minusX(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i)
-        minusX[i] = -x[i];
-    const OrvikTest::Channels same = OrvikTest::ProcessBlock(eq, {x, x}, 2);
-    const OrvikTest::Channels opposite = OrvikTest::ProcessBlock(eq, {x, minusX}, 2);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        ASSERT_NEAR(same[0][i], x[i], 1e-6f);
-        ASSERT_NEAR(same[1][i], x[i], 1e-6f);
-        ASSERT_NEAR(opposite[0][i], 2.0f * x[i], 1e-5f);
-        ASSERT_NEAR(opposite[1][i], -2.0f * x[i], 1e-5f);
     }
 }
 
