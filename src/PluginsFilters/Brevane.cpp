@@ -7,20 +7,14 @@
 #include "Orvik/DataModel/Objects/ParamValueToText.h"
 #include "Orvik/Math/LibraryFunction.h"
 #include "PluginsFilters/NonLinearMapping.h"
+#include "PluginsFilters/PresetTables.h"
 #include "PluginsFilters/SondrelMultiInfo.h"
+#include "PluginsFilters/SubFilters.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace PluginsFilters {
-
-Orvik::Audio::DSP::CLegacyPreset
-MakeFlatPreset(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& info) {
-    Orvik::Audio::DSP::CParamsValues defaults(info.GetCount());
-    for (int i = 0; i < info.GetCount(); ++i)
-        defaults.SetValue(i, info.GetAt(i)->GetDefault());
-    return Orvik::Audio::DSP::CLegacyPreset(defaults, "Flat");
-}
 
 namespace {
 
@@ -88,12 +82,6 @@ const CBrevaneParamsInfo& GetParamsInfo() {
     return info;
 }
 
-// The "Flat" preset: the defaults of the parameters.
-const Orvik::Audio::DSP::CLegacyPreset& GetFlatPreset() {
-    static const Orvik::Audio::DSP::CLegacyPreset preset = MakeFlatPreset(GetParamsInfo());
-    return preset;
-}
-
 const char* const kOutputNames[CBrevane::kOutputValuesCount] = {"Limiter", "Level", "Clip"};
 const char* const kCurveNames[CBrevane::kCurvesCount] = {"Gain", "Gain dB", "Low", "High", "Band 1",
                                                          "Band 2", "Band 3", "Band 4", "Band 5"};
@@ -146,7 +134,9 @@ CBrevane::CBrevane(const CBrevane& other)
       m_compressors(other.m_compressors), m_preGain(other.m_preGain), m_postGain(other.m_postGain),
       m_limiter(other.m_limiter), m_meter(other.m_meter), m_oversampling(other.m_oversampling),
       m_fadeStep(other.m_fadeStep), m_fadeGain(other.m_fadeGain), m_storedValues(other.m_storedValues),
-      m_outputValues(other.m_outputValues), m_outputsNeedUpdate(other.m_outputsNeedUpdate),
+      // The copied gain stages start with blank curves, so the copy's first output update must
+      // rebuild its curves even when the source had nothing left to publish.
+      m_outputValues(other.m_outputValues), m_outputsNeedUpdate(true),
       m_dirtyFlags(other.m_dirtyFlags), m_productCurve(0, false), m_dBCurve(2, false), m_lowCurve(1, false),
       m_highCurve(1, false), m_curves(kCurvesCount) {
     m_lowCurveSection = other.m_lowCurveSection == &other.m_lowCut ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_lowCut) : &m_lowShelf;
@@ -186,7 +176,8 @@ void CBrevane::ConstructionTail() {
         m_meterValues.SetValue(i, meterInfo.GetAt(i)->GetDefault());
 }
 
-void CBrevane::BuildPresets() { m_presets = std::make_unique<Orvik::Audio::DSP::CLegacyPresets>(1, &GetFlatPreset()); }
+// The "Flat" preset: the defaults of the parameters.
+void CBrevane::BuildPresets() { m_presets = MakeFlatPresets(GetParamsInfo()); }
 
 void CBrevane::WireCurves() {
     m_curves.SetPointer(0, &m_productCurve);
@@ -228,30 +219,18 @@ void CBrevane::FreeResources() {
     samples.SetSize(0, true);
 }
 
-namespace {
-
-// Reaches a sub-filter's own SkipSamples, which the framework keeps for cores.
-class CSkipAccess : public Orvik::Audio::DSP::CBaseCoreDSPFilter {
-public:
-    static void Skip(Orvik::Audio::DSP::CBaseCoreDSPFilter& filter, int samplesCount) {
-        (filter.*(&CSkipAccess::SkipSamples))(samplesCount);
-    }
-};
-
-} // namespace
-
 void CBrevane::SkipSamples(int samplesCount) {
     // The unselected filter of each shelf/cut pair is not told.
-    CSkipAccess::Skip(m_preGain, samplesCount);
-    CSkipAccess::Skip(m_postGain, samplesCount);
-    CSkipAccess::Skip(*m_lowCurveSection, samplesCount);
+    SkipSubFilterSamples(m_preGain, samplesCount);
+    SkipSubFilterSamples(m_postGain, samplesCount);
+    SkipSubFilterSamples(*m_lowCurveSection, samplesCount);
     for (int b = 0; b < kBandsCount; ++b)
-        CSkipAccess::Skip(m_bands.data[b], samplesCount);
-    CSkipAccess::Skip(*m_highCurveSection, samplesCount);
+        SkipSubFilterSamples(m_bands.data[b], samplesCount);
+    SkipSubFilterSamples(*m_highCurveSection, samplesCount);
     for (int c = 0; c < kCompressorsCount; ++c)
-        CSkipAccess::Skip(m_compressors.data[c], samplesCount);
-    CSkipAccess::Skip(m_limiter, samplesCount);
-    CSkipAccess::Skip(m_meter, samplesCount);
+        SkipSubFilterSamples(m_compressors.data[c], samplesCount);
+    SkipSubFilterSamples(m_limiter, samplesCount);
+    SkipSubFilterSamples(m_meter, samplesCount);
 }
 
 bool CBrevane::SectionActive(int s, const IConstValueVector<float>& v) const {
@@ -343,18 +322,20 @@ void CBrevane::UpdateParams(const IConstValueVector<float>& values) {
     m_meter.UpdateParams(m_meterValues);
 }
 
-void CBrevane::OnSamplingRateChanged(bool& resetParams) {
+void CBrevane::OnSamplingRateChanged(bool& resetParams) { SetRates(resetParams, true); }
+
+void CBrevane::SetRates(bool& resetParams, bool resetSubFilters) {
     const double rate = GetSamplingRate();
     m_preGain.SetSamplingRate(rate, resetParams);
     const double sectionRate = m_oversampling ? 2.0 * rate : rate;
     for (int s = 0; s < kSectionsCount; ++s) {
         SetUpBypass(*m_sections.data[s].bypass, sectionRate);
-        bool reset = true;
+        bool reset = resetSubFilters;
         m_sections.data[s].filter->SetSamplingRate(sectionRate, reset);
     }
     m_limiter.SetSamplingRate(rate, resetParams);
     SetUpBypass(m_limiterBypass, rate);
-    bool reset = true;
+    bool reset = resetSubFilters;
     m_meter.SetSamplingRate(rate, reset);
     m_postGain.SetSamplingRate(rate, resetParams);
     m_upSampler.Reset();
@@ -385,11 +366,13 @@ void CBrevane::ApplyFade(IAudioStream& stream, int samplesCount) {
         m_fadeStep = 0.0f;
         return;
     }
-    // A fade-out is over: switch the mode, re-apply the parameters and fade back in.
+    // A fade-out is over: switch the mode, re-apply the parameters and fade back in. The stored
+    // values reach every sub-filter right after the new rates, so the sub-filters skip their own
+    // defaults on the way (applying them would allocate on the audio path).
     m_fadeStep = -m_fadeStep;
     m_oversampling = !m_oversampling;
-    bool reset = true;
-    OnSamplingRateChanged(reset);
+    bool reset = false;
+    SetRates(reset, false);
     UpdateParams(m_storedValues);
 }
 
@@ -398,12 +381,7 @@ void CBrevane::ProcessAudio(const Orvik::Containers::IConstVector<IAudioStream>&
                             const Orvik::Audio::DSP::IParamsVariations* paramsVariations) {
     if (outputs.GetCount() < 1 || inputs.GetCount() < 1 || samplesCount <= 0)
         return;
-    int n = paramsVariations != nullptr ? paramsVariations->GetCount() : 0;
-    for (int i = 0; i < n; ++i) {
-        const IConstValueVector<float>* v = paramsVariations->Get(i);
-        if (v == nullptr || v->GetCount() < kBrevaneParamsCount)
-            n = 0; // treated as a block without variations
-    }
+    const int n = CountUsableVariations(paramsVariations, kBrevaneParamsCount);
     if (n > 0)
         SwitchUpdate(*paramsVariations->Get(0), true);
 
@@ -456,7 +434,11 @@ void CBrevane::ProcessAudio(const Orvik::Containers::IConstVector<IAudioStream>&
         m_meterValues.SetValue(kMeterClipReset, paramsVariations->Get(0)->GetValue(kBrevaneClipReset));
         m_meter.UpdateParams(m_meterValues);
     }
-    m_meter.Process({&out, &out, samplesCount, nullptr});
+    // The meter measures a stereo pair: it is handed the output as both channels and reports on
+    // the first.
+    Orvik::Audio::DSP::CAudioStreamToStreams meterStreams(outputs.GetAt(0),
+                                                      Orvik::Audio::DSP::Filters::CPeakMeter::kDefaultChannels);
+    m_meter.Process({&meterStreams, &meterStreams, samplesCount, nullptr});
 }
 
 void CBrevane::UpdateOutputs() {

@@ -50,10 +50,6 @@ enum EBrevaneParam {
     kBrevaneParamsCount = 35,
 };
 
-// The "Flat" preset of a product: the defaults of the parameters `info` describes.
-Orvik::Audio::DSP::CLegacyPreset
-MakeFlatPreset(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& info);
-
 class CBrevane : public Orvik::Audio::DSP::CBaseCoreDSPFilter {
 public:
     static constexpr int kSectionsCount = 16;
@@ -111,6 +107,9 @@ private:
     static constexpr int kMeterClipReset = 5;
 
     void ConstructionTail();
+    // The rates of every sub-filter and bypass manager; the sections and the meter return to their
+    // own defaults when `resetSubFilters` is set.
+    void SetRates(bool& resetParams, bool resetSubFilters);
     void SwitchUpdate(const Orvik::Containers::IConstValueVector<float>& values, bool ramped);
     // The values of section `section` taken from `values` (variation `variation` of a block, or the
     // parameters as variation 0) into `out`, sized to the section filter's parameter count.

@@ -1,20 +1,10 @@
 // The stereo parametric equaliser: product description and the "Flat" preset over the adapter.
 #include "PluginsFilters/StereoBrevane.h"
 
+#include "PluginsFilters/PresetTables.h"
 #include "PluginsFilters/SondrelMultiInfo.h"
 
 namespace PluginsFilters {
-
-namespace {
-
-// Each product keeps its own preset: the defaults of its own parameters.
-const Orvik::Audio::DSP::CLegacyPreset&
-FlatPresetOf(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& info) {
-    static const Orvik::Audio::DSP::CLegacyPreset preset = MakeFlatPreset(info);
-    return preset;
-}
-
-} // namespace
 
 CStereoBrevane::CStereoBrevane() : TFullStereoFromMonoFilter(CBrevane()) { BuildPresets(); }
 
@@ -23,7 +13,8 @@ CStereoBrevane::CStereoBrevane(const CStereoBrevane& other) : IFilter(other), TF
 }
 
 void CStereoBrevane::BuildPresets() {
-    m_presets = std::make_unique<Orvik::Audio::DSP::CLegacyPresets>(1, &FlatPresetOf(GetInputParamsInfo()));
+    // Each product keeps its own preset: the defaults of its own parameters.
+    m_presets = MakeFlatPresets(GetInputParamsInfo());
 }
 
 const Orvik::DataModel::Objects::IConstProductInfo& CStereoBrevane::GetProductInfo() const {

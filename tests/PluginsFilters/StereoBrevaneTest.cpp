@@ -2,7 +2,7 @@
 // the "Flat" preset and copies.
 #include "PluginsFilters/StereoBrevane.h"
 
-#include "Orvik/Audio/DSP/Filters/FilterTestSupport.h"
+#include "PluginsFilters/EqualiserTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,7 @@ namespace {
 
 using Orvik::Audio::DSP::CParamsValues;
 
-CParamsValues Defaults(const Orvik::Audio::DSP::IFilter& filter)
-{
-    const auto& info = filter.GetInputParamsInfo();
-    CParamsValues values(info.GetCount());
-    for (int i = 0; i < info.GetCount(); ++i)
-        values.SetValue(i, info.GetAt(i)->GetDefault());
-    return values;
-}
+using OrvikTest::Defaults;
 
 TEST(StereoBrevaneTest, HasSeventyParametersNamedPerChannel)
 {

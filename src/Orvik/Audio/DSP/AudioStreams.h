@@ -24,11 +24,13 @@ private:
 };
 
 // One stream as a one-channel vector, as the stereo and mid/side adapters hand single channels to
-// a mono filter. Every index yields the stream; the vector never deletes it.
+// a mono filter, or as `count` channels for a filter that works on more channels than its owner
+// has (a stereo meter on a mono core). Every index yields the stream; the vector never deletes it.
 class CAudioStreamToStreams : public virtual Containers::IVector<IAudioStream> {
 public:
     // A null stream gives an empty vector.
-    explicit CAudioStreamToStreams(IAudioStream* stream) : m_stream(stream), m_count(stream != nullptr ? 1 : 0) {}
+    explicit CAudioStreamToStreams(IAudioStream* stream, int count = 1)
+        : m_stream(stream), m_count(stream != nullptr ? count : 0) {}
 
     int GetCount() const override { return m_count; }
     const IAudioStream* GetAt(int /*index*/) const override { return m_stream; }

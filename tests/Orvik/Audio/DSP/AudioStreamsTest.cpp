@@ -31,7 +31,16 @@ TEST(AudioStreamToStreams, ShowsOneStreamAsAOneChannelVector) {
     EXPECT_EQ(single.GetAt(5), &stream); // any index yields the stream
 }
 
+TEST(AudioStreamToStreams, ShowsOneStreamAsSeveralChannels) {
+    CAudioStream stream;
+    CAudioStreamToStreams pair(&stream, 2);
+    ASSERT_EQ(pair.GetCount(), 2);
+    EXPECT_EQ(pair.GetAt(0), &stream);
+    EXPECT_EQ(pair.GetAt(1), &stream);
+}
+
 TEST(AudioStreamToStreams, ANullStreamGivesAnEmptyVector) {
     const CAudioStreamToStreams single(nullptr);
     EXPECT_EQ(single.GetCount(), 0);
+    EXPECT_EQ(CAudioStreamToStreams(nullptr, 2).GetCount(), 0);
 }
