@@ -335,18 +335,8 @@ TEST(DovrinMixerCore, EmptyInputRingsOutThenAnswersSilence) {
     CDovrinMixerCore core;
     Prepare(core, CCoreParams(core).Bands(3));
     Channels out = {std::vector<float>(512, 9.0f), std::vector<float>(512, 9.0f)};
-    auto empty = [&] {
-        Orvik::Audio::DSP::CAudioStream streams[2];
-        for (int c = 0; c < 2; ++c) {
-            streams[c].buffer = out[static_cast<std::size_t>(c)].data();
-            streams[c].length = 512;
-        }
-        Orvik::Audio::DSP::CAudioStreams outputs(2, streams);
-        Orvik::Audio::DSP::CProcessData data;
-        data.outputs = &outputs;
-        data.samplesCount = 512;
-        return core.ProcessEmptyInput(data);
-    };
+    OrvikTest::CPlanarStreams outputs(out);
+    auto empty = [&] { return core.ProcessEmptyInput(OrvikTest::Block(nullptr, outputs, 512)); };
     EXPECT_FALSE(empty()); // nothing was processed since the rate was set
     EXPECT_EQ(out[0][100], 0.0f);
     ProcessBlock(core, Stereo(OrvikTest::Sine(60.0, kRate, 512, 1.0f), OrvikTest::Sine(60.0, kRate, 512, 1.0f)), 2);
@@ -480,21 +470,9 @@ TEST(DovrinMixerCore, ProcessingAllocatesNothingOnceSized) {
     const auto variations = Ramp(core, params.Values(), {{0, 0.5f}, {2, 1.0f}});
     Channels in = Stereo(OrvikTest::Noise(256, 0.5f), OrvikTest::Noise(256, 0.5f, 7u));
     Channels out = in;
-    Orvik::Audio::DSP::CAudioStream inStreams[2];
-    Orvik::Audio::DSP::CAudioStream outStreams[2];
-    for (int c = 0; c < 2; ++c) {
-        inStreams[c].buffer = in[static_cast<std::size_t>(c)].data();
-        inStreams[c].length = 256;
-        outStreams[c].buffer = out[static_cast<std::size_t>(c)].data();
-        outStreams[c].length = 256;
-    }
-    const Orvik::Audio::DSP::CAudioStreams inputs(2, inStreams);
-    Orvik::Audio::DSP::CAudioStreams outputs(2, outStreams);
-    Orvik::Audio::DSP::CProcessData data;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
-    data.samplesCount = 256;
-    data.paramsVariations = variations.get();
+    OrvikTest::CPlanarStreams inputs(in);
+    OrvikTest::CPlanarStreams outputs(out);
+    const Orvik::Audio::DSP::CProcessData data = OrvikTest::Block(&inputs, outputs, 256, variations.get());
     core.Process(data); // sizes the work streams and band variations
     core.UpdateOutputs();
     const OrvikTest::CAllocationCounter counter;

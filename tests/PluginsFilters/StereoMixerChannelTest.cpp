@@ -287,22 +287,10 @@ TEST(StereoMixerChannel, ProcessingAllocatesNothing) {
     Set(channel, 0.0f);
     Channels in = Constant(0.3f, 0.2f, 256);
     Channels out = Constant(0.0f, 0.0f, 256);
-    Orvik::Audio::DSP::CAudioStream inStreams[2];
-    Orvik::Audio::DSP::CAudioStream outStreams[2];
-    for (int c = 0; c < 2; ++c) {
-        inStreams[c].buffer = in[static_cast<std::size_t>(c)].data();
-        inStreams[c].length = 256;
-        outStreams[c].buffer = out[static_cast<std::size_t>(c)].data();
-        outStreams[c].length = 256;
-    }
-    const Orvik::Audio::DSP::CAudioStreams inputs(2, inStreams);
-    Orvik::Audio::DSP::CAudioStreams outputs(2, outStreams);
     const auto variations = OrvikTest::Variations({{0, 10, 0, 0}, {0.01f, 0.1f, 0.05f, 0}});
-    Orvik::Audio::DSP::CProcessData data;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
-    data.samplesCount = 256;
-    data.paramsVariations = variations.get();
+    OrvikTest::CPlanarStreams inputs(in);
+    OrvikTest::CPlanarStreams outputs(out);
+    const Orvik::Audio::DSP::CProcessData data = OrvikTest::Block(&inputs, outputs, 256, variations.get());
     const OrvikTest::CAllocationCounter counter;
     channel.Process(data);
     channel.UpdateOutputs();
