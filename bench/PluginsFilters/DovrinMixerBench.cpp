@@ -1,7 +1,7 @@
 // Benchmark of the multiband mixer at its maximum band count: nanoseconds per stereo sample (one
-// frame of left and right) through the whole chain (core, master channel, analyzer), in host
-// blocks of 512 interleaved frames with one output update per block; with fixed crossovers and
-// with every crossover ramping inside each block.
+// frame of left and right) through the whole chain (core, master channel, analyzer) and through
+// the core alone, in host blocks of 512 interleaved frames with one output update per block; with
+// fixed crossovers and with every crossover ramping inside each block.
 #include "PluginsFilters/StereoDovrinMixer.h"
 
 #include "Orvik/Audio/DSP/AudioStreams.h"
@@ -19,23 +19,23 @@ constexpr double kSampleRate = 44100.0;
 constexpr int kBlockFrames = 512;
 
 // Arg: 1 to ramp every crossover by 0.5 Hz per sample (two variations per block), 0 for none.
-void DovrinMixerNanosecondsPerStereoSample(benchmark::State& state) {
-    PluginsFilters::CStereoDovrinMixer mixer;
-    const PluginsFilters::CDovrinMixerCore& core = mixer.GetCore();
-    const int count = mixer.GetInputParamsInfo().GetCount();
+template <class Filter> void NanosecondsPerStereoSample(benchmark::State& state) {
+    Filter filter;
+    const int count = filter.GetInputParamsInfo().GetCount();
     Orvik::Audio::DSP::CParamsValues values(count);
     for (int i = 0; i < count; ++i)
-        values.SetValue(i, mixer.GetInputParamsInfo().GetAt(i)->GetDefault());
-    values.SetValue(0, static_cast<float>(PluginsFilters::CDovrinMixerCore::kMaxBands));
+        values.SetValue(i, filter.GetInputParamsInfo().GetAt(i)->GetDefault());
+    values.SetValue(0, static_cast<float>(PluginsFilters::CDovrinMixerCore::kMaxBands)); // the band count
     bool reset = true;
-    mixer.SetSamplingRate(kSampleRate, reset);
-    mixer.UpdateParams(values);
+    filter.SetSamplingRate(kSampleRate, reset);
+    filter.UpdateParams(values);
 
     Orvik::Audio::DSP::CParamsVariations variations(count);
     variations.SetValues(0, values);
     Orvik::Audio::DSP::CParamsValues steps(count);
+    const PluginsFilters::CDovrinMixerCore layout;
     for (int band = 0; band < PluginsFilters::CDovrinMixerCore::kMaxBands - 1; ++band)
-        steps.SetValue(core.CrossoverFrequencyIndex(band), 0.5f);
+        steps.SetValue(layout.CrossoverFrequencyIndex(band), 0.5f);
     variations.SetValues(1, steps);
     variations.SetCount(2);
     const bool ramp = state.range(0) != 0;
@@ -61,17 +61,18 @@ void DovrinMixerNanosecondsPerStereoSample(benchmark::State& state) {
     data.paramsVariations = ramp ? &variations : nullptr;
 
     for (auto _ : state) {
-        mixer.Process(data);
-        mixer.UpdateOutputs();
+        filter.Process(data);
+        filter.UpdateOutputs();
         benchmark::DoNotOptimize(output.data());
         if (ramp)
-            mixer.UpdateParams(values); // each block ramps from the same start
+            filter.UpdateParams(values); // each block ramps from the same start
     }
     state.SetItemsProcessed(state.iterations() * kBlockFrames);
     state.counters["ns_per_stereo_sample"] = benchmark::Counter(
         static_cast<double>(kBlockFrames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
 }
-BENCHMARK(DovrinMixerNanosecondsPerStereoSample)->Arg(0)->Arg(1);
+BENCHMARK(NanosecondsPerStereoSample<PluginsFilters::CStereoDovrinMixer>)->Name("DovrinMixer")->Arg(0)->Arg(1);
+BENCHMARK(NanosecondsPerStereoSample<PluginsFilters::CDovrinMixerCore>)->Name("DovrinMixerCore")->Arg(0)->Arg(1);
 
 } // namespace

@@ -176,6 +176,13 @@ void CMultibandSplitter::SizeWorkObjects() {
     m_cursorStrides.assign(cursors, 1);
 }
 
+void CMultibandSplitter::SizeWorkStreams(int samplesCount) {
+    // Sizes already held allocate nothing; 0 releases the buffers.
+    for (CDynamicAudioStreams* streams : {&m_remainder, &m_bandStreams, &m_bandOutputs})
+        for (int k = 0; k < streams->GetCount(); ++k)
+            streams->GetItems().data[k].GetSamples().SetSize(samplesCount, samplesCount == 0);
+}
+
 void CMultibandSplitter::BuildResponseSet() {
     const std::size_t slots = static_cast<std::size_t>(std::max(m_bankBands - 1, 0));
     m_lowPassGains.resize(slots);
@@ -303,9 +310,7 @@ void CMultibandSplitter::SetSamplingRate(double samplingRate, bool& resetParams)
 }
 
 void CMultibandSplitter::FreeResources() {
-    for (CDynamicAudioStreams* streams : {&m_remainder, &m_bandStreams, &m_bandOutputs})
-        for (int k = 0; k < streams->GetCount(); ++k)
-            streams->GetItems().data[k].GetSamples().SetSize(0, true);
+    SizeWorkStreams(0);
     for (int i = 0; i < m_maxBands; ++i)
         GetBandFilter(i).FreeResources();
 }
@@ -388,9 +393,7 @@ void CMultibandSplitter::Process(const CProcessData& data) {
     }
     m_sound = 1;
     const int n = std::max(data.samplesCount, 0);
-    for (CDynamicAudioStreams* streams : {&m_remainder, &m_bandStreams, &m_bandOutputs})
-        for (int k = 0; k < streams->GetCount(); ++k)
-            streams->GetItems().data[k].GetSamples().SetSize(n, false);
+    SizeWorkStreams(n);
     CopyStreams(*data.inputs, m_remainder, n);
     const IParamsVariations* variations = UsableVariations(data.paramsVariations);
     if (variations != nullptr && variations->GetCount() > 0)
@@ -424,9 +427,7 @@ bool CMultibandSplitter::ProcessEmptyInput(const CProcessData& data) {
         SilenceOutputs(data.outputs);
         return false;
     }
-    for (CDynamicAudioStreams* streams : {&m_remainder, &m_bandStreams, &m_bandOutputs})
-        for (int k = 0; k < streams->GetCount(); ++k)
-            streams->GetItems().data[k].GetSamples().SetSize(n, false);
+    SizeWorkStreams(n);
     const CEmptyStreams silence(m_inputs, n);
     CopyStreams(silence, m_remainder, n);
     const bool sound = RunBands(*data.outputs, n, variations, true);

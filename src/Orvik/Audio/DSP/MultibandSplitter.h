@@ -164,6 +164,8 @@ private:
 
     void BuildDescriptions(const SMultibandLayout& layout);
     void SizeWorkObjects();
+    // The remainder, band and band output streams to `samplesCount` samples each.
+    void SizeWorkStreams(int samplesCount);
     void BuildResponseSet();
     void RebuildResponses();
     // Steps 2 to 6 of a parameter update: switches, angles, band count, crossovers.
