@@ -1,4 +1,4 @@
-// The table behind FastTodB.
+// The tables behind FastTodB and FastTodBOverUnity.
 #include "Orvik/Audio/DSP/Algorithm/FastTodB.h"
 
 #include "Orvik/Math/FunctionsLibrary.h"
@@ -9,12 +9,19 @@ namespace Orvik::Audio::DSP::Algorithm {
 namespace {
 
 constexpr int kTablePoints = 2048;
-constexpr float kLowestGain = 0.001f; // -60 dB
-constexpr float kHighestGain = 1.0f;  // 0 dB
+constexpr float kLowestGain = 0.001f;          // -60 dB
+constexpr float kUnityGain = 1.0f;             // 0 dB
+constexpr float kHighestGain = 3.16227766f;    // +10 dB
 
+// Each table is built once, even when threads race for it; its trailing guard repeats the upper
+// end, and its clamp (NaN to the lower end) is the only one the conversions apply.
 const Math::CLinearLookupTable& GainTodBTable() {
-    // Built once, even when threads race for it; the trailing guard repeats the 0 dB point.
-    static const Math::CLinearLookupTable table(kTablePoints, Math::FunctionsLibrary::TodB, kLowestGain, kHighestGain);
+    static const Math::CLinearLookupTable table(kTablePoints, Math::FunctionsLibrary::TodB, kLowestGain, kUnityGain);
+    return table;
+}
+
+const Math::CLinearLookupTable& OverUnityTodBTable() {
+    static const Math::CLinearLookupTable table(kTablePoints, Math::FunctionsLibrary::TodB, kUnityGain, kHighestGain);
     return table;
 }
 
@@ -22,6 +29,11 @@ const Math::CLinearLookupTable& GainTodBTable() {
 
 float FastTodB(float gain) { return GainTodBTable().GetValue(gain); }
 
-void WarmUpFastTodB() { GainTodBTable(); }
+float FastTodBOverUnity(float gain) { return OverUnityTodBTable().GetValue(gain); }
+
+void WarmUpFastTodB() {
+    GainTodBTable();
+    OverUnityTodBTable();
+}
 
 } // namespace Orvik::Audio::DSP::Algorithm

@@ -1,6 +1,6 @@
-// Fast gain-to-decibel conversions for level reports on the audio path: one process-wide lookup
-// table instead of a logarithm per value. The gain reductions of the limiter and the compressor
-// are reported through FastTodB.
+// Fast gain-to-decibel conversions for level reports on the audio path: process-wide lookup
+// tables instead of a logarithm per value. The gain reductions of the limiter and the compressor
+// and the meters of the mixer channel are reported through them.
 #pragma once
 
 namespace Orvik::Audio::DSP::Algorithm {
@@ -9,6 +9,9 @@ namespace Orvik::Audio::DSP::Algorithm {
 // read linearly between the 2048 points of a table spread evenly over that range. The table is
 // built on the first call; WarmUpFastTodB makes that call outside the audio path.
 float FastTodB(float gain);
+// The same over [1, 10^0.5], so 0 dB to +10 dB (NaN counts as 1): the levels above full scale.
+float FastTodBOverUnity(float gain);
+// Builds both tables.
 void WarmUpFastTodB();
 
 } // namespace Orvik::Audio::DSP::Algorithm

@@ -38,6 +38,37 @@ Variations(std::initializer_list<std::initializer_list<float>> entries) {
     return variations;
 }
 
+// Planar channels, which the caller keeps, seen as the stream vector of a block.
+class CPlanarStreams {
+public:
+    explicit CPlanarStreams(Channels& channels)
+        : m_streams(channels.size()), m_vector(static_cast<int>(channels.size()), m_streams.data()) {
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            m_streams[i].buffer = channels[i].data();
+            m_streams[i].length = static_cast<int>(channels[i].size());
+        }
+    }
+    CPlanarStreams(const CPlanarStreams&) = delete;
+    CPlanarStreams& operator=(const CPlanarStreams&) = delete;
+
+    Orvik::Audio::DSP::CAudioStreams& Streams() { return m_vector; }
+
+private:
+    std::vector<Orvik::Audio::DSP::CAudioStream> m_streams;
+    Orvik::Audio::DSP::CAudioStreams m_vector;
+};
+
+// The record of a block of `samples` from `inputs` (null: a block without input) into `outputs`.
+inline Orvik::Audio::DSP::CProcessData Block(CPlanarStreams* inputs, CPlanarStreams& outputs, int samples,
+                                             const Orvik::Audio::DSP::IParamsVariations* variations = nullptr) {
+    Orvik::Audio::DSP::CProcessData data;
+    data.inputs = inputs != nullptr ? &inputs->Streams() : nullptr;
+    data.outputs = &outputs.Streams();
+    data.samplesCount = samples;
+    data.paramsVariations = variations;
+    return data;
+}
+
 // Runs one block of real input through `filter` (every input channel as long as the first) and
 // returns `outputCount` output channels, which start as `outputFill`.
 inline Channels ProcessBlock(Orvik::Audio::DSP::IFilter& filter, Channels inputs, int outputCount,
@@ -46,24 +77,9 @@ inline Channels ProcessBlock(Orvik::Audio::DSP::IFilter& filter, Channels inputs
     const int samples = inputs.empty() ? 0 : static_cast<int>(inputs[0].size());
     Channels outputs(static_cast<std::size_t>(outputCount),
                      std::vector<float>(static_cast<std::size_t>(samples), outputFill));
-    std::vector<Orvik::Audio::DSP::CAudioStream> inStreams(inputs.size());
-    std::vector<Orvik::Audio::DSP::CAudioStream> outStreams(outputs.size());
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        inStreams[i].buffer = inputs[i].data();
-        inStreams[i].length = samples;
-    }
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        outStreams[i].buffer = outputs[i].data();
-        outStreams[i].length = samples;
-    }
-    const Orvik::Audio::DSP::CAudioStreams in(static_cast<int>(inStreams.size()), inStreams.data());
-    Orvik::Audio::DSP::CAudioStreams out(static_cast<int>(outStreams.size()), outStreams.data());
-    Orvik::Audio::DSP::CProcessData data;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.samplesCount = samples;
-    data.paramsVariations = variations;
-    filter.Process(data);
+    CPlanarStreams in(inputs);
+    CPlanarStreams out(outputs);
+    filter.Process(Block(&in, out, samples, variations));
     return outputs;
 }
 
