@@ -95,12 +95,25 @@ public:
     STDMETHODIMP_(ULONG) Release() override { return 1; }
 };
 
-// Stereo 16-bit frames per second through the processor, in place, as Receive drives it. After
-// each block, by arg "Publish": 0 only the core's output update, as for the core alone; 1 that
-// and the internals' copies of the curves for the editor; 2 the whole publication (the output
-// values to the media parameters, automation and MIDI, then those copies).
+// One host block through the processor as Receive drives it. Kept out of line, so that an
+// instruction count (valgrind --tool=callgrind --toggle-collect=...) can tell it apart.
+[[gnu::noinline]] void ProcessorBlock(CBenchProcessor& processor, CMediaParams& mediaParams,
+                                      CBufferDescriptor& block, std::int64_t position, bool publish) {
+    processor.CollectEnvelopePoints(position, position + kBlockFrames);
+    mediaParams.UpdateParamsAt(position);
+    processor.Process(position, &block, &block);
+    if (publish)
+        processor.PublishOutputs();
+    else
+        processor.GetInternals().GetFilter().UpdateOutputs();
+}
+
+// Stereo 16-bit frames per second through the processor, in place. After each block, by arg
+// "Publish": 0 the core's output update alone, as for the core alone; 1 the publication (when the
+// output synchronisation says it is due: the output values to the media parameters, automation
+// and MIDI, and the internals' copies of the curves for the editor).
 void ProcessorStereo16Bit(benchmark::State& state) {
-    const auto publish = state.range(0);
+    const bool publish = state.range(0) != 0;
     KeepUserDataInTemporaryFolder();
     CNoOwner owner;
     CBenchProcessor processor;
@@ -115,23 +128,23 @@ void ProcessorStereo16Bit(benchmark::State& state) {
     OrvikExt::DXPlugin::ConvertFromFloat(signal.data(), samples.data(), 16, static_cast<int>(signal.size()));
     CMediaSample sample("bench", nullptr, nullptr, samples.data(), static_cast<LONG>(samples.size()));
     std::int64_t position = 0;
+    int frame = 0;
     for (auto _ : state) {
-        const std::int64_t frame = position % kFrames <= kFrames - kBlockFrames ? position % kFrames : 0;
-        CBufferDescriptor block{kBlockFrames, static_cast<int>(frame * 4), &sample, 0};
-        processor.CollectEnvelopePoints(position, position + kBlockFrames);
-        mediaParams->UpdateParamsAt(position);
-        processor.Process(position, &block, &block);
-        if (publish == 2) {
-            processor.PublishOutputs();
-        } else {
-            core.UpdateOutputs();
-            if (publish == 1)
-                processor.GetInternals().SyncOutputData();
-        }
+        if (frame + kBlockFrames > kFrames)
+            frame = 0;
+        CBufferDescriptor block{kBlockFrames, frame * 4, &sample, 0};
+        ProcessorBlock(processor, *mediaParams, block, position, publish);
         position += kBlockFrames;
+        frame += kBlockFrames;
     }
     state.SetItemsProcessed(state.iterations() * kBlockFrames);
     processor.Stop();
+}
+
+// One host block of float frames through the core alone.
+[[gnu::noinline]] void CoreBlock(Orvik::Audio::DSP::IFilter& core, const Orvik::Audio::DSP::CProcessData& data) {
+    core.Process(data);
+    core.UpdateOutputs();
 }
 
 // The same frames as floats through the core alone, with its parameters and one output update
@@ -159,14 +172,13 @@ void CoreAloneStereoFloat(benchmark::State& state) {
             position = 0;
         for (int channel = 0; channel < 2; ++channel)
             streams[channel].SetInterleavedChannel(signal.data() + 2 * position, channel, 2, kBlockFrames);
-        core->Process(data);
-        core->UpdateOutputs();
+        CoreBlock(*core, data);
         position += kBlockFrames;
     }
     state.SetItemsProcessed(state.iterations() * kBlockFrames);
 }
 
 BENCHMARK(CoreAloneStereoFloat);
-BENCHMARK(ProcessorStereo16Bit)->ArgName("Publish")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ProcessorStereo16Bit)->ArgName("Publish")->Arg(0)->Arg(1);
 
 } // namespace
