@@ -1,13 +1,14 @@
 // One run of the plug-in filter in the host's in-process graph.
 #include "GraphSession.h"
 
+#include "ComPointers.h"
+
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
 #include "Orvik/Audio/Plugin/MIDIController.h"
 #include "Orvik/Audio/Plugin/PluginGUI.h"
 #include "Orvik/Math/Function.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace SondrelHost {
@@ -18,41 +19,6 @@ namespace {
 constexpr std::int64_t kReferenceUnitsPerSecond = 10000000;
 // Buffers of the source's allocator: one being filled while the filter holds the other.
 constexpr LONG kSourceBuffers = 2;
-
-// Holds one reference on a base-class object of the host (graph, source, sink).
-template <class T> class THeldObject {
-public:
-    template <class... Args> explicit THeldObject(Args&&... args) : m_object(new T(std::forward<Args>(args)...)) {
-        m_object->NonDelegatingAddRef();
-    }
-    ~THeldObject() { m_object->NonDelegatingRelease(); }
-    THeldObject(const THeldObject&) = delete;
-    THeldObject& operator=(const THeldObject&) = delete;
-    T* operator->() const { return m_object; }
-    T* Get() const { return m_object; }
-
-private:
-    T* m_object;
-};
-
-// A COM pointer released when it goes out of scope.
-template <class Interface> class TReleasing {
-public:
-    TReleasing() = default;
-    ~TReleasing() {
-        if (m_pointer != nullptr)
-            m_pointer->Release();
-    }
-    TReleasing(const TReleasing&) = delete;
-    TReleasing& operator=(const TReleasing&) = delete;
-    Interface** Out() { return &m_pointer; }
-    void** OutVoid() { return reinterpret_cast<void**>(&m_pointer); }
-    Interface* operator->() const { return m_pointer; }
-    Interface* Get() const { return m_pointer; }
-
-private:
-    Interface* m_pointer = nullptr;
-};
 
 std::string FromWide(const WCHAR* text, std::size_t capacity) {
     std::string narrow;
@@ -94,27 +60,11 @@ public:
     }
 };
 
-// The host's queue of events handed to QueueEvents. The plug-in only reads it, so it answers no
-// interface beyond IUnknown to a query.
-class CEventQueue final : public IMfxEventQueue {
+// The host's queue of events handed to QueueEvents. The plug-in only reads it, so beyond
+// IUnknown it answers no interface to a query.
+class CEventQueue final : public Platform::TComObject<IMfxEventQueue, IID_IUnknown> {
 public:
     explicit CEventQueue(std::vector<MFX_EVENT> events) : m_events(std::move(events)) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        *object = riid == IID_IUnknown ? this : nullptr;
-        if (*object == nullptr)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG remaining = --m_references;
-        if (remaining == 0)
-            delete this;
-        return remaining;
-    }
     STDMETHODIMP GetCount(int* count) override {
         if (count == nullptr)
             return E_POINTER;
@@ -131,9 +81,7 @@ public:
     }
 
 private:
-    ~CEventQueue() = default;
     std::vector<MFX_EVENT> m_events;
-    std::atomic<ULONG> m_references{0};
 };
 
 // Deletes a curve copy that the filter's factory made.
@@ -271,43 +219,43 @@ std::string UnknownParam(const std::string& label, const std::vector<SParamDescr
 }
 } // namespace
 
-bool CGraphSession::GetParam(const std::string& label, float& value, std::string& error) {
-    const int index = FindParam(label);
-    TReleasing<IMediaParams> params;
-    if (index < 0 || FAILED(m_filter->QueryInterface(IID_IMediaParams, params.OutVoid()))) {
+IMediaParams* CGraphSession::MediaParamsOf(const std::string& label, int& index, std::string& error) {
+    index = FindParam(label);
+    IMediaParams* params = index >= 0 ? Query<IMediaParams>(IID_IMediaParams) : nullptr;
+    if (params == nullptr)
         error = UnknownParam(label, m_params);
+    return params;
+}
+
+bool CGraphSession::GetParam(const std::string& label, float& value, std::string& error) {
+    int index = -1;
+    IMediaParams* params = MediaParamsOf(label, index, error);
+    if (params == nullptr)
         return false;
-    }
     const HRESULT result = params->GetParam(static_cast<DWORD>(index), &value);
-    if (FAILED(result)) {
+    params->Release();
+    if (FAILED(result))
         error = "cannot read '" + label + "': " + ResultText(result);
-        return false;
-    }
-    return true;
+    return SUCCEEDED(result);
 }
 
 bool CGraphSession::SetParam(const std::string& label, double value, std::string& error) {
-    const int index = FindParam(label);
-    TReleasing<IMediaParams> params;
-    if (index < 0 || FAILED(m_filter->QueryInterface(IID_IMediaParams, params.OutVoid()))) {
-        error = UnknownParam(label, m_params);
+    int index = -1;
+    IMediaParams* params = MediaParamsOf(label, index, error);
+    if (params == nullptr)
         return false;
-    }
     const HRESULT result = params->SetParam(static_cast<DWORD>(index), static_cast<MP_DATA>(value));
-    if (FAILED(result)) {
+    params->Release();
+    if (FAILED(result))
         error = "the filter refused '" + label + "': " + ResultText(result);
-        return false;
-    }
-    return true;
+    return SUCCEEDED(result);
 }
 
 bool CGraphSession::AddEnvelope(const SEnvelopeSetting& envelope, std::string& error) {
-    const int index = FindParam(envelope.name);
-    TReleasing<IMediaParams> params;
-    if (index < 0 || FAILED(m_filter->QueryInterface(IID_IMediaParams, params.OutVoid()))) {
-        error = UnknownParam(envelope.name, m_params);
+    int index = -1;
+    IMediaParams* params = MediaParamsOf(envelope.name, index, error);
+    if (params == nullptr)
         return false;
-    }
     MP_ENVELOPE_SEGMENT segment{};
     segment.rtStart = SecondsToReferenceTime(envelope.startSeconds);
     segment.rtEnd = SecondsToReferenceTime(envelope.endSeconds);
@@ -316,11 +264,10 @@ bool CGraphSession::AddEnvelope(const SEnvelopeSetting& envelope, std::string& e
     segment.iCurve = CurveOf(envelope.shape);
     segment.flags = MPF_ENVLP_STANDARD;
     const HRESULT result = params->AddEnvelope(static_cast<DWORD>(index), 1, &segment);
-    if (FAILED(result)) {
+    params->Release();
+    if (FAILED(result))
         error = "the filter refused the envelope of '" + envelope.name + "': " + ResultText(result);
-        return false;
-    }
-    return true;
+    return SUCCEEDED(result);
 }
 
 bool CGraphSession::MapMidiInput(const SMidiMapping& mapping, std::string& error) {

@@ -79,7 +79,10 @@ public:
     IBaseFilter* GetFilter() const { return m_filter; }
 
 private:
+    // An interface of the filter with a reference for the caller, null when it has none.
     template <class Interface> Interface* Query(const IID& iid);
+    // The media parameters and the index of a labelled parameter; null with `error` set.
+    IMediaParams* MediaParamsOf(const std::string& label, int& index, std::string& error);
 
     IStreamConsumer* m_consumer;
     IBaseFilter* m_filter = nullptr;

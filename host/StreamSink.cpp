@@ -10,14 +10,7 @@ constexpr CLSID StreamSinkClass = {0x3C51D0A7, 0x6E42, 0x4B19, {0x9F, 0x2D, 0x71
 CStreamSinkPin::CStreamSinkPin(CStreamSinkFilter* filter, CCritSec* lock)
     : CBaseInputPin("stream sink input", filter, lock, nullptr, u"Input"), m_sink(filter) {}
 
-HRESULT CStreamSinkPin::CheckMediaType(const CMediaType* type) {
-    if (type == nullptr)
-        return E_POINTER;
-    return IsEqualGUID(type->majortype, MEDIATYPE_Audio) && IsEqualGUID(type->formattype, FORMAT_WaveFormatEx) &&
-                   type->cbFormat >= sizeof(WAVEFORMATEX) && type->pbFormat != nullptr
-               ? S_OK
-               : VFW_E_TYPE_NOT_ACCEPTED;
-}
+HRESULT CStreamSinkPin::CheckMediaType(const CMediaType* type) { return Platform::CheckWaveAudioType(type); }
 
 STDMETHODIMP CStreamSinkPin::Receive(IMediaSample* sample) {
     const HRESULT result = CBaseInputPin::Receive(sample);

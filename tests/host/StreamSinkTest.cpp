@@ -2,6 +2,8 @@
 // block's bytes to its consumer in order and passes the end of the stream on.
 #include "StreamSink.h"
 
+#include "ComPointers.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -10,6 +12,7 @@
 namespace {
 
 using SondrelHost::CStreamSinkFilter;
+using SondrelHost::THeldObject;
 
 class CRecordingConsumer final : public SondrelHost::IStreamConsumer {
 public:
@@ -21,68 +24,61 @@ public:
     int ends = 0;
 };
 
-template <typename T> struct THeld {
-    template <typename... Args> explicit THeld(Args&&... args) : object(new T(std::forward<Args>(args)...)) {
-        object->NonDelegatingAddRef();
+// A source connected to the sink in a graph, not yet paused.
+class StreamSinkTest : public ::testing::Test {
+protected:
+    StreamSinkTest()
+        : m_source(Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, 32000, 16)), 64, 2),
+          m_sink(&m_consumer) {}
+
+    void SetUp() override {
+        ASSERT_EQ(m_graph->AddFilter(m_source.Get(), u"Source"), S_OK);
+        ASSERT_EQ(m_graph->AddFilter(m_sink.Get(), u"Sink"), S_OK);
+        ASSERT_EQ(m_graph->Connect(m_source->OutputPin(), m_sink->InputPin()), S_OK);
     }
-    ~THeld() { object->NonDelegatingRelease(); }
-    T* operator->() const { return object; }
-    T* object;
+
+    CRecordingConsumer m_consumer;
+    THeldObject<Platform::CInProcessGraph> m_graph;
+    THeldObject<Platform::CGraphSourceFilter> m_source;
+    THeldObject<CStreamSinkFilter> m_sink;
 };
 
-TEST(StreamSinkTest, HandsEveryBlockAndTheEndOfStreamToItsConsumer) {
-    CRecordingConsumer consumer;
-    const CMediaType type = Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, 32000, 16));
-    THeld<Platform::CInProcessGraph> graph;
-    THeld<Platform::CGraphSourceFilter> source(type, 64, 2);
-    THeld<CStreamSinkFilter> sink(&consumer);
-    ASSERT_EQ(graph->AddFilter(source.object, u"Source"), S_OK);
-    ASSERT_EQ(graph->AddFilter(sink.object, u"Sink"), S_OK);
-    ASSERT_EQ(graph->Connect(source->OutputPin(), sink->InputPin()), S_OK);
-    ASSERT_EQ(graph->Pause(), S_OK);
-    ASSERT_EQ(graph->Run(0), S_OK);
-
+TEST_F(StreamSinkTest, HandsEveryBlockAndTheEndOfStreamToItsConsumer) {
+    ASSERT_EQ(m_graph->Pause(), S_OK);
+    ASSERT_EQ(m_graph->Run(0), S_OK);
     std::vector<BYTE> first(64);
     std::iota(first.begin(), first.end(), 0);
     const std::vector<BYTE> second = {9, 8, 7, 6};
     const REFERENCE_TIME start = 0;
-    ASSERT_EQ(source->DeliverBlock(first.data(), 64, &start, nullptr, Platform::SampleSyncPoint), S_OK);
-    ASSERT_EQ(source->DeliverBlock(second.data(), 4, nullptr, nullptr, 0), S_OK);
-    ASSERT_EQ(source->DeliverBlock(second.data(), 0, nullptr, nullptr, 0), S_OK);
-    ASSERT_EQ(source->DeliverEndOfStream(), S_OK);
+    ASSERT_EQ(m_source->DeliverBlock(first.data(), 64, &start, nullptr, Platform::SampleSyncPoint), S_OK);
+    ASSERT_EQ(m_source->DeliverBlock(second.data(), 4, nullptr, nullptr, 0), S_OK);
+    ASSERT_EQ(m_source->DeliverBlock(second.data(), 0, nullptr, nullptr, 0), S_OK);
+    ASSERT_EQ(m_source->DeliverEndOfStream(), S_OK);
 
-    ASSERT_EQ(consumer.blocks.size(), 2u);
-    EXPECT_EQ(consumer.blocks[0], first);
-    EXPECT_EQ(consumer.blocks[1], second);
-    EXPECT_EQ(consumer.ends, 1);
-    EXPECT_EQ(sink->GetBlocksReceived(), 3);
-    EXPECT_EQ(sink->GetBytesReceived(), 68);
-    EXPECT_EQ(sink->GetEndsOfStream(), 1);
-    graph->Stop();
+    ASSERT_EQ(m_consumer.blocks.size(), 2u);
+    EXPECT_EQ(m_consumer.blocks[0], first);
+    EXPECT_EQ(m_consumer.blocks[1], second);
+    EXPECT_EQ(m_consumer.ends, 1);
+    EXPECT_EQ(m_sink->GetBlocksReceived(), 3);
+    EXPECT_EQ(m_sink->GetBytesReceived(), 68);
+    EXPECT_EQ(m_sink->GetEndsOfStream(), 1);
+    m_graph->Stop();
 }
 
-TEST(StreamSinkTest, RefusesWhatIsNotAudio) {
-    THeld<CStreamSinkFilter> sink(nullptr);
+TEST_F(StreamSinkTest, BlocksBeforeThePauseAreRefused) {
+    const std::vector<BYTE> block(16, 0);
+    EXPECT_EQ(m_source->DeliverBlock(block.data(), 16, nullptr, nullptr, 0), VFW_E_NOT_COMMITTED);
+    EXPECT_TRUE(m_consumer.blocks.empty());
+}
+
+TEST(StreamSinkPinTest, RefusesWhatIsNotAudio) {
+    THeldObject<CStreamSinkFilter> sink(nullptr);
     CMediaType audio = Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_IEEE_FLOAT, 6, 96000, 32));
     EXPECT_EQ(sink->InputPin()->CheckMediaType(&audio), S_OK);
     CMediaType other = audio;
     other.majortype = GUID_NULL;
     EXPECT_EQ(sink->InputPin()->CheckMediaType(&other), VFW_E_TYPE_NOT_ACCEPTED);
     EXPECT_EQ(sink->InputPin()->CheckMediaType(nullptr), E_POINTER);
-}
-
-TEST(StreamSinkTest, BlocksBeforeThePauseAreRefused) {
-    CRecordingConsumer consumer;
-    const CMediaType type = Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, 8000, 8));
-    THeld<Platform::CInProcessGraph> graph;
-    THeld<Platform::CGraphSourceFilter> source(type, 16, 1);
-    THeld<CStreamSinkFilter> sink(&consumer);
-    ASSERT_EQ(graph->AddFilter(source.object, u"Source"), S_OK);
-    ASSERT_EQ(graph->AddFilter(sink.object, u"Sink"), S_OK);
-    ASSERT_EQ(graph->Connect(source->OutputPin(), sink->InputPin()), S_OK);
-    const std::vector<BYTE> block(16, 0x80);
-    EXPECT_EQ(source->DeliverBlock(block.data(), 16, nullptr, nullptr, 0), VFW_E_NOT_COMMITTED);
-    EXPECT_TRUE(consumer.blocks.empty());
 }
 
 } // namespace
