@@ -362,7 +362,9 @@ bool CGraphSession::Connect(const WAVEFORMATEX& format, int blockFrames, std::st
         error = "the filter lacks its \"Input\" or \"Output\" pin";
         return false;
     }
-    HRESULT result = graph.graph->Connect(graph.source->OutputPin(), input.Get());
+    // The complete type is offered as it is, so a refusal is the filter's own answer to it.
+    const CMediaType type = Platform::MakeAudioMediaType(format);
+    HRESULT result = graph.graph->Connect(graph.source->OutputPin(), input.Get(), &type);
     if (FAILED(result)) {
         error = "the filter refused the input format: " + ResultText(result);
         return false;

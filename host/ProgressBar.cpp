@@ -39,11 +39,15 @@ void CProgressBar::Update(std::int64_t done) {
 
 std::string CProgressBar::Format(std::int64_t done, std::int64_t total) {
     const int percent = PercentDone(done, total);
-    const int filled = percent * kBarWidth / 100;
-    std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                      std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] ";
+    const auto filled = static_cast<std::size_t>(percent * kBarWidth / 100);
     const std::string number = std::to_string(percent);
-    bar += std::string(3 - std::min<std::size_t>(3, number.size()), ' ') + number + "%";
+    std::string bar(1, '[');
+    bar.append(filled, '#');
+    bar.append(static_cast<std::size_t>(kBarWidth) - filled, ' ');
+    bar.append("] ");
+    bar.append(3 - std::min<std::size_t>(3, number.size()), ' ');
+    bar.append(number);
+    bar.push_back('%');
     return bar;
 }
 

@@ -84,24 +84,35 @@ std::vector<SPeak> FindPeaks(const FCurve& curve, double lowHz, double highHz, i
 
 std::string FormatCurvesCsv(const std::vector<SNamedCurve>& curves, double lowHz, double highHz) {
     std::string text = "frequency_hz";
-    for (const SNamedCurve& curve : curves)
-        text += "," + CsvField(curve.name);
-    text += "\n";
+    for (const SNamedCurve& curve : curves) {
+        text += ',';
+        text += CsvField(curve.name);
+    }
+    text += '\n';
     for (double frequency = std::ceil(lowHz); frequency <= highHz; frequency += 1.0) {
         text += FormatNumber("%.0f", frequency);
-        for (const SNamedCurve& curve : curves)
-            text += "," + FormatNumber("%.2f", static_cast<double>(curve.curve(static_cast<float>(frequency))));
-        text += "\n";
+        for (const SNamedCurve& curve : curves) {
+            text += ',';
+            text += FormatNumber("%.2f", static_cast<double>(curve.curve(static_cast<float>(frequency))));
+        }
+        text += '\n';
     }
     return text;
 }
 
 std::string FormatPeaks(const std::string& curveName, const std::vector<SPeak>& peaks) {
-    std::string text = "Peaks of " + curveName + ":\n";
+    std::string text = "Peaks of ";
+    text += curveName;
+    text += ":\n";
     if (peaks.empty())
         text += "  none above the floor\n";
-    for (const SPeak& peak : peaks)
-        text += "  " + FormatNumber("%10.2f", peak.frequency) + " Hz  " + FormatNumber("%8.2f", peak.levelDb) + " dB\n";
+    for (const SPeak& peak : peaks) {
+        text += "  ";
+        text += FormatNumber("%10.2f", peak.frequency);
+        text += " Hz  ";
+        text += FormatNumber("%8.2f", peak.levelDb);
+        text += " dB\n";
+    }
     return text;
 }
 

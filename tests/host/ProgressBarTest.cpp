@@ -38,8 +38,13 @@ TEST(ProgressBarTest, RedrawsOnlyWhenThePercentageChangesAndEndsItsLine) {
         bar.Update(10);
         bar.Update(1000);
     }
-    EXPECT_EQ(Drawn(file), "\r" + CProgressBar::Format(0, 1000) + "\r" + CProgressBar::Format(10, 1000) + "\r" +
-                               CProgressBar::Format(1000, 1000) + "\n");
+    std::string expected;
+    for (const int done : {0, 10, 1000}) {
+        expected += '\r';
+        expected += CProgressBar::Format(done, 1000);
+    }
+    expected += '\n';
+    EXPECT_EQ(Drawn(file), expected);
     std::fclose(file);
 }
 
