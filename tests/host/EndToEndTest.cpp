@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -268,6 +269,62 @@ TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
         ASSERT_TRUE(FirstPeak(run.out, "Instant Spectrum(1)", frequency, level)) << run.out;
         EXPECT_NEAR(level, testCase.expected, 0.05);
     }
+}
+
+TEST_F(EndToEndTest, AStateSavedFromOneFilterRestoresEveryParameterOfAnother) {
+    setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
+    SondrelHost::CPluginModule module;
+    std::string error;
+    ASSERT_TRUE(module.Load(SONDREL_TEST_MODULE, error)) << error;
+    ASSERT_EQ(module.Register(), S_OK);
+    std::vector<BYTE> state;
+    std::vector<float> values;
+    {
+        SondrelHost::CGraphSession first(nullptr);
+        ASSERT_TRUE(first.CreateFilter(module, error)) << error;
+        // Every writable parameter ("Bypass" and the core's inputs, before the "OUT:" ones) a
+        // quarter of the way into its range.
+        for (const SondrelHost::SParamDescription& param : first.GetParams()) {
+            if (param.label.rfind("OUT:", 0) == 0)
+                break;
+            const double value = param.minimum + (param.maximum - param.minimum) / 4.0;
+            ASSERT_TRUE(first.SetParam(param.label, value, error)) << error;
+            float set = 0.0f;
+            ASSERT_TRUE(first.GetParam(param.label, set, error)) << error;
+            values.push_back(set);
+        }
+        ASSERT_GT(values.size(), 10u);
+        ASSERT_TRUE(first.SaveState(state, error)) << error;
+    }
+    SondrelHost::CGraphSession second(nullptr);
+    ASSERT_TRUE(second.CreateFilter(module, error)) << error;
+    ASSERT_TRUE(second.LoadState(state, error)) << error;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& label = second.GetParams()[i].label;
+        SCOPED_TRACE(label);
+        float loaded = 0.0f;
+        ASSERT_TRUE(second.GetParam(label, loaded, error)) << error;
+        EXPECT_EQ(loaded, values[i]);
+    }
+    // A document that is not one is refused and named as such.
+    const std::vector<BYTE> garbage(40, 'x');
+    EXPECT_FALSE(second.LoadState(garbage, error));
+    EXPECT_NE(error.find("the filter refused the state"), std::string::npos) << error;
+}
+
+TEST_F(EndToEndTest, AnEmptyFileStillRunsTheTail) {
+    const std::string path = m_folder.File("empty.wav");
+    SF_INFO info{};
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.channels = 2;
+    info.samplerate = kRate;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    sf_close(file);
+    const SRun run = RunHost({path, "--out", m_folder.File("out.wav")});
+    ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
+    EXPECT_NE(run.out.find("Delivered: 0 frames for the input"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Peaks of Instant Spectrum(1):\n  none above the floor\n"), std::string::npos) << run.out;
 }
 
 } // namespace
