@@ -5,6 +5,7 @@
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -68,6 +69,12 @@ TEST(HostRunTest, UnusableInputsAndModulesFailWithTheirReason) {
     std::ofstream(text) << "not audio";
     const std::string missing = folder.File("missing.wav");
     const std::string state = folder.File("missing.state");
+    const std::string wide = folder.File("wide.wav");
+    SF_INFO info{};
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.channels = 9;
+    info.samplerate = 8000;
+    sf_close(sf_open(wide.c_str(), SFM_WRITE, &info));
     const struct {
         std::vector<const char*> arguments;
         std::string reason;
@@ -75,6 +82,7 @@ TEST(HostRunTest, UnusableInputsAndModulesFailWithTheirReason) {
         {{missing.c_str()}, "cannot read '" + missing + "'"},
         {{text.c_str()}, "cannot read '" + text + "'"},
         {{"--load-state", state.c_str()}, "cannot read '" + state + "'"},
+        {{wide.c_str()}, "'" + wide + "' has 9 channels; the host streams at most 8"},
         {{"--module", "/nonexistent/module.so", "--registry", folder.Path().c_str()},
          "cannot find the plug-in module '/nonexistent/module.so'"},
         {{"--module", NOT_A_PLUGIN_MODULE, "--registry", folder.Path().c_str()},
