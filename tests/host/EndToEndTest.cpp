@@ -20,9 +20,6 @@
 #include <string>
 #include <vector>
 
-// The plug-in module is a target of this build once its sources are in the tree.
-#ifdef SONDREL_TEST_MODULE
-
 namespace {
 
 using SondrelHost::ESampleFormat;
@@ -302,5 +299,3 @@ TEST_F(EndToEndTest, AnEmptyFileStillRunsTheTail) {
 }
 
 } // namespace
-
-#endif // SONDREL_TEST_MODULE

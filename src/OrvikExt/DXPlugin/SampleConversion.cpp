@@ -50,4 +50,11 @@ void PassThrough(const BYTE* input, int inputBits, const float* inputValues, BYT
     }
 }
 
+void FillSilence(BYTE* samples, int bits, int count) {
+    if (count <= 0)
+        return;
+    const auto bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(bits / 8);
+    std::memset(samples, bits == 8 ? 128 : 0, bytes);
+}
+
 } // namespace OrvikExt::DXPlugin

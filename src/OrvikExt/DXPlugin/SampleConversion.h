@@ -17,4 +17,7 @@ void ConvertFromFloat(const float* values, BYTE* samples, int bits, int count);
 // written in the output's width. Nothing is written when both sides are the same buffer.
 void PassThrough(const BYTE* input, int inputBits, const float* inputValues, BYTE* output, int outputBits, int count);
 
+// Writes `count` silent values of `bits` (8 bits: 128; 16 and 32 bits: 0).
+void FillSilence(BYTE* samples, int bits, int count);
+
 } // namespace OrvikExt::DXPlugin

@@ -1,0 +1,134 @@
+// The filter's audio engine: the plug-in internals around the product core, the pins' format
+// answers, PCM to float and back, the media parameters turned into per-block values and ramps,
+// one segment of samples through the bypass manager and the core, and the publication of the
+// core's output values to automation and MIDI.
+#pragma once
+
+#include "OrvikExt/DXPlugin/DXi.h"
+#include "OrvikExt/DXPlugin/MediaParams.h"
+
+#include "Orvik/Audio/DSP/AudioStream.h"
+#include "Orvik/Audio/DSP/ParamsValues.h"
+#include "Orvik/Audio/DSP/ParamsVariations.h"
+#include "Orvik/Audio/Plugin/AudioPluginInternals.h"
+#include "Orvik/System/LockableBool.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace OrvikExt::DXPlugin {
+
+// Core input parameter i is media parameter i + 1 ("Bypass" is 0); core output value j is media
+// parameter n + 1 + j for n core inputs.
+//
+// The audio leaves exactly as it came in when the core has no audio outputs (the analyzer only
+// listens): its float output is never written back; the host's output is the input itself in
+// place, the input passed through by value otherwise, and silence in the tail.
+//
+// Process, AllocateResources, FreeResources and PublishOutputs run under the filter lock (this
+// object's CCritSec) held by their callers; RefreshParamsAndOutputs runs on the host's user-
+// interface thread and changes the core only while no audio flows. After the first blocks of a
+// stream have grown the conversion buffers, the audio path allocates nothing.
+class CDXPlugProcessor : public CDXi, public IMediaParamsClient {
+public:
+    // Takes ownership of `core` (not null) and `gui` (may be null); copies `productInfo` when
+    // given. Construction cannot fail: `result` is left as it is.
+    CDXPlugProcessor(HRESULT* result, Orvik::Audio::DSP::IFilter* core, double refreshRate,
+                     Orvik::Audio::Plugin::IPluginGUI* gui,
+                     const Orvik::DataModel::Objects::IConstProductInfo* productInfo);
+    ~CDXPlugProcessor() override;
+    CDXPlugProcessor(const CDXPlugProcessor&) = delete;
+    CDXPlugProcessor& operator=(const CDXPlugProcessor&) = delete;
+
+    // CDXi
+    HRESULT Initialize() override;
+    // S_OK when the filter has no channels or the format has the filter's channel count.
+    HRESULT IsValidInputFormat(const WAVEFORMATEX& format) const override;
+    HRESULT IsValidOutputFormat(const WAVEFORMATEX& format) const override;
+    // S_OK when both channel counts are equal.
+    HRESULT IsValidTransform(const WAVEFORMATEX& input, const WAVEFORMATEX& output) const override;
+    // Sets the channel count to the filter's when that is not 0; nothing else changes.
+    HRESULT SuggestOutputFormat(WAVEFORMATEX& format) const override;
+    const WAVEFORMATEX& GetInputFormat() const override { return m_inputFormat; }
+    const WAVEFORMATEX& GetOutputFormat() const override { return m_outputFormat; }
+    // One segment: S_OK with output, S_FALSE for a missing output or output buffer and once the
+    // tail (no input) has become silent. Never an error of its own.
+    HRESULT Process(LONGLONG sampleTime, CBufferDescriptor* input, CBufferDescriptor* output) override;
+    // At Pause from Stopped: the sample rate, the parameters, automation captures, outputs.
+    HRESULT AllocateResources() override;
+    // At Stop: every capture ended, conversion buffers freed.
+    HRESULT FreeResources() override;
+
+    // IMediaParamsClient: a host-side change while no audio flows reaches the core at once
+    // (changes jump) and the outputs are brought up to date; while audio flows, nothing here.
+    void RefreshParamsAndOutputs() override;
+
+    // The media parameters' state at the block start becomes the core's values and ramps: a value
+    // set or captured since the last block ramps linearly over `frames` samples (jumps for 0).
+    void FillParamsVariations(int frames);
+    // Entry 0 of the variations takes every core input's current media-parameter value.
+    void CopyMediaParamsToVariations();
+    // After a block: when the outputs are due, the core's output values go to the media
+    // parameters (reported to the host where automation is enabled) and to MIDI, then the
+    // editor's copies are synchronised.
+    void PublishOutputs();
+
+    // The filter's channel count: the core's audio outputs, or its inputs when it has none.
+    int GetChannelCount() const;
+    // A block is processed in place when the processor is ready and both formats are identical.
+    bool IsInPlace() const;
+    bool HasAudioOutputs() const;
+
+    // The sorted sample positions in [from, to) where an envelope segment starts or ends, in a
+    // vector reserved at construction (an empty list without media parameters).
+    HRESULT CollectEnvelopePoints(std::int64_t from, std::int64_t to);
+    const std::vector<std::int64_t>& GetEnvelopePoints() const { return m_envelopePoints; }
+
+    Orvik::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
+    Orvik::System::CLockableBool& GetStreamingFlag() { return m_streaming; }
+    CMediaParams* GetMediaParams() const { return m_mediaParams; }
+    const Orvik::Audio::DSP::IParamsVariations& GetParamsVariations() const { return m_variations; }
+    const Orvik::Audio::DSP::CParamsValues& GetCurrentValues() const { return m_currentValues; }
+
+    // Where the descriptor's part of the sample starts, or null. A buffer that needs clearing is
+    // zeroed whole first unless the sample keeps that state itself (the host's sample flag).
+    static BYTE* GetWritePointer(CBufferDescriptor& descriptor);
+
+protected:
+    // Grows the conversion buffers and converts 8- or 16-bit input (null: none). Gives the input's
+    // float values and the float output work buffer, which in place is the input's.
+    void ConvertToFloat(const BYTE* input, int bits, int inputCount, int outputCount, float*& inputValues,
+                        float*& outputValues);
+    // Each value clipped to [-1, 1] and written in `bits` (8 or 16; other widths do nothing).
+    static void ConvertFromFloat(const float* values, BYTE* samples, int bits, int count);
+
+    WAVEFORMATEX m_inputFormat{};
+    WAVEFORMATEX m_outputFormat{};
+    CMediaParams* m_mediaParams = nullptr; // the filter's; may be null
+    bool m_ready = false;
+    Orvik::System::CLockableBool m_streaming;
+    Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
+
+private:
+    // Grows a conversion buffer to `count` floats; the old content is not kept.
+    static float* Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count);
+    void FreeConversionBuffers();
+    int GetCoreInputCount() const { return m_currentValues.GetCount(); }
+
+    Orvik::Audio::DSP::IFilter* m_core; // owned by the internals
+    bool m_rampPending = false;
+    Orvik::Audio::DSP::CParamsValues m_currentValues;
+    Orvik::Audio::DSP::CParamsVariations m_variations;
+    // The three entries as they are filled, then copied into the variations.
+    Orvik::Audio::DSP::CParamsValues m_entries[Orvik::Audio::DSP::CParamsVariations::kVariationsCount];
+    Orvik::Audio::DSP::CAudioStream m_inputStreams[2];
+    Orvik::Audio::DSP::CAudioStream m_outputStreams[2];
+    std::unique_ptr<float[]> m_inputBuffer;
+    int m_inputCapacity = 0;
+    std::unique_ptr<float[]> m_outputBuffer;
+    int m_outputCapacity = 0;
+    std::vector<std::int64_t> m_envelopePoints;
+};
+
+} // namespace OrvikExt::DXPlugin
