@@ -15,6 +15,12 @@ CUnknown::~CUnknown() { --activeObjects; }
 
 LONG CUnknown::ObjectsActive() { return activeObjects.load(); }
 
+CLiveObjectCount::CLiveObjectCount() { ++activeObjects; }
+
+CLiveObjectCount::CLiveObjectCount(const CLiveObjectCount&) { ++activeObjects; }
+
+CLiveObjectCount::~CLiveObjectCount() { --activeObjects; }
+
 STDMETHODIMP CUnknown::NonDelegatingQueryInterface(REFIID riid, void** object) {
     if (object == nullptr)
         return E_POINTER;

@@ -344,6 +344,17 @@ TEST(ClassTemplates, FactoryCreatesObjectsAndCountsThemForUnloading) {
     EXPECT_EQ(AMovieDllGetClassObject(TestTemplates, 2, TestFilterClass, IID_IPin, &none), E_NOINTERFACE);
 }
 
+TEST(ClassTemplates, ObjectsOutsideTheBaseClassesKeepTheModuleLoadedWhileCounted) {
+    const LONG before = CUnknown::ObjectsActive();
+    {
+        const CLiveObjectCount counted;
+        const CLiveObjectCount copy(counted);
+        EXPECT_EQ(CUnknown::ObjectsActive(), before + 2);
+        EXPECT_EQ(AMovieDllCanUnloadNow(), S_FALSE);
+    }
+    EXPECT_EQ(CUnknown::ObjectsActive(), before);
+}
+
 std::string RegistryText(const std::string& path, const char* name) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)

@@ -67,7 +67,8 @@ public:
     STDMETHODIMP_(ULONG) NonDelegatingAddRef() override;
     STDMETHODIMP_(ULONG) NonDelegatingRelease() override;
 
-    // Objects of the base classes alive in the process (DllCanUnloadNow waits for 0).
+    // Objects of the base classes alive in the process, with those a CLiveObjectCount counts
+    // (DllCanUnloadNow waits for 0).
     static LONG ObjectsActive();
 
 protected:
@@ -89,6 +90,16 @@ private:
 
     CNonDelegating m_inner;
     LPUNKNOWN m_owner;
+};
+
+// Counts an object that is not a CUnknown among the live objects of the process (the count
+// DllCanUnloadNow waits on) from its construction to its destruction: a member of such an object.
+class CLiveObjectCount {
+public:
+    CLiveObjectCount();
+    CLiveObjectCount(const CLiveObjectCount&);
+    CLiveObjectCount& operator=(const CLiveObjectCount&) { return *this; }
+    ~CLiveObjectCount();
 };
 
 // The IUnknown methods of a class derived from CUnknown and from COM interfaces: all three go

@@ -5,6 +5,7 @@
 
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
 #include "OrvikExt/DXPlugin/HostStateStream.h"
+#include "OrvikExt/DXPlugin/Instrument.h"
 #include "OrvikExt/DXPlugin/MediaFormat.h"
 #include "OrvikExt/DXPlugin/Registration.h"
 
@@ -66,6 +67,13 @@ CDXPlug::CDXPlug(LPUNKNOWN outer, HRESULT* result, const AMOVIESETUP_FILTER* set
         const CFactoryTemplate* templates = GetClassTemplates(count);
         m_softSynth = AreTemplatesRegisteredAsSoftSynths(templates, count);
     }
+    m_instrument = new (std::nothrow) CInstrument();
+    if (m_instrument == nullptr) {
+        if (result != nullptr)
+            *result = E_OUTOFMEMORY;
+        return;
+    }
+    m_instrument->AddRef();
     if (result != nullptr && SUCCEEDED(*result))
         *result = S_OK;
 }

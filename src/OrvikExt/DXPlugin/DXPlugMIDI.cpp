@@ -294,46 +294,46 @@ STDMETHODIMP CDXPlug::GetOutputPort(IMfxInputPort** port) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The instrument's lists.
+// The instrument's lists. A filter without its instrument failed construction (out of memory).
 
 STDMETHODIMP CDXPlug::GetBankList(int** banks, int* count) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->GetBankList(banks, count) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->GetBankList(banks, count) : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CDXPlug::IsDrumPatch(int bank, int patch) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->IsDrumPatch(bank, patch) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->IsDrumPatch(bank, patch) : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CDXPlug::IsPatchValid(int bank, int patch) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->IsPatchValid(bank, patch) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->IsPatchValid(bank, patch) : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CDXPlug::GetPatchNames(int bank, IMfxNameList** list) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->GetPatchNames(bank, list) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->GetPatchNames(bank, list) : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CDXPlug::GetNoteNames(int bank, int patch, IMfxNameList** list) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->GetNoteNames(bank, patch, list) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->GetNoteNames(bank, patch, list) : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CDXPlug::GetControllerNames(IMfxNameList** list) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->GetControllerNames(list) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->GetControllerNames(list) : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CDXPlug::GetRpnNames(IMfxNameList** list) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->GetRpnNames(list) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->GetRpnNames(list) : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP CDXPlug::GetNrpnNames(IMfxNameList** list) {
     CAutoLock lock(this);
-    return m_instrument != nullptr ? m_instrument->GetNrpnNames(list) : E_NOTIMPL;
+    return m_instrument != nullptr ? m_instrument->GetNrpnNames(list) : E_OUTOFMEMORY;
 }
 
 } // namespace OrvikExt::DXPlugin

@@ -252,6 +252,34 @@ TEST_F(DXPlugMIDITest, AControlChangeCapturesItsParameterUntilStop) {
     setter->Release();
 }
 
+TEST_F(DXPlugMIDITest, BankAndNameQuestionsGoToTheInstrumentDefault) {
+    int* banks = nullptr;
+    int count = 0;
+    ASSERT_EQ(S_OK, m_filter->GetBankList(&banks, &count));
+    ASSERT_EQ(1, count);
+    EXPECT_EQ(0, banks[0]);
+    CoTaskMemFree(banks);
+    EXPECT_EQ(S_FALSE, m_filter->IsDrumPatch(0, 0));
+    EXPECT_EQ(S_OK, m_filter->IsPatchValid(0, 127));
+    EXPECT_EQ(E_INVALIDARG, m_filter->IsPatchValid(16384, 0));
+    EXPECT_EQ(E_POINTER, m_filter->GetControllerNames(nullptr));
+
+    IMfxNameList* patches = nullptr;
+    ASSERT_EQ(S_OK, m_filter->GetPatchNames(5, &patches));
+    char title[64];
+    ASSERT_EQ(S_OK, patches->GetTitle(title, 64));
+    EXPECT_STREQ("Default Patches", title);
+    patches->Release();
+    IMfxNameList* notes = nullptr;
+    ASSERT_EQ(S_FALSE, m_filter->GetNoteNames(0, 0, &notes));
+    notes->Release();
+    for (auto get : {&CDXPlug::GetControllerNames, &CDXPlug::GetRpnNames, &CDXPlug::GetNrpnNames}) {
+        IMfxNameList* list = nullptr;
+        ASSERT_EQ(S_OK, (m_filter.Get()->*get)(&list));
+        list->Release();
+    }
+}
+
 class DXPlugQueueTest : public DXPlugMIDITest {
 protected:
     void SetUp() override {
