@@ -92,6 +92,8 @@ public:
 
     // What the host binding, the presets and the editor use directly.
     DSP::IFilter& GetFilter() { return *m_filter; }
+    // The editor, null without one.
+    IPluginGUI* GetGUI() { return m_gui; }
     DSP::CFilterBypassManager& GetBypassManager() { return m_bypassManager; }
     Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() { return m_inputParamsInfo; }
     CMIDIController& GetMIDIController() { return m_midiController; }

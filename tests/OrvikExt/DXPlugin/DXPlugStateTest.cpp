@@ -1,0 +1,211 @@
+// The filter's host-state stream through IPersistStream (framing, size, round trip, damaged
+// streams, undo states) and its static presets.
+#include "OrvikExt/DXPlugin/DXPlug.h"
+
+#include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace OrvikExt::DXPlugin {
+namespace {
+
+using OrvikTest::THeld;
+
+template <typename Interface> class TInterface {
+public:
+    TInterface(CDXPlug& filter, REFIID riid) {
+        EXPECT_EQ(S_OK, filter.NonDelegatingQueryInterface(riid, reinterpret_cast<void**>(&m_pointer)));
+    }
+    ~TInterface() {
+        if (m_pointer != nullptr)
+            m_pointer->Release();
+    }
+    TInterface(const TInterface&) = delete;
+    TInterface& operator=(const TInterface&) = delete;
+    Interface* operator->() const { return m_pointer; }
+
+private:
+    Interface* m_pointer = nullptr;
+};
+
+std::vector<BYTE> StreamBytes(IStream* stream) {
+    STATSTG statistics{};
+    stream->Stat(&statistics, STATFLAG_NONAME);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(statistics.cbSize.QuadPart));
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    ULONG read = 0;
+    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    return bytes;
+}
+
+std::vector<BYTE> VersionBlock() {
+    std::vector<BYTE> bytes;
+    for (const char c : std::string("00000000000 ")) {
+        bytes.push_back(static_cast<BYTE>(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+// The media parameters' values of "Bypass" and the core's inputs.
+std::vector<MP_DATA> InputValues(CDXPlug& filter) {
+    TInterface<IMediaParams> params(filter, IID_IMediaParams);
+    std::vector<MP_DATA> values;
+    const int count = filter.GetInternals().GetInputParamsInfo().GetCount();
+    for (int i = 0; i < count; ++i) {
+        MP_DATA value = 0;
+        params->GetParam(static_cast<DWORD>(i), &value);
+        values.push_back(value);
+    }
+    return values;
+}
+
+class DXPlugStateTest : public testing::Test {
+protected:
+    // Sets every core input to a value away from its default.
+    static void ChangeEveryInput(CDXPlug& filter) {
+        TInterface<IMediaParams> params(filter, IID_IMediaParams);
+        TInterface<IMediaParamInfo> infos(filter, IID_IMediaParamInfo);
+        const int count = filter.GetInternals().GetInputParamsInfo().GetCount();
+        for (int i = 1; i < count; ++i) {
+            MP_PARAMINFO info{};
+            ASSERT_EQ(S_OK, infos->GetParamInfo(static_cast<DWORD>(i), &info));
+            const MP_DATA value = info.mpdNeutralValue == info.mpdMaxValue ? info.mpdMinValue : info.mpdMaxValue;
+            ASSERT_EQ(S_OK, params->SetParam(static_cast<DWORD>(i), value)) << i;
+        }
+    }
+
+    static HRESULT Load(CDXPlug& filter, const std::vector<BYTE>& bytes) {
+        TInterface<IPersistStream> persist(filter, IID_IPersistStream);
+        IStream* stream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+        const HRESULT result = persist->Load(stream);
+        stream->Release();
+        return result;
+    }
+
+    OrvikTest::CDXPlugEnvironment m_environment;
+};
+
+TEST_F(DXPlugStateTest, SavesTheVersionBlockTheLengthAndTheDocument) {
+    THeld<CDXPlug> filter(OrvikTest::NewFilter());
+    TInterface<IPersistStream> persist(*filter.Get(), IID_IPersistStream);
+    IStream* stream = SHCreateMemStream(nullptr, 0);
+    ASSERT_EQ(S_OK, persist->Save(stream, TRUE));
+    const std::vector<BYTE> bytes = StreamBytes(stream);
+    stream->Release();
+
+    const std::vector<BYTE> version = VersionBlock();
+    ASSERT_GT(bytes.size(), 28u);
+    EXPECT_TRUE(std::equal(version.begin(), version.end(), bytes.begin()));
+    const std::uint32_t length = bytes[24] | bytes[25] << 8 | bytes[26] << 16 | static_cast<std::uint32_t>(bytes[27]) << 24;
+    ASSERT_EQ(bytes.size(), 28u + length);
+    EXPECT_EQ(0, bytes.back());
+    const std::string text(reinterpret_cast<const char*>(&bytes[28]), length - 1);
+    EXPECT_NE(std::string::npos, text.find("<Preset>"));
+
+    ULARGE_INTEGER size{};
+    ASSERT_EQ(S_OK, persist->GetSizeMax(&size));
+    EXPECT_GE(size.QuadPart, bytes.size());
+}
+
+TEST_F(DXPlugStateTest, ARoundTripIntoAFreshFilterRestoresEveryParameter) {
+    THeld<CDXPlug> saved(OrvikTest::NewFilter());
+    ChangeEveryInput(*saved.Get());
+    const std::vector<MP_DATA> values = InputValues(*saved.Get());
+    IStream* stream = SHCreateMemStream(nullptr, 0);
+    {
+        TInterface<IPersistStream> persist(*saved.Get(), IID_IPersistStream);
+        ASSERT_EQ(S_OK, persist->Save(stream, TRUE));
+    }
+    const std::vector<BYTE> bytes = StreamBytes(stream);
+    stream->Release();
+
+    THeld<CDXPlug> loaded(OrvikTest::NewFilter());
+    ASSERT_NE(values, InputValues(*loaded.Get()));
+    const int statesBefore = loaded->GetInternals().GetHistoryManager().GetStatesCount();
+    ASSERT_EQ(S_OK, Load(*loaded.Get(), bytes));
+    EXPECT_EQ(values, InputValues(*loaded.Get()));
+    EXPECT_EQ(statesBefore + 1, loaded->GetInternals().GetHistoryManager().GetStatesCount());
+}
+
+TEST_F(DXPlugStateTest, DamagedStreamsKeepTheStateAndStillStoreAnUndoState) {
+    const std::string document = "<Preset><inputParams><paramCount>1</paramCount></inputParams></Preset>";
+    auto framed = [](std::uint32_t length, const std::string& body) {
+        std::vector<BYTE> bytes = VersionBlock();
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<BYTE>(length >> (8 * i)));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    };
+    struct SCase {
+        const char* name;
+        std::vector<BYTE> bytes;
+        HRESULT expected;
+    };
+    const SCase cases[] = {
+        {"length 0", framed(0, document + '\0'), E_FAIL},
+        {"not XML", framed(6, std::string("hello") + '\0'), E_FAIL},
+        {"body shorter than its length", framed(static_cast<std::uint32_t>(document.size() + 50), document + '\0'), S_OK},
+        {"length larger than any stream", framed(0xFFFFFFF0u, document + '\0'), S_OK},
+        {"no length", VersionBlock(), E_FAIL},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        THeld<CDXPlug> filter(OrvikTest::NewFilter());
+        ChangeEveryInput(*filter.Get());
+        const std::vector<MP_DATA> values = InputValues(*filter.Get());
+        const int statesBefore = filter->GetInternals().GetHistoryManager().GetStatesCount();
+        EXPECT_EQ(test.expected, Load(*filter.Get(), test.bytes));
+        EXPECT_EQ(values, InputValues(*filter.Get()));
+        EXPECT_EQ(statesBefore + 1, filter->GetInternals().GetHistoryManager().GetStatesCount());
+    }
+}
+
+TEST_F(DXPlugStateTest, AFailedSaveIsEFail) {
+    THeld<CDXPlug> filter(OrvikTest::NewFilter());
+    TInterface<IPersistStream> persist(*filter.Get(), IID_IPersistStream);
+    IStream* full = Platform::CreateLimitedMemoryStream(nullptr, 0, 40);
+    EXPECT_EQ(E_FAIL, persist->Save(full, TRUE));
+    full->Release();
+}
+
+TEST_F(DXPlugStateTest, StaticPresetsAreListedNamedAndSelectedByIndex) {
+    THeld<CDXPlug> filter(OrvikTest::NewFilter(new OrvikTest::CPresetCore()));
+    TInterface<IStaticFilterPreset> presets(*filter.Get(), IID_IStaticFilterPreset);
+    EXPECT_EQ(E_INVALIDARG, presets->GetPresetCount(nullptr));
+    int count = -1;
+    ASSERT_EQ(S_OK, presets->GetPresetCount(&count));
+    ASSERT_EQ(2, count);
+
+    WCHAR name[64];
+    for (const int index : {-1, count}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(E_INVALIDARG, presets->GetPresetName(index, name, 64));
+        EXPECT_EQ(E_INVALIDARG, presets->SelectPreset(index));
+    }
+    ASSERT_EQ(S_OK, presets->GetPresetName(0, name, 64));
+    EXPECT_EQ(std::u16string(u"Loud"), std::u16string(name));
+    ASSERT_EQ(S_OK, presets->GetPresetName(1, name, 64));
+    EXPECT_EQ(std::u16string(u"Unknown"), std::u16string(name));
+    WCHAR shortName[4] = {u'x', u'x', u'x', u'x'};
+    ASSERT_EQ(S_OK, presets->GetPresetName(0, shortName, 3));
+    EXPECT_EQ(std::u16string(u"Lo"), std::u16string(shortName)) << "cut to the buffer, still terminated";
+    EXPECT_EQ(u'x', shortName[3]);
+
+    const int statesBefore = filter->GetInternals().GetHistoryManager().GetStatesCount();
+    EXPECT_EQ(S_OK, presets->SelectPreset(0));
+    EXPECT_EQ(statesBefore + 1, filter->GetInternals().GetHistoryManager().GetStatesCount());
+    const std::vector<MP_DATA> values = InputValues(*filter.Get());
+    ASSERT_EQ(3u, values.size());
+    EXPECT_FLOAT_EQ(3.0f, values[1]);
+    EXPECT_FLOAT_EQ(1.0f, values[2]);
+}
+
+} // namespace
+} // namespace OrvikExt::DXPlugin
