@@ -4,6 +4,7 @@
 #include "Orvik/Audio/DSP/AudioStreams.h"
 #include "PluginsFilters/ProductDefinition.h"
 #include "PluginsFilters/SondrelMulti.h"
+#include "Validation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,7 +25,10 @@ constexpr double kSampleRate = 32000.0;
 constexpr double kToneFrequency = 1000.0;
 constexpr int kBlockFrames = 640; // 50 output updates per second
 
-void PrintUsage() { std::printf("usage: sondrel-host [--version | --help]\n"); }
+void PrintUsage() {
+    std::printf("usage: sondrel-host [--version | --help]\n"
+                "       sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH]\n");
+}
 
 // Runs the tone through the core at its default settings and prints the points of channel 1's
 // instant spectrum above -60 dB (a bin-centred full-scale sine reads -6.04 dB).
@@ -77,6 +81,8 @@ int AnalyseTestTone() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "validate") == 0)
+        return SondrelHost::RunValidateCommand(argc - 2, argv + 2, argv[0]);
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
         PrintUsage();
         return 0;
