@@ -2,6 +2,8 @@
 // `validate` sub-command.
 #include "Validation.h"
 
+#include "HostRun.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,24 +49,16 @@ void RunValidation(const SValidationOptions& options, CValidationReport& report)
 
 namespace {
 
-void PrintValidateUsage() {
-    std::printf("usage: sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH]\n");
-}
-
-// The module beside the host's build: <build>/module/SondrelDodod.so for <build>/host/sondrel-host.
-std::string DefaultModulePath(const char* programPath) {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    const std::filesystem::path base = error ? std::filesystem::path(programPath) : program;
-    return (base.parent_path().parent_path() / "module" / "SondrelDodod.so").string();
+void PrintValidateUsage(std::FILE* stream) {
+    std::fprintf(stream, "usage: sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH]\n");
 }
 
 } // namespace
 
-int RunValidateCommand(int argc, char** argv, const char* programPath) {
+int RunValidateCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     SValidationOptions options;
     options.full = true;
-    options.modulePath = DefaultModulePath(programPath);
+    options.modulePath = DefaultModulePath();
     for (int i = 0; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
@@ -74,30 +68,30 @@ int RunValidateCommand(int argc, char** argv, const char* programPath) {
         } else if (std::strcmp(argv[i], "--module") == 0 && hasValue) {
             options.modulePath = argv[++i];
         } else {
-            std::fprintf(stderr, "sondrel-host validate: unknown argument '%s'\n", argv[i]);
-            PrintValidateUsage();
-            return 2;
+            std::fprintf(err, "sondrel-host validate: unknown argument '%s'\n", argv[i]);
+            PrintValidateUsage(err);
+            return kExitUsage;
         }
     }
 
     // The module registers itself and keeps its files in a folder of the run's own.
     std::string folder = (std::filesystem::temp_directory_path() / "sondrel-validate-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) {
-        std::fprintf(stderr, "sondrel-host validate: cannot make a temporary folder\n");
-        return 1;
+        std::fprintf(err, "sondrel-host validate: cannot make a temporary folder\n");
+        return kExitFailure;
     }
     setenv("ORVIK_REGISTRY_DIR", folder.c_str(), 1);
     setenv("ORVIK_APPDATA_DIR", folder.c_str(), 1);
 
     CValidationReport report;
     RunValidation(options, report);
-    std::printf("%s\n", report.CoverageLine().c_str());
+    std::fprintf(out, "%s\n", report.CoverageLine().c_str());
     if (report.Failed())
-        std::fprintf(stderr, "%s\n", report.Failure().c_str());
+        std::fprintf(err, "%s\n", report.Failure().c_str());
 
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    return report.Failed() ? 1 : 0;
+    return report.Failed() ? kExitFailure : kExitSuccess;
 }
 
 } // namespace SondrelHost

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,9 @@ void RunValidationCase(EValidationCase validationCase, const SValidationOptions&
 // Runs every case (again and again in the full profile until the duration has passed).
 void RunValidation(const SValidationOptions& options, CValidationReport& report);
 
-// `sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH]`: a full run in a
-// temporary registry and data folder; prints the coverage line; 0 on success, 1 on a failure.
-int RunValidateCommand(int argc, char** argv, const char* programPath);
+// `sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH]` (the arguments after
+// "validate"): a full run in a temporary registry and data folder; prints the coverage line on
+// `out` and the failure on `err`; kExitSuccess, kExitFailure or kExitUsage.
+int RunValidateCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 } // namespace SondrelHost

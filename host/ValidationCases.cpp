@@ -40,7 +40,7 @@ struct SCase {
     const char* name;
     const SValidationOptions& options;
     CValidationReport& report;
-    const CModuleUnderTest& module;
+    CPluginModule& module;
     CRandom random;
 
     bool Check(bool condition, const std::string& detail) {
@@ -58,9 +58,9 @@ struct SCase {
 
 // A filter with its parameter interfaces.
 struct SFilter {
-    TComPointer<IBaseFilter> base;
-    TComPointer<IMediaParams> params;
-    TComPointer<IMediaParamInfo> info;
+    TReleasing<IBaseFilter> base;
+    TReleasing<IMediaParams> params;
+    TReleasing<IMediaParamInfo> info;
     std::vector<SParamRange> ranges;
 
     DWORD Count() const { return static_cast<DWORD>(ranges.size()); }
@@ -77,13 +77,13 @@ struct SFilter {
 };
 
 bool NewFilter(SCase& context, SFilter& filter) {
-    const HRESULT result = context.module.CreateFilter(filter.base.Out());
+    const HRESULT result = CreateFilter(context.module, filter.base.Out());
     if (!context.CheckResult(S_OK, result, "creating a filter through the class factory"))
         return false;
     ++context.report.instances;
     filter.base->QueryInterface(IID_IMediaParams, filter.params.OutVoid());
     filter.base->QueryInterface(IID_IMediaParamInfo, filter.info.OutVoid());
-    if (!context.Check(filter.params && filter.info, "the filter answers no media parameters"))
+    if (!context.Check(filter.params.Get() != nullptr && filter.info.Get() != nullptr, "the filter answers no media parameters"))
         return false;
     filter.ranges = GetParamRanges(filter.info.Get());
     return context.Check(filter.ranges.size() == 1 + PluginsFilters::kSondrelMultiParamsCount,
@@ -189,10 +189,10 @@ bool RunCombination(SCase& context, const SSampleFormat& sampleFormat, DWORD rat
 
 // One thread's share of the parallel run: its own filters, made, streamed and released. No
 // random draws here (the generator belongs to the case's thread): the audio is a plain tone.
-std::string StreamOnThread(const CModuleUnderTest& module, int rounds, int thread) {
+std::string StreamOnThread(CPluginModule& module, int rounds, int thread) {
     for (int round = 0; round < rounds; ++round) {
-        TComPointer<IBaseFilter> filter;
-        const HRESULT created = module.CreateFilter(filter.Out());
+        TReleasing<IBaseFilter> filter;
+        const HRESULT created = CreateFilter(module, filter.Out());
         if (FAILED(created))
             return "thread " + std::to_string(thread) + ": creating a filter gave " + ResultText(created);
         const WAVEFORMATEX format = MakeFormat(GetSampleFormats()[static_cast<std::size_t>((thread + round) % 3)],
@@ -223,7 +223,7 @@ void RunLifecycle(SCase& context) {
         SFilter filter;
         if (!NewFilter(context, filter))
             return;
-        TComPointer<IUnknown> synth;
+        TReleasing<IUnknown> synth;
         context.CheckResult(E_NOINTERFACE, filter.base->QueryInterface(IID_IMfxSoftSynth, synth.OutVoid()),
                             "asking an unregistered filter for the soft synth");
     }
@@ -232,7 +232,7 @@ void RunLifecycle(SCase& context) {
         SFilter filter;
         if (!NewFilter(context, filter))
             return;
-        TComPointer<IUnknown> synth;
+        TReleasing<IUnknown> synth;
         context.CheckResult(S_OK, filter.base->QueryInterface(IID_IMfxSoftSynth, synth.OutVoid()),
                             "asking a registered filter for the soft synth");
     }
@@ -631,7 +631,7 @@ void RunMIDI(SCase& context) {
     SFilter filter;
     if (!NewFilter(context, filter))
         return;
-    TComPointer<IMfxSoftSynth> synth;
+    TReleasing<IMfxSoftSynth> synth;
     if (!context.CheckResult(S_OK, filter.base->QueryInterface(IID_IMfxSoftSynth, synth.OutVoid()),
                              "asking the registered filter for the soft synth"))
         return;
@@ -640,10 +640,10 @@ void RunMIDI(SCase& context) {
     context.CheckResult(S_OK, synth->ConnectSoftSynth(static_cast<IMfxTimeConverter*>(host)), "ConnectSoftSynth");
 
     // Random input mappings: all are off by default.
-    TComPointer<IDXCustomData> custom;
+    TReleasing<IDXCustomData> custom;
     filter.base->QueryInterface(IID_IDXCustomData, custom.OutVoid());
     const auto* connections =
-        custom ? static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections()) : nullptr;
+        custom.Get() != nullptr ? static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections()) : nullptr;
     Orvik::Audio::Plugin::IMIDIController* controller = connections != nullptr ? connections->GetMIDIController() : nullptr;
     if (!context.Check(controller != nullptr, "the filter shows no MIDI controller")) {
         host->Release();
@@ -707,7 +707,8 @@ void RunMIDI(SCase& context) {
         for (int e = 0; e < events; ++e) {
             MFX_EVENT event{};
             event.time = static_cast<LONG>(start + (checkSingle ? 0 : context.random.Below(count)));
-            event.channel = static_cast<BYTE>(context.random.Below(16));
+            // Single changes walk through every channel in turn; the others fall anywhere.
+            event.channel = static_cast<BYTE>(checkSingle ? context.report.midiEvents % 16 : context.random.Below(16));
             event.type = checkSingle || context.random.Chance(80) ? MFX_EVENT_CONTROL_CHANGE : BYTE{1};
             event.controller = context.random.Chance(90) ? kControllers[context.random.Below(6)]
                                                          : static_cast<BYTE>(context.random.Below(128));
@@ -1062,9 +1063,9 @@ const char* GetValidationCaseName(EValidationCase validationCase) {
 void RunValidationCase(EValidationCase validationCase, const SValidationOptions& options, CValidationReport& report) {
     report.SetSeed(options.seed);
     const char* name = GetValidationCaseName(validationCase);
-    CModuleUnderTest module;
+    CPluginModule module;
     std::string error;
-    if (!module.Open(options.modulePath, error)) {
+    if (!module.Load(options.modulePath, error)) {
         report.Fail(name, error);
         return;
     }

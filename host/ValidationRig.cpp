@@ -2,11 +2,11 @@
 // robustness cases.
 #include "ValidationRig.h"
 
+#include "GraphSession.h"
+
 #include "Orvik/Audio/Plugin/PluginGUI.h"
 #include "Orvik/Core/Random15.h"
 #include "PluginsFilters/SondrelMultiInfo.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +19,7 @@ namespace SondrelHost {
 
 namespace {
 
-constexpr CLSID kFilterClassId = {0xFADF709B, 0x8D70, 0x4709, {0xA3, 0xDA, 0xA2, 0xEC, 0xBF, 0x88, 0xBF, 0x03}};
 constexpr double kNoiseAmplitude = 0.01;
-
-template <class Function> bool Bind(void* handle, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
-
-// Holds one reference on a base-class object (graph, source, sink) of the host's side.
-template <class T> T* HeldNew(T* object) {
-    object->NonDelegatingAddRef();
-    return object;
-}
 
 bool IsBadValue(float value) {
     return !std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL;
@@ -58,39 +46,13 @@ bool CRandom::Chance(int percent) { return Below(100) < percent; }
 
 // ---------------------------------------------------------------------------------------------
 
-CModuleUnderTest::~CModuleUnderTest() {
-    if (m_handle != nullptr)
-        dlclose(m_handle);
-}
-
-bool CModuleUnderTest::Open(const std::string& path, std::string& error) {
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (m_handle == nullptr) {
-        const char* reason = dlerror();
-        error = "cannot load the module " + path + ": " + (reason != nullptr ? reason : "unknown error");
-        return false;
-    }
-    if (!Bind(m_handle, "DllGetClassObject", m_getClassObject) || !Bind(m_handle, "DllCanUnloadNow", m_canUnloadNow) ||
-        !Bind(m_handle, "DllRegisterServer", m_registerServer) ||
-        !Bind(m_handle, "DllUnregisterServer", m_unregisterServer)) {
-        error = "the module " + path + " lacks one of its four entry points";
-        return false;
-    }
-    return true;
-}
-
-HRESULT CModuleUnderTest::Register() const { return m_registerServer(); }
-HRESULT CModuleUnderTest::Unregister() const { return m_unregisterServer(); }
-HRESULT CModuleUnderTest::CanUnloadNow() const { return m_canUnloadNow(); }
-
-HRESULT CModuleUnderTest::CreateFilter(IBaseFilter** filter) const {
+HRESULT CreateFilter(CPluginModule& module, IBaseFilter** filter) {
     *filter = nullptr;
-    TComPointer<IClassFactory> factory;
-    HRESULT result = m_getClassObject(kFilterClassId, IID_IClassFactory, factory.OutVoid());
+    TReleasing<IClassFactory> factory;
+    const HRESULT result = module.GetClassFactory(kAnalyzerFilterClass, factory.Out());
     if (FAILED(result))
         return result;
-    result = factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
-    return result;
+    return factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,37 +113,35 @@ double DecodeSample(const WAVEFORMATEX& format, const BYTE* bytes, std::size_t i
 // ---------------------------------------------------------------------------------------------
 
 CStreamRig::CStreamRig(IBaseFilter* filter, const WAVEFORMATEX& format, LONG maxBlockBytes)
-    : m_format(format), m_graph(HeldNew(new Platform::CInProcessGraph())),
-      m_source(HeldNew(new Platform::CGraphSourceFilter(Platform::MakeAudioMediaType(format), maxBlockBytes))),
-      m_sink(HeldNew(new Platform::CGraphSinkFilter())) {
-    m_graph->AddFilter(m_source, u"Source");
+    : m_format(format), m_source(Platform::MakeAudioMediaType(format), maxBlockBytes) {
+    m_graph->AddFilter(m_source.Get(), u"Source");
     m_graph->AddFilter(filter, u"Plug-in");
-    m_graph->AddFilter(m_sink, u"Sink");
-    filter->FindPin(u"Input", m_input.Out());
-    filter->FindPin(u"Output", m_output.Out());
+    m_graph->AddFilter(m_sink.Get(), u"Sink");
+    filter->FindPin(u"Input", &m_input);
+    filter->FindPin(u"Output", &m_output);
 }
 
 CStreamRig::~CStreamRig() {
-    m_input.Reset();
-    m_output.Reset();
-    m_graph->NonDelegatingRelease(); // stops, disconnects and releases its filters
-    m_sink->NonDelegatingRelease();
-    m_source->NonDelegatingRelease();
+    // The pins first: they hand their references to the filter, which the graph may hold last.
+    if (m_input != nullptr)
+        m_input->Release();
+    if (m_output != nullptr)
+        m_output->Release();
 }
 
 HRESULT CStreamRig::ConnectInput(const AM_MEDIA_TYPE* type) {
-    if (!m_input)
+    if (m_input == nullptr)
         return E_NOINTERFACE;
-    return m_graph->Connect(m_source->OutputPin(), m_input.Get(), type);
+    return m_graph->Connect(m_source->OutputPin(), m_input, type);
 }
 
 HRESULT CStreamRig::Connect() {
     const HRESULT result = ConnectInput();
     if (FAILED(result))
         return result;
-    if (!m_output)
+    if (m_output == nullptr)
         return E_NOINTERFACE;
-    return m_graph->Connect(m_output.Get(), m_sink->InputPin());
+    return m_graph->Connect(m_output, m_sink->InputPin());
 }
 
 HRESULT CStreamRig::Start() {
@@ -255,7 +215,7 @@ std::vector<SParamRange> GetParamRanges(IMediaParamInfo* info) {
 
 std::string InspectCurves(IBaseFilter* filter, double rate, int fftSize, double toneHz, bool& published) {
     published = false;
-    TComPointer<IDXCustomData> custom;
+    TReleasing<IDXCustomData> custom;
     if (FAILED(filter->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
         return "the filter does not answer IDXCustomData";
     const auto* connections = static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
@@ -302,12 +262,13 @@ std::string InspectCurves(IBaseFilter* filter, double rate, int fftSize, double 
 
 HRESULT SaveState(IBaseFilter* filter, std::vector<BYTE>& bytes) {
     bytes.clear();
-    TComPointer<IPersistStream> persist;
+    TReleasing<IPersistStream> persist;
     HRESULT result = filter->QueryInterface(IID_IPersistStream, persist.OutVoid());
     if (FAILED(result))
         return result;
-    TComPointer<IStream> stream(SHCreateMemStream(nullptr, 0));
-    if (!stream)
+    TReleasing<IStream> stream;
+    *stream.Out() = SHCreateMemStream(nullptr, 0);
+    if (stream.Get() == nullptr)
         return E_OUTOFMEMORY;
     result = persist->Save(stream.Get(), TRUE);
     if (FAILED(result))
@@ -323,20 +284,16 @@ HRESULT SaveState(IBaseFilter* filter, std::vector<BYTE>& bytes) {
 }
 
 HRESULT LoadState(IBaseFilter* filter, const std::vector<BYTE>& bytes) {
-    TComPointer<IPersistStream> persist;
+    TReleasing<IPersistStream> persist;
     const HRESULT result = filter->QueryInterface(IID_IPersistStream, persist.OutVoid());
     if (FAILED(result))
         return result;
-    TComPointer<IStream> stream(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
-    if (!stream)
+    TReleasing<IStream> stream;
+    *stream.Out() = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+    if (stream.Get() == nullptr)
         return E_OUTOFMEMORY;
     return persist->Load(stream.Get());
 }
 
-std::string ResultText(HRESULT result) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned int>(result));
-    return text;
-}
 
 } // namespace SondrelHost

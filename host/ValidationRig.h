@@ -3,6 +3,9 @@
 // published curves and its state stream, and the seeded random draws.
 #pragma once
 
+#include "ComPointers.h"
+#include "PluginModule.h"
+
 #include "Platform/Win32.h"
 
 #include <cstdint>
@@ -23,55 +26,8 @@ public:
     bool Chance(int percent);
 };
 
-// One counted reference on a COM interface.
-template <class I> class TComPointer {
-public:
-    TComPointer() = default;
-    explicit TComPointer(I* pointer) : m_pointer(pointer) {}
-    ~TComPointer() { Reset(); }
-    TComPointer(const TComPointer&) = delete;
-    TComPointer& operator=(const TComPointer&) = delete;
-    void Reset() {
-        if (m_pointer != nullptr)
-            m_pointer->Release();
-        m_pointer = nullptr;
-    }
-    I** Out() {
-        Reset();
-        return &m_pointer;
-    }
-    void** OutVoid() { return reinterpret_cast<void**>(Out()); }
-    I* Get() const { return m_pointer; }
-    I* operator->() const { return m_pointer; }
-    explicit operator bool() const { return m_pointer != nullptr; }
-
-private:
-    I* m_pointer = nullptr;
-};
-
-// The plug-in module loaded as a host loads it, through its four entry points.
-class CModuleUnderTest {
-public:
-    CModuleUnderTest() = default;
-    ~CModuleUnderTest();
-    CModuleUnderTest(const CModuleUnderTest&) = delete;
-    CModuleUnderTest& operator=(const CModuleUnderTest&) = delete;
-
-    // False with `error` set when the module cannot be loaded or lacks an entry point.
-    bool Open(const std::string& path, std::string& error);
-    HRESULT Register() const;
-    HRESULT Unregister() const;
-    HRESULT CanUnloadNow() const;
-    // A new filter through its class factory, with one reference on its IBaseFilter.
-    HRESULT CreateFilter(IBaseFilter** filter) const;
-
-private:
-    void* m_handle = nullptr;
-    HRESULT (*m_getClassObject)(REFCLSID, REFIID, void**) = nullptr;
-    HRESULT (*m_canUnloadNow)() = nullptr;
-    HRESULT (*m_registerServer)() = nullptr;
-    HRESULT (*m_unregisterServer)() = nullptr;
-};
+// A new filter through the module's class factory, with one reference on its IBaseFilter.
+HRESULT CreateFilter(CPluginModule& module, IBaseFilter** filter);
 
 // The three sample formats a host streams in.
 struct SSampleFormat {
@@ -113,17 +69,17 @@ public:
     std::string CheckDelivered() const;
     std::int64_t DeliveredBlocks() const { return m_blocks; }
     const WAVEFORMATEX& Format() const { return m_format; }
-    IPin* FilterInput() const { return m_input.Get(); }
-    IPin* FilterOutput() const { return m_output.Get(); }
-    Platform::CGraphSinkFilter& Sink() { return *m_sink; }
+    IPin* FilterInput() const { return m_input; }
+    IPin* FilterOutput() const { return m_output; }
+    Platform::CGraphSinkFilter& Sink() { return *m_sink.Get(); }
 
 private:
     WAVEFORMATEX m_format;
-    Platform::CInProcessGraph* m_graph;
-    Platform::CGraphSourceFilter* m_source;
-    Platform::CGraphSinkFilter* m_sink;
-    TComPointer<IPin> m_input;
-    TComPointer<IPin> m_output;
+    THeldObject<Platform::CGraphSinkFilter> m_sink;
+    THeldObject<Platform::CGraphSourceFilter> m_source;
+    THeldObject<Platform::CInProcessGraph> m_graph; // released first: it stops and disconnects
+    IPin* m_input = nullptr;
+    IPin* m_output = nullptr;
     std::vector<BYTE> m_delivered;
     std::int64_t m_blocks = 0;
 };
@@ -147,8 +103,5 @@ std::string InspectCurves(IBaseFilter* filter, double rate, int fftSize, double 
 // The filter's state stream: saved into memory, loaded from bytes.
 HRESULT SaveState(IBaseFilter* filter, std::vector<BYTE>& bytes);
 HRESULT LoadState(IBaseFilter* filter, const std::vector<BYTE>& bytes);
-
-// "0x8004022A" for result codes in messages.
-std::string ResultText(HRESULT result);
 
 } // namespace SondrelHost

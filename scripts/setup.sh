@@ -14,6 +14,7 @@ packages=(
     libtinyxml-dev                       # the XML data object (presets, settings, host state)
     libsimpleini-dev                     # the INI data object
     antlr3 libantlr3c-dev                # the formula language's generated lexer and parser
+    libsndfile1-dev                      # the host reads and writes WAV, AIFF and FLAC files
 )
 
 missing=()

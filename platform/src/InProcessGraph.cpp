@@ -40,6 +40,15 @@ CMediaType MakeAudioMediaType(const WAVEFORMATEX& format) {
     return type;
 }
 
+HRESULT CheckWaveAudioType(const AM_MEDIA_TYPE* type) {
+    if (type == nullptr)
+        return E_POINTER;
+    return IsEqualGUID(type->majortype, MEDIATYPE_Audio) && IsEqualGUID(type->formattype, FORMAT_WaveFormatEx) &&
+                   type->cbFormat >= sizeof(WAVEFORMATEX) && type->pbFormat != nullptr
+               ? S_OK
+               : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Source
 
@@ -138,14 +147,7 @@ CMediaSample* CHostFlagAllocator::CreateSample(BYTE* buffer, LONG length, HRESUL
 CGraphSinkPin::CGraphSinkPin(CGraphSinkFilter* filter, CCritSec* lock)
     : CBaseInputPin("sink input", filter, lock, nullptr, u"Input"), m_sink(filter) {}
 
-HRESULT CGraphSinkPin::CheckMediaType(const CMediaType* type) {
-    if (type == nullptr)
-        return E_POINTER;
-    return IsEqualGUID(type->majortype, MEDIATYPE_Audio) && IsEqualGUID(type->formattype, FORMAT_WaveFormatEx) &&
-                   type->cbFormat >= sizeof(WAVEFORMATEX) && type->pbFormat != nullptr
-               ? S_OK
-               : VFW_E_TYPE_NOT_ACCEPTED;
-}
+HRESULT CGraphSinkPin::CheckMediaType(const CMediaType* type) { return CheckWaveAudioType(type); }
 
 HRESULT CGraphSinkPin::GetMediaType(int position, CMediaType* type) {
     if (position < 0)

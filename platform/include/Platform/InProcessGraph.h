@@ -20,6 +20,9 @@ WAVEFORMATEX MakeWaveFormat(WORD formatTag, WORD channels, DWORD samplesPerSecon
 // An audio media type whose format block is `format` with its cbSize extra bytes; the sub-type
 // follows the format tag (the extensible format's own sub-format).
 CMediaType MakeAudioMediaType(const WAVEFORMATEX& format);
+// Whether a type is audio with a WAVEFORMATEX block of at least 18 bytes (what a sink that takes
+// any audio accepts): S_OK, VFW_E_TYPE_NOT_ACCEPTED, or E_POINTER for null.
+HRESULT CheckWaveAudioType(const AM_MEDIA_TYPE* type);
 
 // Stream properties of a delivered block.
 constexpr DWORD SampleSyncPoint = 0x1;

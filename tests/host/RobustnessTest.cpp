@@ -11,7 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
+
+#ifdef SONDREL_TEST_MODULE
+
+namespace SondrelHost {
+// Test names and messages show the case by its name.
+void PrintTo(EValidationCase validationCase, std::ostream* stream) { *stream << GetValidationCaseName(validationCase); }
+} // namespace SondrelHost
 
 namespace {
 
@@ -44,7 +52,7 @@ TEST_P(RobustnessTest, HoldsWithoutADiscrepancy) {
         ASSERT_TRUE(locale->IsActive()) << "no comma-decimal locale could be made";
     }
     SondrelHost::SValidationOptions options;
-    options.modulePath = ORVIK_PLUGIN_MODULE;
+    options.modulePath = SONDREL_TEST_MODULE;
     options.seed = Seed();
     SondrelHost::CValidationReport report;
     SondrelHost::RunValidationCase(GetParam(), options, report);
@@ -62,3 +70,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, RobustnessTest, testing::ValuesIn(SondrelHost::A
                          });
 
 } // namespace
+
+#endif // SONDREL_TEST_MODULE

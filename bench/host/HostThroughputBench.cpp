@@ -1,0 +1,81 @@
+// Throughput of the host program on a long file: the whole run (module load and registration,
+// graph, streaming the file through the filter block by block, the tail, the report) on a minute
+// of 16-bit stereo at 44.1 kHz, in samples per second and as a multiple of real time.
+#include "AudioFile.h"
+#include "HostRun.h"
+#include "SignalSource.h"
+
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kSeconds = 60;
+constexpr std::int64_t kFrames = static_cast<std::int64_t>(kSampleRate) * kSeconds;
+
+// A scratch folder with the long input file and the benchmark's own registry.
+class CScratch {
+public:
+    CScratch() {
+        char pattern[] = "/tmp/sondrel-host-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        folder = made != nullptr ? made : "/tmp";
+        input = folder + "/long.wav";
+        SondrelHost::CAudioFileWriter writer;
+        std::string error;
+        writer.Create(input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, SondrelHost::ESampleFormat::Pcm16, 2, kSampleRate, error);
+        SondrelHost::CSignalGenerator signal(kSampleRate, {{1000.0, -6.0}, {5000.0, -20.0}}, -60.0);
+        std::vector<float> floats(2 * 4096);
+        std::vector<BYTE> bytes(4 * 4096);
+        for (std::int64_t done = 0; done < kFrames; done += 4096) {
+            signal.Generate(floats.data(), 4096);
+            for (std::size_t i = 0; i < floats.size(); ++i) {
+                const auto value = static_cast<short>(floats[i] * 32767.0f);
+                bytes[2 * i] = static_cast<BYTE>(value & 0xFF);
+                bytes[2 * i + 1] = static_cast<BYTE>((value >> 8) & 0xFF);
+            }
+            writer.Write(bytes.data(), 4096, error);
+        }
+        writer.Commit(error);
+    }
+    ~CScratch() {
+        std::remove(input.c_str());
+        std::remove((folder + "/classes-root.reg").c_str());
+        std::remove((folder + "/classes-root.reg.lock").c_str());
+        rmdir(folder.c_str());
+    }
+    std::string folder;
+    std::string input;
+};
+
+void HostRunOnLongFile(benchmark::State& state) {
+    static CScratch scratch;
+    SondrelHost::SHostOptions options;
+    options.inputFile = scratch.input;
+    options.registryFolder = scratch.folder;
+    options.blockFrames = static_cast<int>(state.range(0));
+    options.progress = false;
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        if (SondrelHost::RunHostWithOptions(options, sink, sink) != SondrelHost::kExitSuccess) {
+            state.SkipWithError("the host run failed (is the plug-in module built?)");
+            break;
+        }
+    }
+    std::fclose(sink);
+    const double frames = static_cast<double>(kFrames) * static_cast<double>(state.iterations());
+    state.counters["samples/s"] = benchmark::Counter(2.0 * frames, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(HostRunOnLongFile)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

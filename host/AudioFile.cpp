@@ -1,0 +1,186 @@
+// Audio files of the host through libsndfile. 8-bit samples travel through libsndfile's 16-bit
+// reads and writes, which shift them by 8 bits exactly, so every sample round-trips unchanged.
+#include "AudioFile.h"
+
+#include <sndfile.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace SondrelHost {
+
+namespace {
+
+bool SampleFormatOf(int fileFormat, ESampleFormat& format) {
+    switch (fileFormat & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_S8:
+        format = ESampleFormat::Pcm8;
+        return true;
+    case SF_FORMAT_PCM_16:
+        format = ESampleFormat::Pcm16;
+        return true;
+    case SF_FORMAT_FLOAT:
+        format = ESampleFormat::Float32;
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* EncodingName(int fileFormat) {
+    switch (fileFormat & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_24:
+        return "24-bit PCM";
+    case SF_FORMAT_PCM_32:
+        return "32-bit PCM";
+    case SF_FORMAT_DOUBLE:
+        return "64-bit float";
+    default:
+        return "a compressed or unusual encoding";
+    }
+}
+
+// 16-bit samples as the plug-in's bytes: unsigned 8-bit or little-endian 16-bit.
+void ShortsToBytes(const short* samples, std::size_t count, ESampleFormat format, BYTE* bytes) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value = static_cast<std::uint16_t>(samples[i]);
+        if (format == ESampleFormat::Pcm8) {
+            bytes[i] = static_cast<BYTE>((value >> 8) ^ 0x80u);
+        } else {
+            bytes[2 * i] = static_cast<BYTE>(value & 0xFFu);
+            bytes[2 * i + 1] = static_cast<BYTE>(value >> 8);
+        }
+    }
+}
+
+void BytesToShorts(const BYTE* bytes, std::size_t count, ESampleFormat format, short* samples) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value = format == ESampleFormat::Pcm8
+                               ? static_cast<std::uint16_t>((bytes[i] ^ 0x80u) << 8)
+                               : static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        samples[i] = static_cast<short>(value);
+    }
+}
+
+} // namespace
+
+CAudioFileReader::~CAudioFileReader() {
+    if (m_file != nullptr)
+        sf_close(m_file);
+}
+
+bool CAudioFileReader::Open(const std::string& path, std::string& error) {
+    SF_INFO info{};
+    m_file = sf_open(path.c_str(), SFM_READ, &info);
+    if (m_file == nullptr) {
+        error = "cannot read '" + path + "': " + sf_strerror(nullptr);
+        return false;
+    }
+    if (!SampleFormatOf(info.format, m_sampleFormat)) {
+        error = "'" + path + "' holds " + EncodingName(info.format) +
+                " samples; the host reads 8- or 16-bit PCM and 32-bit float";
+        return false;
+    }
+    if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
+        error = "'" + path + "' has no valid channel count or sample rate";
+        return false;
+    }
+    m_channels = info.channels;
+    m_sampleRate = info.samplerate;
+    m_frames = info.frames;
+    m_fileFormat = info.format;
+    return true;
+}
+
+std::int64_t CAudioFileReader::Read(BYTE* bytes, std::int64_t frames) {
+    if (m_file == nullptr || frames <= 0)
+        return 0;
+    // Through a buffer of the reader's own: libsndfile clears the part of its buffer that it had
+    // no frames for, which must not reach the caller's bytes past the frames read.
+    if (m_sampleFormat == ESampleFormat::Float32) {
+        m_floats.resize(static_cast<std::size_t>(frames * m_channels));
+        const sf_count_t read = sf_readf_float(m_file, m_floats.data(), frames);
+        if (sf_error(m_file) != SF_ERR_NO_ERROR)
+            return -1;
+        std::memcpy(bytes, m_floats.data(), static_cast<std::size_t>(read * m_channels) * sizeof(float));
+        return read;
+    }
+    m_shorts.resize(static_cast<std::size_t>(frames * m_channels));
+    const sf_count_t read = sf_readf_short(m_file, m_shorts.data(), frames);
+    if (sf_error(m_file) != SF_ERR_NO_ERROR)
+        return -1;
+    ShortsToBytes(m_shorts.data(), static_cast<std::size_t>(read * m_channels), m_sampleFormat, bytes);
+    return read;
+}
+
+CAudioFileWriter::~CAudioFileWriter() { Abandon(); }
+
+int CAudioFileWriter::FloatWaveFormat() { return SF_FORMAT_WAV | SF_FORMAT_FLOAT; }
+
+bool CAudioFileWriter::Create(const std::string& path, int fileFormat, ESampleFormat sampleFormat, int channels,
+                              int sampleRate, std::string& error) {
+    Abandon();
+    SF_INFO info{};
+    info.format = fileFormat;
+    info.channels = channels;
+    info.samplerate = sampleRate;
+    m_path = path;
+    m_partialPath = path + ".partial";
+    m_file = sf_open(m_partialPath.c_str(), SFM_WRITE, &info);
+    if (m_file == nullptr) {
+        error = "cannot write '" + m_partialPath + "': " + sf_strerror(nullptr);
+        return false;
+    }
+    m_sampleFormat = sampleFormat;
+    m_channels = channels;
+    return true;
+}
+
+bool CAudioFileWriter::Write(const BYTE* bytes, std::int64_t frames, std::string& error) {
+    if (m_file == nullptr) {
+        error = "no audio file is open for writing";
+        return false;
+    }
+    sf_count_t written = 0;
+    if (m_sampleFormat == ESampleFormat::Float32) {
+        // Copied out, as the bytes need not be aligned for float.
+        std::vector<float> samples(static_cast<std::size_t>(frames * m_channels));
+        std::memcpy(samples.data(), bytes, samples.size() * sizeof(float));
+        written = sf_writef_float(m_file, samples.data(), frames);
+    } else {
+        m_shorts.resize(static_cast<std::size_t>(frames * m_channels));
+        BytesToShorts(bytes, m_shorts.size(), m_sampleFormat, m_shorts.data());
+        written = sf_writef_short(m_file, m_shorts.data(), frames);
+    }
+    if (written != frames) {
+        error = "cannot write '" + m_partialPath + "': " + sf_strerror(m_file);
+        return false;
+    }
+    return true;
+}
+
+bool CAudioFileWriter::Commit(std::string& error) {
+    if (m_file == nullptr) {
+        error = "no audio file is open for writing";
+        return false;
+    }
+    const int closed = sf_close(m_file);
+    m_file = nullptr;
+    if (closed != 0 || std::rename(m_partialPath.c_str(), m_path.c_str()) != 0) {
+        error = "cannot complete '" + m_path + "'";
+        std::remove(m_partialPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+void CAudioFileWriter::Abandon() {
+    if (m_file == nullptr)
+        return;
+    sf_close(m_file);
+    m_file = nullptr;
+    std::remove(m_partialPath.c_str());
+}
+
+} // namespace SondrelHost

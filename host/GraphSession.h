@@ -1,0 +1,96 @@
+// One run of the plug-in filter in the host's in-process graph: the filter made through its class
+// factory, its state and parameters set through its COM interfaces, connected between a source
+// and a streaming sink, paused, run, fed block by block, read back and ended.
+#pragma once
+
+#include "HostOptions.h"
+#include "PluginModule.h"
+#include "SpectrumReport.h"
+#include "StreamSink.h"
+
+#include "Platform/Win32.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SondrelHost {
+
+// The class of the analyzer filter that the module serves.
+inline constexpr CLSID kAnalyzerFilterClass = {
+    0xFADF709B, 0x8D70, 0x4709, {0xA3, 0xDA, 0xA2, 0xEC, 0xBF, 0x88, 0xBF, 0x03}};
+
+// One parameter as the filter's media parameters describe it.
+struct SParamDescription {
+    std::string label;
+    std::string unit;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    float neutral = 0.0f;
+};
+
+class CGraphSession {
+public:
+    // `consumer` (not owned, may be null) receives what the filter delivers.
+    explicit CGraphSession(IStreamConsumer* consumer);
+    // Stops the graph and releases every filter.
+    ~CGraphSession();
+    CGraphSession(const CGraphSession&) = delete;
+    CGraphSession& operator=(const CGraphSession&) = delete;
+
+    // Creates the filter through the module's class factory and reads its parameter list.
+    bool CreateFilter(CPluginModule& module, std::string& error);
+
+    // State through IPersistStream: the bytes of a saved stream, and a load of such bytes.
+    bool SaveState(std::vector<BYTE>& bytes, std::string& error);
+    bool LoadState(const std::vector<BYTE>& bytes, std::string& error);
+
+    const std::vector<SParamDescription>& GetParams() const { return m_params; }
+    // The media-parameter index of a parameter label, -1 when none has it.
+    int FindParam(const std::string& label) const;
+    bool GetParam(const std::string& label, float& value, std::string& error);
+    bool SetParam(const std::string& label, double value, std::string& error);
+    // One envelope segment, with times converted to reference time (100 ns).
+    bool AddEnvelope(const SEnvelopeSetting& envelope, std::string& error);
+
+    // MIDI: a CC input mapping of a parameter over its whole range, written into the instance's
+    // own settings (so it stops following the global ones), and control changes queued through
+    // the soft-synth interface with a context whose ticks are samples.
+    bool MapMidiInput(const SMidiMapping& mapping, std::string& error);
+    bool QueueMidiControlChanges(const std::vector<SMidiControlChange>& changes, double sampleRate,
+                                 std::string& error);
+
+    // Connects source -> "Input" with `format` and blocks of up to `blockFrames` frames, then
+    // "Output" -> sink with the output's own proposal.
+    bool Connect(const WAVEFORMATEX& format, int blockFrames, std::string& error);
+    // Pause (commits the allocators and sets the filter to the input's rate), then Run.
+    bool Start(std::string& error);
+    // Delivers `frames` frames stamped with their start time in the stream.
+    bool Deliver(const BYTE* bytes, int frames, std::string& error);
+    // The filter's twelve curves as they are now (copies, owned by the returned records).
+    std::vector<SNamedCurve> ReadCurves(std::string& error);
+    // End of stream: the filter runs its tail into the sink.
+    bool EndStream(std::string& error);
+    void Stop();
+
+    std::int64_t GetFramesDelivered() const { return m_position; }
+    const WAVEFORMATEX& GetFormat() const { return m_format; }
+    IBaseFilter* GetFilter() const { return m_filter; }
+
+private:
+    // An interface of the filter with a reference for the caller, null when it has none.
+    template <class Interface> Interface* Query(const IID& iid);
+    // The media parameters and the index of a labelled parameter; null with `error` set.
+    IMediaParams* MediaParamsOf(const std::string& label, int& index, std::string& error);
+
+    IStreamConsumer* m_consumer;
+    IBaseFilter* m_filter = nullptr;
+    std::vector<SParamDescription> m_params;
+    WAVEFORMATEX m_format{};
+    std::int64_t m_position = 0;
+    struct SGraph;
+    std::unique_ptr<SGraph> m_graph;
+};
+
+} // namespace SondrelHost

@@ -1,0 +1,86 @@
+// The host program's command line: what to load, what to stream through the plug-in, which
+// parameters, envelopes and MIDI to send, and what to write; parsed without touching any file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace SondrelHost {
+
+// One tone of the built-in signal: a sine of `frequency` Hz whose peak is `levelDb` dBFS.
+struct SToneSpec {
+    double frequency = 0.0;
+    double levelDb = 0.0;
+};
+
+// `--param NAME=VALUE`: a parameter set by its own name before the stream starts.
+struct SParamSetting {
+    std::string name;
+    double value = 0.0;
+};
+
+// Envelope curve shapes, named as on the command line.
+enum class EEnvelopeShape { Jump, Linear, Square, InverseSquare, Sine };
+
+// `--envelope NAME=START:END:FROM:TO[:SHAPE]`: one envelope segment, times in seconds of stream.
+struct SEnvelopeSetting {
+    std::string name;
+    double startSeconds = 0.0;
+    double endSeconds = 0.0;
+    double fromValue = 0.0;
+    double toValue = 0.0;
+    EEnvelopeShape shape = EEnvelopeShape::Linear;
+};
+
+// `--midi-map NAME=CH:CC`: a MIDI CC input mapping of a parameter (channel 1 to 16, or 0: any).
+struct SMidiMapping {
+    std::string name;
+    int channel = 0;
+    int controller = 0;
+};
+
+// `--midi-cc CH:CC:VALUE@SECONDS`: one control change sent at a time of the stream.
+struct SMidiControlChange {
+    int channel = 1; // 1 to 16
+    int controller = 0;
+    int value = 0;
+    double seconds = 0.0;
+};
+
+struct SHostOptions {
+    std::string inputFile;  // empty: the built-in signal
+    std::string modulePath; // empty: the module built beside the host
+    std::string registryFolder;
+    // The built-in signal.
+    double sampleRate = 32000.0;
+    double seconds = 2.0;
+    std::vector<SToneSpec> tones; // empty: the default tones
+    double noiseDb = -80.0;       // peak level of the uniform noise; below -200 dB: none
+    // Streaming.
+    int blockFrames = 1024;
+    std::vector<SParamSetting> params;
+    std::vector<SEnvelopeSetting> envelopes;
+    std::vector<SMidiMapping> midiMappings;
+    std::vector<SMidiControlChange> midiControlChanges;
+    // Output.
+    int peaksPerChannel = 3;
+    std::string csvFile;
+    std::string saveStateFile;
+    std::string loadStateFile;
+    std::string outFile;
+    bool progress = true; // shown only when stderr is a terminal and the input is long
+};
+
+// The default built-in signal: a full-scale-ish tone and a quieter one, both bin-centred at the
+// default rate and analysis size.
+std::vector<SToneSpec> DefaultTones();
+
+enum class EParseOutcome { Run, Help, Version, Error };
+
+// Parses argv[1..]. On Error `error` says what is wrong (one line, without the program name).
+EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions& options, std::string& error);
+
+// The text that --help prints.
+std::string HostUsageText(const char* programName);
+
+} // namespace SondrelHost

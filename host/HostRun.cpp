@@ -1,0 +1,305 @@
+// The host program's run: the order in which a music host drives the filter.
+#include "HostRun.h"
+
+#include "AudioFile.h"
+#include "DeliveredAudio.h"
+#include "GraphSession.h"
+#include "PluginModule.h"
+#include "ProgressBar.h"
+#include "SignalSource.h"
+#include "SpectrumReport.h"
+#include "Validation.h"
+
+#include "Orvik/Core/ClassicNumbers.h"
+#include "Orvik/CoreUtilities/AtomicFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#ifndef SONDREL_DEFAULT_MODULE
+#define SONDREL_DEFAULT_MODULE "SondrelDodod.so"
+#endif
+#ifndef ORVIK_VERSION
+#define ORVIK_VERSION ""
+#endif
+
+namespace SondrelHost {
+
+namespace {
+
+constexpr const char* kProgramName = "sondrel-host";
+// A saved state is a few kilobytes; anything this large is not one.
+constexpr std::streamoff kMaxStateFileBytes = 64 << 20;
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    Orvik::Core::FormatClassic(text, sizeof text, format, value);
+    return text;
+}
+
+int Fail(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "%s: %s\n", kProgramName, message.c_str());
+    return kExitFailure;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > kMaxStateFileBytes) {
+        error = "'" + path + "' is not a saved state";
+        return false;
+    }
+    file.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+// The filter name that registration wrote for the class, empty when it is not registered.
+std::string RegisteredFilterName() {
+    const std::string key = "DXPlugins\\" + ClassIdText(kAnalyzerFilterClass);
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return {};
+    char name[256] = {};
+    DWORD size = sizeof name - 1;
+    DWORD type = 0;
+    const LSTATUS status =
+        RegQueryValueExA(handle, "Description", nullptr, &type, reinterpret_cast<BYTE*>(name), &size);
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS && type == REG_SZ ? std::string(name) : std::string();
+}
+
+// Where the frames come from: a file or the built-in signal, as the plug-in's bytes.
+class CInput {
+public:
+    bool Open(const SHostOptions& options, std::string& error) {
+        if (options.inputFile.empty()) {
+            m_generator = std::make_unique<CSignalGenerator>(options.sampleRate, options.tones, options.noiseDb);
+            m_format = ESampleFormat::Float32;
+            m_channels = 2;
+            m_sampleRate = static_cast<int>(options.sampleRate);
+            m_frames = std::max<std::int64_t>(1, std::llround(options.seconds * options.sampleRate));
+            m_description = "built-in signal (";
+            for (const SToneSpec& tone : options.tones)
+                m_description += Format("%g Hz", tone.frequency) + Format(" at %g dB, ", tone.levelDb);
+            m_description += options.noiseDb < -200.0 ? "no noise)" : Format("noise at %g dB)", options.noiseDb);
+            return true;
+        }
+        if (!m_reader.Open(options.inputFile, error))
+            return false;
+        m_format = m_reader.GetSampleFormat();
+        m_channels = m_reader.GetChannels();
+        m_sampleRate = m_reader.GetSampleRate();
+        m_frames = m_reader.GetFrames();
+        m_description = "'" + options.inputFile + "'";
+        return true;
+    }
+
+    // Reads up to `frames` frames with the stream's channels; the frames read, -1 on error.
+    std::int64_t Read(BYTE* bytes, int frames) {
+        if (m_generator != nullptr) {
+            const auto count = static_cast<int>(std::min<std::int64_t>(frames, m_frames - m_generator->GetPosition()));
+            m_floats.resize(static_cast<std::size_t>(2 * std::max(count, 0)));
+            m_generator->Generate(m_floats.data(), count);
+            std::memcpy(bytes, m_floats.data(), m_floats.size() * sizeof(float));
+            return count;
+        }
+        if (m_channels != 1)
+            return m_reader.Read(bytes, frames);
+        m_mono.resize(static_cast<std::size_t>(frames * BytesPerSample(m_format)));
+        const std::int64_t read = m_reader.Read(m_mono.data(), frames);
+        if (read > 0)
+            DuplicateMonoToStereo(m_mono.data(), static_cast<std::size_t>(read), BytesPerSample(m_format), bytes);
+        return read;
+    }
+
+    ESampleFormat GetFormat() const { return m_format; }
+    int GetFileChannels() const { return m_channels; }
+    // A mono file goes to the plug-in's two inputs.
+    int GetStreamChannels() const { return m_channels == 1 ? 2 : m_channels; }
+    int GetSampleRate() const { return m_sampleRate; }
+    std::int64_t GetFrames() const { return m_frames; }
+    int GetFileFormat() const {
+        return m_generator != nullptr ? CAudioFileWriter::FloatWaveFormat() : m_reader.GetFileFormat();
+    }
+    const std::string& GetDescription() const { return m_description; }
+
+private:
+    CAudioFileReader m_reader;
+    std::unique_ptr<CSignalGenerator> m_generator;
+    ESampleFormat m_format = ESampleFormat::Float32;
+    int m_channels = 0;
+    int m_sampleRate = 0;
+    std::int64_t m_frames = 0;
+    std::string m_description;
+    std::vector<float> m_floats;
+    std::vector<BYTE> m_mono;
+};
+
+// The per-channel spectra of the report: the instant spectra of the two channels.
+bool IsChannelSpectrum(const std::string& name) {
+    return name == "Instant Spectrum(1)" || name == "Instant Spectrum(2)";
+}
+
+} // namespace
+
+const char* DefaultModulePath() { return SONDREL_DEFAULT_MODULE; }
+
+int RunHost(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    if (argc > 1 && std::strcmp(argv[1], "validate") == 0)
+        return RunValidateCommand(argc - 2, argv + 2, out, err);
+    SHostOptions options;
+    std::string error;
+    switch (ParseHostArguments(argc, argv, options, error)) {
+    case EParseOutcome::Help:
+        std::fputs(HostUsageText(kProgramName).c_str(), out);
+        return kExitSuccess;
+    case EParseOutcome::Version:
+        std::fprintf(out, "%s %s\n", kProgramName, ORVIK_VERSION);
+        return kExitSuccess;
+    case EParseOutcome::Error:
+        std::fprintf(err, "%s: %s\nTry '%s --help'.\n", kProgramName, error.c_str(), kProgramName);
+        return kExitUsage;
+    case EParseOutcome::Run:
+        break;
+    }
+    return RunHostWithOptions(options, out, err);
+}
+
+int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* err) {
+    std::string error;
+    if (!options.registryFolder.empty())
+        setenv("ORVIK_REGISTRY_DIR", options.registryFolder.c_str(), 1);
+
+    CInput input;
+    if (!input.Open(options, error))
+        return Fail(err, error);
+    if (input.GetFileChannels() == 1)
+        std::fprintf(err, "%s: the input is mono: its channel goes to both inputs of the plug-in\n", kProgramName);
+    std::vector<BYTE> state;
+    if (!options.loadStateFile.empty() && !ReadWholeFile(options.loadStateFile, state, error))
+        return Fail(err, error);
+
+    CPluginModule module;
+    if (!module.Load(options.modulePath.empty() ? DefaultModulePath() : options.modulePath, error))
+        return Fail(err, error);
+    if (const HRESULT registered = module.Register(); FAILED(registered))
+        return Fail(err, "the module failed to register: " + ResultText(registered));
+    const std::string filterName = RegisteredFilterName();
+
+    CAudioFileWriter writer;
+    if (!options.outFile.empty() &&
+        !writer.Create(options.outFile, input.GetFileFormat(), input.GetFormat(), input.GetFileChannels(),
+                       input.GetSampleRate(), error))
+        return Fail(err, error);
+    CDeliveredAudio delivered(input.GetFormat(), input.GetStreamChannels(), input.GetFrames(),
+                              options.outFile.empty() ? nullptr : &writer, input.GetFileChannels());
+
+    std::vector<SNamedCurve> curves;
+    std::int64_t framesSent = 0;
+    {
+        CGraphSession session(&delivered);
+        if (!session.CreateFilter(module, error))
+            return Fail(err, error);
+        if (!state.empty() && !session.LoadState(state, error))
+            return Fail(err, "'" + options.loadStateFile + "': " + error);
+        for (const SParamSetting& param : options.params) {
+            if (!session.SetParam(param.name, param.value, error))
+                return Fail(err, error);
+        }
+        for (const SMidiMapping& mapping : options.midiMappings) {
+            if (!session.MapMidiInput(mapping, error))
+                return Fail(err, error);
+        }
+        for (const SEnvelopeSetting& envelope : options.envelopes) {
+            if (!session.AddEnvelope(envelope, error))
+                return Fail(err, error);
+        }
+        const WAVEFORMATEX format = MakeWaveFormat(input.GetFormat(), input.GetStreamChannels(), input.GetSampleRate());
+        if (!session.Connect(format, options.blockFrames, error))
+            return Fail(err, error);
+        if (!options.midiControlChanges.empty() &&
+            !session.QueueMidiControlChanges(options.midiControlChanges, input.GetSampleRate(), error))
+            return Fail(err, error);
+        if (!session.Start(error))
+            return Fail(err, error);
+
+        const double seconds = static_cast<double>(input.GetFrames()) / input.GetSampleRate();
+        CProgressBar progress(err, input.GetFrames(), ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
+        std::vector<BYTE> block(static_cast<std::size_t>(options.blockFrames) * format.nBlockAlign);
+        for (;;) {
+            const std::int64_t frames = input.Read(block.data(), options.blockFrames);
+            if (frames < 0)
+                return Fail(err, "cannot read '" + options.inputFile + "' after frame " + std::to_string(framesSent));
+            if (frames == 0)
+                break;
+            if (!session.Deliver(block.data(), static_cast<int>(frames), error))
+                return Fail(err, error);
+            framesSent += frames;
+            progress.Update(framesSent);
+        }
+        // The curves as the input left them, before the tail lets them fall to the floor.
+        curves = session.ReadCurves(error);
+        if (curves.empty())
+            return Fail(err, error.empty() ? "the filter reported no curves" : error);
+        if (!session.EndStream(error))
+            return Fail(err, error);
+        if (!options.saveStateFile.empty()) {
+            if (!session.SaveState(state, error))
+                return Fail(err, error);
+            if (!Orvik::CoreUtilities::WriteFileAtomically(options.saveStateFile.c_str(), state.data(), state.size()))
+                return Fail(err, "cannot write '" + options.saveStateFile + "'");
+        }
+        session.Stop();
+    }
+    if (!delivered.GetError().empty())
+        return Fail(err, delivered.GetError());
+    if (!options.outFile.empty() && !writer.Commit(error))
+        return Fail(err, error);
+
+    const double nyquist = input.GetSampleRate() / 2.0;
+    if (!options.csvFile.empty()) {
+        double low = curves.front().lowHz;
+        double high = std::min(curves.front().highHz, nyquist);
+        if (!Orvik::CoreUtilities::WriteTextFileAtomically(options.csvFile.c_str(), FormatCurvesCsv(curves, low, high)))
+            return Fail(err, "cannot write '" + options.csvFile + "'");
+    }
+
+    std::string report = (filterName.empty() ? std::string("(unregistered filter)") : filterName) + ", module " +
+                         module.GetPath() + "\n";
+    report += "Input: " + input.GetDescription() + ", " + std::to_string(input.GetSampleRate()) + " Hz, " +
+              std::to_string(input.GetFileChannels()) + (input.GetFileChannels() == 1 ? " channel of " : " channels of ") +
+              SampleFormatName(input.GetFormat()) + ", " + std::to_string(input.GetFrames()) + " frames (" +
+              Format("%.2f s)\n", static_cast<double>(input.GetFrames()) / input.GetSampleRate());
+    report += "Delivered: " + std::to_string(delivered.GetInputFramesReceived()) + " frames for the input, then a tail of " +
+              std::to_string(delivered.GetTailFrames()) + " frames" +
+              (delivered.GetTailFrames() == 0 ? std::string() : delivered.IsTailSilent() ? " (silent)" : " (not silent)") +
+              "\n";
+    for (const SNamedCurve& curve : curves) {
+        if (!IsChannelSpectrum(curve.name))
+            continue;
+        const std::vector<SPeak> peaks =
+            FindPeaks(curve.curve, curve.lowHz, std::min(curve.highHz, nyquist), options.peaksPerChannel);
+        report += FormatPeaks(curve.name, peaks);
+    }
+    std::fputs(report.c_str(), out);
+    return kExitSuccess;
+}
+
+} // namespace SondrelHost

@@ -1,0 +1,23 @@
+// The host program as a function: parse the command line, load and register the module, stream
+// the input through the filter and report. main() calls it; tests and the robustness suite call
+// it in-process with their own output streams.
+#pragma once
+
+#include "HostOptions.h"
+
+#include <cstdio>
+
+namespace SondrelHost {
+
+// Exit codes.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1; // the input, the module or the plug-in failed
+inline constexpr int kExitUsage = 2;   // a wrong command line
+
+// The module the host loads when --module is not given.
+const char* DefaultModulePath();
+
+int RunHost(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* err);
+
+} // namespace SondrelHost
