@@ -23,11 +23,13 @@ std::string CValidationReport::CoverageLine() const {
     char text[512];
     std::snprintf(text, sizeof text,
                   "validate: seed %u, %lld combinations, %lld blocks, %lld instances, %lld envelope segments, "
-                  "%lld parameter calls, %lld control changes, %lld state round trips, %lld bad inputs: %s",
+                  "%lld parameter calls, %lld control changes, %lld state round trips%s, %lld bad inputs: %s",
                   m_seed, static_cast<long long>(combinations), static_cast<long long>(blocks),
                   static_cast<long long>(instances), static_cast<long long>(envelopes),
                   static_cast<long long>(paramCalls), static_cast<long long>(midiEvents),
-                  static_cast<long long>(stateTrips), static_cast<long long>(badInputs), Failed() ? "FAIL" : "PASS");
+                  static_cast<long long>(stateTrips),
+                  commaLocaleMissing ? " (none under a comma-decimal locale: none is installed)" : "",
+                  static_cast<long long>(badInputs), Failed() ? "FAIL" : "PASS");
     return text;
 }
 

@@ -30,6 +30,7 @@ public:
     std::int64_t midiEvents = 0;   // control changes queued
     std::int64_t stateTrips = 0;   // save / load round trips
     std::int64_t badInputs = 0;    // corrupted streams, absurd types, odd samples
+    bool commaLocaleMissing = false; // no comma-decimal locale: those state trips were skipped
 
     // Keeps the first failure only, with the case and the seed that reproduce it.
     void Fail(const std::string& caseName, const std::string& detail);
@@ -37,7 +38,7 @@ public:
     const std::string& Failure() const { return m_failure; }
     void SetSeed(unsigned int seed) { m_seed = seed; }
 
-    // "validate: seed S, N combinations, B blocks, ... : PASS" on one line.
+    // "validate: seed S, N combinations, B blocks, ...: PASS" on one line.
     std::string CoverageLine() const;
 
 private:

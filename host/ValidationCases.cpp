@@ -737,17 +737,14 @@ bool FormatsWithComma() {
     return std::strcmp(text, "0,5") == 0;
 }
 
-// Switches the numeric locale to one with a comma decimal separator when one is installed and
-// none is active yet; the caller restores `previous`.
-bool UseCommaLocale(std::string& previous) {
-    const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    previous = current != nullptr ? current : "C";
+// Keeps a numeric locale with a comma decimal separator when one is active, else switches to an
+// installed one; false when there is none (the caller restores its locale).
+bool UseCommaLocale() {
     if (FormatsWithComma())
         return true;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "it_IT.UTF-8", "es_ES.UTF-8"})
         if (std::setlocale(LC_NUMERIC, name) != nullptr && FormatsWithComma())
             return true;
-    std::setlocale(LC_NUMERIC, previous.c_str());
     return false;
 }
 
@@ -818,13 +815,16 @@ bool RoundTrip(SCase& context, DWORD saveRate, DWORD loadRate, const std::string
 
 void RunState(SCase& context) {
     const int trips = context.options.full ? 12 : 4;
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
+    std::setlocale(LC_NUMERIC, "C");
     for (int i = 0; i < trips && !context.Failed(); ++i)
         RoundTrip(context, kRates[context.random.Below(6)], kRates[context.random.Below(6)], "state round trip " + std::to_string(i));
-    if (context.Failed())
-        return;
-    std::string previous;
-    if (!UseCommaLocale(previous)) {
-        context.report.Fail(context.name, "no locale with a comma decimal separator is installed");
+    // Again with a comma as the decimal separator: the one the caller set up, else an installed one.
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    if (!UseCommaLocale()) {
+        context.report.commaLocaleMissing = true;
+        std::setlocale(LC_NUMERIC, previous.c_str());
         return;
     }
     for (int i = 0; i < trips && !context.Failed(); ++i)

@@ -58,6 +58,7 @@ TEST_P(RobustnessTest, HoldsWithoutADiscrepancy) {
     SondrelHost::RunValidationCase(GetParam(), options, report);
     std::printf("%s: %s\n", SondrelHost::GetValidationCaseName(GetParam()), report.CoverageLine().c_str());
     EXPECT_FALSE(report.Failed()) << report.Failure();
+    EXPECT_FALSE(report.commaLocaleMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RobustnessTest, testing::ValuesIn(SondrelHost::AllValidationCases()),
