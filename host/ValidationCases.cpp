@@ -217,24 +217,22 @@ std::string StreamOnThread(CPluginModule& module, int rounds, int thread) {
 }
 
 void RunLifecycle(SCase& context) {
-    // Register and unregister twice each; the soft-synth interfaces follow the keys.
-    for (int pass = 0; pass < 2 && !context.Failed(); ++pass) {
-        context.CheckResult(S_OK, context.module.Unregister(), "unregistering, pass " + std::to_string(pass + 1));
+    // Unregister twice, then register twice: the soft-synth interfaces follow the keys each time.
+    const struct {
+        bool registering;
+        HRESULT softSynth;
+    } steps[] = {{false, E_NOINTERFACE}, {false, E_NOINTERFACE}, {true, S_OK}, {true, S_OK}};
+    for (const auto& step : steps) {
+        if (context.Failed())
+            return;
+        const std::string action = step.registering ? "registering" : "unregistering";
+        context.CheckResult(S_OK, step.registering ? context.module.Register() : context.module.Unregister(), action);
         SFilter filter;
         if (!NewFilter(context, filter))
             return;
         TReleasing<IUnknown> synth;
-        context.CheckResult(E_NOINTERFACE, filter.base->QueryInterface(IID_IMfxSoftSynth, synth.OutVoid()),
-                            "asking an unregistered filter for the soft synth");
-    }
-    for (int pass = 0; pass < 2 && !context.Failed(); ++pass) {
-        context.CheckResult(S_OK, context.module.Register(), "registering, pass " + std::to_string(pass + 1));
-        SFilter filter;
-        if (!NewFilter(context, filter))
-            return;
-        TReleasing<IUnknown> synth;
-        context.CheckResult(S_OK, filter.base->QueryInterface(IID_IMfxSoftSynth, synth.OutVoid()),
-                            "asking a registered filter for the soft synth");
+        context.CheckResult(step.softSynth, filter.base->QueryInterface(IID_IMfxSoftSynth, synth.OutVoid()),
+                            "asking for the soft synth after " + action);
     }
 
     // Open and close repeatedly.
@@ -677,7 +675,7 @@ void RunMIDI(SCase& context) {
         context.CheckResult(S_OK, synth->OnStart(0), "OnStart");
 
     std::int64_t frame = 0;
-    const auto frames = static_cast<std::int64_t>(rate * context.StreamSeconds() * 4);
+    const auto frames = static_cast<std::int64_t>(rate * context.StreamSeconds() * 20); // about a hundred blocks
     std::vector<float> before(filter.Count());
     MFX_EVENT single{};
     bool checkSingle = false;
