@@ -90,9 +90,9 @@ CUnknown* CreateDXPlugFilter(LPUNKNOWN outer, HRESULT* result, Orvik::Audio::DSP
                              const Orvik::DataModel::Objects::IConstProductInfo& productInfo) {
     bool resetParams = true;
     core->SetSamplingRate(44100.0, resetParams);
-    auto* filter = new (std::nothrow) CDXPlug(outer, result, &GetFilterSetupData(),
-                                              PluginsFilters::kPluginPropertyPageClassId, core, editor, refreshRate,
-                                              &productInfo);
+    auto* filter =
+        new (std::nothrow) CDXPlug(outer, result, &GetFilterSetupData(), PluginsFilters::kPluginPropertyPageClassId,
+                                   core, editor, refreshRate, &productInfo);
     if (filter == nullptr) {
         delete core;
         delete editor;
@@ -480,10 +480,12 @@ STDMETHODIMP CDXPlug::GetPresetName(int index, WCHAR* name, int size) {
     const char* text = presets.GetAt(index)->GetName();
     if (text == nullptr || *text == '\0')
         text = "Unknown";
-    std::u16string wide(static_cast<std::size_t>(std::max(0, MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0))), u'\0');
+    std::u16string wide(static_cast<std::size_t>(std::max(0, MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0))),
+                        u'\0');
     if (!wide.empty())
         MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), static_cast<int>(wide.size()));
-    const std::size_t length = std::min(std::char_traits<char16_t>::length(wide.c_str()), static_cast<std::size_t>(size - 1));
+    const std::size_t length =
+        std::min(std::char_traits<char16_t>::length(wide.c_str()), static_cast<std::size_t>(size - 1));
     std::copy_n(wide.c_str(), length, name);
     name[length] = u'\0';
     return S_OK;

@@ -66,8 +66,8 @@ template <typename Interface> void QueryHostService(IUnknown* context, REFIID ri
 }
 
 LONG ClampToLong(std::int64_t value) {
-    return static_cast<LONG>(std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(),
-                                                      std::numeric_limits<LONG>::max()));
+    return static_cast<LONG>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 // The to-normalised function of a MIDI CC setting's response curve.

@@ -58,37 +58,39 @@ STDMETHODIMP CDXPlugInputPin::Receive(IMediaSample* sample) {
 
 STDMETHODIMP CDXPlugInputPin::EndOfStream() { return m_plug->RunTail(); }
 
-STDMETHODIMP CDXPlugInputPin::BeginFlush() {
-    CAutoLock lock(m_pLock);
-    CDXPlugOutputPin& output = m_plug->GetOutputPin();
+namespace {
+
+// Flushes and segments reach downstream first; this pin handles them only when that succeeded.
+template <typename Deliver, typename Handle>
+HRESULT DownstreamFirst(CCritSec* lock, CDXPlugOutputPin& output, Deliver deliver, Handle handle) {
+    CAutoLock held(lock);
     if (output.IsConnected()) {
-        const HRESULT result = output.DeliverBeginFlush();
+        const HRESULT result = deliver(output);
         if (FAILED(result))
             return result;
     }
-    return CBaseInputPin::BeginFlush();
+    return handle();
+}
+
+} // namespace
+
+STDMETHODIMP CDXPlugInputPin::BeginFlush() {
+    return DownstreamFirst(
+        m_pLock, m_plug->GetOutputPin(), [](CDXPlugOutputPin& output) { return output.DeliverBeginFlush(); },
+        [this] { return CBaseInputPin::BeginFlush(); });
 }
 
 STDMETHODIMP CDXPlugInputPin::EndFlush() {
-    CAutoLock lock(m_pLock);
-    CDXPlugOutputPin& output = m_plug->GetOutputPin();
-    if (output.IsConnected()) {
-        const HRESULT result = output.DeliverEndFlush();
-        if (FAILED(result))
-            return result;
-    }
-    return CBaseInputPin::EndFlush();
+    return DownstreamFirst(
+        m_pLock, m_plug->GetOutputPin(), [](CDXPlugOutputPin& output) { return output.DeliverEndFlush(); },
+        [this] { return CBaseInputPin::EndFlush(); });
 }
 
 STDMETHODIMP CDXPlugInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
-    CAutoLock lock(m_pLock);
-    CDXPlugOutputPin& output = m_plug->GetOutputPin();
-    if (output.IsConnected()) {
-        const HRESULT result = output.DeliverNewSegment(start, stop, rate);
-        if (FAILED(result))
-            return result;
-    }
-    return CBaseInputPin::NewSegment(start, stop, rate);
+    return DownstreamFirst(
+        m_pLock, m_plug->GetOutputPin(),
+        [=](CDXPlugOutputPin& output) { return output.DeliverNewSegment(start, stop, rate); },
+        [=, this] { return CBaseInputPin::NewSegment(start, stop, rate); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,8 +21,8 @@ WAVEFORMATEX ReadWaveFormat(const AM_MEDIA_TYPE& type) {
 HRESULT CheckAudioMediaType(const AM_MEDIA_TYPE* type) {
     if (type == nullptr)
         return E_POINTER;
-    if (!IsEqualGUID(type->majortype, MEDIATYPE_Audio) || type->bTemporalCompression ||
-        type->pbFormat == nullptr || type->cbFormat < sizeof(WAVEFORMATEX))
+    if (!IsEqualGUID(type->majortype, MEDIATYPE_Audio) || type->bTemporalCompression || type->pbFormat == nullptr ||
+        type->cbFormat < sizeof(WAVEFORMATEX))
         return VFW_E_TYPE_NOT_ACCEPTED;
     const WAVEFORMATEX format = ReadWaveFormat(*type);
     const bool pcm = format.wFormatTag == WAVE_FORMAT_PCM || format.wFormatTag == WAVE_FORMAT_EXTENSIBLE;
@@ -32,7 +32,8 @@ HRESULT CheckAudioMediaType(const AM_MEDIA_TYPE* type) {
         return VFW_E_TYPE_NOT_ACCEPTED;
     // The media parameters keep the rate as an int32, and every frame count is derived from the
     // block alignment: neither is taken on trust.
-    if (format.nSamplesPerSec == 0 || format.nSamplesPerSec > static_cast<DWORD>(std::numeric_limits<std::int32_t>::max()))
+    if (format.nSamplesPerSec == 0 ||
+        format.nSamplesPerSec > static_cast<DWORD>(std::numeric_limits<std::int32_t>::max()))
         return VFW_E_TYPE_NOT_ACCEPTED;
     if (format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
         return VFW_E_TYPE_NOT_ACCEPTED;

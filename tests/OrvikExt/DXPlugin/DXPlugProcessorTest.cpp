@@ -673,6 +673,7 @@ TEST_F(DXPlugProcessorTest, RefreshJumpsTheCoreAndWritesItsOutputsOnlyWhileNoAud
 TEST_F(DXPlugProcessorTest, PublishesOutputsAsTheAutomationSettingsSay) {
     Make(1, 2, 0);
     auto& automation = processor->GetInternals().GetMIDIController().GetOutputAutomationSettings();
+    automation.GetAt(0)->SetEnabled(true);
     automation.GetAt(1)->SetEnabled(false);
     core->outputValues.SetValue(0, 0.5f);
     core->outputValues.SetValue(1, 0.125f);
@@ -705,7 +706,9 @@ TEST_F(DXPlugProcessorTest, PublishesOutputsAsTheAutomationSettingsSay) {
 
 TEST_F(DXPlugProcessorTest, ResourcesSetTheRateBeginAndEndCaptures) {
     Make(2, 2, 0);
-    processor->GetInternals().GetMIDIController().GetOutputAutomationSettings().GetAt(0)->SetEnabled(false);
+    auto& automation = processor->GetInternals().GetMIDIController().GetOutputAutomationSettings();
+    automation.GetAt(0)->SetEnabled(false);
+    automation.GetAt(1)->SetEnabled(true);
     WAVEFORMATEX format = Format(16);
     format.nSamplesPerSec = 48000;
     processor->SetFormats(format, format);

@@ -103,7 +103,8 @@ TEST_F(DXPlugStateTest, SavesTheVersionBlockTheLengthAndTheDocument) {
     const std::vector<BYTE> version = VersionBlock();
     ASSERT_GT(bytes.size(), 28u);
     EXPECT_TRUE(std::equal(version.begin(), version.end(), bytes.begin()));
-    const std::uint32_t length = bytes[24] | bytes[25] << 8 | bytes[26] << 16 | static_cast<std::uint32_t>(bytes[27]) << 24;
+    const std::uint32_t length =
+        bytes[24] | bytes[25] << 8 | bytes[26] << 16 | static_cast<std::uint32_t>(bytes[27]) << 24;
     ASSERT_EQ(bytes.size(), 28u + length);
     EXPECT_EQ(0, bytes.back());
     const std::string text(reinterpret_cast<const char*>(&bytes[28]), length - 1);
@@ -151,7 +152,8 @@ TEST_F(DXPlugStateTest, DamagedStreamsKeepTheStateAndStillStoreAnUndoState) {
     const SCase cases[] = {
         {"length 0", framed(0, document + '\0'), E_FAIL},
         {"not XML", framed(6, std::string("hello") + '\0'), E_FAIL},
-        {"body shorter than its length", framed(static_cast<std::uint32_t>(document.size() + 50), document + '\0'), S_OK},
+        {"body shorter than its length", framed(static_cast<std::uint32_t>(document.size() + 50), document + '\0'),
+         S_OK},
         {"length larger than any stream", framed(0xFFFFFFF0u, document + '\0'), S_OK},
         {"no length", VersionBlock(), E_FAIL},
     };

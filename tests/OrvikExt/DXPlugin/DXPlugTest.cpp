@@ -4,8 +4,8 @@
 #include "OrvikExt/DXPlugin/DXPlug.h"
 
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
-#include "OrvikExt/DXPlugin/Registration.h"
 #include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
+#include "OrvikExt/DXPlugin/Registration.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ using Platform::ESinkEvent;
 
 constexpr const char* kFilterClassIdText = "{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}";
 
-WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits) { return Platform::MakeWaveFormat(WAVE_FORMAT_PCM, channels, rate, bits); }
+WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits) {
+    return Platform::MakeWaveFormat(WAVE_FORMAT_PCM, channels, rate, bits);
+}
 
 // `frames` stereo 16-bit frames of a ramp that no block of zeros could be mistaken for.
 std::vector<BYTE> Ramp16(int frames, int seed = 1) {
@@ -51,10 +53,18 @@ TEST_F(DXPlugTest, AnswersItsInterfacesWithOneIdentity) {
     ASSERT_NE(nullptr, filter.Get());
     IUnknown* identity = nullptr;
     ASSERT_EQ(S_OK, filter->NonDelegatingQueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)));
-    const IID answered[] = {IID_IBaseFilter,        IID_IMediaFilter,      IID_IPersist,
-                            IID_IAMovieSetup,       IID_IPersistStream,    IID_ISpecifyPropertyPages,
-                            IID_IDXCustomData,      IID_IStaticFilterPreset, IID_IMediaParams,
-                            IID_IMediaParamInfo,    IID_IMediaParamsSetUICallback, IID_IMediaParamsUICallback};
+    const IID answered[] = {IID_IBaseFilter,
+                            IID_IMediaFilter,
+                            IID_IPersist,
+                            IID_IAMovieSetup,
+                            IID_IPersistStream,
+                            IID_ISpecifyPropertyPages,
+                            IID_IDXCustomData,
+                            IID_IStaticFilterPreset,
+                            IID_IMediaParams,
+                            IID_IMediaParamInfo,
+                            IID_IMediaParamsSetUICallback,
+                            IID_IMediaParamsUICallback};
     for (const IID& iid : answered) {
         IUnknown* part = nullptr;
         ASSERT_EQ(S_OK, filter->NonDelegatingQueryInterface(iid, reinterpret_cast<void**>(&part)));
@@ -240,7 +250,8 @@ TEST_F(DXPlugTest, UntimedBlocksCountFramesFromZeroAfterPause) {
     ASSERT_EQ(S_OK, graph.Graph().Pause());
     const std::vector<BYTE> block = Ramp16(512);
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(S_OK, graph.Source().DeliverBlock(block.data(), static_cast<LONG>(block.size()), nullptr, nullptr, 0));
+        ASSERT_EQ(S_OK,
+                  graph.Source().DeliverBlock(block.data(), static_cast<LONG>(block.size()), nullptr, nullptr, 0));
     EXPECT_EQ(3 * 512, graph.Filter().GetSamplePosition());
     ASSERT_EQ(S_OK, graph.Graph().Stop());
     ASSERT_EQ(S_OK, graph.Graph().Pause());
@@ -253,7 +264,8 @@ TEST_F(DXPlugTest, StartTimesAtTheEndsOfTheRangeAreSafe) {
     ASSERT_EQ(S_OK, graph.Graph().Pause());
     const std::vector<BYTE> block = Ramp16(64);
     // (The stand-in sample reports start + 1 as its stop, so the largest start is one less.)
-    for (const REFERENCE_TIME start : {std::numeric_limits<REFERENCE_TIME>::max() - 1, std::numeric_limits<REFERENCE_TIME>::min()}) {
+    for (const REFERENCE_TIME start :
+         {std::numeric_limits<REFERENCE_TIME>::max() - 1, std::numeric_limits<REFERENCE_TIME>::min()}) {
         EXPECT_EQ(S_OK, graph.Source().DeliverBlock(block.data(), static_cast<LONG>(block.size()), &start, nullptr, 0));
     }
     EXPECT_EQ(2u, graph.Sink().ReceivedSamples().size());
@@ -343,8 +355,8 @@ TEST_F(DXPlugTest, EndOfStreamDeliversASilentTailThenTheEnd) {
         for (std::size_t i = 1; i + 1 < events.size(); ++i) {
             ASSERT_EQ(ESinkEvent::Sample, events[i].kind);
             ASSERT_EQ(4096u, events[i].bytes.size());
-            ASSERT_TRUE(std::all_of(events[i].bytes.begin(), events[i].bytes.end(),
-                                    [silence](BYTE b) { return b == silence; }))
+            ASSERT_TRUE(
+                std::all_of(events[i].bytes.begin(), events[i].bytes.end(), [silence](BYTE b) { return b == silence; }))
                 << "tail block " << i;
         }
     }
@@ -380,9 +392,11 @@ TEST_F(DXPlugTest, OutputPositionQuestionsGoThroughAPassThrough) {
     CFilterGraph graph(OrvikTest::NewFilter(), Pcm(2, 44100, 16), 4096);
     ASSERT_EQ(S_OK, graph.Connect());
     IMediaSeeking* seeking = nullptr;
-    ASSERT_EQ(S_OK, graph.Filter().GetOutputPin().QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)));
+    ASSERT_EQ(S_OK,
+              graph.Filter().GetOutputPin().QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)));
     IMediaPosition* position = nullptr;
-    ASSERT_EQ(S_OK, graph.Filter().GetOutputPin().QueryInterface(IID_IMediaPosition, reinterpret_cast<void**>(&position)));
+    ASSERT_EQ(S_OK,
+              graph.Filter().GetOutputPin().QueryInterface(IID_IMediaPosition, reinterpret_cast<void**>(&position)));
     position->Release();
     seeking->Release();
 }
@@ -396,7 +410,8 @@ protected:
         CFilterGraph graph(OrvikTest::NewFilter(core), Pcm(2, 40000, 16), 4096);
         ASSERT_EQ(S_OK, graph.Connect());
         IMediaParams* params = nullptr;
-        ASSERT_EQ(S_OK, graph.Filter().NonDelegatingQueryInterface(IID_IMediaParams, reinterpret_cast<void**>(&params)));
+        ASSERT_EQ(S_OK,
+                  graph.Filter().NonDelegatingQueryInterface(IID_IMediaParams, reinterpret_cast<void**>(&params)));
         std::vector<MP_ENVELOPE_SEGMENT> copy = segments;
         ASSERT_EQ(S_OK, params->AddEnvelope(1, static_cast<DWORD>(copy.size()), copy.data()));
         params->Release();

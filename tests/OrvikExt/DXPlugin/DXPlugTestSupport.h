@@ -104,10 +104,9 @@ private:
 // A new filter over the product's core (or the given one), with one reference.
 inline OrvikExt::DXPlugin::CDXPlug* NewFilter(Orvik::Audio::DSP::IFilter* core = nullptr, HRESULT* result = nullptr) {
     HRESULT created = S_OK;
-    CUnknown* object =
-        core == nullptr ? OrvikExt::DXPlugin::CreateFilterInstance(nullptr, &created)
-                        : OrvikExt::DXPlugin::CreateDXPlugFilter(nullptr, &created, core, nullptr, 50.0,
-                                                                 PluginsFilters::GetPluginProductInfo());
+    CUnknown* object = core == nullptr ? OrvikExt::DXPlugin::CreateFilterInstance(nullptr, &created)
+                                       : OrvikExt::DXPlugin::CreateDXPlugFilter(nullptr, &created, core, nullptr, 50.0,
+                                                                                PluginsFilters::GetPluginProductInfo());
     if (result != nullptr)
         *result = created;
     return static_cast<OrvikExt::DXPlugin::CDXPlug*>(object);

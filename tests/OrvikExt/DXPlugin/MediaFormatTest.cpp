@@ -10,14 +10,7 @@ namespace OrvikExt::DXPlugin {
 namespace {
 
 WAVEFORMATEX Format(WORD tag, WORD channels, DWORD rate, WORD bits) {
-    WAVEFORMATEX format{};
-    format.wFormatTag = tag;
-    format.nChannels = channels;
-    format.nSamplesPerSec = rate;
-    format.wBitsPerSample = bits;
-    format.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    format.nAvgBytesPerSec = rate * format.nBlockAlign;
-    return format;
+    return Platform::MakeWaveFormat(tag, channels, rate, bits);
 }
 
 struct SFormatCase {
@@ -104,8 +97,8 @@ TEST(MediaFormat, SamplePositionOfTimeTruncatesAndNeverOverflows) {
         {0, 44100, 0},
         {10'000'000, 44100, 44100},
         {1, 44100, 0},
-        {226, 44100, 0},   // 0.9966 samples
-        {227, 44100, 1},   // ceil(1 × 10^7 / 44100): the stamp a host gives sample 1
+        {226, 44100, 0}, // 0.9966 samples
+        {227, 44100, 1}, // ceil(1 × 10^7 / 44100): the stamp a host gives sample 1
         {-10'000'000, 48000, -48000},
         {std::numeric_limits<REFERENCE_TIME>::max(), 0x7FFFFFFF, limit},
         {std::numeric_limits<REFERENCE_TIME>::min(), 0x7FFFFFFF, -limit},
@@ -119,7 +112,8 @@ TEST(MediaFormat, SamplePositionOfTimeTruncatesAndNeverOverflows) {
 
 TEST(MediaFormat, StampedPositionsComeBackExactly) {
     for (const DWORD rate : {8000u, 32000u, 44100u, 96000u, 192000u}) {
-        for (const std::int64_t position : {std::int64_t{0}, std::int64_t{1}, std::int64_t{4095}, std::int64_t{123456789}}) {
+        for (const std::int64_t position :
+             {std::int64_t{0}, std::int64_t{1}, std::int64_t{4095}, std::int64_t{123456789}}) {
             const REFERENCE_TIME stamp = (position * 10'000'000 + rate - 1) / rate;
             EXPECT_EQ(position, SamplePositionOfTime(stamp, rate)) << rate << " " << position;
         }

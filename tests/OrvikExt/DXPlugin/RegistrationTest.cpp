@@ -122,10 +122,12 @@ TEST_F(RegistrationTest, UnregisteringDeletesBothKeysWithWhateverIsBelowThem) {
     ASSERT_EQ(S_OK, RegisterTemplates(kTemplates, kTemplateCount));
     HKEY added = nullptr;
     ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kFilterClassIdText + "\\a\\b").c_str(), &added));
+              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kFilterClassIdText + "\\a\\b").c_str(),
+                            &added));
     RegCloseKey(added);
     ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kEffectPluginsKey) + kFilterClassIdText + "\\c").c_str(), &added));
+              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kEffectPluginsKey) + kFilterClassIdText + "\\c").c_str(),
+                            &added));
     RegCloseKey(added);
 
     EXPECT_EQ(S_OK, UnregisterTemplates(kTemplates, kTemplateCount));
@@ -146,7 +148,8 @@ TEST_F(RegistrationTest, SoftSynthAnswerFollowsTheSoftSynthKey) {
     EXPECT_TRUE(AreTemplatesRegisteredAsSoftSynths(kTemplates + 1, 1)) << "no template with a setup record";
     ASSERT_EQ(S_OK, RegisterTemplates(kTemplates, kTemplateCount));
     EXPECT_TRUE(AreTemplatesRegisteredAsSoftSynths(kTemplates, kTemplateCount));
-    ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kFilterClassIdText).c_str()));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kFilterClassIdText).c_str()));
     EXPECT_FALSE(AreTemplatesRegisteredAsSoftSynths(kTemplates, kTemplateCount));
     EXPECT_TRUE(KeyExists(std::string(kEffectPluginsKey) + kFilterClassIdText));
 }
