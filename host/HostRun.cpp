@@ -35,6 +35,8 @@ namespace SondrelHost {
 namespace {
 
 constexpr const char* kProgramName = "sondrel-host";
+// More channels than any audio format the plug-in could take; keeps block sizes within int32.
+constexpr int kMaxInputChannels = 8;
 // A saved state is a few kilobytes; anything this large is not one.
 constexpr std::streamoff kMaxStateFileBytes = 64 << 20;
 
@@ -103,6 +105,11 @@ public:
         }
         if (!m_reader.Open(options.inputFile, error))
             return false;
+        if (m_reader.GetChannels() > kMaxInputChannels) {
+            error = "'" + options.inputFile + "' has " + std::to_string(m_reader.GetChannels()) +
+                    " channels; the host streams at most " + std::to_string(kMaxInputChannels);
+            return false;
+        }
         m_format = m_reader.GetSampleFormat();
         m_channels = m_reader.GetChannels();
         m_sampleRate = m_reader.GetSampleRate();

@@ -4,7 +4,7 @@
 // change what the analyzer measures; a format the filter refuses fails the run.
 #include "AudioFile.h"
 #include "GraphSession.h"
-#include "HostRun.h"
+#include "HostProgramRun.h"
 #include "SignalSource.h"
 
 #include "Support/TemporaryFolder.h"
@@ -14,13 +14,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The plug-in module is a target of this build once its sources are in the tree.
-#ifdef SONDREL_TEST_MODULE
 
 namespace {
 
@@ -32,37 +30,11 @@ constexpr double kToneDb = -6.0;
 // A bin-centred sine of amplitude A reads 20·log10(A / 2) dB in the analyzer's spectrum.
 constexpr double kAnalyzerGainDb = -6.0206;
 
-struct SRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBack(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-        text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-}
-
 class EndToEndTest : public ::testing::Test {
 protected:
-    SRun RunHost(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"sondrel-host", "--module", SONDREL_TEST_MODULE, "--registry",
-                                              m_folder.Path()});
-        std::vector<const char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(argument.c_str());
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        SRun run;
-        run.exitCode = SondrelHost::RunHost(static_cast<int>(argv.size()), argv.data(), out, err);
-        run.out = ReadBack(out);
-        run.err = ReadBack(err);
-        return run;
+    HostTest::SProgramRun RunHost(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--module", SONDREL_TEST_MODULE, "--registry", m_folder.Path()});
+        return HostTest::RunHostProgram(arguments);
     }
 
     // A tone file of `seconds` at the test rate in the given encoding and channel count.
@@ -130,7 +102,7 @@ TEST_F(EndToEndTest, ToneFilesPeakAtTheirFrequencyAndComeBackBitForBit) {
         SCOPED_TRACE(testCase.name);
         const std::string input = WriteTone(testCase.name, testCase.fileFormat, testCase.channels);
         const std::string output = m_folder.File(std::string("out-") + testCase.name);
-        const SRun run = RunHost({input, "--out", output, "--block", "700"});
+        const HostTest::SProgramRun run = RunHost({input, "--out", output, "--block", "700"});
         ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
 
         for (const char* curve : {"Instant Spectrum(1)", "Instant Spectrum(2)"}) {
@@ -159,7 +131,7 @@ TEST_F(EndToEndTest, ToneFilesPeakAtTheirFrequencyAndComeBackBitForBit) {
 }
 
 TEST_F(EndToEndTest, RegistrationWritesTheFilterKeysIntoTheGivenRegistry) {
-    const SRun run = RunHost({"--seconds", "0.1"});
+    const HostTest::SProgramRun run = RunHost({"--seconds", "0.1"});
     ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
     EXPECT_EQ(run.out.rfind("Quendra Sondrel Dodod, module ", 0), 0u) << run.out;
     std::ifstream store(m_folder.File("classes-root.reg"));
@@ -187,7 +159,7 @@ TEST_F(EndToEndTest, ParametersEnvelopesAndStatesChangeWhatTheAnalyzerShows) {
         SCOPED_TRACE(testCase.what);
         std::vector<std::string> arguments = {"--tone", "1000@-6", "--noise", "-999", "--seconds", "1"};
         arguments.insert(arguments.end(), testCase.arguments.begin(), testCase.arguments.end());
-        const SRun run = RunHost(arguments);
+        const HostTest::SProgramRun run = RunHost(arguments);
         ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
         double frequency = 0.0;
         double level = 0.0;
@@ -199,7 +171,7 @@ TEST_F(EndToEndTest, ParametersEnvelopesAndStatesChangeWhatTheAnalyzerShows) {
 
 TEST_F(EndToEndTest, CsvHoldsTheTwelveCurves) {
     const std::string csv = m_folder.File("curves.csv");
-    const SRun run = RunHost({"--seconds", "0.5", "--csv", csv});
+    const HostTest::SProgramRun run = RunHost({"--seconds", "0.5", "--csv", csv});
     ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
     std::ifstream file(csv);
     std::string header;
@@ -225,14 +197,14 @@ TEST_F(EndToEndTest, AFormatTheFilterRefusesFailsTheRun) {
     const std::vector<short> silence(6 * 100);
     sf_writef_short(file, silence.data(), 100);
     sf_close(file);
-    const SRun run = RunHost({path});
+    const HostTest::SProgramRun run = RunHost({path});
     EXPECT_EQ(run.exitCode, SondrelHost::kExitFailure);
     EXPECT_NE(run.err.find("the filter refused the input format: VFW_E_TYPE_NOT_ACCEPTED"), std::string::npos)
         << run.err;
 }
 
 TEST_F(EndToEndTest, AnUnknownParameterNamesTheKnownOnes) {
-    const SRun run = RunHost({"--param", "Loudness=3"});
+    const HostTest::SProgramRun run = RunHost({"--param", "Loudness=3"});
     EXPECT_EQ(run.exitCode, SondrelHost::kExitFailure);
     EXPECT_NE(run.err.find("the plug-in has no parameter 'Loudness'; its parameters are \"Bypass\", \"Precision\""),
               std::string::npos)
@@ -261,7 +233,7 @@ TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
         SCOPED_TRACE(testCase.what);
         std::vector<std::string> arguments = {"--tone", "1000@-6", "--noise", "-999", "--seconds", "1"};
         arguments.insert(arguments.end(), testCase.arguments.begin(), testCase.arguments.end());
-        const SRun run = RunHost(arguments);
+        const HostTest::SProgramRun run = RunHost(arguments);
         ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
         double frequency = 0.0;
         double level = 0.0;
@@ -270,6 +242,60 @@ TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
     }
 }
 
-} // namespace
+TEST_F(EndToEndTest, AStateSavedFromOneFilterRestoresEveryParameterOfAnother) {
+    setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
+    SondrelHost::CPluginModule module;
+    std::string error;
+    ASSERT_TRUE(module.Load(SONDREL_TEST_MODULE, error)) << error;
+    ASSERT_EQ(module.Register(), S_OK);
+    std::vector<BYTE> state;
+    std::vector<float> values;
+    {
+        SondrelHost::CGraphSession first(nullptr);
+        ASSERT_TRUE(first.CreateFilter(module, error)) << error;
+        // Every writable parameter ("Bypass" and the core's inputs, before the "OUT:" ones) a
+        // quarter of the way into its range.
+        for (const SondrelHost::SParamDescription& param : first.GetParams()) {
+            if (param.label.rfind("OUT:", 0) == 0)
+                break;
+            const double value = param.minimum + (param.maximum - param.minimum) / 4.0;
+            ASSERT_TRUE(first.SetParam(param.label, value, error)) << error;
+            float set = 0.0f;
+            ASSERT_TRUE(first.GetParam(param.label, set, error)) << error;
+            values.push_back(set);
+        }
+        ASSERT_GT(values.size(), 10u);
+        ASSERT_TRUE(first.SaveState(state, error)) << error;
+    }
+    SondrelHost::CGraphSession second(nullptr);
+    ASSERT_TRUE(second.CreateFilter(module, error)) << error;
+    ASSERT_TRUE(second.LoadState(state, error)) << error;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& label = second.GetParams()[i].label;
+        SCOPED_TRACE(label);
+        float loaded = 0.0f;
+        ASSERT_TRUE(second.GetParam(label, loaded, error)) << error;
+        EXPECT_EQ(loaded, values[i]);
+    }
+    // A document that is not one is refused and named as such.
+    const std::vector<BYTE> garbage(40, 'x');
+    EXPECT_FALSE(second.LoadState(garbage, error));
+    EXPECT_NE(error.find("the filter refused the state"), std::string::npos) << error;
+}
 
-#endif // SONDREL_TEST_MODULE
+TEST_F(EndToEndTest, AnEmptyFileStillRunsTheTail) {
+    const std::string path = m_folder.File("empty.wav");
+    SF_INFO info{};
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.channels = 2;
+    info.samplerate = kRate;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    sf_close(file);
+    const HostTest::SProgramRun run = RunHost({path, "--out", m_folder.File("out.wav")});
+    ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
+    EXPECT_NE(run.out.find("Delivered: 0 frames for the input"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Peaks of Instant Spectrum(1):\n  none above the floor\n"), std::string::npos) << run.out;
+}
+
+} // namespace

@@ -1,10 +1,11 @@
 // Tests of the host program's outcomes that need no plug-in: help, version, wrong command lines
 // and inputs or modules that cannot be used, each with its exit code and message.
-#include "HostRun.h"
+#include "HostProgramRun.h"
 
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,44 +19,20 @@
 
 namespace {
 
-struct SRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBack(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-        text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-}
-
-SRun RunProgram(std::vector<const char*> arguments) {
-    arguments.insert(arguments.begin(), "sondrel-host");
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    SRun run;
-    run.exitCode = SondrelHost::RunHost(static_cast<int>(arguments.size()), arguments.data(), out, err);
-    run.out = ReadBack(out);
-    run.err = ReadBack(err);
-    return run;
-}
+using HostTest::RunHostProgram;
+using HostTest::SProgramRun;
 
 TEST(HostRunTest, HelpAndVersionSucceed) {
-    const SRun help = RunProgram({"--help"});
+    const SProgramRun help = RunHostProgram({"--help"});
     EXPECT_EQ(help.exitCode, SondrelHost::kExitSuccess);
     EXPECT_NE(help.out.find("usage: sondrel-host"), std::string::npos);
-    const SRun version = RunProgram({"--version"});
+    const SProgramRun version = RunHostProgram({"--version"});
     EXPECT_EQ(version.exitCode, SondrelHost::kExitSuccess);
     EXPECT_EQ(version.out.rfind("sondrel-host ", 0), 0u);
 }
 
 TEST(HostRunTest, AWrongCommandLineExitsWithTheUsageCode) {
-    const SRun run = RunProgram({"--block", "zero"});
+    const SProgramRun run = RunHostProgram({"--block", "zero"});
     EXPECT_EQ(run.exitCode, SondrelHost::kExitUsage);
     EXPECT_NE(run.err.find("invalid value 'zero' for --block"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Try 'sondrel-host --help'."), std::string::npos);
@@ -68,21 +45,28 @@ TEST(HostRunTest, UnusableInputsAndModulesFailWithTheirReason) {
     std::ofstream(text) << "not audio";
     const std::string missing = folder.File("missing.wav");
     const std::string state = folder.File("missing.state");
+    const std::string wide = folder.File("wide.wav");
+    SF_INFO info{};
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.channels = 9;
+    info.samplerate = 8000;
+    sf_close(sf_open(wide.c_str(), SFM_WRITE, &info));
     const struct {
-        std::vector<const char*> arguments;
+        std::vector<std::string> arguments;
         std::string reason;
     } cases[] = {
-        {{missing.c_str()}, "cannot read '" + missing + "'"},
-        {{text.c_str()}, "cannot read '" + text + "'"},
-        {{"--load-state", state.c_str()}, "cannot read '" + state + "'"},
-        {{"--module", "/nonexistent/module.so", "--registry", folder.Path().c_str()},
+        {{missing}, "cannot read '" + missing + "'"},
+        {{text}, "cannot read '" + text + "'"},
+        {{"--load-state", state}, "cannot read '" + state + "'"},
+        {{wide}, "'" + wide + "' has 9 channels; the host streams at most 8"},
+        {{"--module", "/nonexistent/module.so", "--registry", folder.Path()},
          "cannot find the plug-in module '/nonexistent/module.so'"},
-        {{"--module", NOT_A_PLUGIN_MODULE, "--registry", folder.Path().c_str()},
+        {{"--module", NOT_A_PLUGIN_MODULE, "--registry", folder.Path()},
          std::string("'") + NOT_A_PLUGIN_MODULE + "' is not a plug-in module: it lacks the COM entry points"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.reason);
-        const SRun run = RunProgram(testCase.arguments);
+        const SProgramRun run = RunHostProgram(testCase.arguments);
         EXPECT_EQ(run.exitCode, SondrelHost::kExitFailure);
         EXPECT_NE(run.err.find("sondrel-host: " + testCase.reason), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());

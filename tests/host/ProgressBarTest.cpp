@@ -1,6 +1,8 @@
 // Tests of the host's progress bar.
 #include "ProgressBar.h"
 
+#include "HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,14 +12,7 @@ namespace {
 
 using SondrelHost::CProgressBar;
 
-std::string Drawn(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-        text += static_cast<char>(c);
-    return text;
-}
+using HostTest::ReadBack;
 
 TEST(ProgressBarTest, FormatsTheFractionDone) {
     EXPECT_EQ(CProgressBar::Format(0, 200), "[                                        ]   0%");
@@ -44,7 +39,7 @@ TEST(ProgressBarTest, RedrawsOnlyWhenThePercentageChangesAndEndsItsLine) {
         expected += CProgressBar::Format(done, 1000);
     }
     expected += '\n';
-    EXPECT_EQ(Drawn(file), expected);
+    EXPECT_EQ(ReadBack(file), expected);
     std::fclose(file);
 }
 
@@ -55,7 +50,7 @@ TEST(ProgressBarTest, DisabledBarDrawsNothing) {
         CProgressBar bar(file, 1000, false);
         bar.Update(500);
     }
-    EXPECT_EQ(Drawn(file), "");
+    EXPECT_EQ(ReadBack(file), "");
     std::fclose(file);
 }
 
