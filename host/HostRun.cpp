@@ -8,6 +8,7 @@
 #include "ProgressBar.h"
 #include "SignalSource.h"
 #include "SpectrumReport.h"
+#include "Validation.h"
 
 #include "Orvik/Core/ClassicNumbers.h"
 #include "Orvik/CoreUtilities/AtomicFile.h"
@@ -168,6 +169,8 @@ bool IsChannelSpectrum(const std::string& name) {
 const char* DefaultModulePath() { return SONDREL_DEFAULT_MODULE; }
 
 int RunHost(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    if (argc > 1 && std::strcmp(argv[1], "validate") == 0)
+        return RunValidateCommand(argc - 2, argv + 2, out, err);
     SHostOptions options;
     std::string error;
     switch (ParseHostArguments(argc, argv, options, error)) {

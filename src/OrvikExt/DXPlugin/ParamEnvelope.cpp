@@ -58,8 +58,7 @@ float CParamEnvelope::GetCurrentValue() {
 }
 
 bool CParamEnvelope::SetValue(float value) {
-    const float clamped =
-        Orvik::DataModel::Objects::ClampToRange(value, m_description.mpdMinValue, m_description.mpdMaxValue);
+    const float clamped = Clamp(value);
     CAutoLock lock(this);
     const float before = CurrentLocked();
     m_set = true;
@@ -93,11 +92,31 @@ int CParamEnvelope::FindSegmentLocked(REFERENCE_TIME t) const {
     return static_cast<int>(after - m_segments.begin()) - 1;
 }
 
+REFERENCE_TIME CParamEnvelope::SnapToEdgeLocked(REFERENCE_TIME t, int sampleRate) const {
+    const int index = FindSegmentLocked(t);
+    if (index >= 0 && t >= m_segments[static_cast<std::size_t>(index)].rtStart &&
+        t <= m_segments[static_cast<std::size_t>(index)].rtEnd)
+        return t; // inside a segment already
+    const std::int64_t position = ReferenceTimeToSamples(t, sampleRate);
+    const auto next = static_cast<std::size_t>(index + 1);
+    if (next < m_segments.size() && m_segments[next].rtStart > t &&
+        ReferenceTimeToSamples(m_segments[next].rtStart, sampleRate) == position)
+        return m_segments[next].rtStart;
+    if (index >= 0) {
+        const MP_ENVELOPE_SEGMENT& segment = m_segments[static_cast<std::size_t>(index)];
+        if (t > segment.rtEnd && segment.rtEnd >= segment.rtStart &&
+            ReferenceTimeToSamples(segment.rtEnd, sampleRate) == position)
+            return segment.rtEnd;
+    }
+    return t;
+}
+
 bool CParamEnvelope::UpdateValueAt(REFERENCE_TIME t, int sampleRate) {
     CAutoLock lock(this);
     if (m_segments.empty())
         return false;
     const float before = CurrentLocked();
+    t = SnapToEdgeLocked(t, sampleRate);
     const int index = FindSegmentLocked(t);
     m_incrementsValid = true;
     if (index < 0) {
@@ -149,6 +168,10 @@ bool CParamEnvelope::UpdateValueAt(REFERENCE_TIME t, int sampleRate) {
     return CurrentLocked() != before;
 }
 
+float CParamEnvelope::Clamp(float value) const {
+    return Orvik::DataModel::Objects::ClampToRange(value, m_description.mpdMinValue, m_description.mpdMaxValue);
+}
+
 void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD count, int sampleRate) {
     if (count == 0)
         return;
@@ -165,7 +188,13 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
     const int index = FindSegmentLocked(earliest);
     if (index > 0 && earliest < m_lastTime)
         m_segments.erase(m_segments.begin(), m_segments.begin() + index);
-    m_segments.insert(m_segments.end(), segments, segments + count);
+    // A host may send values outside the parameter's range (one envelope for every parameter
+    // does): they are clamped as SetParam clamps, so that no curve leaves the range.
+    const auto added = m_segments.insert(m_segments.end(), segments, segments + count);
+    for (auto segment = added; segment != m_segments.end(); ++segment) {
+        segment->valStart = Clamp(segment->valStart);
+        segment->valEnd = Clamp(segment->valEnd);
+    }
     std::stable_sort(m_segments.begin(), m_segments.end(),
                      [](const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b) { return a.rtStart < b.rtStart; });
     m_segments.erase(std::unique(m_segments.begin(), m_segments.end(), SameSegment), m_segments.end());

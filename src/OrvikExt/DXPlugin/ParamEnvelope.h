@@ -36,7 +36,8 @@ public:
     int FindSegment(REFERENCE_TIME t);
     // Evaluates the envelope at t. Returns whether the current value changed.
     bool UpdateValueAt(REFERENCE_TIME t, int sampleRate);
-    // Adds segments as given, dropping the ones already passed in front of an earlier new start.
+    // Adds segments as given (their values clamped to the range), dropping the ones already
+    // passed in front of an earlier new start.
     void AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD count, int sampleRate);
     // Removes the segments that overlap [start, end).
     void Flush(REFERENCE_TIME start, REFERENCE_TIME end);
@@ -60,6 +61,12 @@ public:
 
 private:
     int FindSegmentLocked(REFERENCE_TIME t) const;
+    // The audio path evaluates at sample positions, whose reference times need not be a
+    // segment's own: an edge that rounds to the same sample as t counts as reached (t becomes the
+    // edge), so that a segment shorter than a sample, a jump point, still takes effect.
+    REFERENCE_TIME SnapToEdgeLocked(REFERENCE_TIME t, int sampleRate) const;
+    // `value` within the description's range, as SetParam stores it.
+    float Clamp(float value) const;
     float CurrentLocked() const { return m_set || m_captured ? m_setValue : m_envelopeValue; }
 
     MP_PARAMINFO m_description;

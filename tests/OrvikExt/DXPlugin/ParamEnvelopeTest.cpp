@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace OrvikExt::DXPlugin {
 namespace {
 
@@ -95,6 +97,23 @@ TEST(ParamEnvelopeTest, SetValueHoldsUntilAnEvaluationFallsInsideASegment) {
     EXPECT_NEAR(envelope.GetCurrentValue(), 0.5f, 1e-6);
 }
 
+TEST(ParamEnvelopeTest, AJumpPointBetweenSampleTimesTakesOverAtItsOwnSample) {
+    // Jump points 0.3 sample after and 0.3 sample before the time of sample 1500: the audio path
+    // evaluates at that sample's time only, and the jump must still replace the set value.
+    for (const REFERENCE_TIME offset : {300, -300}) {
+        SCOPED_TRACE(offset);
+        CParamEnvelope envelope(RangeInfo(0, 1, 0));
+        const MP_ENVELOPE_SEGMENT jump =
+            Segment(1500 * kSample + offset, 1500 * kSample + offset, 1, 1, MP_CURVE_JUMP);
+        envelope.AddSegments(&jump, 1, kRate);
+        envelope.SetValue(0);
+        EXPECT_FALSE(envelope.UpdateValueAt(1499 * kSample, kRate)); // the sample before
+        EXPECT_TRUE(envelope.UpdateValueAt(1500 * kSample, kRate));
+        EXPECT_FALSE(envelope.GetState().set);
+        EXPECT_EQ(envelope.GetCurrentValue(), 1.0f);
+    }
+}
+
 TEST(ParamEnvelopeTest, ACapturedParameterKeepsItsSetValue) {
     CParamEnvelope envelope(RangeInfo(0, 1, 0));
     const MP_ENVELOPE_SEGMENT segment = Segment(0, 1000 * kSample, 0, 1);
@@ -150,6 +169,29 @@ TEST(ParamEnvelopeTest, AddingStoresSegmentsUnchangedSortedAndWithoutRepeats) {
     EXPECT_EQ(stored[0].rtStart, 1001);
     EXPECT_EQ(stored[0].rtEnd, 2002);
     EXPECT_EQ(stored[1].rtStart, 5123);
+}
+
+TEST(ParamEnvelopeTest, AddingClampsSegmentValuesToTheRangeSoNoCurveLeavesIt) {
+    // One envelope sent for every parameter carries values meant for another range.
+    const struct {
+        MP_CURVE_TYPE curve;
+        float from, to;
+    } cases[] = {{MP_CURVE_LINEAR, -10, 0.5f},
+                 {MP_CURVE_SQUARE, 0.5f, 12},
+                 {MP_CURVE_INVSQUARE, -3, 7},
+                 {MP_CURVE_SINE, 9, -9},
+                 {MP_CURVE_JUMP, std::numeric_limits<float>::quiet_NaN(), 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.curve);
+        CParamEnvelope envelope(RangeInfo(0, 1, 0));
+        const MP_ENVELOPE_SEGMENT segment = Segment(0, 1000 * kSample, c.from, c.to, c.curve);
+        envelope.AddSegments(&segment, 1, kRate);
+        for (REFERENCE_TIME t = 0; t <= 1100 * kSample; t += 50 * kSample) {
+            envelope.UpdateValueAt(t, kRate);
+            const float value = envelope.GetCurrentValue();
+            EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value << " at " << t;
+        }
+    }
 }
 
 TEST(ParamEnvelopeTest, AddingBeforeTheLastEvaluationDropsTheSegmentsAlreadyPassed) {
