@@ -32,6 +32,11 @@ constexpr double kAnalyzerGainDb = -6.0206;
 
 class EndToEndTest : public ::testing::Test {
 protected:
+    // The plug-in keeps its per-user data (global settings, presets) under the application data
+    // folder: point it into the test's own folder so no run touches the user's.
+    void SetUp() override { setenv("ORVIK_APPDATA_DIR", m_folder.Path().c_str(), 1); }
+    void TearDown() override { unsetenv("ORVIK_APPDATA_DIR"); }
+
     HostTest::SProgramRun RunHost(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"--module", SONDREL_TEST_MODULE, "--registry", m_folder.Path()});
         return HostTest::RunHostProgram(arguments);
