@@ -287,6 +287,12 @@ Output
   --version                print the version and exit
   --help                   print this text and exit
 
+Robustness run
+  validate [--seed S] [--duration SECONDS] [--module PATH]
+                           stream the plug-in through every rate, block size and format, with
+                           random automation, MIDI, state round trips and damaged input, for
+                           SECONDS (one round by default); a failure names the seed to reproduce it
+
 Exit status: 0 on success, 1 when the input, the module or the plug-in fails, 2 for a wrong
 command line.
 )";
