@@ -88,6 +88,16 @@ protected:
         return static_cast<bool>(line >> frequency >> hz >> level >> db) && hz == "Hz" && db == "dB";
     }
 
+    // Runs the built-in 1 kHz tone (1 s, no noise) with `extra` arguments and reads the first peak
+    // of channel 1's instant spectrum.
+    void RunToneAndReadFirstPeak(const std::vector<std::string>& extra, double& frequency, double& level) {
+        std::vector<std::string> arguments = {"--tone", "1000@-6", "--noise", "-999", "--seconds", "1"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const HostTest::SProgramRun run = RunHost(arguments);
+        ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
+        ASSERT_TRUE(FirstPeak(run.out, "Instant Spectrum(1)", frequency, level)) << run.out;
+    }
+
     OrvikTest::CTemporaryFolder m_folder;
 };
 
@@ -162,13 +172,11 @@ TEST_F(EndToEndTest, ParametersEnvelopesAndStatesChangeWhatTheAnalyzerShows) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        std::vector<std::string> arguments = {"--tone", "1000@-6", "--noise", "-999", "--seconds", "1"};
-        arguments.insert(arguments.end(), testCase.arguments.begin(), testCase.arguments.end());
-        const HostTest::SProgramRun run = RunHost(arguments);
-        ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
         double frequency = 0.0;
         double level = 0.0;
-        ASSERT_TRUE(FirstPeak(run.out, "Instant Spectrum(1)", frequency, level)) << run.out;
+        RunToneAndReadFirstPeak(testCase.arguments, frequency, level);
+        if (HasFatalFailure())
+            return;
         EXPECT_NEAR(frequency, kToneHz, 0.1);
         EXPECT_NEAR(level, testCase.expected, 0.05);
     }
@@ -236,13 +244,11 @@ TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        std::vector<std::string> arguments = {"--tone", "1000@-6", "--noise", "-999", "--seconds", "1"};
-        arguments.insert(arguments.end(), testCase.arguments.begin(), testCase.arguments.end());
-        const HostTest::SProgramRun run = RunHost(arguments);
-        ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
         double frequency = 0.0;
         double level = 0.0;
-        ASSERT_TRUE(FirstPeak(run.out, "Instant Spectrum(1)", frequency, level)) << run.out;
+        RunToneAndReadFirstPeak(testCase.arguments, frequency, level);
+        if (HasFatalFailure())
+            return;
         EXPECT_NEAR(level, testCase.expected, 0.05);
     }
 }
