@@ -3,9 +3,11 @@
 #include "Platform/Testing.h"
 #include "PlatformInternal.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -98,10 +100,42 @@ SKey* FindKey(SKey& root, const KeyPath& path) {
 
 // ---------------------------------------------------------------------------------------------
 // The file: a header line, then one line per key ("key", TAB, path) followed by one line per
-// value of that key ("value", TAB, name, TAB, type, TAB, data in hexadecimal). Names escape '%',
-// control characters and bytes >= 0x7F as %XX so that every line stays one line of text.
+// value of that key ("value", TAB, name, TAB, type, TAB, data in hexadecimal), then an end line
+// ("end", TAB, the CRC-32 of every byte before it in eight hexadecimal digits). Names escape '%',
+// control characters and bytes >= 0x7F as %XX so that every line stays one line of text. The end
+// line tells a whole file from a truncated one and the checksum a flipped byte from the written
+// one; files of the first version have neither and are read as they are.
 
-constexpr const char* FileHeader = "Orvik registry 1";
+constexpr const char* FileHeader = "Orvik registry 2";
+constexpr const char* FirstVersionHeader = "Orvik registry 1";
+constexpr const char* EndLinePrefix = "end\t";
+constexpr std::size_t ChecksumDigits = 8;
+
+std::uint32_t Crc32(const char* bytes, std::size_t count) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t entry = i;
+            for (int bit = 0; bit < 8; ++bit)
+                entry = (entry & 1) != 0 ? 0xEDB88320u ^ (entry >> 1) : entry >> 1;
+            entries[i] = entry;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < count; ++i)
+        crc = table[(crc ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string ChecksumText(const char* bytes, std::size_t count) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const std::uint32_t crc = Crc32(bytes, count);
+    std::string text(ChecksumDigits, '0');
+    for (std::size_t i = 0; i < ChecksumDigits; ++i)
+        text[i] = digits[(crc >> (28 - 4 * i)) & 0xF];
+    return text;
+}
 
 void AppendEscaped(std::string& out, const std::string& text) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -178,6 +212,10 @@ std::string Serialize(const SKey& root) {
     std::string out = FileHeader;
     out += "\r\n";
     WriteKey(out, root, std::string(), true);
+    const std::string checksum = ChecksumText(out.data(), out.size());
+    out += EndLinePrefix;
+    out += checksum;
+    out += "\r\n";
     return out;
 }
 
@@ -193,9 +231,36 @@ std::vector<std::string> SplitFields(const std::string& line) {
     }
 }
 
-bool Parse(const std::string& text, SKey& root) {
-    std::size_t start = 0;
-    bool headerSeen = false;
+// The length of the part of a current-version file that its end line covers; 0 when the end line
+// is missing, malformed, followed by anything, or does not match the checksum.
+std::size_t CheckedLength(const std::string& text) {
+    const std::string suffix = "\r\n";
+    const std::size_t endLineLength = std::strlen(EndLinePrefix) + ChecksumDigits + suffix.size();
+    if (text.size() < endLineLength)
+        return 0;
+    const std::size_t covered = text.size() - endLineLength;
+    if (covered > 0 && text[covered - 1] != '\n')
+        return 0;
+    const std::string expected = EndLinePrefix + ChecksumText(text.data(), covered) + suffix;
+    return text.compare(covered, endLineLength, expected) == 0 ? covered : 0;
+}
+
+// Reads a whole store file; false when it is not one, as it was written, of either version.
+bool Parse(const std::string& fileText, SKey& root) {
+    const std::size_t headerEnd = fileText.find('\n');
+    std::string header = fileText.substr(0, headerEnd);
+    if (!header.empty() && header.back() == '\r')
+        header.pop_back();
+    if (headerEnd == std::string::npos || (header != FileHeader && header != FirstVersionHeader))
+        return false;
+    std::size_t covered = fileText.size();
+    if (header == FileHeader) {
+        covered = CheckedLength(fileText);
+        if (covered == 0)
+            return false;
+    }
+    const std::string text = fileText.substr(0, covered);
+    std::size_t start = headerEnd + 1;
     SKey* current = nullptr;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -205,12 +270,6 @@ bool Parse(const std::string& text, SKey& root) {
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!headerSeen) {
-            if (line != FileHeader)
-                return false;
-            headerSeen = true;
-            continue;
-        }
         if (line.empty())
             continue;
         const std::vector<std::string> fields = SplitFields(line);
@@ -262,7 +321,7 @@ bool Parse(const std::string& text, SKey& root) {
             return false;
         }
     }
-    return headerSeen || text.empty();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,11 +388,11 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-LONG Commit(const SStorePaths& paths, const SKey& root) {
+LONG Commit(const SStorePaths& paths, const std::string& text) {
     const int fd = ::open(paths.temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return ERROR_WRITE_FAULT;
-    const bool written = WriteAll(fd, Serialize(root)) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(paths.temporary.c_str());
@@ -353,11 +412,63 @@ LONG Commit(const SStorePaths& paths, const SKey& root) {
     return ERROR_SUCCESS;
 }
 
+// Takes the store's exclusive lock (creating its folder) and reads the tree under it; on success
+// `lock` is the open lock file, whose closing releases the lock.
+LONG LockAndLoad(const SStorePaths& paths, int& lock, SKey& root) {
+    const LONG created = Platform::Internal::CreateFolderTree(paths.folder);
+    if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS)
+        return created;
+    lock = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return ERROR_ACCESS_DENIED;
+    while (::flock(lock, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(lock);
+            return ERROR_ACCESS_DENIED;
+        }
+    }
+    const LONG loaded = Load(paths, root);
+    if (loaded != ERROR_SUCCESS)
+        ::close(lock);
+    return loaded;
+}
+
+// The open transaction of a thread: its calls work on a tree read once under the store's lock,
+// which is kept until the outermost end writes the tree back in one commit (or drops it).
+struct STransaction {
+    int depth = 0;
+    int lock = -1; // >= 0 once the tree is read
+    SStorePaths paths;
+    SKey root;
+    std::string loadedText; // the tree as read, serialised: a commit that changes nothing is skipped
+    bool changed = false;
+};
+
+thread_local STransaction transaction;
+
 // Runs `operation` on the current tree. A write holds the store's exclusive lock from before
 // the read to after the rename, so concurrent writers of any process apply their changes one
 // after the other, each to the result of the previous one; the file is rewritten only when
-// `operation` reports a change.
+// `operation` reports a change. Inside a transaction of this thread every call works on the
+// transaction's tree.
 LONG Transact(bool write, const std::function<LONG(SKey& root, bool& changed)>& operation) {
+    if (transaction.depth > 0) {
+        if (transaction.lock < 0) {
+            if (!GetStorePaths(transaction.paths))
+                return ERROR_PATH_NOT_FOUND;
+            transaction.root = SKey();
+            const LONG loaded = LockAndLoad(transaction.paths, transaction.lock, transaction.root);
+            if (loaded != ERROR_SUCCESS) {
+                transaction.lock = -1;
+                return loaded;
+            }
+            transaction.loadedText = Serialize(transaction.root);
+        }
+        bool changed = false;
+        const LONG result = operation(transaction.root, changed);
+        transaction.changed = transaction.changed || changed;
+        return result;
+    }
     SStorePaths paths;
     if (!GetStorePaths(paths))
         return ERROR_PATH_NOT_FOUND;
@@ -369,25 +480,14 @@ LONG Transact(bool write, const std::function<LONG(SKey& root, bool& changed)>& 
         bool changed = false;
         return operation(root, changed);
     }
-    const LONG created = Platform::Internal::CreateFolderTree(paths.folder);
-    if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS)
-        return created;
-    const int lock = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0)
-        return ERROR_ACCESS_DENIED;
-    while (::flock(lock, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(lock);
-            return ERROR_ACCESS_DENIED;
-        }
-    }
-    LONG result = Load(paths, root);
-    if (result == ERROR_SUCCESS) {
-        bool changed = false;
-        result = operation(root, changed);
-        if (result == ERROR_SUCCESS && changed)
-            result = Commit(paths, root);
-    }
+    int lock = -1;
+    LONG result = LockAndLoad(paths, lock, root);
+    if (result != ERROR_SUCCESS)
+        return result;
+    bool changed = false;
+    result = operation(root, changed);
+    if (result == ERROR_SUCCESS && changed)
+        result = Commit(paths, Serialize(root));
     ::close(lock); // releases the lock
     return result;
 }
@@ -521,6 +621,48 @@ LONG OnKey(HKEY key, REGSAM needed, bool write, const std::function<LONG(SKey& c
 } // namespace
 
 void Platform::Testing::SetRegistryBeforeCommitHook(RegistryCommitHook hook) { beforeCommitHook = hook; }
+
+void Platform::BeginRegistryTransaction() { ++transaction.depth; }
+
+LSTATUS Platform::EndRegistryTransaction(bool commit) {
+    if (transaction.depth == 0)
+        return ERROR_INVALID_FUNCTION;
+    if (--transaction.depth > 0 || transaction.lock < 0)
+        return ERROR_SUCCESS;
+    LONG result = ERROR_SUCCESS;
+    if (commit && transaction.changed) {
+        const std::string text = Serialize(transaction.root);
+        if (text != transaction.loadedText)
+            result = Commit(transaction.paths, text);
+    }
+    ::close(transaction.lock); // releases the lock
+    transaction = STransaction();
+    return result;
+}
+
+Platform::CRegistryTransaction::~CRegistryTransaction() {
+    if (!m_ended)
+        EndRegistryTransaction(false);
+}
+
+LSTATUS Platform::CRegistryTransaction::Commit() {
+    if (m_ended)
+        return ERROR_INVALID_FUNCTION;
+    m_ended = true;
+    return EndRegistryTransaction(true);
+}
+
+HRESULT Platform::CRegistryTransaction::Complete(HRESULT result) {
+    if (FAILED(result))
+        return result; // the destructor drops the changes
+    const LSTATUS committed = Commit();
+    return committed == ERROR_SUCCESS ? result : HRESULT_FROM_WIN32(committed);
+}
+
+std::string Platform::GetRegistryFilePath() {
+    SStorePaths paths;
+    return GetStorePaths(paths) ? paths.file : std::string();
+}
 
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, const SECURITY_ATTRIBUTES*,
                         PHKEY result, LPDWORD disposition) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -311,6 +312,141 @@ TEST_F(RegistryTest, DamagedStoreIsReportedAndNeverOverwritten) {
         EXPECT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, "B", &key), ERROR_BADDB);
         EXPECT_EQ(FileContent(), content);
     }
+}
+
+TEST_F(RegistryTest, EveryTruncationAndFlippedByteOfAStoreIsReportedAndNeverOverwritten) {
+    HKEY key = Create("Damage\\Inner");
+    ASSERT_EQ(SetText(key, "Name", "value"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string whole = FileContent();
+    ASSERT_EQ(ReadText("Damage\\Inner", "Name"), "value");
+
+    std::vector<std::string> damaged;
+    for (std::size_t length = 0; length < whole.size(); ++length)
+        damaged.push_back(whole.substr(0, length));
+    for (std::size_t position = 0; position < whole.size(); ++position) {
+        for (const int bit : {0x01, 0x20}) {
+            std::string flipped = whole;
+            flipped[position] = static_cast<char>(flipped[position] ^ bit);
+            damaged.push_back(flipped);
+        }
+    }
+    damaged.push_back(whole + "key\tLater\r\n");
+    for (const std::string& content : damaged) {
+        {
+            std::ofstream out(StoreFile(), std::ios::binary | std::ios::trunc);
+            out << content;
+        }
+        HKEY opened = nullptr;
+        const LONG readResult = RegOpenKeyExA(HKEY_CLASSES_ROOT, "Damage\\Inner", 0, KEY_READ, &opened);
+        if (readResult == ERROR_SUCCESS)
+            RegCloseKey(opened);
+        const LONG writeResult = RegCreateKeyA(HKEY_CLASSES_ROOT, "B", &opened);
+        if (writeResult == ERROR_SUCCESS)
+            RegCloseKey(opened);
+        if (readResult != ERROR_BADDB || writeResult != ERROR_BADDB || FileContent() != content) {
+            ADD_FAILURE() << "accepted or rewritten: " << content;
+            break;
+        }
+    }
+}
+
+TEST_F(RegistryTest, StoresOfTheFirstVersionStillReadAndAreRewrittenInTheCurrentOne) {
+    {
+        std::ofstream out(StoreFile(), std::ios::binary | std::ios::trunc);
+        out << "Orvik registry 1\r\nkey\tOld\r\nvalue\tName\t1\t6F6C6400\r\n";
+    }
+    EXPECT_EQ(ReadText("Old", "Name"), "old");
+    HKEY key = Create("Old");
+    EXPECT_EQ(SetText(key, "Name", "new"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadText("Old", "Name"), "new");
+    const std::string content = FileContent();
+    EXPECT_EQ(content.rfind("Orvik registry 2\r\n", 0), 0u) << content;
+    EXPECT_NE(content.find("\r\nend\t"), std::string::npos) << content;
+}
+
+TEST_F(RegistryTest, TheStoreFileIsNamedForReports) {
+    EXPECT_EQ(Platform::GetRegistryFilePath(), StoreFile());
+}
+
+int g_commits = 0;
+void CountCommit(const char*) { ++g_commits; }
+
+TEST_F(RegistryTest, ATransactionIsOneCommitAndSeesItsOwnChanges) {
+    Platform::Testing::SetRegistryBeforeCommitHook(&CountCommit);
+    g_commits = 0;
+    Platform::BeginRegistryTransaction();
+    for (const char* path : {"Batch\\a", "Batch\\b\\c"}) {
+        HKEY key = Create(path);
+        EXPECT_EQ(SetText(key, "Name", path), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, "Batch\\a"), ERROR_SUCCESS);
+    EXPECT_EQ(ReadText("Batch\\b\\c", "Name"), "Batch\\b\\c");
+    EXPECT_EQ(g_commits, 0);
+    // Other threads (and processes) still read the store as it was.
+    std::string seenElsewhere;
+    std::thread([&] { seenElsewhere = ReadText("Batch\\b\\c", "Name"); }).join();
+    EXPECT_EQ(seenElsewhere, "<error 2>");
+    EXPECT_EQ(Platform::EndRegistryTransaction(true), ERROR_SUCCESS);
+    EXPECT_EQ(g_commits, 1);
+    EXPECT_EQ(SubKeys("Batch"), std::vector<std::string>{"b"});
+    EXPECT_EQ(ReadText("Batch\\b\\c", "Name"), "Batch\\b\\c");
+
+    // The same changes again leave the store as it is: nothing is written.
+    {
+        Platform::CRegistryTransaction transaction;
+        HKEY key = Create("Batch\\b\\c");
+        EXPECT_EQ(SetText(key, "Name", "Batch\\b\\c"), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(transaction.Commit(), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(g_commits, 1);
+    EXPECT_EQ(Platform::EndRegistryTransaction(true), ERROR_INVALID_FUNCTION);
+}
+
+TEST_F(RegistryTest, ADroppedOrFailedTransactionChangesNothing) {
+    HKEY key = Create("Kept");
+    ASSERT_EQ(SetText(key, "Value", "old"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string before = FileContent();
+    {
+        Platform::CRegistryTransaction transaction;
+        key = Create("Kept");
+        EXPECT_EQ(SetText(key, "Value", "new"), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(transaction.Complete(E_FAIL), E_FAIL);
+    }
+    EXPECT_EQ(FileContent(), before);
+    // A process that dies inside a transaction leaves the store as it was, and its lock goes with it.
+    const int status = RunInChild([] {
+        Platform::BeginRegistryTransaction();
+        HKEY childKey = Create("Kept");
+        SetText(childKey, "Value", "half");
+        HKEY other = Create("Other");
+        RegCloseKey(other);
+        return 9;
+    });
+    EXPECT_EQ(status, 9);
+    EXPECT_EQ(FileContent(), before);
+    key = Create("Kept");
+    EXPECT_EQ(SetText(key, "Value", "newer"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadText("Kept", "Value"), "newer");
+}
+
+TEST_F(RegistryTest, ATransactionReportsADamagedStoreAndLeavesIt) {
+    const std::string content = "Orvik registry 2\r\nkey\tA\r\n";
+    {
+        std::ofstream out(StoreFile(), std::ios::binary | std::ios::trunc);
+        out << content;
+    }
+    Platform::CRegistryTransaction transaction;
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, "B", &key), ERROR_BADDB);
+    EXPECT_EQ(transaction.Commit(), ERROR_SUCCESS);
+    EXPECT_EQ(FileContent(), content);
 }
 
 } // namespace

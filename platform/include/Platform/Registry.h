@@ -3,11 +3,14 @@
 // else in "orvik-platform" under the application data folder (see ShellFolders.h). Every change
 // is a read-modify-write of that file under an exclusive lock and is written atomically (a
 // temporary file renamed over it), and every read reads the file as it is now. A store file that
-// cannot be read as one makes reads fail with ERROR_BADDB and is never overwritten.
+// cannot be read as one (not a store, cut short, or not matching its checksum) makes reads fail
+// with ERROR_BADDB and is never overwritten; `Platform::GetRegistryFilePath` names it for the report.
 // Include "Platform/Win32.h" rather than this file.
 #pragma once
 
 #include "Platform/Win32Types.h"
+
+#include <string>
 
 typedef struct RegistryKeyHandle* HKEY;
 typedef HKEY* PHKEY;
@@ -69,3 +72,37 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameChars, LPDW
 // Refuses (ERROR_ACCESS_DENIED) a key that still has sub-keys: callers delete trees leaf first.
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey);
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName);
+
+// Extensions of the stand-in, which keeps the registry in a file of its own (on Windows the system
+// applies each change itself, and these have no counterpart).
+namespace Platform {
+
+// A registry transaction of the calling thread: from Begin to the matching End, the thread's
+// registry calls work on one copy of the store read under its exclusive lock, which is held until
+// the End (other processes' writes wait; their reads see the store as it was). End with `commit`
+// writes every change in one atomic replacement of the file, nothing when the tree is unchanged,
+// and returns that write's result; End without it drops the changes. Pairs nest: only the
+// outermost End reads `commit`. A process that dies inside leaves the store as it was.
+void BeginRegistryTransaction();
+LSTATUS EndRegistryTransaction(bool commit);
+
+// A transaction for one scope: dropped unless Commit was called.
+class CRegistryTransaction {
+public:
+    CRegistryTransaction() { BeginRegistryTransaction(); }
+    ~CRegistryTransaction();
+    CRegistryTransaction(const CRegistryTransaction&) = delete;
+    CRegistryTransaction& operator=(const CRegistryTransaction&) = delete;
+    LSTATUS Commit();
+    // Ends it after steps that gave `result`: committed when that is a success, else dropped.
+    // `result`, or the failure of the commit.
+    HRESULT Complete(HRESULT result);
+
+private:
+    bool m_ended = false;
+};
+
+// The store file that registry calls of this process use now; empty when there is no folder for it.
+std::string GetRegistryFilePath();
+
+} // namespace Platform
