@@ -115,11 +115,15 @@ private:
     LONG m_error;
 };
 
-// Deletes a key with everything below it, leaf first; a missing key is no error.
+// A key that is not there, or went while it was being worked on (another process deleted it).
+bool IsGone(LONG error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_KEY_DELETED; }
+
+// Deletes a key with everything below it, leaf first; a key that is missing, or that goes
+// meanwhile, is no error.
 LONG DeleteKeyTree(const std::string& path) {
     HKEY key = nullptr;
     LONG error = RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (error == ERROR_FILE_NOT_FOUND)
+    if (IsGone(error))
         return ERROR_SUCCESS;
     if (error != ERROR_SUCCESS)
         return error;
@@ -136,10 +140,10 @@ LONG DeleteKeyTree(const std::string& path) {
         }
     }
     RegCloseKey(key);
-    if (error != ERROR_NO_MORE_ITEMS)
+    if (error != ERROR_NO_MORE_ITEMS && !IsGone(error))
         return error;
     error = RegDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str());
-    return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
+    return IsGone(error) ? ERROR_SUCCESS : error;
 }
 
 HRESULT ResultOf(LONG error) { return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error); }
@@ -158,11 +162,8 @@ HRESULT RegisterServer(const CFactoryTemplate& classTemplate, const std::string&
     return ResultOf(server.Error());
 }
 
-} // namespace
-
-HRESULT AMovieSetupRegisterFilter(const AMOVIESETUP_FILTER* setup, BOOL registerFilter) {
-    if (setup == nullptr || setup->clsID == nullptr)
-        return E_INVALIDARG;
+// The filter's keys, from its setup record, written or removed.
+HRESULT SetupFilter(const AMOVIESETUP_FILTER* setup, BOOL registerFilter) {
     const std::string clsid = ClsidText(*setup->clsID);
     const std::string classKey = "CLSID\\" + clsid;
     if (!registerFilter) {
@@ -220,9 +221,7 @@ HRESULT AMovieSetupRegisterFilter(const AMOVIESETUP_FILTER* setup, BOOL register
     return S_OK;
 }
 
-HRESULT AMovieDllRegisterServer2(const CFactoryTemplate* templates, int count, BOOL registerServer) {
-    if (templates == nullptr && count > 0)
-        return E_POINTER;
+HRESULT RegisterServers(const CFactoryTemplate* templates, int count, BOOL registerServer) {
     const std::string modulePath = count > 0 ? Platform::Internal::ModulePathOfAddress(templates) : std::string();
     if (registerServer && count > 0 && modulePath.empty())
         return E_FAIL;
@@ -245,4 +244,22 @@ HRESULT AMovieDllRegisterServer2(const CFactoryTemplate* templates, int count, B
             return result == HRESULT_FROM_WIN32(ERROR_SUCCESS) ? SELFREG_E_CLASS : result;
     }
     return S_OK;
+}
+
+} // namespace
+
+// Each of these is one registry transaction, so that processes registering the same filter at
+// once never see (or delete) each other's half-written keys, and a failed one changes nothing.
+HRESULT AMovieSetupRegisterFilter(const AMOVIESETUP_FILTER* setup, BOOL registerFilter) {
+    if (setup == nullptr || setup->clsID == nullptr)
+        return E_INVALIDARG;
+    Platform::CRegistryTransaction transaction;
+    return transaction.Complete(SetupFilter(setup, registerFilter));
+}
+
+HRESULT AMovieDllRegisterServer2(const CFactoryTemplate* templates, int count, BOOL registerServer) {
+    if (templates == nullptr && count > 0)
+        return E_POINTER;
+    Platform::CRegistryTransaction transaction;
+    return transaction.Complete(RegisterServers(templates, count, registerServer));
 }

@@ -111,7 +111,9 @@ const AMOVIESETUP_FILTER& GetFilterSetupData() {
     return setup;
 }
 
-HRESULT RegisterTemplates(const CFactoryTemplate* templates, int count) {
+namespace {
+
+HRESULT RegisterTemplateTable(const CFactoryTemplate* templates, int count) {
     const HRESULT registered = AMovieDllRegisterServer2(templates, count, TRUE);
     if (FAILED(registered))
         return registered;
@@ -134,7 +136,7 @@ HRESULT RegisterTemplates(const CFactoryTemplate* templates, int count) {
     return S_OK;
 }
 
-HRESULT UnregisterTemplates(const CFactoryTemplate* templates, int count) {
+HRESULT UnregisterTemplateTable(const CFactoryTemplate* templates, int count) {
     const HRESULT unregistered = AMovieDllRegisterServer2(templates, count, FALSE);
     if (FAILED(unregistered))
         return unregistered;
@@ -148,6 +150,20 @@ HRESULT UnregisterTemplates(const CFactoryTemplate* templates, int count) {
         DeletePluginKey(kSoftSynthsKey + clsid);
     }
     return S_OK;
+}
+
+} // namespace
+
+// Each is one registry transaction: several processes may register the module at once (hosts
+// started in parallel), and none of them must find keys half written or deleted by another.
+HRESULT RegisterTemplates(const CFactoryTemplate* templates, int count) {
+    Platform::CRegistryTransaction transaction;
+    return transaction.Complete(RegisterTemplateTable(templates, count));
+}
+
+HRESULT UnregisterTemplates(const CFactoryTemplate* templates, int count) {
+    Platform::CRegistryTransaction transaction;
+    return transaction.Complete(UnregisterTemplateTable(templates, count));
 }
 
 bool AreTemplatesRegisteredAsSoftSynths(const CFactoryTemplate* templates, int count) {
@@ -167,6 +183,8 @@ bool AreTemplatesRegisteredAsSoftSynths(const CFactoryTemplate* templates, int c
 }
 
 LONG DeleteRegistryKeyTree(HKEY parent, const char* subKey, HKEY opened) {
+    // A key found gone (another process deleting the same tree) is what this call wants: no error.
+    const auto isGone = [](LONG error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_KEY_DELETED; };
     for (;;) {
         char name[257];
         DWORD chars = sizeof name;
@@ -176,13 +194,14 @@ LONG DeleteRegistryKeyTree(HKEY parent, const char* subKey, HKEY opened) {
         LONG error = RegOpenKeyExA(opened, name, 0, KEY_ALL_ACCESS, &child);
         if (error == ERROR_SUCCESS)
             error = DeleteRegistryKeyTree(opened, name, child);
-        if (error != ERROR_SUCCESS) {
+        if (error != ERROR_SUCCESS && !isGone(error)) {
             RegCloseKey(opened);
             return error;
         }
     }
     RegCloseKey(opened);
-    return RegDeleteKeyA(parent, subKey);
+    const LONG error = RegDeleteKeyA(parent, subKey);
+    return isGone(error) ? ERROR_SUCCESS : error;
 }
 
 } // namespace OrvikExt::DXPlugin

@@ -24,9 +24,11 @@ inline constexpr const char* kSoftSynthsKey = "MfxSoftSynths\\";
 // Registers every template as an in-process server (and its filter from its setup record), then,
 // for each template with a setup record, calls its IAMovieSetup::Register and writes the
 // "DXPlugins\" and "MfxSoftSynths\" keys with "Description" (the filter name), "HelpFilePath" and
-// "HelpFileTopic" (empty). Any failure to write those keys is returned as its result code.
+// "HelpFileTopic" (empty). Any failure to write those keys is returned as its result code. The
+// whole registration is one registry transaction: written at once, or not at all when it fails.
 HRESULT RegisterTemplates(const CFactoryTemplate* templates, int count);
-// Undoes RegisterTemplates: both keys of every template are deleted with everything below them.
+// Undoes RegisterTemplates, as one transaction too: both keys of every template are deleted with
+// everything below them.
 HRESULT UnregisterTemplates(const CFactoryTemplate* templates, int count);
 
 // True when "MfxSoftSynths\{clsid}" opens for every template that has a setup record (also for
@@ -34,8 +36,9 @@ HRESULT UnregisterTemplates(const CFactoryTemplate* templates, int count);
 bool AreTemplatesRegisteredAsSoftSynths(const CFactoryTemplate* templates, int count);
 
 // Deletes `subKey` of `parent` with all its sub-keys; `opened` is `subKey` opened with full
-// access and is closed here. The result of the first failing open or delete, else of deleting
-// `subKey` itself.
+// access and is closed here. A key found gone meanwhile (deleted by another process) is skipped,
+// and `subKey` gone counts as deleted. The result of the first other failing open or delete, else
+// of deleting `subKey` itself.
 LONG DeleteRegistryKeyTree(HKEY parent, const char* subKey, HKEY opened);
 
 } // namespace OrvikExt::DXPlugin
