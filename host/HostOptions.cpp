@@ -133,6 +133,10 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             options.progress = false;
             continue;
         }
+        if (argument == "--register") {
+            options.forceRegistration = true;
+            continue;
+        }
         if (argument.size() < 2 || argument.substr(0, 2) != "--") {
             if (argument.empty() || argument[0] == '-' || !options.inputFile.empty()) {
                 error = argument.empty() || argument[0] == '-' ? "unknown option '" + std::string(argument) + "'"
@@ -264,6 +268,8 @@ Input
 Plug-in
   --module PATH            the plug-in module to load (default: the one built beside the host)
   --registry DIR           keep the registry of COM classes in DIR (default: the per-user one)
+  --register               register the module even when the registry already names it for the
+                           filter's class (it is registered only when it does not)
   --param NAME=VALUE       set the parameter NAME (as the plug-in names it, e.g. "Precision")
                            before streaming; repeatable
   --envelope NAME=START:END:FROM:TO[:SHAPE]

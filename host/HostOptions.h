@@ -51,6 +51,9 @@ struct SHostOptions {
     std::string inputFile;  // empty: the built-in signal
     std::string modulePath; // empty: the module built beside the host
     std::string registryFolder;
+    // Register the module even when the registry names it already (a host registers a plug-in
+    // once, when it is installed; every start after that only reads the registry).
+    bool forceRegistration = false;
     // The built-in signal.
     double sampleRate = 32000.0;
     double seconds = 2.0;

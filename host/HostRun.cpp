@@ -72,19 +72,53 @@ bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, std::strin
     return true;
 }
 
+// A REG_SZ value of a key of HKEY_CLASSES_ROOT (`valueName` null: the default value); `text` is
+// empty when the key or value is missing or is not text.
+LSTATUS ReadRegistryText(const std::string& keyPath, const char* valueName, std::string& text) {
+    text.clear();
+    HKEY handle = nullptr;
+    LSTATUS status = RegOpenKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_READ, &handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    char value[4096] = {};
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    status = RegQueryValueExA(handle, valueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(handle);
+    if (status == ERROR_SUCCESS && type == REG_SZ)
+        text = value;
+    return status;
+}
+
 // The filter name that registration wrote for the class, empty when it is not registered.
 std::string RegisteredFilterName() {
-    const std::string key = "DXPlugins\\" + ClassIdText(kAnalyzerFilterClass);
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return {};
-    char name[256] = {};
-    DWORD size = sizeof name - 1;
-    DWORD type = 0;
+    std::string name;
+    ReadRegistryText("DXPlugins\\" + ClassIdText(kAnalyzerFilterClass), "Description", name);
+    return name;
+}
+
+std::string DamagedRegistryMessage() { return "the registry file " + Platform::GetRegistryFilePath() + " is damaged"; }
+
+// Registers the module when asked to, or when the registry lacks the filter's class or names
+// another module for it: a music host registers a plug-in once, when it is installed, and later
+// starts only read the registry (registering writes it durably, which costs far more than a read).
+// False with the reason in `error`.
+bool EnsureRegistered(CPluginModule& module, bool force, std::string& error) {
+    std::string server;
     const LSTATUS status =
-        RegQueryValueExA(handle, "Description", nullptr, &type, reinterpret_cast<BYTE*>(name), &size);
-    RegCloseKey(handle);
-    return status == ERROR_SUCCESS && type == REG_SZ ? std::string(name) : std::string();
+        ReadRegistryText("CLSID\\" + ClassIdText(kAnalyzerFilterClass) + "\\InprocServer32", nullptr, server);
+    if (status == ERROR_BADDB) {
+        error = DamagedRegistryMessage();
+        return false;
+    }
+    if (!force && status == ERROR_SUCCESS && server == module.GetPath())
+        return true;
+    const HRESULT registered = module.Register();
+    if (registered == HRESULT_FROM_WIN32(ERROR_BADDB))
+        error = DamagedRegistryMessage();
+    else if (FAILED(registered))
+        error = "the module failed to register: " + ResultText(registered);
+    return SUCCEEDED(registered);
 }
 
 // Where the frames come from: a file or the built-in signal, as the plug-in's bytes.
@@ -206,8 +240,8 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     CPluginModule module;
     if (!module.Load(options.modulePath.empty() ? DefaultModulePath() : options.modulePath, error))
         return Fail(err, error);
-    if (const HRESULT registered = module.Register(); FAILED(registered))
-        return Fail(err, "the module failed to register: " + ResultText(registered));
+    if (!EnsureRegistered(module, options.forceRegistration, error))
+        return Fail(err, error);
     const std::string filterName = RegisteredFilterName();
 
     CAudioFileWriter writer;

@@ -28,6 +28,7 @@ TEST(HostOptionsTest, DefaultsAnalyseTheBuiltInSignal) {
     ASSERT_EQ(options.tones.size(), 2u);
     EXPECT_EQ(options.tones[0].frequency, 1000.0);
     EXPECT_EQ(options.tones[0].levelDb, -6.0);
+    EXPECT_FALSE(options.forceRegistration);
 }
 
 TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
@@ -36,7 +37,7 @@ TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
     ASSERT_EQ(Parse({"in.wav", "--block=256", "--param", "Precision=7", "--param=Offset=-3.5", "--csv", "c.csv",
                      "--save-state", "s.bin", "--load-state=l.bin", "--out", "o.wav", "--module", "m.so",
                      "--registry", "reg", "--peaks", "5", "--envelope", "Slope=0.5:1.5:-2:2:square",
-                     "--midi-map", "Speed=3:74", "--midi-cc", "3:74:127@0.25", "--no-progress"},
+                     "--midi-map", "Speed=3:74", "--midi-cc", "3:74:127@0.25", "--no-progress", "--register"},
                     options, error),
               EParseOutcome::Run)
         << error;
@@ -71,6 +72,7 @@ TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.midiControlChanges[0].value, 127);
     EXPECT_EQ(options.midiControlChanges[0].seconds, 0.25);
     EXPECT_FALSE(options.progress);
+    EXPECT_TRUE(options.forceRegistration);
 }
 
 TEST(HostOptionsTest, GivenTonesReplaceTheDefaultOnes) {
@@ -147,7 +149,7 @@ TEST(HostOptionsTest, UsageExplainsEveryOption) {
     const std::string usage = SondrelHost::HostUsageText("sondrel-host");
     for (const char* option : {"--rate", "--seconds", "--tone", "--noise", "--module", "--registry", "--param",
                                "--envelope", "--midi-map", "--midi-cc", "--block", "--load-state", "--peaks", "--csv",
-                               "--save-state", "--out", "--no-progress", "--version", "--help"}) {
+                               "--save-state", "--out", "--no-progress", "--register", "--version", "--help"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(usage.find(option), std::string::npos);
     }
