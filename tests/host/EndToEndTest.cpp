@@ -7,6 +7,8 @@
 #include "HostProgramRun.h"
 #include "SignalSource.h"
 
+#include "Platform/Testing.h"
+
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +156,79 @@ TEST_F(EndToEndTest, RegistrationWritesTheFilterKeysIntoTheGivenRegistry) {
     std::stringstream content;
     content << store.rdbuf();
     EXPECT_NE(content.str().find("FADF709B-8D70-4709-A3DA-A2ECBF88BF03"), std::string::npos);
+}
+
+int g_registryCommits = 0;
+void CountRegistryCommit(const char*) { ++g_registryCommits; }
+
+// Sets a text value of a key of the registry the host used, creating the key.
+void SetRegistryText(const char* path, const char* name, const std::string& text) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, path, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>(text.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+// A host registers the module once; later starts only read the registry, unless it names another
+// module for the filter's class or --register asks.
+TEST_F(EndToEndTest, TheModuleIsRegisteredOnlyWhenTheRegistryLacksItOrWhenAsked) {
+    constexpr const char* kServerKey = "CLSID\\{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}\\InprocServer32";
+    constexpr const char* kPluginKey = "DXPlugins\\{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}";
+    const struct {
+        const char* what;
+        void (*before)();
+        bool forced;
+        int commits;
+        bool listed; // the report names the filter as the plug-in key describes it
+    } cases[] = {
+        {"an empty registry", [] {}, false, 1, true},
+        {"registered already", [] {}, false, 0, true},
+        {"another module named", [] { SetRegistryText(kServerKey, nullptr, "/elsewhere/Other.so"); }, false, 1, true},
+        {"plug-in key gone, not asked",
+         [] { EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, kPluginKey), ERROR_SUCCESS); }, false, 0, false},
+        {"plug-in key gone, --register", [] {}, true, 1, true},
+        {"--register with nothing to change", [] {}, true, 0, true},
+    };
+    Platform::Testing::SetRegistryBeforeCommitHook(&CountRegistryCommit);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        testCase.before();
+        g_registryCommits = 0;
+        std::vector<std::string> arguments = {"--seconds", "0.05"};
+        if (testCase.forced)
+            arguments.push_back("--register");
+        const HostTest::SProgramRun run = RunHost(arguments);
+        ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
+        EXPECT_EQ(g_registryCommits, testCase.commits);
+        EXPECT_EQ(run.out.rfind("Quendra Sondrel Dodod, module ", 0) == 0, testCase.listed) << run.out;
+    }
+    Platform::Testing::SetRegistryBeforeCommitHook(nullptr);
+}
+
+TEST_F(EndToEndTest, ADamagedRegistryIsNamedAndLeftAsItIs) {
+    ASSERT_EQ(RunHost({"--seconds", "0.05"}).exitCode, SondrelHost::kExitSuccess);
+    const std::string store = m_folder.File("classes-root.reg");
+    std::string content;
+    {
+        std::ifstream in(store, std::ios::binary);
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string truncated = content.substr(0, content.size() / 2);
+    for (const bool forced : {false, true}) {
+        SCOPED_TRACE(forced);
+        std::ofstream(store, std::ios::binary | std::ios::trunc) << truncated;
+        std::vector<std::string> arguments = {"--seconds", "0.05"};
+        if (forced)
+            arguments.push_back("--register");
+        const HostTest::SProgramRun run = RunHost(arguments);
+        EXPECT_EQ(run.exitCode, SondrelHost::kExitFailure);
+        EXPECT_NE(run.err.find("sondrel-host: the registry file " + store + " is damaged\n"), std::string::npos)
+            << run.err;
+        std::ifstream in(store, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), truncated);
+    }
 }
 
 TEST_F(EndToEndTest, ParametersEnvelopesAndStatesChangeWhatTheAnalyzerShows) {

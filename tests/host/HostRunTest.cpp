@@ -12,9 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,8 +80,9 @@ TEST(HostRunTest, UnusableInputsAndModulesFailWithTheirReason) {
     }
 }
 
-// The program itself, started as a shell would start it, reports through its exit status.
-int RunExecutable(std::vector<const char*> arguments, const std::string& errFile) {
+// Starts the program itself, as a shell would, with its stderr in `errFile`; its process id, or
+// -1 when it could not be started.
+pid_t StartExecutable(std::vector<const char*> arguments, const std::string& errFile) {
     arguments.insert(arguments.begin(), HOST_EXECUTABLE);
     arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -85,11 +93,24 @@ int RunExecutable(std::vector<const char*> arguments, const std::string& errFile
     const int spawned = posix_spawn(&child, HOST_EXECUTABLE, &actions, nullptr,
                                     const_cast<char* const*>(arguments.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    return spawned == 0 ? child : -1;
+}
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// The program itself reports through its exit status.
+int RunExecutable(std::vector<const char*> arguments, const std::string& errFile) {
+    const pid_t child = StartExecutable(std::move(arguments), errFile);
+    if (child < 0)
         return -1;
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitStatus(status);
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 TEST(HostRunTest, TheProgramsExitStatusTellsFailureFromMisuse) {
@@ -103,6 +124,65 @@ TEST(HostRunTest, TheProgramsExitStatusTellsFailureFromMisuse) {
     EXPECT_EQ(line.rfind("sondrel-host: cannot read '" + missing + "'", 0), 0u) << line;
     EXPECT_EQ(RunExecutable({"--no-such-option"}, errFile), SondrelHost::kExitUsage);
     EXPECT_EQ(RunExecutable({"--help"}, errFile), SondrelHost::kExitSuccess);
+}
+
+// Hosts started together, each registering the module into one registry, all run, and leave the
+// registry as one host alone leaves it. The children get a deadline, so the test ends in bounded
+// time even if registration hangs.
+TEST(HostRunTest, HostsRegisteringIntoOneRegistryAtOnceAllSucceed) {
+    constexpr int kHosts = 16;
+    constexpr auto kDeadline = std::chrono::seconds(120);
+    OrvikTest::CTemporaryFolder alone;
+    OrvikTest::CTemporaryFolder shared;
+    // The plug-in's own per-user files go into the test's folder too.
+    setenv("ORVIK_APPDATA_DIR", shared.Path().c_str(), 1);
+    const std::vector<const char*> arguments = {"--register", "--seconds", "0.05", "--no-progress", "--registry"};
+    auto withRegistry = [&](const std::string& folder) {
+        std::vector<const char*> all = arguments;
+        all.push_back(folder.c_str());
+        return all;
+    };
+    ASSERT_EQ(RunExecutable(withRegistry(alone.Path()), alone.File("stderr.txt")), SondrelHost::kExitSuccess)
+        << FileText(alone.File("stderr.txt"));
+
+    std::vector<pid_t> hosts;
+    for (int i = 0; i < kHosts; ++i) {
+        hosts.push_back(StartExecutable(withRegistry(shared.Path()), shared.File("stderr" + std::to_string(i) + ".txt")));
+        ASSERT_GT(hosts.back(), 0);
+    }
+    // A watchdog kills the hosts that are still running at the deadline.
+    std::mutex lock;
+    std::condition_variable allEnded;
+    bool ended = false;
+    bool killed = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!allEnded.wait_for(guard, kDeadline, [&] { return ended; })) {
+            killed = true;
+            for (const pid_t host : hosts)
+                kill(host, SIGKILL);
+        }
+    });
+    std::vector<int> statuses;
+    for (const pid_t host : hosts) {
+        int status = 0;
+        waitpid(host, &status, 0);
+        statuses.push_back(ExitStatus(status));
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ended = true;
+    }
+    allEnded.notify_one();
+    watchdog.join();
+    unsetenv("ORVIK_APPDATA_DIR");
+    ASSERT_FALSE(killed) << "hosts still running at the deadline";
+    for (int i = 0; i < kHosts; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(statuses[static_cast<std::size_t>(i)], SondrelHost::kExitSuccess)
+            << FileText(shared.File("stderr" + std::to_string(i) + ".txt"));
+    }
+    EXPECT_EQ(FileText(shared.File("classes-root.reg")), FileText(alone.File("classes-root.reg")));
 }
 
 } // namespace

@@ -188,5 +188,41 @@ TEST_F(RegistrationTest, DeleteRegistryKeyTreeRemovesNestedKeysLeafFirst) {
     EXPECT_FALSE(KeyExists("Tree"));
 }
 
+int g_commits = 0;
+void CountCommit(const char*) { ++g_commits; }
+
+TEST_F(RegistrationTest, EachRegistrationIsOneCommitAndARepeatedOneWritesNothing) {
+    Platform::Testing::SetRegistryBeforeCommitHook(&CountCommit);
+    const struct {
+        const char* what;
+        HRESULT (*step)(const CFactoryTemplate*, int);
+        int commits;
+    } steps[] = {
+        {"registering", &RegisterTemplates, 1},
+        {"registering again", &RegisterTemplates, 0},
+        {"unregistering", &UnregisterTemplates, 1},
+        {"unregistering again", &UnregisterTemplates, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        g_commits = 0;
+        EXPECT_EQ(step.step(kTemplates, kTemplateCount), S_OK);
+        EXPECT_EQ(g_commits, step.commits);
+    }
+}
+
+TEST_F(RegistrationTest, DeleteRegistryKeyTreeCarriesOnWhenTheTreeIsAlreadyGone) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CLASSES_ROOT, "Gone\\x\\y", &key));
+    RegCloseKey(key);
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CLASSES_ROOT, "Gone", 0, KEY_ALL_ACCESS, &key));
+    // Another registration deletes the same tree meanwhile.
+    HKEY other = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CLASSES_ROOT, "Gone", 0, KEY_ALL_ACCESS, &other));
+    ASSERT_EQ(ERROR_SUCCESS, DeleteRegistryKeyTree(HKEY_CLASSES_ROOT, "Gone", other));
+    EXPECT_EQ(ERROR_SUCCESS, DeleteRegistryKeyTree(HKEY_CLASSES_ROOT, "Gone", key));
+    EXPECT_FALSE(KeyExists("Gone"));
+}
+
 } // namespace
 } // namespace OrvikExt::DXPlugin
