@@ -49,9 +49,7 @@ TEST_F(TemporaryFiles, TempPathFollowsTmpdirOnlyForAnAbsoluteFolder) {
     struct SCase {
         std::string tmpdir;
         std::string expected;
-    } cases[] = {{folder.Path(), folder.Path() + "/"},
-                 {"relative/folder", "/tmp/"},
-                 {folder.File("missing"), "/tmp/"}};
+    } cases[] = {{folder.Path(), folder.Path() + "/"}, {"relative/folder", "/tmp/"}, {folder.File("missing"), "/tmp/"}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.tmpdir);
         setenv("TMPDIR", c.tmpdir.c_str(), 1);
@@ -143,7 +141,8 @@ TEST_F(TemporaryFiles, UnusableFoldersAndUnsafePrefixesGiveZeroAndNoFile) {
 TEST_F(TemporaryFiles, PrefixKeepsThreeCharactersNotBytes) {
     char name[MAX_PATH];
     ASSERT_NE(GetTempFileNameA(folder.Path().c_str(), "\xC3\xA9t\xC3\xA9s", 0x1A2B, name), 0U);
-    EXPECT_EQ(fs::path(name).filename(), "\xC3\xA9t\xC3\xA9" "1A2B.tmp");
+    EXPECT_EQ(fs::path(name).filename(), "\xC3\xA9t\xC3\xA9"
+                                         "1A2B.tmp");
 }
 
 TEST_F(TemporaryFiles, DeleteFileRemovesFilesOnly) {

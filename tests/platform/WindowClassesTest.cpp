@@ -41,8 +41,8 @@ TEST_F(WindowClasses, SecondRegistrationFailsAndTheFirstStyleStays) {
 
 TEST_F(WindowClasses, UnregisterFailsWhileAWindowOfTheClassExists) {
     ASSERT_NE(Register("Orvik::Busy", 0, Instance(0x1000)), 0);
-    HWND window = CreateWindowExA(0, "Orvik::Busy", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  Instance(0x1000), nullptr);
+    HWND window =
+        CreateWindowExA(0, "Orvik::Busy", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, Instance(0x1000), nullptr);
     ASSERT_NE(window, nullptr);
     char name[64];
     EXPECT_EQ(GetClassNameA(window, name, sizeof name), 11);
@@ -61,10 +61,10 @@ TEST_F(WindowClasses, GlobalClassesServeEveryInstanceAndAtomsNameClasses) {
     ASSERT_NE(atom, 0);
     EXPECT_EQ(CreateWindowExA(0, "Orvik::Local", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
-    HWND byName = CreateWindowExA(0, "orvik::global", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                  Instance(0x9999), nullptr);
-    HWND byAtom = CreateWindowExA(0, MAKEINTATOM(atom), nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND byName =
+        CreateWindowExA(0, "orvik::global", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, Instance(0x9999), nullptr);
+    HWND byAtom =
+        CreateWindowExA(0, MAKEINTATOM(atom), nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(byName, nullptr);
     EXPECT_NE(byAtom, nullptr);
     DestroyWindow(byName);

@@ -94,8 +94,7 @@ TEST_F(WindowData, ExtraBytesAreZeroAndBounded) {
     windowClass.cbWndExtra = 12;
     windowClass.lpszClassName = "Orvik::Extra";
     ASSERT_NE(RegisterClassA(&windowClass), 0);
-    HWND window = CreateWindowExA(0, "Orvik::Extra", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND window = CreateWindowExA(0, "Orvik::Extra", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(GetWindowLongPtrA(window, 4), 0);
     EXPECT_EQ(SetWindowLongPtrA(window, 4, 77), 0);
     EXPECT_EQ(GetWindowLongPtrA(window, 4), 77);
@@ -142,15 +141,21 @@ TEST_F(WindowData, PointerPropertyThroughAGlobalBlock) {
 TEST_F(WindowData, TextGoesThroughMessagesAndIsCutToTheBuffer) {
     HWND window = TopLevel(WS_POPUP);
     Received().clear();
-    ASSERT_TRUE(SetWindowTextA(window, "Gr\xC3\xBC\xC3\x9F" "e")); // "Grüße": 7 bytes
+    ASSERT_TRUE(SetWindowTextA(window, "Gr\xC3\xBC\xC3\x9F"
+                                       "e")); // "Grüße": 7 bytes
     EXPECT_EQ(GetWindowTextLengthA(window), 7);
     EXPECT_EQ(RecordedFor(window), (std::vector<UINT>{WM_SETTEXT, WM_GETTEXTLENGTH}));
     struct SCase {
         int bufferSize;
         int length;
         const char* text;
-    } cases[] = {{8, 7, "Gr\xC3\xBC\xC3\x9F" "e"}, {7, 6, "Gr\xC3\xBC\xC3\x9F"}, {6, 4, "Gr\xC3\xBC"},
-                 {4, 2, "Gr"}, {1, 0, ""}};
+    } cases[] = {{8, 7,
+                  "Gr\xC3\xBC\xC3\x9F"
+                  "e"},
+                 {7, 6, "Gr\xC3\xBC\xC3\x9F"},
+                 {6, 4, "Gr\xC3\xBC"},
+                 {4, 2, "Gr"},
+                 {1, 0, ""}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.bufferSize);
         char buffer[16];

@@ -19,8 +19,8 @@ TEST_F(WindowFocus, ShowWindowSendsOnlyOnAChangeAndReturnsThePreviousVisibility)
         std::vector<UINT> messages;
         WPARAM shown;
     } steps[] = {
-        {SW_SHOW, FALSE, {WM_SHOWWINDOW}, TRUE},     {SW_SHOWNA, TRUE, {}, 0},
-        {SW_HIDE, TRUE, {WM_SHOWWINDOW}, FALSE},     {SW_HIDE, FALSE, {}, 0},
+        {SW_SHOW, FALSE, {WM_SHOWWINDOW}, TRUE},           {SW_SHOWNA, TRUE, {}, 0},
+        {SW_HIDE, TRUE, {WM_SHOWWINDOW}, FALSE},           {SW_HIDE, FALSE, {}, 0},
         {SW_SHOWNOACTIVATE, FALSE, {WM_SHOWWINDOW}, TRUE},
     };
     for (const SStep& step : steps) {
@@ -81,7 +81,8 @@ TEST_F(WindowFocus, HidingAChildThatHoldsTheFocusGivesItToTheParent) {
     SetFocus(edit);
     Received().clear();
     EXPECT_TRUE(ShowWindow(page, SW_HIDE));
-    EXPECT_EQ(Recorded(), (std::vector<SMessage>{{page, WM_SHOWWINDOW}, {edit, WM_KILLFOCUS}, {tabControl, WM_SETFOCUS}}));
+    EXPECT_EQ(Recorded(),
+              (std::vector<SMessage>{{page, WM_SHOWWINDOW}, {edit, WM_KILLFOCUS}, {tabControl, WM_SETFOCUS}}));
     EXPECT_EQ(GetFocus(), tabControl);
 }
 

@@ -45,8 +45,8 @@ TEST_F(WindowLifetime, CreationMessagesCarryTheArgumentsAfterDefaults) {
             calculated = *reinterpret_cast<RECT*>(lParam);
         return std::nullopt;
     };
-    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, RecordingClass, "Title", WS_OVERLAPPEDWINDOW, 30, 40,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, &parameter);
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, RecordingClass, "Title", WS_OVERLAPPEDWINDOW, 30, 40, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, nullptr, nullptr, nullptr, &parameter);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(creations.size(), 2U);
     for (const CREATESTRUCTA& creation : creations) {
@@ -83,7 +83,12 @@ TEST_F(WindowLifetime, DefaultAndOutOfRangeGeometryFollowTheTable) {
         int x, y, width, height;
         RECT expected;
     } cases[] = {
-        {"overlapped default size", WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+        {"overlapped default size",
+         WS_OVERLAPPED,
+         CW_USEDEFAULT,
+         CW_USEDEFAULT,
+         CW_USEDEFAULT,
+         CW_USEDEFAULT,
          {0, 0, 640, 480}},
         {"pop-up default size", WS_POPUP, 5, 6, CW_USEDEFAULT, CW_USEDEFAULT, {5, 6, 5, 6}},
         {"child default size", WS_CHILD, 5, 6, CW_USEDEFAULT, 30, {5, 6, 5, 36}},
@@ -190,8 +195,7 @@ TEST_F(WindowLifetime, BadCreationArgumentsFailCleanly) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetLastError(0);
-        EXPECT_EQ(CreateWindowExA(0, c.className, nullptr, c.style, 0, 0, 10, 10, c.parent, nullptr, nullptr,
-                                  nullptr),
+        EXPECT_EQ(CreateWindowExA(0, c.className, nullptr, c.style, 0, 0, 10, 10, c.parent, nullptr, nullptr, nullptr),
                   nullptr);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error));
     }

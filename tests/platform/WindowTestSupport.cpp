@@ -10,8 +10,7 @@ MessageHook* currentHook = nullptr;
 } // namespace
 
 std::ostream& operator<<(std::ostream& out, const SMessage& message) {
-    return out << "{" << static_cast<void*>(message.window) << ", 0x" << std::hex << message.message << std::dec
-               << "}";
+    return out << "{" << static_cast<void*>(message.window) << ", 0x" << std::hex << message.message << std::dec << "}";
 }
 
 std::vector<SReceived>& Received() {

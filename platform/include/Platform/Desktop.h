@@ -20,8 +20,8 @@ struct SWindowInfo {
     DWORD exStyle = 0;
     HWND parent = nullptr;
     HWND owner = nullptr;
-    RECT windowRect{}; // screen coordinates
-    RECT clientRect{}; // screen coordinates
+    RECT windowRect{};          // screen coordinates
+    RECT clientRect{};          // screen coordinates
     std::vector<HWND> children; // z-order, topmost first
 };
 

@@ -55,7 +55,7 @@ SScrollBar* ScrollBarOf(CWindowRecord& record, int bar) {
     return &record.scroll[bar];
 }
 
-std::vector<std::pair<std::string, HANDLE>>::iterator FindProperty(CWindowRecord& record, const std::string& key) {
+std::vector<std::pair<std::string, HANDLE>>::iterator FindProperty(CWindowRecord& record, std::string_view key) {
     return std::find_if(record.properties.begin(), record.properties.end(),
                         [&](const auto& property) { return EqualNoCase(property.first, key); });
 }
@@ -201,7 +201,9 @@ BOOL SetPropA(HWND window, LPCSTR name, HANDLE value) {
 HANDLE GetPropA(HWND window, LPCSTR name) {
     if (name == nullptr)
         return nullptr;
-    const std::string key = NameOrAtom(name);
+    // Text keys are compared in place: the lookup runs for every message of a toolkit window.
+    const std::string atomKey = reinterpret_cast<std::uintptr_t>(name) < 0x10000 ? NameOrAtom(name) : std::string();
+    const std::string_view key = atomKey.empty() ? std::string_view(name) : std::string_view(atomKey);
     auto lock = LockWindows();
     CWindowRecord* record = FindLocked(window);
     if (record == nullptr)
@@ -236,8 +238,8 @@ int GetWindowTextA(HWND window, LPSTR buffer, int bufferSize) {
     if (buffer == nullptr || bufferSize <= 0)
         return 0;
     buffer[0] = '\0';
-    return static_cast<int>(SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(bufferSize),
-                                         reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(bufferSize), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND window) { return static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0)); }

@@ -94,7 +94,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     const bool child = (style & WS_CHILD) != 0;
     const bool overlapped = !child && (style & WS_POPUP) == 0;
     auto record = std::make_shared<CWindowRecord>();
-    CREATESTRUCTA creation{parameter, instance, menu, parent, 0, 0, 0, 0, static_cast<LONG>(style),
+    CREATESTRUCTA creation{parameter,  instance,  menu,   parent, 0, 0, 0, 0, static_cast<LONG>(style),
                            windowName, className, exStyle};
     {
         auto lock = LockWindows();
@@ -177,8 +177,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         CWindowRecord* current = FindLocked(window);
         if (current == nullptr)
             return nullptr;
-        current->client = RECT{client.left, client.top, std::max(client.left, client.right),
-                               std::max(client.top, client.bottom)};
+        current->client =
+            RECT{client.left, client.top, std::max(client.left, client.right), std::max(client.top, client.bottom)};
         client = current->client;
     }
     if (SendMessageA(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {

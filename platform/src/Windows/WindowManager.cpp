@@ -3,7 +3,6 @@
 #include "WindowManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Platform::Internal {
 
@@ -271,22 +270,28 @@ void LeaveWindow(HWND window, bool noFocusTarget) {
 
 std::string NameOrAtom(LPCSTR name) {
     const auto value = reinterpret_cast<std::uintptr_t>(name);
-    if (value < 0x10000)
-        return "#" + std::to_string(value);
-    return std::string(name);
-}
-
-std::string LowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (value >= 0x10000)
+        return std::string(name);
+    std::string text = "#";
+    text += std::to_string(value);
     return text;
 }
 
-bool EqualNoCase(const std::string& first, const std::string& second) {
-    return first.size() == second.size() &&
-           std::equal(first.begin(), first.end(), second.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+namespace {
+// ASCII case folding, whatever locale the host runs in: names are UTF-8 and their other bytes
+// compare as they are.
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+} // namespace
+
+std::string LowerCase(std::string text) {
+    for (char& c : text)
+        c = FoldCase(c);
+    return text;
+}
+
+bool EqualNoCase(std::string_view first, std::string_view second) {
+    return first.size() == second.size() && std::equal(first.begin(), first.end(), second.begin(),
+                                                       [](char a, char b) { return FoldCase(a) == FoldCase(b); });
 }
 
 } // namespace Platform::Internal

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -129,7 +130,7 @@ void ApplyFrameChange(HWND window);
 
 // The text of a class name or property key that may be an atom.
 std::string NameOrAtom(LPCSTR name);
-bool EqualNoCase(const std::string& first, const std::string& second);
+bool EqualNoCase(std::string_view first, std::string_view second);
 std::string LowerCase(std::string text);
 
 } // namespace Platform::Internal

@@ -106,8 +106,8 @@ BOOL PositionWindow(HWND window, HWND insertAfter, int x, int y, int width, int 
             record->style &= ~WS_VISIBLE;
             hidden = true;
         }
-        activate = (position.flags & SWP_NOACTIVATE) == 0 && record->parent == nullptr &&
-                   (record->style & WS_VISIBLE) != 0;
+        activate =
+            (position.flags & SWP_NOACTIVATE) == 0 && record->parent == nullptr && (record->style & WS_VISIBLE) != 0;
     }
     if (hidden)
         LeaveWindow(window, false);
@@ -239,9 +239,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
                           SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0U : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND window) {
-    return PositionWindow(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND window) { return PositionWindow(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
     auto lock = LockWindows();
