@@ -88,6 +88,23 @@ TEST_F(WindowData, WindowLongsReturnThePreviousValue) {
     EXPECT_EQ(GetWindowLongPtrA(nullptr, GWL_STYLE), 0);
 }
 
+TEST_F(WindowData, SuccessfulCallsLeaveTheLastErrorAlone) {
+    // Callers tell a previous value of 0 from a failure by clearing the last error first.
+    HWND top = TopLevel(WS_POPUP | WS_VISIBLE);
+    HWND child = Child(top);
+    HWND grandchild = Child(child);
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongPtrA(grandchild, GWLP_USERDATA, 5), 0);
+    RECT rect;
+    GetWindowRect(grandchild, &rect);
+    SetFocus(grandchild);
+    IsWindowVisible(grandchild);
+    SetWindowPos(grandchild, HWND_TOP, 1, 1, 2, 2, 0);
+    EXPECT_EQ(GetAncestor(grandchild, GA_ROOTOWNER), top);
+    DestroyWindow(child);
+    EXPECT_EQ(GetLastError(), 0U);
+}
+
 TEST_F(WindowData, ExtraBytesAreZeroAndBounded) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = DefWindowProcA;

@@ -58,7 +58,7 @@ BOOL IsWindowVisible(HWND window) {
     CWindowRecord* record = FindLocked(window);
     if (record == nullptr)
         return FALSE;
-    for (; record != nullptr; record = record->parent == nullptr ? nullptr : FindLocked(record->parent)) {
+    for (; record != nullptr; record = record->parent == nullptr ? nullptr : PeekLocked(record->parent)) {
         if ((record->style & WS_VISIBLE) == 0)
             return FALSE;
     }
@@ -115,7 +115,7 @@ HWND SetFocus(HWND window) {
         CWindowRecord* record = FindOwnLocked(window);
         if (record == nullptr)
             return nullptr;
-        for (CWindowRecord* level = record; level != nullptr; level = FindLocked(level->parent)) {
+        for (CWindowRecord* level = record; level != nullptr; level = PeekLocked(level->parent)) {
             if ((level->style & WS_DISABLED) != 0)
                 return nullptr;
             if (level->parent == nullptr)

@@ -31,7 +31,7 @@ void RemoveLocked(HWND window) {
             *held = nullptr;
     }
     for (HWND other : state.topLevel) {
-        CWindowRecord* owned = FindLocked(other);
+        CWindowRecord* owned = PeekLocked(other);
         if (owned != nullptr && owned->owner == window)
             owned->owner = nullptr;
     }
@@ -205,7 +205,7 @@ BOOL DestroyWindow(HWND window) {
             return FALSE;
         record->destroying = true;
         for (HWND other : WindowState().topLevel) {
-            CWindowRecord* candidate = FindLocked(other);
+            CWindowRecord* candidate = PeekLocked(other);
             if (candidate != nullptr && candidate->owner == window)
                 owned.push_back(other);
         }

@@ -12,14 +12,17 @@ CWindowState& WindowState() {
     return *state;
 }
 
-CWindowRecord* FindLocked(HWND window) {
+CWindowRecord* PeekLocked(HWND window) {
     auto& windows = WindowState().windows;
     auto found = windows.find(reinterpret_cast<std::uintptr_t>(window));
-    if (found == windows.end()) {
+    return found == windows.end() ? nullptr : found->second.get();
+}
+
+CWindowRecord* FindLocked(HWND window) {
+    CWindowRecord* record = PeekLocked(window);
+    if (record == nullptr)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return found->second.get();
+    return record;
 }
 
 CWindowRecord* FindOwnLocked(HWND window) {
@@ -46,7 +49,7 @@ SThreadWindows& ThreadWindowsLocked(DWORD thread) { return WindowState().threads
 
 std::vector<HWND>& SiblingsLocked(const CWindowRecord& window) {
     if (window.parent != nullptr) {
-        if (CWindowRecord* parent = FindLocked(window.parent))
+        if (CWindowRecord* parent = PeekLocked(window.parent))
             return parent->children;
     }
     return WindowState().topLevel;
@@ -55,7 +58,7 @@ std::vector<HWND>& SiblingsLocked(const CWindowRecord& window) {
 namespace {
 
 bool IsTopMostLocked(HWND window) {
-    CWindowRecord* record = FindLocked(window);
+    CWindowRecord* record = PeekLocked(window);
     return record != nullptr && (record->exStyle & WS_EX_TOPMOST) != 0;
 }
 
@@ -76,7 +79,7 @@ void RaiseOwnedLocked(HWND owner) {
         return;
     std::vector<HWND> owned;
     for (auto it = ownerAt + 1; it != list.end(); ++it) {
-        CWindowRecord* record = FindLocked(*it);
+        CWindowRecord* record = PeekLocked(*it);
         if (record != nullptr && record->owner == owner)
             owned.push_back(*it);
     }
@@ -131,7 +134,7 @@ bool IsInsideLocked(HWND ancestor, HWND window) {
     while (window != nullptr) {
         if (window == ancestor)
             return true;
-        CWindowRecord* record = FindLocked(window);
+        CWindowRecord* record = PeekLocked(window);
         window = record == nullptr ? nullptr : record->parent;
     }
     return false;
@@ -139,7 +142,7 @@ bool IsInsideLocked(HWND ancestor, HWND window) {
 
 CWindowRecord* RootLocked(CWindowRecord* window) {
     while (window != nullptr && window->parent != nullptr) {
-        CWindowRecord* parent = FindLocked(window->parent);
+        CWindowRecord* parent = PeekLocked(window->parent);
         if (parent == nullptr)
             break;
         window = parent;
@@ -149,7 +152,7 @@ CWindowRecord* RootLocked(CWindowRecord* window) {
 
 POINT ParentOriginLocked(const CWindowRecord& window) {
     POINT origin{0, 0};
-    for (CWindowRecord* parent = FindLocked(window.parent); parent != nullptr; parent = FindLocked(parent->parent)) {
+    for (CWindowRecord* parent = PeekLocked(window.parent); parent != nullptr; parent = PeekLocked(parent->parent)) {
         origin.x += parent->client.left;
         origin.y += parent->client.top;
     }
@@ -255,7 +258,7 @@ void LeaveWindow(HWND window, bool noFocusTarget) {
         focusInside = windows.focus != nullptr && IsInsideLocked(window, windows.focus);
         wasActive = windows.active == window;
         parent = record->parent;
-        CWindowRecord* ownerRecord = FindLocked(record->owner);
+        CWindowRecord* ownerRecord = PeekLocked(record->owner);
         if (ownerRecord != nullptr && !ownerRecord->destroying && (ownerRecord->style & WS_VISIBLE) != 0 &&
             (ownerRecord->style & WS_DISABLED) == 0)
             owner = record->owner;

@@ -88,6 +88,8 @@ inline std::unique_lock<std::mutex> LockWindows() { return std::unique_lock<std:
 // Lookups, under the lock. `FindOwnLocked` also refuses windows of other threads; both set the
 // last error when they find nothing.
 CWindowRecord* FindLocked(HWND window);
+// The same without touching the last error, for the window manager's own walks.
+CWindowRecord* PeekLocked(HWND window);
 CWindowRecord* FindOwnLocked(HWND window);
 // The record with a reference that keeps it alive after the lock (null when there is none).
 std::shared_ptr<CWindowRecord> FindShared(HWND window);

@@ -156,7 +156,7 @@ HWND GetAncestor(HWND window, UINT relation) {
         return RootLocked(record)->handle;
     case GA_ROOTOWNER: {
         CWindowRecord* root = RootLocked(record);
-        while (CWindowRecord* owner = root->owner == nullptr ? nullptr : FindLocked(root->owner))
+        while (CWindowRecord* owner = root->owner == nullptr ? nullptr : PeekLocked(root->owner))
             root = RootLocked(owner);
         return root->handle;
     }
