@@ -2,6 +2,7 @@
 // defaults, failure paths, and what is left of a window after it is destroyed.
 #include "WindowTestSupport.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -317,6 +318,52 @@ TEST_F(WindowDestruction, ADestroyedHandleValueCanBeGivenToTheNextWindow) {
     EXPECT_EQ(GetPropA(again, "Key"), nullptr);
     HWND next = TopLevel(WS_POPUP);
     EXPECT_NE(next, popup);
+}
+
+TEST_F(WindowLifetime, DestroyingTheActiveDialogActivatesItsOwnerOnlyWhenVisibleAndEnabled) {
+    struct SCase {
+        const char* name;
+        DWORD ownerStyle;
+        bool ownerActivated;
+    } cases[] = {{"visible and enabled", WS_POPUP | WS_VISIBLE, true},
+                 {"hidden", WS_POPUP, false},
+                 {"disabled", WS_POPUP | WS_VISIBLE | WS_DISABLED, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND owner = TopLevel(c.ownerStyle);
+        HWND dialog = TopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 10, 10}, owner);
+        ASSERT_EQ(GetActiveWindow(), dialog);
+        DestroyWindow(dialog);
+        EXPECT_EQ(GetActiveWindow(), c.ownerActivated ? owner : nullptr);
+        EXPECT_EQ(GetFocus(), c.ownerActivated ? owner : nullptr);
+        DestroyWindow(owner);
+    }
+}
+
+TEST_F(WindowLifetime, QueriesFromAnotherThreadAreSafeWhileWindowsComeAndGo) {
+    std::atomic<HWND> latest{nullptr};
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done) {
+            HWND window = latest.load();
+            RECT rect;
+            IsWindow(window);
+            GetWindowRect(window, &rect);
+            GetPropA(window, "Key");
+            GetParent(window);
+            IsWindowVisible(window);
+            EXPECT_EQ(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0), 0) << "no cross-thread sends here";
+        }
+    });
+    HWND parent = TopLevel(WS_POPUP | WS_VISIBLE);
+    for (int i = 0; i < 300; ++i) {
+        HWND child = Child(parent);
+        SetPropA(child, "Key", child);
+        latest = child;
+        DestroyWindow(child);
+    }
+    done = true;
+    reader.join();
 }
 
 TEST_F(WindowDestruction, OnlyTheOwningThreadDestroys) {
