@@ -21,6 +21,12 @@ public:
         return reinterpret_cast<HANDLE>(m_lastValue);
     }
 
+    std::uintptr_t Reserve() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastValue += 4;
+        return m_lastValue;
+    }
+
     std::shared_ptr<CKernelObject> Find(HANDLE handle) {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto found = m_objects.find(reinterpret_cast<std::uintptr_t>(handle));
@@ -55,6 +61,8 @@ CHandleTable& Handles() {
 HANDLE OpenHandle(std::shared_ptr<CKernelObject> object) {
     return object == nullptr ? nullptr : Handles().Add(std::move(object));
 }
+
+std::uintptr_t ReserveHandleValue() { return Handles().Reserve(); }
 
 std::shared_ptr<CKernelObject> FindObject(HANDLE handle) { return Handles().Find(handle); }
 

@@ -5,6 +5,7 @@
 #include "Platform/Win32.h"
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,9 @@ public:
 // Adds a handle for the object; handle values are never reused, so a closed handle stays invalid.
 // Null when the object is null.
 HANDLE OpenHandle(std::shared_ptr<CKernelObject> object);
+// A fresh handle value that no kernel object will ever have, for handles of other kinds (windows):
+// so no window value is ever a live event or thread, and CloseHandle and the waits refuse windows.
+std::uintptr_t ReserveHandleValue();
 // The object of an open handle, or null.
 std::shared_ptr<CKernelObject> FindObject(HANDLE handle);
 // The object of an open handle when it has the given kind, or null.

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-constexpr INT SW_HIDE = 0;
-constexpr INT SW_SHOWNORMAL = 1;
-constexpr INT SW_SHOW = 5;
+// The show commands (SW_SHOWNORMAL and the others) are those of ShowWindow, in the windows header.
 
 // Results up to 32 are errors, as on the platform.
 constexpr INT_PTR SE_ERR_FNF = 2;

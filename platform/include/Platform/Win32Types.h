@@ -42,6 +42,22 @@ typedef std::intptr_t LONG_PTR;
 typedef struct HWND_Handle* HWND;
 typedef struct HINSTANCE_Handle* HINSTANCE;
 typedef HINSTANCE HMODULE;
+typedef struct HBRUSH_Handle* HBRUSH;
+typedef struct HICON_Handle* HICON;
+typedef HICON HCURSOR; // a cursor is an icon with a hot spot, as on the platform
+typedef struct HMENU_Handle* HMENU;
+// Global and local memory blocks are plain handles: window properties store them as HANDLE.
+typedef HANDLE HGLOBAL;
+typedef HANDLE HLOCAL;
+
+// Message parameters and results: pointer-sized, so that they can carry addresses.
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+// A 16-bit atom: a registered class or a string of the atom tables.
+typedef WORD ATOM;
+// A colour as red | green << 8 | blue << 16.
+typedef DWORD COLORREF;
 
 // The longest path, in characters with the terminating NUL, that fixed path buffers hold.
 constexpr int MAX_PATH = 260;
@@ -114,3 +130,4 @@ static_assert(sizeof(WORD) == 2 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && si
 static_assert(sizeof(GUID) == 16);
 static_assert(sizeof(LARGE_INTEGER) == 8 && sizeof(ULARGE_INTEGER) == 8 && sizeof(FILETIME) == 8);
 static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8);
+static_assert(sizeof(WPARAM) == 8 && sizeof(LPARAM) == 8 && sizeof(LRESULT) == 8 && sizeof(ATOM) == 2);

@@ -1,0 +1,203 @@
+// The default handling of window messages: one handler per message the stand-in gives a meaning,
+// everything else answers 0.
+#include "WindowManager.h"
+
+#include <cstring>
+#include <unordered_map>
+
+using namespace Platform::Internal;
+
+namespace {
+
+typedef LRESULT (*DefaultHandler)(HWND window, WPARAM wParam, LPARAM lParam);
+
+// The window's client rectangle (in its parent's client coordinates) under the lock; false when the
+// window is gone.
+bool ClientOf(HWND window, RECT& client) {
+    auto lock = LockWindows();
+    CWindowRecord* record = FindLocked(window);
+    if (record == nullptr)
+        return false;
+    client = record->client;
+    return true;
+}
+
+// The parent of a child window, whose default handling some messages go on to.
+HWND ParentOf(HWND window) {
+    auto lock = LockWindows();
+    CWindowRecord* record = FindLocked(window);
+    return record == nullptr ? nullptr : record->parent;
+}
+
+void StoreText(HWND window, LPCSTR text) {
+    std::string value = text == nullptr ? std::string() : std::string(text);
+    auto lock = LockWindows();
+    if (CWindowRecord* record = FindLocked(window))
+        record->text = std::move(value);
+}
+
+LRESULT OnNcCreate(HWND window, WPARAM, LPARAM lParam) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    if (creation != nullptr && reinterpret_cast<std::uintptr_t>(creation->lpszName) >= 0x10000)
+        StoreText(window, creation->lpszName);
+    return TRUE;
+}
+
+// lParam is a RECT, or NCCALCSIZE_PARAMS whose first rectangle is the one to turn into the client.
+LRESULT OnNcCalcSize(HWND window, WPARAM, LPARAM lParam) {
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (rect == nullptr)
+        return 0;
+    auto lock = LockWindows();
+    CWindowRecord* record = FindLocked(window);
+    if (record == nullptr)
+        return 0;
+    const RECT frame = FrameOf(record->style, record->exStyle, false);
+    rect->left += frame.left;
+    rect->top += frame.top;
+    rect->right = std::max(rect->left, rect->right - frame.right);
+    rect->bottom = std::max(rect->top, rect->bottom - frame.bottom);
+    return 0;
+}
+
+LRESULT OnClose(HWND window, WPARAM, LPARAM) {
+    DestroyWindow(window);
+    return 0;
+}
+
+LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM) {
+    if ((wParam & 0xFFF0) == SC_CLOSE)
+        SendMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+LRESULT OnWindowPosChanged(HWND window, WPARAM, LPARAM lParam) {
+    const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    RECT client;
+    if (position == nullptr || !ClientOf(window, client))
+        return 0;
+    if ((position->flags & SWP_NOCLIENTMOVE) == 0)
+        SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+    if ((position->flags & SWP_NOCLIENTSIZE) == 0)
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED,
+                     MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    return 0;
+}
+
+LRESULT OnSetText(HWND window, WPARAM, LPARAM lParam) {
+    StoreText(window, reinterpret_cast<LPCSTR>(lParam));
+    return TRUE;
+}
+
+LRESULT OnGetText(HWND window, WPARAM wParam, LPARAM lParam) {
+    auto* buffer = reinterpret_cast<char*>(lParam);
+    if (buffer == nullptr || wParam == 0)
+        return 0;
+    auto lock = LockWindows();
+    CWindowRecord* record = FindLocked(window);
+    if (record == nullptr) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    const std::string& text = record->text;
+    std::size_t length = std::min<std::size_t>(text.size(), wParam - 1);
+    // Cut between characters, never inside a UTF-8 sequence.
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<LRESULT>(length);
+}
+
+LRESULT OnGetTextLength(HWND window, WPARAM, LPARAM) {
+    auto lock = LockWindows();
+    CWindowRecord* record = FindLocked(window);
+    return record == nullptr ? 0 : static_cast<LRESULT>(record->text.size());
+}
+
+LRESULT OnActivate(HWND window, WPARAM wParam, LPARAM) {
+    if (LOWORD(wParam) == WA_INACTIVE)
+        return 0;
+    HWND focus = GetFocus();
+    if (focus != window && IsChild(window, focus) == FALSE)
+        SetFocus(window);
+    return 0;
+}
+
+LRESULT OnNcHitTest(HWND window, WPARAM, LPARAM lParam) {
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    auto lock = LockWindows();
+    CWindowRecord* record = FindLocked(window);
+    if (record == nullptr)
+        return HTNOWHERE;
+    const POINT origin = ParentOriginLocked(*record);
+    RECT outer = record->rect;
+    RECT client = record->client;
+    OffsetRect(&outer, origin.x, origin.y);
+    OffsetRect(&client, origin.x, origin.y);
+    if (!PtInRect(&outer, point))
+        return HTNOWHERE;
+    if (PtInRect(&client, point))
+        return HTCLIENT;
+    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    if ((record->style & WS_VSCROLL) != 0 && point.x >= client.right && point.x < client.right + scrollBar &&
+        point.y >= client.top && point.y < client.bottom)
+        return HTVSCROLL;
+    if ((record->style & WS_HSCROLL) != 0 && point.y >= client.bottom && point.y < client.bottom + scrollBar &&
+        point.x >= client.left && point.x < client.right)
+        return HTHSCROLL;
+    if ((record->style & WS_THICKFRAME) != 0) {
+        const int frame = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+        const bool left = point.x < outer.left + frame;
+        const bool right = point.x >= outer.right - frame;
+        const bool top = point.y < outer.top + frame;
+        const bool bottom = point.y >= outer.bottom - frame;
+        if (top)
+            return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+        if (bottom)
+            return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
+    }
+    if ((record->style & WS_CAPTION) == WS_CAPTION && point.y < client.top)
+        return HTCAPTION;
+    return HTBORDER;
+}
+
+LRESULT OnSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
+    HWND parent = ParentOf(window);
+    return parent != nullptr && SendMessageA(parent, WM_SETCURSOR, wParam, lParam) != FALSE ? TRUE : FALSE;
+}
+
+LRESULT OnMouseWheel(HWND window, WPARAM wParam, LPARAM lParam) {
+    HWND parent = ParentOf(window);
+    return parent == nullptr ? 0 : SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
+}
+
+const std::unordered_map<UINT, DefaultHandler>& Handlers() {
+    static const std::unordered_map<UINT, DefaultHandler> handlers{
+        {WM_NCCREATE, OnNcCreate},
+        {WM_NCCALCSIZE, OnNcCalcSize},
+        {WM_CLOSE, OnClose},
+        {WM_SYSCOMMAND, OnSysCommand},
+        {WM_WINDOWPOSCHANGED, OnWindowPosChanged},
+        {WM_SETTEXT, OnSetText},
+        {WM_GETTEXT, OnGetText},
+        {WM_GETTEXTLENGTH, OnGetTextLength},
+        {WM_ACTIVATE, OnActivate},
+        {WM_NCHITTEST, OnNcHitTest},
+        {WM_SETCURSOR, OnSetCursor},
+        {WM_MOUSEWHEEL, OnMouseWheel},
+    };
+    return handlers;
+}
+
+} // namespace
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto& handlers = Handlers();
+    auto found = handlers.find(message);
+    return found == handlers.end() ? 0 : found->second(window, wParam, lParam);
+}
