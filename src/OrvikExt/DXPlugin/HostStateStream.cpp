@@ -17,6 +17,9 @@ constexpr const char* kRootName = "Preset";
 // The text is read in pieces of this size, so a forged length field costs at most one piece
 // beyond what the stream holds.
 constexpr ULONG kReadChunkBytes = 64 * 1024;
+// The largest document a stream may announce. A state is a few kilobytes; its parsed document
+// takes many times the text's size in memory.
+constexpr std::uint32_t kMaximumDocumentBytes = 64u << 20;
 
 bool WriteAll(IStream* stream, const void* bytes, ULONG count) {
     ULONG written = 0;
@@ -62,7 +65,7 @@ EPresetDocumentRead ReadPresetDocument(IStream* stream, Orvik::Serialization::ID
     std::uint32_t length = 0;
     for (int i = 0; i < 4; ++i)
         length |= static_cast<std::uint32_t>(lengthBytes[i]) << (8 * i);
-    if (length == 0)
+    if (length == 0 || length > kMaximumDocumentBytes)
         return EPresetDocumentRead::Failed;
 
     std::string body;
