@@ -253,10 +253,17 @@ CXmlDataObject::CXmlDataObject(const char* rootName) : CXmlBaseDataObject(nullpt
 bool CXmlDataObject::ParseDocument(std::string_view text) {
     m_element = nullptr;
     m_document = std::make_unique<TiXmlDocument>();
-    // Legacy 8-bit text is read as Windows-1252; the library then sees UTF-8 only.
-    std::string padded = CoreUtilities::ToUtf8(text);
-    if (!IsXmlTextSafeToParse(padded.data(), padded.size(), kMaximumXmlNesting, kMaximumXmlAttributes))
+    // Legacy 8-bit text is read as Windows-1252; the library then sees UTF-8 only. Text that is
+    // UTF-8 already is checked before it is copied, so a refused document costs one scan.
+    std::string converted;
+    std::string_view utf8 = text;
+    if (!CoreUtilities::IsUtf8(text)) {
+        converted = CoreUtilities::ToUtf8(text);
+        utf8 = converted;
+    }
+    if (!IsXmlTextSafeToParse(utf8.data(), utf8.size(), kMaximumXmlNesting, kMaximumXmlAttributes))
         return false;
+    std::string padded(utf8);
     padded.append(kParserPadding, '\0');
     m_document->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (m_document->Error()) {
