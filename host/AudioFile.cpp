@@ -4,7 +4,7 @@
 
 #include <sndfile.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 namespace SondrelHost {
@@ -126,10 +126,14 @@ bool CAudioFileWriter::Create(const std::string& path, int fileFormat, ESampleFo
     info.channels = channels;
     info.samplerate = sampleRate;
     m_path = path;
-    m_partialPath = path + ".partial";
-    m_file = sf_open(m_partialPath.c_str(), SFM_WRITE, &info);
+    if (!m_save.Open(path.c_str())) {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    m_file = sf_open_fd(m_save.GetDescriptor(), SFM_WRITE, &info, SF_FALSE);
     if (m_file == nullptr) {
-        error = "cannot write '" + m_partialPath + "': " + sf_strerror(nullptr);
+        error = "cannot write '" + path + "': " + sf_strerror(nullptr);
+        m_save.Abandon();
         return false;
     }
     m_sampleFormat = sampleFormat;
@@ -154,7 +158,7 @@ bool CAudioFileWriter::Write(const BYTE* bytes, std::int64_t frames, std::string
         written = sf_writef_short(m_file, m_shorts.data(), frames);
     }
     if (written != frames) {
-        error = "cannot write '" + m_partialPath + "': " + sf_strerror(m_file);
+        error = "cannot write '" + m_path + "': " + sf_strerror(m_file);
         return false;
     }
     return true;
@@ -167,20 +171,19 @@ bool CAudioFileWriter::Commit(std::string& error) {
     }
     const int closed = sf_close(m_file);
     m_file = nullptr;
-    if (closed != 0 || std::rename(m_partialPath.c_str(), m_path.c_str()) != 0) {
+    if (closed != 0 || !m_save.Commit()) {
         error = "cannot complete '" + m_path + "'";
-        std::remove(m_partialPath.c_str());
+        m_save.Abandon();
         return false;
     }
     return true;
 }
 
 void CAudioFileWriter::Abandon() {
-    if (m_file == nullptr)
-        return;
-    sf_close(m_file);
+    if (m_file != nullptr)
+        sf_close(m_file);
     m_file = nullptr;
-    std::remove(m_partialPath.c_str());
+    m_save.Abandon();
 }
 
 } // namespace SondrelHost

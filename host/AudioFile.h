@@ -4,6 +4,8 @@
 
 #include "SampleLayout.h"
 
+#include "Orvik/CoreUtilities/AtomicFile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,8 +47,9 @@ private:
     std::vector<float> m_floats;
 };
 
-// Writes a new file beside the target and renames it over the target only when Commit succeeds,
-// so a failed run never leaves a half-written file under the asked name.
+// Writes the file through a CFileSave: a new file beside the target, renamed over it only when
+// Commit succeeds, so a failed run never leaves a half-written file under the asked name (a
+// device or FIFO is written directly).
 class CAudioFileWriter {
 public:
     CAudioFileWriter() = default;
@@ -67,8 +70,8 @@ private:
     void Abandon();
 
     sf_private_tag* m_file = nullptr;
+    Orvik::CoreUtilities::CFileSave m_save;
     std::string m_path;
-    std::string m_partialPath;
     ESampleFormat m_sampleFormat = ESampleFormat::Pcm16;
     int m_channels = 0;
     std::vector<short> m_shorts;

@@ -119,6 +119,8 @@ bool ParseMidiControlChange(std::string_view text, SMidiControlChange& change) {
 
 } // namespace
 
+bool ParseOptionNumber(std::string_view text, double& value) { return ParseNumber(text, value); }
+
 std::vector<SToneSpec> DefaultTones() { return {{1000.0, -6.0}, {5000.0, -20.0}}; }
 
 EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions& options, std::string& error) {

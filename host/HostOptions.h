@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SondrelHost {
@@ -82,6 +83,9 @@ enum class EParseOutcome { Run, Help, Version, Error };
 
 // Parses argv[1..]. On Error `error` says what is wrong (one line, without the program name).
 EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions& options, std::string& error);
+
+// A whole option value as a finite number in the decimal syntax a user types (classic locale).
+bool ParseOptionNumber(std::string_view text, double& value);
 
 // The text that --help prints.
 std::string HostUsageText(const char* programName);

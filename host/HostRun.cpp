@@ -13,6 +13,8 @@
 #include "Orvik/Core/ClassicNumbers.h"
 #include "Orvik/CoreUtilities/AtomicFile.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 
 #ifndef SONDREL_DEFAULT_MODULE
 #define SONDREL_DEFAULT_MODULE "SondrelDodod.so"
@@ -193,6 +196,21 @@ private:
     std::vector<BYTE> m_mono;
 };
 
+// True when both paths name one existing file (the same device and inode, links followed).
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    return stat(first.c_str(), &firstStatus) == 0 && stat(second.c_str(), &secondStatus) == 0 &&
+           firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
+}
+
+// SIGINT and SIGTERM stop the run: the temporary files of outputs not yet complete go, and the
+// exit status is the shell's for a death by that signal.
+extern "C" void RemoveTemporariesAndExit(int signalNumber) {
+    Orvik::CoreUtilities::RemovePendingTemporaryFiles();
+    _exit(128 + signalNumber);
+}
+
 // The per-channel spectra of the report: the instant spectra of the two channels.
 bool IsChannelSpectrum(const std::string& name) {
     return name == "Instant Spectrum(1)" || name == "Instant Spectrum(2)";
@@ -202,7 +220,29 @@ bool IsChannelSpectrum(const std::string& name) {
 
 const char* DefaultModulePath() { return SONDREL_DEFAULT_MODULE; }
 
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndExit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 int RunHost(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    // Whatever escapes the run ends it with an error; the savers being unwound remove their
+    // temporary files on the way.
+    try {
+        return RunHostCommand(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        Orvik::CoreUtilities::RemovePendingTemporaryFiles();
+        return Fail(err, "out of memory");
+    } catch (const std::exception& exception) {
+        Orvik::CoreUtilities::RemovePendingTemporaryFiles();
+        return Fail(err, std::string("internal error: ") + exception.what());
+    }
+}
+
+int RunHostCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     if (argc > 1 && std::strcmp(argv[1], "validate") == 0)
         return RunValidateCommand(argc - 2, argv + 2, out, err);
     SHostOptions options;
@@ -228,6 +268,9 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     if (!options.registryFolder.empty())
         setenv("ORVIK_REGISTRY_DIR", options.registryFolder.c_str(), 1);
 
+    if (!options.inputFile.empty() && !options.outFile.empty() && IsSameFile(options.inputFile, options.outFile))
+        return Fail(err, "the output file '" + options.outFile + "' is the input file '" + options.inputFile +
+                             "'; write the output to another file");
     CInput input;
     if (!input.Open(options, error))
         return Fail(err, error);

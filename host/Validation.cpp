@@ -5,10 +5,12 @@
 #include "HostRun.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -55,25 +57,55 @@ void PrintValidateUsage(std::FILE* stream) {
     std::fprintf(stream, "usage: sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH]\n");
 }
 
+// The longest run the duration may ask for, as the host's other durations.
+constexpr double kMaxDurationSeconds = 24.0 * 3600.0;
+
+// Reads the sub-command's options; false with a one-line reason for a wrong command line.
+bool ParseValidateArguments(int argc, const char* const* argv, SValidationOptions& options, std::string& error) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name != "--seed" && name != "--duration" && name != "--module") {
+            error = "unknown argument '" + name + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "option " + name + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        const auto fail = [&](const char* what) {
+            error = "invalid value '" + value + "' for " + name + ": " + what;
+            return false;
+        };
+        double number = 0.0;
+        if (name == "--seed") {
+            if (!ParseOptionNumber(value, number) || number != std::floor(number) || number < 0.0 ||
+                number > std::numeric_limits<unsigned int>::max())
+                return fail("a whole number from 0 to 4294967295");
+            options.seed = static_cast<unsigned int>(number);
+        } else if (name == "--duration") {
+            if (!ParseOptionNumber(value, number) || number < 0.0 || number > kMaxDurationSeconds)
+                return fail("a duration from 0 s to 24 h (86400 s)");
+            options.durationSeconds = number;
+        } else {
+            if (value.empty())
+                return fail("an empty value");
+            options.modulePath = value;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int RunValidateCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     SValidationOptions options;
     options.full = true;
     options.modulePath = DefaultModulePath();
-    for (int i = 0; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
-            options.seed = static_cast<unsigned int>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (std::strcmp(argv[i], "--duration") == 0 && hasValue) {
-            options.durationSeconds = std::strtod(argv[++i], nullptr);
-        } else if (std::strcmp(argv[i], "--module") == 0 && hasValue) {
-            options.modulePath = argv[++i];
-        } else {
-            std::fprintf(err, "sondrel-host validate: unknown argument '%s'\n", argv[i]);
-            PrintValidateUsage(err);
-            return kExitUsage;
-        }
+    if (std::string error; !ParseValidateArguments(argc, argv, options, error)) {
+        std::fprintf(err, "sondrel-host validate: %s\n", error.c_str());
+        PrintValidateUsage(err);
+        return kExitUsage;
     }
 
     // The module registers itself and keeps its files in a folder of the run's own.

@@ -2,4 +2,7 @@
 // streams a file or a built-in signal through it (see --help).
 #include "HostRun.h"
 
-int main(int argc, char** argv) { return SondrelHost::RunHost(argc, argv, stdout, stderr); }
+int main(int argc, char** argv) {
+    SondrelHost::InstallSignalHandlers();
+    return SondrelHost::RunHost(argc, argv, stdout, stderr);
+}

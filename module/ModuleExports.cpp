@@ -2,13 +2,16 @@
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
 #include "OrvikExt/DXPlugin/Registration.h"
 
+// The entry points answer through CallAtComBoundary: no exception reaches the host.
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-    int count = 0;
-    const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
-    return AMovieDllGetClassObject(templates, count, clsid, riid, object);
+    return CallAtComBoundary([&] {
+        int count = 0;
+        const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
+        return AMovieDllGetClassObject(templates, count, clsid, riid, object);
+    });
 }
 
-STDAPI DllCanUnloadNow() { return AMovieDllCanUnloadNow(); }
+STDAPI DllCanUnloadNow() { return CallAtComBoundary([] { return AMovieDllCanUnloadNow(); }); }
 
 STDAPI DllRegisterServer() {
     int count = 0;

@@ -59,24 +59,28 @@ CPersistStream::CPersistStream(IUnknown*, HRESULT*) {}
 STDMETHODIMP CPersistStream::IsDirty() { return mPS_fDirty ? S_OK : S_FALSE; }
 
 STDMETHODIMP CPersistStream::Load(IStream* stream) {
-    HRESULT result = S_OK;
-    const int version = ReadInt(stream, result);
-    if (FAILED(result))
-        return result;
-    mPS_dwFileVersion = static_cast<DWORD>(version);
-    return ReadFromStream(stream);
+    return CallAtComBoundary([&] {
+        HRESULT result = S_OK;
+        const int version = ReadInt(stream, result);
+        if (FAILED(result))
+            return result;
+        mPS_dwFileVersion = static_cast<DWORD>(version);
+        return ReadFromStream(stream);
+    });
 }
 
 STDMETHODIMP CPersistStream::Save(IStream* stream, BOOL clearDirty) {
-    HRESULT result = WriteInt(stream, static_cast<int>(GetSoftwareVersion()));
-    if (FAILED(result))
+    return CallAtComBoundary([&] {
+        HRESULT result = WriteInt(stream, static_cast<int>(GetSoftwareVersion()));
+        if (FAILED(result))
+            return result;
+        result = WriteToStream(stream);
+        if (FAILED(result))
+            return result;
+        if (clearDirty)
+            mPS_fDirty = FALSE;
         return result;
-    result = WriteToStream(stream);
-    if (FAILED(result))
-        return result;
-    if (clearDirty)
-        mPS_fDirty = FALSE;
-    return result;
+    });
 }
 
 STDMETHODIMP CPersistStream::GetSizeMax(ULARGE_INTEGER* size) {

@@ -16,6 +16,10 @@ CClassFactory::CClassFactory(const CFactoryTemplate* classTemplate) : m_template
 CClassFactory::~CClassFactory() { --liveFactories; }
 
 STDMETHODIMP CClassFactory::CreateInstance(LPUNKNOWN outer, REFIID riid, void** object) {
+    return CallAtComBoundary([&] { return CreateInstanceOf(outer, riid, object); });
+}
+
+HRESULT CClassFactory::CreateInstanceOf(LPUNKNOWN outer, REFIID riid, void** object) {
     if (object == nullptr)
         return E_POINTER;
     *object = nullptr;

@@ -8,9 +8,14 @@
 namespace {
 
 std::atomic<long long> g_allocations{0};
+// Allocations from this size on fail; the largest size means none does.
+constexpr unsigned long long kNoFailure = ~0ull;
+std::atomic<unsigned long long> g_failingSize{kNoFailure};
 
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size >= g_failingSize.load(std::memory_order_relaxed))
+        throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -29,6 +34,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 } // namespace
 
 namespace OrvikTest {
+CAllocationFailure::CAllocationFailure(unsigned long long minimumBytes) { g_failingSize.store(minimumBytes); }
+CAllocationFailure::~CAllocationFailure() { g_failingSize.store(kNoFailure); }
 long long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 } // namespace OrvikTest
 

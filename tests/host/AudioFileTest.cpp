@@ -2,20 +2,40 @@
 // bit through the plug-in's byte layout, and other encodings are refused with the reason.
 #include "AudioFile.h"
 
+#include "Support/FileSizeLimit.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
 using SondrelHost::CAudioFileReader;
 using SondrelHost::CAudioFileWriter;
 using SondrelHost::ESampleFormat;
+
+int FilesIn(const std::string& folder) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
 
 // Every byte pattern a sample can take in the format, frame after frame.
 std::vector<BYTE> PatternBytes(ESampleFormat format, int channels, int frames) {
@@ -133,11 +153,64 @@ TEST(AudioFileTest, AnUncommittedFileLeavesNothingBehind) {
         const std::vector<BYTE> frames(8 * 10);
         ASSERT_TRUE(writer.Write(frames.data(), 10, error));
     }
-    std::ifstream previous(path);
-    std::string content;
-    std::getline(previous, content);
-    EXPECT_EQ(content, "previous");
-    EXPECT_FALSE(std::ifstream(path + ".partial").good());
+    EXPECT_EQ(FirstLine(path), "previous");
+    EXPECT_EQ(FilesIn(folder.Path()), 1);
+}
+
+TEST(AudioFileTest, TheWriterLeavesOtherFilesAloneAndWritesThroughLinks) {
+    OrvikTest::CTemporaryFolder folder;
+    const std::string target = folder.File("real.wav");
+    const std::string link = folder.File("link.wav");
+    std::ofstream(target) << "previous";
+    std::ofstream(link + ".partial") << "user file";
+    ASSERT_EQ(symlink("real.wav", link.c_str()), 0);
+    CAudioFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Create(link, CAudioFileWriter::FloatWaveFormat(), ESampleFormat::Float32, 2, 8000, error));
+    const std::vector<BYTE> frames(8 * 10);
+    ASSERT_TRUE(writer.Write(frames.data(), 10, error));
+    ASSERT_TRUE(writer.Commit(error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    CAudioFileReader reader;
+    ASSERT_TRUE(reader.Open(target, error)) << error;
+    EXPECT_EQ(reader.GetFrames(), 10);
+    EXPECT_EQ(FirstLine(link + ".partial"), "user file");
+    EXPECT_EQ(FilesIn(folder.Path()), 3);
+}
+
+TEST(AudioFileTest, AFullDiskBeforeTheHeaderLeavesNothingBehind) {
+    OrvikTest::CTemporaryFolder folder;
+    const std::string path = folder.File("out.wav");
+    CAudioFileWriter writer;
+    std::string error;
+    bool created = true;
+    {
+        const OrvikTest::CFileSizeLimit fullDisk(0);
+        ASSERT_TRUE(fullDisk.IsSet());
+        created = writer.Create(path, CAudioFileWriter::FloatWaveFormat(), ESampleFormat::Float32, 2, 8000, error);
+    }
+    EXPECT_FALSE(created);
+    EXPECT_NE(error.find("cannot write '" + path + "'"), std::string::npos) << error;
+    EXPECT_EQ(FilesIn(folder.Path()), 0);
+}
+
+TEST(AudioFileTest, TheWriterWritesADeviceNodeInPlace) {
+    OrvikTest::CTemporaryFolder folder;
+    // The null device's numbers, in a node of the test's own.
+    const std::string device = folder.File("null");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "device nodes need root";
+    CAudioFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Create(device, CAudioFileWriter::FloatWaveFormat(), ESampleFormat::Float32, 2, 8000, error))
+        << error;
+    const std::vector<BYTE> frames(8 * 10);
+    ASSERT_TRUE(writer.Write(frames.data(), 10, error));
+    ASSERT_TRUE(writer.Commit(error)) << error;
+    struct stat status {};
+    ASSERT_EQ(lstat(device.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(FilesIn(folder.Path()), 1);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <sndfile.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -77,6 +80,25 @@ TEST(HostRunTest, UnusableInputsAndModulesFailWithTheirReason) {
         EXPECT_EQ(run.exitCode, SondrelHost::kExitFailure);
         EXPECT_NE(run.err.find("sondrel-host: " + testCase.reason), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(HostRunTest, RefusesAnOutputThatIsTheInputBeforeReadingIt) {
+    OrvikTest::CTemporaryFolder folder;
+    const std::string input = folder.File("in.wav");
+    std::ofstream(input) << "the user's recording";
+    ASSERT_EQ(symlink("in.wav", folder.File("link.wav").c_str()), 0);
+    ASSERT_EQ(link(input.c_str(), folder.File("hard.wav").c_str()), 0);
+    for (const std::string& out : {input, folder.File("link.wav"), folder.File("hard.wav")}) {
+        SCOPED_TRACE(out);
+        const SProgramRun run = RunHostProgram({input, "--out", out, "--registry", folder.Path()});
+        EXPECT_EQ(run.exitCode, SondrelHost::kExitFailure);
+        EXPECT_NE(run.err.find("sondrel-host: the output file '" + out + "' is the input file '" + input + "'"),
+                  std::string::npos)
+            << run.err;
+        std::ifstream file(input);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+                  "the user's recording");
     }
 }
 
@@ -183,6 +205,44 @@ TEST(HostRunTest, HostsRegisteringIntoOneRegistryAtOnceAllSucceed) {
             << FileText(shared.File("stderr" + std::to_string(i) + ".txt"));
     }
     EXPECT_EQ(FileText(shared.File("classes-root.reg")), FileText(alone.File("classes-root.reg")));
+}
+
+TEST(HostRunTest, ASignalRemovesTheTemporaryOutputsAndSetsTheExitStatus) {
+    const int signals[] = {SIGINT, SIGTERM};
+    for (int signalNumber : signals) {
+        SCOPED_TRACE(signalNumber);
+        OrvikTest::CTemporaryFolder folder;
+        const std::string outFolder = folder.File("out");
+        std::filesystem::create_directory(outFolder);
+        const std::string out = outFolder + "/o.wav";
+        setenv("ORVIK_APPDATA_DIR", folder.Path().c_str(), 1);
+        // The output's temporary file is known to exist once something is written into it.
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, outFolder.c_str(), IN_MODIFY), 0);
+        const std::vector<const char*> arguments = {HOST_EXECUTABLE, "--module", SONDREL_TEST_MODULE, "--registry",
+                                                    folder.Path().c_str(), "--seconds", "86400", "--out", out.c_str(),
+                                                    nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, folder.File("stdout.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, HOST_EXECUTABLE, &actions, nullptr,
+                                        const_cast<char* const*>(arguments.data()), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        unsetenv("ORVIK_APPDATA_DIR");
+        ASSERT_EQ(spawned, 0);
+        char events[4096];
+        const ssize_t got = read(watch, events, sizeof events);
+        close(watch);
+        EXPECT_GT(got, 0);
+        kill(child, signalNumber);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signalNumber);
+        EXPECT_TRUE(std::filesystem::is_empty(outFolder));
+    }
 }
 
 } // namespace

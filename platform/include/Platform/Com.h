@@ -6,6 +6,7 @@
 #include "Platform/Win32Types.h"
 
 #include <atomic>
+#include <new>
 
 // Interface methods use the platform's default calling convention on this target.
 #define STDMETHODCALLTYPE
@@ -50,6 +51,20 @@ constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = ResultCode(0x80040111);
 constexpr HRESULT REGDB_E_CLASSNOTREG = ResultCode(0x80040154);
 constexpr HRESULT CO_E_CLASSSTRING = ResultCode(0x800401F3);
 constexpr HRESULT SELFREG_E_CLASS = ResultCode(0x80040201);
+
+// Runs `call` (returning an HRESULT) where a C++ exception must not pass: a COM method, an
+// exported entry point, a platform callback. Running out of memory answers E_OUTOFMEMORY, any
+// other exception E_FAIL; callers keep their object's state unchanged up to the failing step.
+template <typename TCall>
+HRESULT CallAtComBoundary(TCall&& call) noexcept {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Identifiers.

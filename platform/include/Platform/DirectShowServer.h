@@ -40,6 +40,8 @@ public:
     static BOOL IsLocked();
 
 private:
+    HRESULT CreateInstanceOf(LPUNKNOWN outer, REFIID riid, void** object);
+
     const CFactoryTemplate* m_template;
 };
 

@@ -4,6 +4,7 @@
 #include "Orvik/CoreUtilities/AtomicFile.h"
 #include "Orvik/CoreUtilities/Base64.h"
 #include "Orvik/CoreUtilities/FileContent.h"
+#include "Orvik/CoreUtilities/Utf8Text.h"
 #include "Orvik/Serialization/ValueText.h"
 #include "Orvik/Serialization/XmlGuard.h"
 
@@ -57,13 +58,32 @@ std::string NormalizeLineEnds(std::string_view text) {
     return result;
 }
 
+// A name or text as the document holds it: UTF-8, any other byte read as Windows-1252. Text that
+// already is UTF-8 (nearly all) is used in place.
+class CUtf8Text {
+public:
+    explicit CUtf8Text(const char* text) : m_text(text) {
+        if (text != nullptr && !CoreUtilities::IsUtf8(text)) {
+            m_converted = CoreUtilities::ToUtf8(text);
+            m_text = m_converted.c_str();
+        }
+    }
+    const char* Get() const { return m_text; }
+
+private:
+    const char* m_text;
+    std::string m_converted;
+};
+
 } // namespace
 
 // ---- CXmlBaseDataObject ------------------------------------------------------------------------
 
-TiXmlElement* CXmlBaseDataObject::FindValue(const char* name) const {
-    if (m_element == nullptr || name == nullptr)
+TiXmlElement* CXmlBaseDataObject::FindValue(const char* rawName) const {
+    if (m_element == nullptr || rawName == nullptr)
         return nullptr;
+    const CUtf8Text utf8Name(rawName);
+    const char* name = utf8Name.Get();
     for (TiXmlElement* child = m_element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
         if (m_mode == kTypedLayout) {
             const char* childName = child->Attribute("name");
@@ -80,7 +100,7 @@ const char* CXmlBaseDataObject::GetValueText(const char* name) const {
     if (m_element == nullptr || name == nullptr)
         return nullptr;
     if (m_mode == kAttributeLayout)
-        return m_element->Attribute(name);
+        return m_element->Attribute(CUtf8Text(name).Get());
     const TiXmlElement* found = FindValue(name);
     if (found == nullptr)
         return nullptr;
@@ -91,7 +111,7 @@ const char* CXmlBaseDataObject::GetValueText(const char* name) const {
 bool CXmlBaseDataObject::HasValue(const char* name) const {
     if (m_element == nullptr || name == nullptr)
         return false;
-    if (m_mode == kAttributeLayout && m_element->Attribute(name) != nullptr)
+    if (m_mode == kAttributeLayout && m_element->Attribute(CUtf8Text(name).Get()) != nullptr)
         return true;
     return FindValue(name) != nullptr;
 }
@@ -100,7 +120,7 @@ bool CXmlBaseDataObject::RemoveValue(const char* name) {
     if (m_element == nullptr || name == nullptr)
         return false;
     if (m_mode == kAttributeLayout)
-        m_element->RemoveAttribute(name);
+        m_element->RemoveAttribute(CUtf8Text(name).Get());
     if (TiXmlElement* found = FindValue(name))
         m_element->RemoveChild(found);
     return true;
@@ -116,12 +136,15 @@ void CXmlBaseDataObject::RemoveAllValues() {
     }
 }
 
-bool CXmlBaseDataObject::WriteText(const char* name, const char* text, const char* typedTag) {
-    if (m_element == nullptr || name == nullptr)
+bool CXmlBaseDataObject::WriteText(const char* rawName, const char* rawText, const char* typedTag) {
+    if (m_element == nullptr || rawName == nullptr)
         return false;
-    RemoveValue(name);
-    if (text == nullptr)
-        text = "";
+    RemoveValue(rawName);
+    // Stored as UTF-8 whatever bytes came, so that every document written reads back.
+    const CUtf8Text utf8Name(rawName);
+    const CUtf8Text utf8Text(rawText != nullptr ? rawText : "");
+    const char* name = utf8Name.Get();
+    const char* text = utf8Text.Get();
     if (m_mode == kAttributeLayout) {
         m_element->SetAttribute(name, text);
         return true;
@@ -134,10 +157,12 @@ bool CXmlBaseDataObject::WriteText(const char* name, const char* text, const cha
     return true;
 }
 
-bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object) {
-    if (m_element == nullptr || name == nullptr)
+bool CXmlBaseDataObject::WriteObject(const char* rawName, const ISerialize& object) {
+    if (m_element == nullptr || rawName == nullptr)
         return false;
-    RemoveValue(name);
+    RemoveValue(rawName);
+    const CUtf8Text utf8Name(rawName);
+    const char* name = utf8Name.Get();
     auto* child = new TiXmlElement(m_mode == kTypedLayout ? "OBJECT" : name);
     if (m_mode == kTypedLayout)
         child->SetAttribute("name", name);
@@ -228,9 +253,17 @@ CXmlDataObject::CXmlDataObject(const char* rootName) : CXmlBaseDataObject(nullpt
 bool CXmlDataObject::ParseDocument(std::string_view text) {
     m_element = nullptr;
     m_document = std::make_unique<TiXmlDocument>();
-    if (!IsXmlTextSafeToParse(text.data(), text.size(), kMaximumXmlNesting))
+    // Legacy 8-bit text is read as Windows-1252; the library then sees UTF-8 only. Text that is
+    // UTF-8 already is checked before it is copied, so a refused document costs one scan.
+    std::string converted;
+    std::string_view utf8 = text;
+    if (!CoreUtilities::IsUtf8(text)) {
+        converted = CoreUtilities::ToUtf8(text);
+        utf8 = converted;
+    }
+    if (!IsXmlTextSafeToParse(utf8.data(), utf8.size(), kMaximumXmlNesting, kMaximumXmlAttributes))
         return false;
-    std::string padded(text);
+    std::string padded(utf8);
     padded.append(kParserPadding, '\0');
     m_document->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (m_document->Error()) {
@@ -241,11 +274,11 @@ bool CXmlDataObject::ParseDocument(std::string_view text) {
     return m_element != nullptr;
 }
 
-bool CXmlDataObject::LoadFile(const char* path) {
+bool CXmlDataObject::LoadFile(const char* path, std::size_t maximumBytes) {
     m_element = nullptr;
     m_document = std::make_unique<TiXmlDocument>();
     std::string content;
-    if (!CoreUtilities::ReadWholeFile(path, content))
+    if (!CoreUtilities::ReadWholeFile(path, content, maximumBytes))
         return false;
     return ParseDocument(NormalizeLineEnds(content));
 }

@@ -4,6 +4,7 @@
 
 #include "Orvik/Serialization/DataStream.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -48,7 +49,10 @@ public:
     bool ReadInt(const char* name, int& value) const override;
     bool ReadBool(const char* name, bool& value) const override;
 
-    // Writes replace the value of that name and append the new one after the other values.
+    // Writes replace the value of that name and append the new one after the other values. Names
+    // and texts are stored as UTF-8, any byte that does not form UTF-8 as the UTF-8 form of its
+    // Windows-1252 character, so that every document saved loads back; reads and the other
+    // operations look names up the same way.
     bool WriteObject(const char* name, const ISerialize& object) override;
     bool WriteData(const char* name, const void* data, int size) override;
     bool WriteString(const char* name, const char* text) override;
@@ -68,6 +72,10 @@ protected:
     TiXmlElement* m_element;
     int m_mode;
 };
+
+// The largest file LoadFile reads unless told otherwise: presets and settings hold kilobytes, and
+// a parsed document takes many times its file's size in memory.
+constexpr std::size_t kMaximumXmlFileBytes = 16u << 20;
 
 // Owns the document.
 class CXmlDocHolder {
@@ -89,8 +97,10 @@ public:
 
     // Replaces the document by the file's; the current element becomes its first element,
     // whatever its tag. False, with an empty document and no current element, when the file
-    // cannot be read, is nested too deeply, does not parse or holds no element.
-    bool LoadFile(const char* path);
+    // cannot be read, holds more than `maximumBytes` (refused before it is read), is nested too
+    // deeply or has too many attributes on an element (see XmlGuard.h), does not parse or holds no
+    // element. Bytes that do not form UTF-8 are read as Windows-1252 (see Utf8Text.h).
+    bool LoadFile(const char* path, std::size_t maximumBytes = kMaximumXmlFileBytes);
     // Writes the document, four blanks of indent per level and CR LF line ends, with a UTF-8
     // byte-order mark only when the loaded file had one. The file is replaced atomically: false,
     // with the old file untouched, when anything fails.

@@ -37,9 +37,10 @@ bool HasWholeMultiByteSequences(std::string_view text) {
 
 class CNestingScanner {
 public:
-    explicit CNestingScanner(std::string_view text) : m_text(text) {}
+    CNestingScanner(std::string_view text, int maximumAttributes) : m_text(text), m_maximumAttributes(maximumAttributes) {}
 
-    // False when the nesting passes the limit or a declaration cannot be read safely.
+    // False when the nesting or an element's attributes pass their limits or a declaration cannot
+    // be read safely.
     bool IsWithin(int maximumNesting) {
         int depth = 0;
         while (m_at < m_text.size() && !m_stopped) {
@@ -63,7 +64,10 @@ public:
                 // An element that closes itself still lies one level below its parent.
                 if (depth + 1 > maximumNesting)
                     return false;
-                if (!SkipStartTag())
+                bool closed = false;
+                if (!SkipStartTag(closed))
+                    return false;
+                if (!closed)
                     ++depth;
             } else {
                 // "<!" markup, processing instructions and a stray '<' are unknown markup to the
@@ -100,23 +104,31 @@ private:
             ++m_at;
     }
 
-    // Past a start tag; true when it closed itself with "/>". A quote opens a quoted value: the
-    // library takes a quote nowhere else in a tag without stopping on an error.
-    bool SkipStartTag() {
+    // Past a start tag; `closed` when it closed itself with "/>". A quote opens a quoted value: the
+    // library takes a quote nowhere else in a tag without stopping on an error. Every attribute the
+    // library reads takes one '=' outside the quoted values, so their count bounds the attributes;
+    // false when it passes the limit.
+    bool SkipStartTag(bool& closed) {
+        int equalSigns = 0;
+        closed = false;
         for (++m_at; m_at < m_text.size(); ++m_at) {
             const char c = m_text[m_at];
             if (c == '"' || c == '\'') {
                 SkipPastChar(c);
                 --m_at;
+            } else if (c == '=') {
+                if (++equalSigns > m_maximumAttributes)
+                    return false;
             } else if (c == '/' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '>') {
                 m_at += 2;
+                closed = true;
                 return true;
             } else if (c == '>') {
                 ++m_at;
-                return false;
+                return true;
             }
         }
-        return false;
+        return true;
     }
 
     // Past a declaration, read as the library reads it: it ends at a '>' found between its
@@ -183,18 +195,19 @@ private:
     }
 
     std::string_view m_text;
+    int m_maximumAttributes;
     std::size_t m_at = 0;
     bool m_stopped = false;
 };
 
 } // namespace
 
-bool IsXmlTextSafeToParse(const char* text, std::size_t size, int maximumNesting) {
+bool IsXmlTextSafeToParse(const char* text, std::size_t size, int maximumNesting, int maximumAttributes) {
     if (text == nullptr)
         return size == 0;
     const void* nul = std::memchr(text, '\0', size);
     const std::string_view content(text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size);
-    return HasWholeMultiByteSequences(content) && CNestingScanner(content).IsWithin(maximumNesting);
+    return HasWholeMultiByteSequences(content) && CNestingScanner(content, maximumAttributes).IsWithin(maximumNesting);
 }
 
 } // namespace Orvik::Serialization

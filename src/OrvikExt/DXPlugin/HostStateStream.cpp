@@ -17,6 +17,10 @@ constexpr const char* kRootName = "Preset";
 // The text is read in pieces of this size, so a forged length field costs at most one piece
 // beyond what the stream holds.
 constexpr ULONG kReadChunkBytes = 64 * 1024;
+// The largest document read from a stream. A state is a few kilobytes; its parsed document takes
+// many times the text's size in memory. A larger length field is refused only once the stream
+// holds more than this, so a damaged length before a short stream still reads as truncated.
+constexpr std::uint32_t kMaximumDocumentBytes = 64u << 20;
 
 bool WriteAll(IStream* stream, const void* bytes, ULONG count) {
     ULONG written = 0;
@@ -67,6 +71,8 @@ EPresetDocumentRead ReadPresetDocument(IStream* stream, Orvik::Serialization::ID
 
     std::string body;
     while (body.size() < length) {
+        if (body.size() >= kMaximumDocumentBytes)
+            return EPresetDocumentRead::Failed;
         const ULONG wanted = static_cast<ULONG>(std::min<std::size_t>(kReadChunkBytes, length - body.size()));
         const std::size_t before = body.size();
         body.resize(before + wanted);

@@ -4,20 +4,18 @@
 
 #include "Orvik/Serialization/XmlGuard.h"
 #include "Support/CommaDecimalLocale.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/TemporaryFolder.h"
 #include "StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
-
-#include <sys/resource.h>
 
 using namespace Orvik::Serialization;
 using OrvikTest::CAllKinds;
@@ -332,16 +330,12 @@ TEST_F(XmlDataObjectFiles, FailedSaveLeavesTheOldFileUntouched) {
     CXmlDataObject store("Root");
     store.WriteString("text", std::string(4096, 'x').c_str());
 
-    // Writes beyond a tiny file-size limit fail (EFBIG) instead of raising the signal.
-    struct rlimit previous {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = previous;
-    tiny.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const bool saved = store.SaveFile(path.c_str());
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const OrvikTest::CFileSizeLimit fullDisk(64);
+        ASSERT_TRUE(fullDisk.IsSet());
+        saved = store.SaveFile(path.c_str());
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(FileBytes(path), "old content");
@@ -435,4 +429,81 @@ TEST(XmlDataObject, LoadFromTextNeedsAWholeDocument) {
     const std::string text = SavedText(CXmlDataObject("State"));
     EXPECT_TRUE(LoadText(store, text));
     EXPECT_EQ(SavedText(store), text);
+}
+
+// A document whose root element is read and written in any layout.
+class CLayoutDocument : public CXmlDataObject {
+public:
+    CLayoutDocument() : CXmlDataObject("Root") {}
+    CXmlBaseDataObject Store(int layout) { return CXmlBaseDataObject(m_element, layout); }
+};
+
+TEST_F(XmlDataObjectFiles, EveryTextWrittenLoadsBackAsUtf8) {
+    // Bytes that do not form UTF-8 are stored as their Windows-1252 characters, in every layout.
+    const struct {
+        const char* written;
+        const char* read;
+    } kTexts[] = {
+        {"Caf\xE9", "Caf\xC3\xA9"},
+        {"\x80 5", "\xE2\x82\xAC 5"},                     // the euro sign
+        {"\xB5s", "\xC2\xB5s"},                           // the micro sign
+        {"\x81\x8D", "\xC2\x81\xC2\x8D"},                 // undefined in Windows-1252
+        {"Caf\xC3\xA9 \xE9", "Caf\xC3\xA9 \xC3\xA9"},     // UTF-8 kept beside a legacy byte
+        {"\xC3(", "\xC3\x83("},                           // a broken sequence
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // a UTF-8 surrogate is not UTF-8
+    };
+    const int layouts[] = {CXmlBaseDataObject::kElementLayout, CXmlBaseDataObject::kTypedLayout,
+                           CXmlBaseDataObject::kAttributeLayout};
+    const std::string path = m_folder.File("legacy.xml");
+    for (int layout : layouts) {
+        for (const auto& text : kTexts) {
+            SCOPED_TRACE(std::to_string(layout) + ": " + text.read);
+            CLayoutDocument written;
+            CXmlBaseDataObject store = written.Store(layout);
+            ASSERT_TRUE(store.WriteString("value", text.written));
+            ASSERT_TRUE(store.WriteInt("n\xE9", 5));
+            ASSERT_TRUE(written.SaveFile(path.c_str()));
+            CLayoutDocument loaded;
+            ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+            CXmlBaseDataObject values = loaded.Store(layout);
+            EXPECT_EQ(ReadText(values, "value"), text.read);
+            int number = 0;
+            EXPECT_TRUE(values.ReadInt("n\xE9", number)); // looked up by the same rule
+            EXPECT_EQ(number, 5);
+            EXPECT_TRUE(values.ReadInt("n\xC3\xA9", number));
+        }
+    }
+}
+
+TEST(XmlDataObject, ReadsLegacyEightBitTextAsWindows1252) {
+    CXmlDataObject store("Root");
+    ASSERT_TRUE(LoadText(store, "<?xml version=\"1.0\" encoding=\"windows-1252\" ?><Root><t>\x93" "Caf\xE9\x94 "
+                                "\xC3\xA9</t><n\xE9>2</n\xE9></Root>"));
+    EXPECT_EQ(ReadText(store, "t"), "\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xC3\xA9");
+    int number = 0;
+    EXPECT_TRUE(store.ReadInt("n\xC3\xA9", number));
+    EXPECT_EQ(number, 2);
+}
+
+TEST(XmlDataObject, RefusesElementsWithMoreAttributesThanTheLimit) {
+    for (int count : {kMaximumXmlAttributes, kMaximumXmlAttributes + 1, 40000}) {
+        SCOPED_TRACE(count);
+        std::string text = "<Root";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string(i) + "=\"1\"";
+        text += "/>";
+        CXmlDataObject store("Root");
+        EXPECT_EQ(LoadText(store, text), count <= kMaximumXmlAttributes);
+    }
+}
+
+TEST_F(XmlDataObjectFiles, RefusesFilesLargerThanTheBoundUnchanged) {
+    const std::string path = m_folder.File("big.xml");
+    const std::string text = "<Root><x>1</x></Root>";
+    WriteFileBytes(path, text);
+    CXmlDataObject store("Root");
+    EXPECT_TRUE(store.LoadFile(path.c_str(), text.size()));
+    EXPECT_FALSE(store.LoadFile(path.c_str(), text.size() - 1));
+    EXPECT_FALSE(store.HasValue("x"));
+    EXPECT_EQ(FileBytes(path), text);
 }

@@ -17,7 +17,9 @@ std::string Repeat(const std::string& text, int count) {
     return result;
 }
 
-bool IsSafe(const std::string& text, int limit = 3) { return IsXmlTextSafeToParse(text.data(), text.size(), limit); }
+bool IsSafe(const std::string& text, int limit = 3, int attributes = kMaximumXmlAttributes) {
+    return IsXmlTextSafeToParse(text.data(), text.size(), limit, attributes);
+}
 
 } // namespace
 
@@ -70,5 +72,27 @@ TEST(XmlGuard, RefusesBrokenMultiByteSequences) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsSafe(c.text), c.safe);
     }
-    EXPECT_TRUE(IsXmlTextSafeToParse(nullptr, 0, 3));
+    EXPECT_TRUE(IsXmlTextSafeToParse(nullptr, 0, 3, 2));
+}
+
+TEST(XmlGuard, CountsTheAttributesOfEachStartTag) {
+    struct Case {
+        const char* text;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"<a x='1' y='2'/>", true},
+        {"<a x='1' y='2' z='3'/>", false},
+        {"<a x='1' y='2'><b x='1' y='2'/></a>", true},  // counted per element
+        {"<a x='=' y='a=b'/>", true},                   // quoted '=' signs are values
+        {"<a x=\"1\" y=\"2\" z=\"3\">", false},
+        {"<a x=1 y=2 z=3>", false},                     // unquoted values are read too
+        {"<!-- <a x='1' y='2' z='3'/> --><a/>", true},  // not a start tag
+        {"<a><![CDATA[<b x='1' y='2' z='3'/>]]></a>", true},
+        {"<a>x=1 y=2 z=3</a>", true},                   // text outside tags
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsSafe(c.text, 3, 2), c.safe);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
 
+#include "Support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -167,6 +169,33 @@ TEST_F(DXPlugStateTest, DamagedStreamsKeepTheStateAndStillStoreAnUndoState) {
         EXPECT_EQ(values, InputValues(*filter.Get()));
         EXPECT_EQ(statesBefore + 1, filter->GetInternals().GetHistoryManager().GetStatesCount());
     }
+}
+
+TEST_F(DXPlugStateTest, RunningOutOfMemoryWhileLoadingIsEOutOfMemoryWithTheStateKept) {
+    // A stream announcing a large document: its text is read into memory that cannot be had.
+    constexpr std::uint32_t kLength = 4u << 20;
+    std::vector<BYTE> bytes = VersionBlock();
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<BYTE>(kLength >> (8 * i)));
+    const std::string document = "<Preset><inputParams><paramCount>1</paramCount></inputParams></Preset>";
+    bytes.insert(bytes.end(), document.begin(), document.end());
+    bytes.resize(bytes.size() + kLength - document.size(), ' ');
+    THeld<CDXPlug> filter(OrvikTest::NewFilter());
+    ChangeEveryInput(*filter.Get());
+    const std::vector<MP_DATA> values = InputValues(*filter.Get());
+    TInterface<IPersistStream> persist(*filter.Get(), IID_IPersistStream);
+    IStream* stream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+    ASSERT_NE(stream, nullptr);
+    HRESULT result = S_OK;
+    {
+        const OrvikTest::CAllocationFailure outOfMemory(1u << 20);
+        result = persist->Load(stream);
+    }
+    stream->Release();
+    EXPECT_EQ(result, E_OUTOFMEMORY);
+    EXPECT_EQ(values, InputValues(*filter.Get()));
+    // The filter still works: the same stream loads once memory is back.
+    EXPECT_EQ(Load(*filter.Get(), bytes), S_OK);
 }
 
 TEST_F(DXPlugStateTest, AFailedSaveIsEFail) {
