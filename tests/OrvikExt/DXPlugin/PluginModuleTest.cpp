@@ -74,7 +74,7 @@ protected:
 
 TEST_F(PluginModuleTest, ExportsExactlyTheFourEntryPoints) {
     EXPECT_EQ(nullptr, dlsym(m_module, "_ZN8OrvikExt8DXPlugin17GetClassTemplatesERi"));
-    EXPECT_EQ(nullptr, dlsym(m_module, "_ZN14PluginsFilters18CreatePluginFilterEv"));
+    EXPECT_EQ(nullptr, dlsym(m_module, "_ZN8OrvikExt8DXPlugin16GetPluginProductEv"));
 }
 
 TEST_F(PluginModuleTest, RegistersCreatesStreamsAndUnregisters) {
