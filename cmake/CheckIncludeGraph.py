@@ -12,8 +12,8 @@ import sys
 SCANNED_FOLDERS = ("src", "platform", "host", "module")
 SOURCE_EXTENSIONS = (".h", ".cpp")
 # Where a quoted include is looked for after the including file's own folder: the include roots
-# the build gives the libraries.
-INCLUDE_ROOTS = ("src", "platform/include")
+# the build gives the libraries, and the stand-in's internal headers.
+INCLUDE_ROOTS = ("src", "platform/include", "platform/src")
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 

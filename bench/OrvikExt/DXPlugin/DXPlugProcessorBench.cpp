@@ -9,6 +9,7 @@
 
 #include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Audio/DSP/ParamsValues.h"
+#include "Platform/Desktop.h"
 
 #include <benchmark/benchmark.h>
 

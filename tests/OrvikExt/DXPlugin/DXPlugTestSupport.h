@@ -8,6 +8,7 @@
 #include "OrvikExt/DXPlugin/PluginProduct.h"
 
 #include "Orvik/Audio/DSP/FakeCoreFilter.h"
+#include "Platform/Desktop.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The built plug-in module as a host uses it: loaded with dlopen, registered into a temporary
 // registry, its filter made through its class factory, connected in the in-process graph and
 // streamed through, then released, unregistered and unloaded.
-#include "Platform/Win32.h"
+#include "Platform/Desktop.h"
 
 #include "Support/TemporaryFolder.h"
 
