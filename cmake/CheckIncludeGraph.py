@@ -15,6 +15,10 @@ SOURCE_EXTENSIONS = (".h", ".cpp")
 # the build gives the libraries, and the stand-in's internal headers.
 INCLUDE_ROOTS = ("src", "platform/include", "platform/src")
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# Product code reaches the platform through this header only; the test-and-host side
+# (Platform/Desktop.h) and the topic headers are not for it.
+PRODUCT_FOLDERS = ("src/", "module/")
+PLATFORM_HEADER = "Platform/Win32.h"
 
 
 class GraphError(Exception):
@@ -106,7 +110,7 @@ def check(root):
             owners[path] = owner_of(path, libraries)
         except GraphError as error:
             errors.append(str(error))
-    for library, (entries, _) in libraries.items():
+    for library in libraries:
         # A contracts library is what lower libraries hold objects by: declarations only.
         if library.endswith("Contracts"):
             errors += [f"{path}: {library} holds headers only" for path, owner in owners.items()
@@ -120,6 +124,10 @@ def check(root):
                 if not match:
                     continue
                 includes += 1
+                if (path.startswith(PRODUCT_FOLDERS) and match.group(1).startswith("Platform/")
+                        and match.group(1) != PLATFORM_HEADER):
+                    errors.append(f"{path}:{number}: product code includes the platform "
+                                  f"through \"{PLATFORM_HEADER}\" only")
                 target = resolve(root, path, match.group(1))
                 if target is None:
                     errors.append(f"{path}:{number}: \"{match.group(1)}\" is not a file of the tree")
@@ -136,7 +144,8 @@ def check(root):
         print(f"include graph: {len(errors)} error(s); the graph is cmake/LibraryGraph.txt, "
               "its map docs/architecture.md")
         return 1
-    print(f"include graph: {len(files)} files, {includes} quoted includes, {len(edges)} library edges, all in the graph")
+    print(f"include graph: {len(files)} files, {includes} quoted includes, {len(edges)} library edges, "
+          "all in the graph")
     return 0
 
 
