@@ -12,38 +12,130 @@ if(ORVIK_SANITIZE)
     add_link_options(-fsanitize=${_orvik_sanitizers})
 endif()
 
-# orvik_add_library(<name> FOLDERS <folder under src>... [DEPENDS <libraries>...] [PACKAGES <targets>...])
-# One static library made of every source in the given namespace folders. New files are picked up
-# without editing this list (CONFIGURE_DEPENDS), so each folder only has to hold its own sources.
-# DEPENDS names the subsystem libraries it builds on; they are linked plainly here and whole by
-# orvik_link_whole in the programs and modules that use this library.
-function(orvik_add_library name)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS;PACKAGES" ${ARGN})
-    set(sources "")
-    foreach(folder IN LISTS ARG_FOLDERS)
-        file(GLOB folder_sources CONFIGURE_DEPENDS
-             "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp" "${PROJECT_SOURCE_DIR}/src/${folder}/*.h")
-        list(APPEND sources ${folder_sources})
+# The library graph: every library's sources and the libraries it builds on, read from
+# cmake/LibraryGraph.txt, which the include check (cmake/CheckIncludeGraph.py) reads too. Each line
+# "<library> | <sources> | <depends>" becomes the global properties ORVIK_SOURCES_<library> and
+# ORVIK_DEPENDS_<library>; ORVIK_CLAIMED_PATTERNS lists the file-name patterns that take files out
+# of the folders they sit in.
+set(ORVIK_LIBRARY_GRAPH "${PROJECT_SOURCE_DIR}/cmake/LibraryGraph.txt")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORVIK_LIBRARY_GRAPH}")
+file(STRINGS "${ORVIK_LIBRARY_GRAPH}" _orvik_graph_lines REGEX "^[A-Za-z]")
+foreach(_orvik_line IN LISTS _orvik_graph_lines)
+    string(REPLACE "|" ";" _orvik_fields "${_orvik_line}|")
+    list(GET _orvik_fields 0 _orvik_name)
+    list(GET _orvik_fields 1 _orvik_sources)
+    list(GET _orvik_fields 2 _orvik_depends)
+    string(STRIP "${_orvik_name}" _orvik_name)
+    separate_arguments(_orvik_sources UNIX_COMMAND "${_orvik_sources}")
+    separate_arguments(_orvik_depends UNIX_COMMAND "${_orvik_depends}")
+    set_property(GLOBAL PROPERTY ORVIK_SOURCES_${_orvik_name} ${_orvik_sources})
+    set_property(GLOBAL PROPERTY ORVIK_DEPENDS_${_orvik_name} ${_orvik_depends})
+    foreach(_orvik_entry IN LISTS _orvik_sources)
+        if(NOT _orvik_entry MATCHES "/$" AND NOT _orvik_entry MATCHES "/\\*\\*$")
+            set_property(GLOBAL APPEND PROPERTY ORVIK_CLAIMED_PATTERNS "${_orvik_entry}")
+        endif()
     endforeach()
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC OrvikPlatform ${ARG_DEPENDS} ${ARG_PACKAGES})
-    set_property(GLOBAL PROPERTY ORVIK_DEPENDS_${name} ${ARG_DEPENDS})
+endforeach()
+
+# The C++ sources and headers that one entry of the graph names (see LibraryGraph.txt).
+function(_orvik_graph_entry_files result entry)
+    set(root "${PROJECT_SOURCE_DIR}")
+    if(entry MATCHES "^(.*)/\\*\\*$")
+        file(GLOB_RECURSE files CONFIGURE_DEPENDS "${root}/${CMAKE_MATCH_1}/*.cpp" "${root}/${CMAKE_MATCH_1}/*.h")
+    elseif(entry MATCHES "^(.*)/$")
+        file(GLOB files CONFIGURE_DEPENDS "${root}/${CMAKE_MATCH_1}/*.cpp" "${root}/${CMAKE_MATCH_1}/*.h")
+    else()
+        file(GLOB files CONFIGURE_DEPENDS "${root}/${entry}")
+        list(FILTER files INCLUDE REGEX "\\.(cpp|h)$")
+    endif()
+    set(${result} ${files} PARENT_SCOPE)
 endfunction()
 
-# The subsystem libraries a library builds on, itself included, each once.
-function(orvik_collect_subsystem_libraries result)
+# orvik_library_sources(<result> <library>): the library's files by the graph. A file that another
+# library claims by a name pattern is left out of the folder that holds it.
+function(orvik_library_sources result library)
+    get_property(entries GLOBAL PROPERTY ORVIK_SOURCES_${library})
+    get_property(patterns GLOBAL PROPERTY ORVIK_CLAIMED_PATTERNS)
+    set(claimed "")
+    foreach(pattern IN LISTS patterns)
+        if(NOT pattern IN_LIST entries)
+            _orvik_graph_entry_files(files "${pattern}")
+            list(APPEND claimed ${files})
+        endif()
+    endforeach()
+    set(sources "")
+    foreach(entry IN LISTS entries)
+        _orvik_graph_entry_files(files "${entry}")
+        list(APPEND sources ${files})
+    endforeach()
+    if(claimed AND sources)
+        list(REMOVE_ITEM sources ${claimed})
+    endif()
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# _orvik_walk_graph(<result> <through targets> <libraries>...): the existing libraries among the
+# given ones and what they build on, each once. With <through targets> false the walk stops at the
+# first existing library of each path and only passes through libraries not created yet.
+function(_orvik_walk_graph result through_targets)
     set(pending ${ARGN})
+    set(seen "")
     set(found "")
     while(pending)
         list(POP_FRONT pending library)
-        if(library IN_LIST found)
+        if(library IN_LIST seen)
             continue()
         endif()
-        list(APPEND found ${library})
-        get_property(dependencies GLOBAL PROPERTY ORVIK_DEPENDS_${library})
-        list(APPEND pending ${dependencies})
+        list(APPEND seen ${library})
+        if(TARGET ${library})
+            list(APPEND found ${library})
+        endif()
+        if(through_targets OR NOT TARGET ${library})
+            get_property(below GLOBAL PROPERTY ORVIK_DEPENDS_${library})
+            list(APPEND pending ${below})
+        endif()
     endwhile()
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# orvik_graph_depends(<result> <library>): the libraries <library> builds on that exist as targets.
+# Where a dependency has no sources yet (declared in the graph, not created), what it builds on
+# takes its place, so the chain below it stays linked.
+function(orvik_graph_depends result library)
+    get_property(dependencies GLOBAL PROPERTY ORVIK_DEPENDS_${library})
+    _orvik_walk_graph(found FALSE ${dependencies})
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# orvik_add_library(<name> [PACKAGES <targets>...])
+# The subsystem library <name> of the graph: its sources and DEPENDS come from LibraryGraph.txt
+# (new files are picked up without editing anything: CONFIGURE_DEPENDS). Nothing is created while
+# the library has no files; a library of headers only is an INTERFACE library. Its dependencies
+# are linked plainly here and whole by orvik_link_whole in the programs and modules that use it.
+function(orvik_add_library name)
+    cmake_parse_arguments(ARG "" "" "PACKAGES" ${ARGN})
+    orvik_library_sources(sources ${name})
+    if(NOT sources)
+        return()
+    endif()
+    orvik_graph_depends(dependencies ${name})
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(compiled)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+        target_link_libraries(${name} PUBLIC OrvikPlatform ${dependencies} ${ARG_PACKAGES})
+    else()
+        add_library(${name} INTERFACE ${sources})
+        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+        target_link_libraries(${name} INTERFACE OrvikPlatform ${dependencies} ${ARG_PACKAGES})
+    endif()
+endfunction()
+
+# The subsystem libraries a library builds on, itself included, each once (the graph's closure,
+# limited to the libraries that exist).
+function(orvik_collect_subsystem_libraries result)
+    _orvik_walk_graph(found TRUE ${ARGN})
     set(${result} ${found} PARENT_SCOPE)
 endfunction()
 

@@ -8,7 +8,7 @@
 #include "SpectrumReport.h"
 #include "StreamSink.h"
 
-#include "Platform/Win32.h"
+#include "Platform/Desktop.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // takes, their format blocks, and the channel changes between a file and the plug-in's stereo.
 #pragma once
 
-#include "Platform/Win32.h"
+#include "Platform/Desktop.h"
 
 #include <cstddef>
 

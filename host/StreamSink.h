@@ -3,7 +3,7 @@
 // of being kept in memory.
 #pragma once
 
-#include "Platform/Win32.h"
+#include "Platform/Desktop.h"
 
 #include <cstdint>
 

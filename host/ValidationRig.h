@@ -6,7 +6,7 @@
 #include "ComPointers.h"
 #include "PluginModule.h"
 
-#include "Platform/Win32.h"
+#include "Platform/Desktop.h"
 
 #include <cstdint>
 #include <string>

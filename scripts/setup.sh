@@ -15,6 +15,7 @@ packages=(
     libsimpleini-dev                     # the INI data object
     antlr3 libantlr3c-dev                # the formula language's generated lexer and parser
     libsndfile1-dev                      # the host reads and writes WAV, AIFF and FLAC files
+    clang-format-14                      # the one formatter version scripts/check-format.sh runs
 )
 
 missing=()

@@ -1,6 +1,9 @@
-// The analyzer product's class ids, output refresh rate, description and core creator.
+// The analyzer product supplied to the host binding: its class ids, output refresh rate,
+// description and the creators of its core (PluginsFilters::CSondrelMulti) and editor.
 #include "PluginsFilters/ProductDefinition.h"
 
+#include "Orvik/DataModel/Objects/ProductInfo.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "PluginsFilters/SondrelMulti.h"
 #include "PluginsFilters/SondrelMultiInfo.h"
 
@@ -13,32 +16,40 @@ namespace {
 constexpr double kOutputRefreshRate = 50.0;
 constexpr const char* kWebAddress = "https://www.quendra-audio.example/";
 
-const Orvik::DataModel::Objects::CProductInfo& PluginProductInfo() {
-    static const Orvik::DataModel::Objects::CProductInfo info("Quendra's Sondrel Dodod", "1.91", kQuendraCopyright,
-                                                              kWebAddress);
-    return info;
+class CSondrelProduct : public OrvikExt::DXPlugin::IPluginProduct {
+public:
+    const CLSID& GetFilterClassId() const override { return kPluginFilterClassId; }
+    const CLSID& GetPropertyPageClassId() const override { return kPluginPropertyPageClassId; }
+    double GetOutputRefreshRate() const override { return kOutputRefreshRate; }
+    // "Quendra's Sondrel Dodod" version "1.91", one object for every instance.
+    const Orvik::DataModel::Objects::IConstProductInfo& GetProductInfo() const override { return m_info; }
+
+    Orvik::Audio::DSP::IFilter* CreateCore() const override {
+        try {
+            return new CSondrelMulti();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+
+    // The analyzer has no editor yet: it runs without one.
+    Orvik::Audio::Plugin::IPluginGUI* CreateEditor() const override { return nullptr; }
+
+private:
+    Orvik::DataModel::Objects::CProductInfo m_info{"Quendra's Sondrel Dodod", "1.91", kQuendraCopyright, kWebAddress};
+};
+
+const CSondrelProduct& Product() {
+    static const CSondrelProduct product;
+    return product;
 }
 
 // Builds the description while the module loads; a caller that runs earlier (another load-time
 // initialiser) builds it on its first call instead.
-[[maybe_unused]] const Orvik::DataModel::Objects::CProductInfo& kBuiltAtLoad = PluginProductInfo();
+[[maybe_unused]] const CSondrelProduct& kBuiltAtLoad = Product();
 
 } // namespace
 
-GUID GetPluginFilterClassId() { return kPluginFilterClassId; }
-
-GUID GetPluginPropertyPageClassId() { return kPluginPropertyPageClassId; }
-
-double GetPluginOutputRefreshRate() { return kOutputRefreshRate; }
-
-const Orvik::DataModel::Objects::IConstProductInfo& GetPluginProductInfo() { return PluginProductInfo(); }
-
-Orvik::Audio::DSP::IFilter* CreatePluginFilter() {
-    try {
-        return new CSondrelMulti();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 } // namespace PluginsFilters
+
+const OrvikExt::DXPlugin::IPluginProduct& OrvikExt::DXPlugin::GetPluginProduct() { return PluginsFilters::Product(); }

@@ -1,7 +1,10 @@
-// Tests of the product definition: the class ids, the output refresh rate, the product
-// description shared by every instance, and the core creator.
+// Tests of the product definition as the host binding sees it: the class ids, the output refresh
+// rate, the product description shared by every instance, and the core and editor creators.
 #include "PluginsFilters/ProductDefinition.h"
 
+#include "Orvik/Audio/Plugin/PluginGUI.h"
+#include "Orvik/DataModel/Objects/ProductInfo.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "PluginsFilters/SondrelMulti.h"
 
 #include <gtest/gtest.h>
@@ -19,32 +22,32 @@ std::u16string TextOf(const GUID& id) {
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
+const OrvikExt::DXPlugin::IPluginProduct& Product() { return OrvikExt::DXPlugin::GetPluginProduct(); }
+
 } // namespace
 
 TEST(ProductDefinition, ClassIdsAreTheRegisteredOnes) {
     for (int call = 0; call < 2; ++call) {
         SCOPED_TRACE(call);
-        EXPECT_EQ(TextOf(PluginsFilters::GetPluginFilterClassId()), u"{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}");
-        EXPECT_EQ(TextOf(PluginsFilters::GetPluginPropertyPageClassId()), u"{6B19336F-6818-4EC0-A565-0854F0F255E0}");
+        EXPECT_EQ(TextOf(Product().GetFilterClassId()), u"{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}");
+        EXPECT_EQ(TextOf(Product().GetPropertyPageClassId()), u"{6B19336F-6818-4EC0-A565-0854F0F255E0}");
     }
 }
 
-TEST(ProductDefinition, PublishesOutputsFiftyTimesASecond) {
-    EXPECT_EQ(PluginsFilters::GetPluginOutputRefreshRate(), 50.0);
-}
+TEST(ProductDefinition, PublishesOutputsFiftyTimesASecond) { EXPECT_EQ(Product().GetOutputRefreshRate(), 50.0); }
 
 TEST(ProductDefinition, DescribesTheProductForThePlugInFramework) {
-    const auto& product = PluginsFilters::GetPluginProductInfo();
+    const auto& product = Product().GetProductInfo();
     EXPECT_EQ(Text(product.GetName()), "Quendra's Sondrel Dodod");
     EXPECT_EQ(Text(product.GetVersion()), "1.91");
     EXPECT_NE(Text(product.GetCopyright()), "");
     EXPECT_NE(Text(product.GetComment()), "");
-    EXPECT_EQ(&PluginsFilters::GetPluginProductInfo(), &product);
+    EXPECT_EQ(&Product().GetProductInfo(), &product);
 }
 
 TEST(ProductDefinition, CreatesAnAnalyzerCorePerInstance) {
-    std::unique_ptr<Orvik::Audio::DSP::IFilter> first(PluginsFilters::CreatePluginFilter());
-    std::unique_ptr<Orvik::Audio::DSP::IFilter> second(PluginsFilters::CreatePluginFilter());
+    std::unique_ptr<Orvik::Audio::DSP::IFilter> first(Product().CreateCore());
+    std::unique_ptr<Orvik::Audio::DSP::IFilter> second(Product().CreateCore());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first.get(), second.get());
@@ -53,5 +56,10 @@ TEST(ProductDefinition, CreatesAnAnalyzerCorePerInstance) {
     EXPECT_EQ(first->GetProcessInfo().GetInputsInfo().GetCount(), 2);
     EXPECT_EQ(first->GetOutputCurves().GetCount(), 12);
     // Both instances share the one product description.
-    EXPECT_EQ(&PluginsFilters::GetPluginProductInfo(), &PluginsFilters::GetPluginProductInfo());
+    EXPECT_EQ(&Product().GetProductInfo(), &Product().GetProductInfo());
+}
+
+TEST(ProductDefinition, RunsWithoutAnEditor) {
+    std::unique_ptr<Orvik::Audio::Plugin::IPluginGUI> editor(Product().CreateEditor());
+    EXPECT_EQ(editor, nullptr);
 }

@@ -4,11 +4,11 @@
 #include "PluginsFilters/SondrelMulti.h"
 
 #include "PluginsFilters/FilterHost.h"
-#include "PluginsFilters/ProductDefinition.h"
 
 #include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Audio/DSP/ParamsValues.h"
 #include "Orvik/Audio/DSP/ParamsVariations.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -473,7 +473,7 @@ protected:
     // Point 12 of the curves: 12 · 44100 / 512 Hz, the bin a 1 kHz tone peaks on.
     static constexpr float kBin12 = 12.0f * 44100.0f / 512.0f;
 
-    SondrelMultiThroughTheHost() : m_host(PluginsFilters::CreatePluginFilter()) { m_host.Start(kRate); }
+    SondrelMultiThroughTheHost() : m_host(OrvikExt::DXPlugin::GetPluginProduct().CreateCore()) { m_host.Start(kRate); }
 
     void PlayTone(int blocks, float left, float right) {
         for (int b = 0; b < blocks; ++b) {

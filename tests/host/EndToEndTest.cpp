@@ -7,7 +7,7 @@
 #include "HostProgramRun.h"
 #include "SignalSource.h"
 
-#include "Platform/Testing.h"
+#include "Platform/Desktop.h"
 
 #include "Support/TemporaryFolder.h"
 

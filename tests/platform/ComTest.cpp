@@ -1,6 +1,6 @@
 // Tests of the COM basics: identifier text, result codes, task memory and in-process creation.
 #include "Platform/Win32.h"
-#include "Platform/Testing.h"
+#include "Platform/Desktop.h"
 
 #include <gtest/gtest.h>
 

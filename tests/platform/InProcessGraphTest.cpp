@@ -1,7 +1,7 @@
 // Tests of the in-process graph: a pass-through filter of our own, built on the base classes as
 // a transform filter is, connected between the graph's source and sink, streams bytes in place
 // and by copy; negotiation, state changes, stream events and reconnection requests.
-#include "Platform/Win32.h"
+#include "Platform/Desktop.h"
 
 #include <gtest/gtest.h>
 

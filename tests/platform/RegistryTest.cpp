@@ -1,7 +1,7 @@
 // Tests of the registry store: keys and values, rights and handles, deletion rules, and the
 // file shared between processes (concurrent writers, a crash before the rename, a damaged file).
 #include "Platform/Win32.h"
-#include "Platform/Testing.h"
+#include "Platform/Desktop.h"
 
 #include "Support/TemporaryFolder.h"
 

@@ -4,12 +4,12 @@
 // on float frames, both in host blocks of 882 frames with one output update per block (50 per
 // second at 44.1 kHz).
 #include "OrvikExt/DXPlugin/DXPlugProcessor.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "OrvikExt/DXPlugin/SampleConversion.h"
-
-#include "PluginsFilters/ProductDefinition.h"
 
 #include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Audio/DSP/ParamsValues.h"
+#include "Platform/Desktop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,8 @@ namespace {
 
 using OrvikExt::DXPlugin::CBufferDescriptor;
 using OrvikExt::DXPlugin::CMediaParams;
+
+const OrvikExt::DXPlugin::IPluginProduct& Product() { return OrvikExt::DXPlugin::GetPluginProduct(); }
 
 constexpr double kSampleRate = 44100.0;
 constexpr int kBlockFrames = 882;
@@ -57,8 +59,8 @@ void KeepUserDataInTemporaryFolder() {
 class CBenchProcessor : public OrvikExt::DXPlugin::CDXPlugProcessor {
 public:
     CBenchProcessor()
-        : CDXPlugProcessor(nullptr, PluginsFilters::CreatePluginFilter(), PluginsFilters::GetPluginOutputRefreshRate(),
-                           nullptr, &PluginsFilters::GetPluginProductInfo()) {}
+        : CDXPlugProcessor(nullptr, Product().CreateCore(), Product().GetOutputRefreshRate(), nullptr,
+                           &Product().GetProductInfo()) {}
 
     STDMETHODIMP QueryInterface(REFIID, void** object) override {
         *object = nullptr;
@@ -150,7 +152,7 @@ void ProcessorStereo16Bit(benchmark::State& state) {
 // The same frames as floats through the core alone, with its parameters and one output update
 // per block.
 void CoreAloneStereoFloat(benchmark::State& state) {
-    std::unique_ptr<Orvik::Audio::DSP::IFilter> core(PluginsFilters::CreatePluginFilter());
+    std::unique_ptr<Orvik::Audio::DSP::IFilter> core(Product().CreateCore());
     bool reset = true;
     core->SetSamplingRate(kSampleRate, reset);
     const auto& infos = core->GetInputParamsInfo();

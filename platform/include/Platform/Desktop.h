@@ -1,8 +1,13 @@
-// The stand-in's desktop as tests and the host see it: queries of the window manager's state and
-// knobs that steer it. Neither Platform/Win32.h nor product code includes this header.
+// The test-and-host side of the platform stand-in: the in-process filter graph that hosts and
+// tests connect the filter in, the fault injection that reaches failure paths, and the desktop as
+// tests and the host see it (queries of the window manager's state and knobs that steer it).
+// Product code never includes it, and Platform/Win32.h does not.
 #pragma once
 
 #include "Platform/Win32.h"
+
+#include "Platform/Desktop/InProcessGraph.h"
+#include "Platform/Desktop/Testing.h"
 
 #include <optional>
 #include <string>

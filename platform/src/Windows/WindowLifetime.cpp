@@ -1,6 +1,6 @@
 // Window creation and destruction with their message orders, and the delivery of messages to a
 // window's current procedure.
-#include "../KernelObjects.h"
+#include "Kernel/KernelObjects.h"
 #include "WindowClasses.h"
 #include "WindowManager.h"
 

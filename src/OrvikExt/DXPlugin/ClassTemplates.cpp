@@ -2,10 +2,10 @@
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
 
 #include "OrvikExt/DXPlugin/DXPlug.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "OrvikExt/DXPlugin/Registration.h"
 
 #include "Orvik/Audio/DSP/Filter.h"
-#include "PluginsFilters/ProductDefinition.h"
 
 namespace OrvikExt::DXPlugin {
 
@@ -17,8 +17,9 @@ struct STemplates {
 
 STemplates InitClassTemplates() {
     return {{
-        {GetFilterName(), &PluginsFilters::kPluginFilterClassId, &CreateFilterInstance, nullptr, &GetFilterSetupData()},
-        {GetFilterName(), &PluginsFilters::kPluginPropertyPageClassId, &CreatePropertyPageInstance, nullptr, nullptr},
+        {GetFilterName(), &GetPluginProduct().GetFilterClassId(), &CreateFilterInstance, nullptr,
+         &GetFilterSetupData()},
+        {GetFilterName(), &GetPluginProduct().GetPropertyPageClassId(), &CreatePropertyPageInstance, nullptr, nullptr},
     }};
 }
 
@@ -31,15 +32,16 @@ const CFactoryTemplate* GetClassTemplates(int& count) {
 }
 
 CUnknown* CreateFilterInstance(LPUNKNOWN outer, HRESULT* result) {
-    Orvik::Audio::DSP::IFilter* core = PluginsFilters::CreatePluginFilter();
+    const IPluginProduct& product = GetPluginProduct();
+    Orvik::Audio::DSP::IFilter* core = product.CreateCore();
     if (core == nullptr) {
         if (result != nullptr)
             *result = E_OUTOFMEMORY;
         return nullptr;
     }
-    // The editor comes with the property page; until then the analyzer runs without one.
-    return CreateDXPlugFilter(outer, result, core, nullptr, PluginsFilters::GetPluginOutputRefreshRate(),
-                              PluginsFilters::GetPluginProductInfo());
+    // The editor after the core; a product without one runs without an editor.
+    return CreateDXPlugFilter(outer, result, core, product.CreateEditor(), product.GetOutputRefreshRate(),
+                              product.GetProductInfo());
 }
 
 CUnknown* CreatePropertyPageInstance(LPUNKNOWN /*outer*/, HRESULT* result) {

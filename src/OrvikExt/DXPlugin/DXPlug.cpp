@@ -7,9 +7,8 @@
 #include "OrvikExt/DXPlugin/HostStateStream.h"
 #include "OrvikExt/DXPlugin/Instrument.h"
 #include "OrvikExt/DXPlugin/MediaFormat.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "OrvikExt/DXPlugin/Registration.h"
-
-#include "PluginsFilters/ProductDefinition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +98,7 @@ CUnknown* CreateDXPlugFilter(LPUNKNOWN outer, HRESULT* result, Orvik::Audio::DSP
     bool resetParams = true;
     core->SetSamplingRate(44100.0, resetParams);
     auto* filter =
-        new (std::nothrow) CDXPlug(outer, result, &GetFilterSetupData(), PluginsFilters::kPluginPropertyPageClassId,
+        new (std::nothrow) CDXPlug(outer, result, &GetFilterSetupData(), GetPluginProduct().GetPropertyPageClassId(),
                                    core, editor, refreshRate, &productInfo);
     if (filter == nullptr) {
         delete core;

@@ -2,7 +2,8 @@
 #include "OrvikExt/DXPlugin/Registration.h"
 
 #include "Orvik/Core/CharString.h"
-#include "PluginsFilters/ProductDefinition.h"
+#include "Orvik/DataModel/Objects/ProductInfo.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ struct SFilterName {
 };
 
 SFilterName BuildFilterName() {
-    Orvik::Core::CCharString name(PluginsFilters::GetPluginProductInfo().GetName());
+    Orvik::Core::CCharString name(GetPluginProduct().GetProductInfo().GetName());
     name.ReplaceAll("Quendra's", "Quendra");
     SFilterName result;
     result.ansi = name.GetText();
@@ -34,14 +35,15 @@ const SFilterName& FilterName() {
     return name;
 }
 
-constexpr CLSID kFilterClassId = PluginsFilters::kPluginFilterClassId;
 constexpr AMOVIESETUP_MEDIATYPE kPinTypes[] = {{&MEDIATYPE_Audio, &GUID_NULL}};
 constexpr AMOVIESETUP_PIN kPins[] = {
     {u"Input", FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, u"Output", 1, kPinTypes},
     {u"Output", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, u"Input", 1, kPinTypes},
 };
 
-AMOVIESETUP_FILTER InitFilterSetupData() { return {&kFilterClassId, GetFilterName(), MERIT_DO_NOT_USE, 2, kPins}; }
+AMOVIESETUP_FILTER InitFilterSetupData() {
+    return {&GetPluginProduct().GetFilterClassId(), GetFilterName(), MERIT_DO_NOT_USE, 2, kPins};
+}
 
 // The class id in registry form, converted to the ANSI code page; false when it cannot be.
 bool ClassIdText(const CLSID& clsid, std::string& text) {

@@ -10,6 +10,7 @@
 #include "Orvik/Core/AutoLock.h"
 #include "Orvik/DataModel/Objects/ParamInfo.h"
 #include "Orvik/DataModel/Objects/ProductInfo.h"
+#include "Platform/Desktop.h"
 
 #include "Support/AllocationCounter.h"
 #include "Support/TemporaryFolder.h"

@@ -114,13 +114,13 @@ TEST_F(DXPlugTest, HasTwoNamedPinsItsClassAndItsPropertyPage) {
     CLSID clsid{};
     EXPECT_EQ(E_POINTER, filter->GetClassID(nullptr));
     ASSERT_EQ(S_OK, filter->GetClassID(&clsid));
-    EXPECT_EQ(PluginsFilters::kPluginFilterClassId, clsid);
+    EXPECT_EQ(OrvikExt::DXPlugin::GetPluginProduct().GetFilterClassId(), clsid);
 
     CAUUID pages{};
     EXPECT_EQ(E_POINTER, filter->GetPages(nullptr));
     ASSERT_EQ(S_OK, filter->GetPages(&pages));
     ASSERT_EQ(1u, pages.cElems);
-    EXPECT_EQ(PluginsFilters::kPluginPropertyPageClassId, pages.pElems[0]);
+    EXPECT_EQ(OrvikExt::DXPlugin::GetPluginProduct().GetPropertyPageClassId(), pages.pElems[0]);
     CoTaskMemFree(pages.pElems);
 
     EXPECT_EQ(&filter->GetInternals().GetConnections(), filter->GetGUIConnections());

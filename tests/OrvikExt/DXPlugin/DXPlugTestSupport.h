@@ -5,10 +5,10 @@
 
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
 #include "OrvikExt/DXPlugin/DXPlug.h"
-
-#include "PluginsFilters/ProductDefinition.h"
+#include "OrvikExt/DXPlugin/PluginProduct.h"
 
 #include "Orvik/Audio/DSP/FakeCoreFilter.h"
+#include "Platform/Desktop.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +104,11 @@ private:
 // A new filter over the product's core (or the given one), with one reference.
 inline OrvikExt::DXPlugin::CDXPlug* NewFilter(Orvik::Audio::DSP::IFilter* core = nullptr, HRESULT* result = nullptr) {
     HRESULT created = S_OK;
-    CUnknown* object = core == nullptr ? OrvikExt::DXPlugin::CreateFilterInstance(nullptr, &created)
-                                       : OrvikExt::DXPlugin::CreateDXPlugFilter(nullptr, &created, core, nullptr, 50.0,
-                                                                                PluginsFilters::GetPluginProductInfo());
+    CUnknown* object =
+        core == nullptr
+            ? OrvikExt::DXPlugin::CreateFilterInstance(nullptr, &created)
+            : OrvikExt::DXPlugin::CreateDXPlugFilter(nullptr, &created, core, nullptr, 50.0,
+                                                     OrvikExt::DXPlugin::GetPluginProduct().GetProductInfo());
     if (result != nullptr)
         *result = created;
     return static_cast<OrvikExt::DXPlugin::CDXPlug*>(object);

@@ -1,6 +1,8 @@
 // The filter's audio format checks and the sample arithmetic that follows from a format.
 #include "OrvikExt/DXPlugin/MediaFormat.h"
 
+#include "Platform/Desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

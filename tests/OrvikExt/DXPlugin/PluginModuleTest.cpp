@@ -1,7 +1,7 @@
 // The built plug-in module as a host uses it: loaded with dlopen, registered into a temporary
 // registry, its filter made through its class factory, connected in the in-process graph and
 // streamed through, then released, unregistered and unloaded.
-#include "Platform/Win32.h"
+#include "Platform/Desktop.h"
 
 #include "Support/TemporaryFolder.h"
 
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(PluginModuleTest, ExportsExactlyTheFourEntryPoints) {
     EXPECT_EQ(nullptr, dlsym(m_module, "_ZN8OrvikExt8DXPlugin17GetClassTemplatesERi"));
-    EXPECT_EQ(nullptr, dlsym(m_module, "_ZN14PluginsFilters18CreatePluginFilterEv"));
+    EXPECT_EQ(nullptr, dlsym(m_module, "_ZN8OrvikExt8DXPlugin16GetPluginProductEv"));
 }
 
 TEST_F(PluginModuleTest, RegistersCreatesStreamsAndUnregisters) {

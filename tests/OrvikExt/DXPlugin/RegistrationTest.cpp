@@ -4,7 +4,7 @@
 
 #include "PluginsFilters/ProductDefinition.h"
 
-#include "Platform/Testing.h"
+#include "Platform/Desktop.h"
 
 #include "Support/TemporaryFolder.h"
 
