@@ -2,7 +2,11 @@
 // texts of class identifiers and result codes.
 #include "PluginModule.h"
 
+#include "Support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -29,9 +33,14 @@ TEST(PluginModuleTest, ALibraryWithoutTheEntryPointsIsNoModule) {
 }
 
 TEST(PluginModuleTest, AFileThatIsNoLibraryIsReported) {
+    // A file of its own rather than this source: the source's recorded path may be relative to
+    // the build folder, not to where the test runs.
+    OrvikTest::CTemporaryFolder folder;
+    const std::string path = folder.File("NotALibrary.so");
+    std::ofstream(path) << "plain text, not a shared object";
     CPluginModule module;
     std::string error;
-    EXPECT_FALSE(module.Load(__FILE__, error));
+    EXPECT_FALSE(module.Load(path, error));
     EXPECT_NE(error.find("cannot load the plug-in module"), std::string::npos) << error;
 }
 
