@@ -77,9 +77,9 @@ protected:
         return bytes;
     }
 
-    // The first peak line under "Peaks of <curve>:".
+    // The first peak line under "Peaks of <curve>..., <source>:".
     static bool FirstPeak(const std::string& report, const std::string& curve, double& frequency, double& level) {
-        const std::size_t heading = report.find("Peaks of " + curve + ":\n");
+        const std::size_t heading = report.find("Peaks of " + curve);
         if (heading == std::string::npos)
             return false;
         std::istringstream line(report.substr(report.find('\n', heading) + 1));
@@ -89,7 +89,7 @@ protected:
     }
 
     // Runs the built-in 1 kHz tone (1 s, no noise) with `extra` arguments and reads the first peak
-    // of channel 1's instant spectrum.
+    // of channel 1's spectrum (by default the loudest each frequency was over the input).
     void RunToneAndReadFirstPeak(const std::vector<std::string>& extra, double& frequency, double& level) {
         std::vector<std::string> arguments = {"--tone", "1000@-6", "--noise", "-999", "--seconds", "1"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -227,6 +227,8 @@ TEST_F(EndToEndTest, AnUnknownParameterNamesTheKnownOnes) {
 TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
     // "Offset" spans -40 to 40 dB: controller value 127 gives 40, 0 gives -40. A change on another
     // channel or controller than the mapping's changes nothing.
+    // The peaks are read from the instant spectrum at the end of the input: what the controller
+    // left the parameter at.
     const double base = kToneDb + kAnalyzerGainDb;
     const struct {
         const char* what;
@@ -246,7 +248,9 @@ TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
         SCOPED_TRACE(testCase.what);
         double frequency = 0.0;
         double level = 0.0;
-        RunToneAndReadFirstPeak(testCase.arguments, frequency, level);
+        std::vector<std::string> arguments = testCase.arguments;
+        arguments.insert(arguments.end(), {"--peaks-from", "instant"});
+        RunToneAndReadFirstPeak(arguments, frequency, level);
         if (HasFatalFailure())
             return;
         EXPECT_NEAR(level, testCase.expected, 0.05);
@@ -306,7 +310,10 @@ TEST_F(EndToEndTest, AnEmptyFileStillRunsTheTail) {
     const HostTest::SProgramRun run = RunHost({path, "--out", m_folder.File("out.wav")});
     ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
     EXPECT_NE(run.out.find("Delivered: 0 frames for the input"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Peaks of Instant Spectrum(1):\n  none above the floor\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Peaks of Instant Spectrum(1), the loudest each frequency was over the input:\n"
+                           "  none above the floor\n"),
+              std::string::npos)
+        << run.out;
 }
 
 } // namespace
