@@ -416,6 +416,7 @@ void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
 }
 
 TEST_F(EndToEndTest, EveryFailureAndWarningNamesItsProblem) {
+    // (Inputs that fail before the module loads, as too many channels, are HostRunTest's.)
     // A state of the plug-in, and damaged copies of it: the 24-byte version block, then the
     // 4-byte length of the settings text, then the text.
     const std::string saved = m_folder.File("saved.state");
@@ -446,12 +447,6 @@ TEST_F(EndToEndTest, EveryFailureAndWarningNamesItsProblem) {
     WriteWaveHeader(wma, 0x0161, 44100);
     const std::string unknown = m_folder.File("unknown.wav");
     WriteWaveHeader(unknown, 0x1234, 44100);
-    const std::string nine = m_folder.File("nine.wav");
-    SF_INFO info{};
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    info.channels = 9;
-    info.samplerate = 8000;
-    sf_close(sf_open(nine.c_str(), SFM_WRITE, &info));
     const std::string noFolder = m_folder.File("no-such-folder/file");
     const std::string full = m_folder.File("full");
     const CFullDisk disk(full);
@@ -477,7 +472,6 @@ TEST_F(EndToEndTest, EveryFailureAndWarningNamesItsProblem) {
         {{unknown}, 1,
          "sondrel-host: '" + unknown +
              "' holds audio in an encoding the host does not know (WAV format tag 0x1234) and cannot decode\n"},
-        {{nine}, 1, "sondrel-host: '" + nine + "' has 9 channels; the host streams at most 8"},
         {with({"--param", "Precision=99"}), 0,
          "sondrel-host: warning: Precision 99 is outside 1 \u2026 10; the plug-in uses 10\n"},
         {with({"--param", "Offset=-55.5"}), 0,
