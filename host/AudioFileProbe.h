@@ -11,11 +11,11 @@ namespace SondrelHost {
 
 // What the header of a WAV or AIFF file says, as far as it was found.
 struct SAudioHeader {
-    bool found = false;              // a WAV "fmt " or AIFF "COMM" chunk was read
-    std::string container;           // "WAV", "AIFF" or "AIFF-C"
-    std::uint32_t formatTag = 0;     // WAV: the format tag (of the sub-format, for extensible files)
-    std::string compression;         // AIFF-C: the compression type
-    double sampleRate = 0.0;         // as the header states it
+    bool found = false;          // a WAV "fmt " or AIFF "COMM" chunk was read
+    std::string container;       // "WAV", "AIFF" or "AIFF-C"
+    std::uint32_t formatTag = 0; // WAV: the format tag (of the sub-format, for extensible files)
+    std::string compression;     // AIFF-C: the compression type
+    double sampleRate = 0.0;     // as the header states it
 };
 
 // Reads the header of a WAV (RIFF, RF64) or AIFF/AIFF-C file from its first bytes.

@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -43,6 +43,7 @@ constexpr int kMaxInputChannels = 8;
 // The frequency range of the plug-in's curves (to half the rate when that is lower).
 constexpr double kAnalysedLowHz = 10.0;
 constexpr double kAnalysedHighHz = 22000.0;
+
 std::string Format(const char* format, double value) {
     char text[64];
     Orvik::Core::FormatClassic(text, sizeof text, format, value);
@@ -351,10 +352,10 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
                   DescribeDeliveredFileFormat(outFormat, input.GetFileFormat(), !options.inputFile.empty()) + "\n";
     }
     const double analysedHigh = std::min(kAnalysedHighHz, nyquist);
-    report += "Analysed: " + FormatHz(kAnalysedLowHz) + " to " + FormatHz(analysedHigh) +
-              (nyquist > kAnalysedHighHz ? " of the input's " + FormatHz(nyquist) + ": nothing above 22 kHz is analysed"
-                                         : std::string()) +
-              "\n";
+    report += "Analysed: " + FormatHz(kAnalysedLowHz) + " to " + FormatHz(analysedHigh);
+    if (nyquist > kAnalysedHighHz)
+        report += "; the input reaches " + FormatHz(nyquist) + ": nothing above 22 kHz is analysed";
+    report += "\n";
     const double neighbourhoodHz = kPeakNeighbourhoodBins * binHz;
     const std::vector<std::string> names = PeakCurveNames(options.peakSource);
     for (std::size_t channel = 0; channel < names.size(); ++channel) {

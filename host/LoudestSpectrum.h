@@ -49,8 +49,8 @@ private:
         std::atomic<bool>& m_flag;
     };
 
-    using FFactory =
-        Orvik::DataModel::TIConstCaptureObjectFactory<const Orvik::Math::IFunction&, Orvik::DataModel::Objects::IConstCurveInfo>;
+    using FFactory = Orvik::DataModel::TIConstCaptureObjectFactory<const Orvik::Math::IFunction&,
+                                                                   Orvik::DataModel::Objects::IConstCurveInfo>;
 
     std::vector<FFactory*> m_factories;
     std::vector<SSampledCurve> m_loudest;

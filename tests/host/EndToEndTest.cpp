@@ -514,8 +514,8 @@ TEST_F(EndToEndTest, TheReportSaysWhatTheSpectraCover) {
         const char* rate;
         const char* line;
     } cases[] = {
-        {"96000", "Analysed: 10 Hz to 22 kHz of the input's 48 kHz: nothing above 22 kHz is analysed\n"},
-        {"44100", "Analysed: 10 Hz to 22 kHz of the input's 22.05 kHz: nothing above 22 kHz is analysed\n"},
+        {"96000", "Analysed: 10 Hz to 22 kHz; the input reaches 48 kHz: nothing above 22 kHz is analysed\n"},
+        {"44100", "Analysed: 10 Hz to 22 kHz; the input reaches 22.05 kHz: nothing above 22 kHz is analysed\n"},
         {"32000", "Analysed: 10 Hz to 16 kHz\n"},
     };
     for (const auto& testCase : cases) {
