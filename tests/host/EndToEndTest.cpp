@@ -47,13 +47,15 @@ protected:
         return HostTest::RunHostProgram(arguments);
     }
 
-    // A tone file of `seconds` at the test rate in the given encoding and channel count.
-    std::string WriteTone(const std::string& name, int fileFormat, int channels, double seconds = 1.0) {
+    // A file of `seconds` at the test rate in the given encoding and channel count: the tone for
+    // its first `toneSeconds` (all of it when negative), then silence.
+    std::string WriteTone(const std::string& name, int fileFormat, int channels, double seconds = 1.0,
+                          double toneSeconds = -1.0) {
         const std::string path = m_folder.File(name);
         SondrelHost::CSignalGenerator tone(kRate, {{kToneHz, kToneDb}}, -999.0);
         const int frames = static_cast<int>(seconds * kRate);
-        std::vector<float> stereo(static_cast<std::size_t>(2 * frames));
-        tone.Generate(stereo.data(), frames);
+        std::vector<float> stereo(static_cast<std::size_t>(2 * frames), 0.0f);
+        tone.Generate(stereo.data(), toneSeconds < 0.0 ? frames : static_cast<int>(toneSeconds * kRate));
         SF_INFO info{};
         info.format = fileFormat;
         info.channels = channels;
@@ -170,6 +172,47 @@ TEST_F(EndToEndTest, ToneFilesPeakAtTheirFrequencyAndComeBackBitForBit) {
                                                                               : "', as 32-bit float WAV, as the "),
                   std::string::npos)
             << run.out;
+    }
+}
+
+TEST_F(EndToEndTest, PeaksDescribeTheWholeInputAndNeverTheEndsOfTheRange) {
+    // A tone that stops after 0.3 s of a 1 s file: the loudest levels keep it, the instant curve
+    // at the end of the input has fallen far below it.
+    const std::string path = WriteTone("stops.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 1.0, 0.3);
+    double frequency = 0.0;
+    double level = 0.0;
+    const HostTest::SProgramRun loudest = RunHost({path});
+    ASSERT_EQ(loudest.exitCode, SondrelHost::kExitSuccess) << loudest.err;
+    ASSERT_TRUE(FirstPeak(loudest.out, "Instant Spectrum(1), the loudest", frequency, level)) << loudest.out;
+    EXPECT_NEAR(frequency, kToneHz, 0.1);
+    EXPECT_NEAR(level, kToneDb + kAnalyzerGainDb, 0.05);
+    const HostTest::SProgramRun instant = RunHost({path, "--peaks-from", "instant"});
+    ASSERT_EQ(instant.exitCode, SondrelHost::kExitSuccess) << instant.err;
+    if (FirstPeak(instant.out, "Instant Spectrum(1) at the end", frequency, level)) {
+        EXPECT_LT(level, kToneDb + kAnalyzerGainDb - 20.0) << instant.out;
+    }
+
+    // Noise far above a faint tone: whatever peaks it shows lie inside the range, never at its
+    // first point (10 Hz) or its last, and apart from each other.
+    const HostTest::SProgramRun noise =
+        RunHost({"--tone", "1000@-90", "--noise", "-20", "--seconds", "0.5", "--peaks", "20"});
+    ASSERT_EQ(noise.exitCode, SondrelHost::kExitSuccess) << noise.err;
+    std::istringstream lines(noise.out.substr(noise.out.find("Peaks of Instant Spectrum(1)")));
+    std::string line;
+    std::getline(lines, line);
+    std::vector<double> frequencies;
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        std::istringstream fields(line);
+        double hz = 0.0;
+        fields >> hz;
+        frequencies.push_back(hz);
+    }
+    ASSERT_EQ(frequencies.size(), 20u) << noise.out;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        EXPECT_GT(frequencies[i], 11.0) << noise.out;
+        EXPECT_LT(frequencies[i], 15999.0) << noise.out;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GT(std::fabs(frequencies[i] - frequencies[j]), 3 * 62.5) << noise.out;
     }
 }
 
