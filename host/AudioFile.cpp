@@ -7,6 +7,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -50,8 +51,11 @@ bool CAudioFileReader::Open(const std::string& path, std::string& error) {
         error = DescribeUnreadableAudioFile(path, sf_error(nullptr), sf_strerror(nullptr));
         return false;
     }
-    if (info.samplerate < 1) {
-        error = InvalidSampleRateMessage(path, info.samplerate);
+    // libsndfile reads an AIFF rate of 0 as 1 Hz: the header tells them apart.
+    const SAudioHeader header = info.samplerate == 1 ? ReadAudioHeader(path) : SAudioHeader{};
+    if (const double headerRate = header.found ? header.sampleRate : info.samplerate;
+        info.samplerate < 1 || headerRate < 1.0) {
+        error = InvalidSampleRateMessage(path, std::min<double>(info.samplerate, headerRate));
         return false;
     }
     if (info.channels < 1 || info.frames < 0) {

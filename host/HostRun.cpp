@@ -279,8 +279,11 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         Orvik::Audio::Plugin::ICurveFactories* factories = session.GetCurveFactories(error);
         if (factories == nullptr)
             return Fail(err, error);
-        CLoudestSpectrum loudest(*factories, PeakCurveNames(EPeakSource::Loudest), kAnalysedLowHz,
+        const std::vector<std::string> loudestNames = PeakCurveNames(EPeakSource::Loudest);
+        CLoudestSpectrum loudest(*factories, loudestNames, kAnalysedLowHz,
                                  std::min(kAnalysedHighHz, input.GetSampleRate() / 2.0));
+        if (!loudest.IsComplete())
+            return Fail(err, "the filter reports no \"" + loudestNames.front() + "\" curves");
 
         const double seconds = static_cast<double>(input.GetFrames()) / input.GetSampleRate();
         CProgressBar progress(err, input.GetFrames(), ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
@@ -305,7 +308,7 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         if (options.peakSource == EPeakSource::Loudest) {
             // The end of the input counts too, for inputs shorter than a publication period.
             loudest.Collect(true);
-            for (std::size_t i = 0; i < 2; ++i)
+            for (std::size_t i = 0; i < loudestNames.size(); ++i)
                 loudestCurves.push_back(loudest.GetLoudest(i));
         }
         float precision = 0.0f;

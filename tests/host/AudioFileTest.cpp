@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -229,12 +230,27 @@ TEST(AudioFileTest, MissingAndMalformedFilesAreReported) {
     std::ofstream(folder.File("text.wav")) << "not a sound file";
     const std::string absent = folder.File("absent.wav");
     const std::string text = folder.File("text.wav");
+    const std::string empty = folder.File("empty.wav");
+    std::ofstream{empty};
+    // An AIFF file whose header states a rate of 0 Hz (its 80-bit rate cleared).
+    const std::string rateless = WriteSine(folder, "rateless.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 8000, 100);
+    {
+        std::fstream file(rateless, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const std::size_t comm = bytes.find("COMM");
+        ASSERT_NE(comm, std::string::npos);
+        file.clear();
+        file.seekp(static_cast<std::streamoff>(comm + 8 + 8));
+        file.write(std::string(10, '\0').data(), 10);
+    }
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
         {absent, "cannot open '" + absent + "': No such file or directory"},
         {text, "cannot read '" + text + "': it is not an audio file in a format the host knows"},
+        {empty, "'" + empty + "' is empty, not an audio file"},
+        {rateless, "'" + rateless + "' has an invalid sample rate (0 Hz)"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.path);
