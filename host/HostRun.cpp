@@ -279,9 +279,16 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         Orvik::Audio::Plugin::ICurveFactories* factories = session.GetCurveFactories(error);
         if (factories == nullptr)
             return Fail(err, error);
+        // The loudest levels follow the analysis's bins as it starts: a fixed grid of a few points
+        // per bin, on which every bin centre lies.
+        float precision = 0.0f;
+        if (!session.GetParam("Precision", precision, error))
+            return Fail(err, error);
+        const double analysedHigh = std::min(kAnalysedHighHz, input.GetSampleRate() / 2.0);
         const std::vector<std::string> loudestNames = PeakCurveNames(EPeakSource::Loudest);
-        CLoudestSpectrum loudest(*factories, loudestNames, kAnalysedLowHz,
-                                 std::min(kAnalysedHighHz, input.GetSampleRate() / 2.0));
+        CLoudestSpectrum loudest(
+            *factories, loudestNames, kAnalysedLowHz, analysedHigh,
+            BinGridStepHz(AnalysisBinHz(input.GetSampleRate(), precision), analysedHigh - kAnalysedLowHz));
         if (!loudest.IsComplete())
             return Fail(err, "the filter reports no \"" + loudestNames.front() + "\" curves");
 
@@ -311,7 +318,6 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
             for (std::size_t i = 0; i < loudestNames.size(); ++i)
                 loudestCurves.push_back(loudest.GetLoudest(i));
         }
-        float precision = 0.0f;
         if (!session.GetParam("Precision", precision, error))
             return Fail(err, error);
         binHz = AnalysisBinHz(input.GetSampleRate(), precision);
@@ -354,8 +360,7 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         report += "Output: '" + options.outFile + "', " +
                   DescribeDeliveredFileFormat(outFormat, input.GetFileFormat(), !options.inputFile.empty()) + "\n";
     }
-    const double analysedHigh = std::min(kAnalysedHighHz, nyquist);
-    report += "Analysed: " + FormatHz(kAnalysedLowHz) + " to " + FormatHz(analysedHigh);
+    report += "Analysed: " + FormatHz(kAnalysedLowHz) + " to " + FormatHz(std::min(kAnalysedHighHz, nyquist));
     if (nyquist > kAnalysedHighHz)
         report += "; the input reaches " + FormatHz(nyquist) + ": nothing above 22 kHz is analysed";
     report += "\n";

@@ -7,7 +7,7 @@
 namespace SondrelHost {
 
 CLoudestSpectrum::CLoudestSpectrum(Orvik::Audio::Plugin::ICurveFactories& factories,
-                                   const std::vector<std::string>& names, double lowHz, double highHz) {
+                                   const std::vector<std::string>& names, double lowHz, double highHz, double stepHz) {
     for (const std::string& name : names) {
         FFactory* found = nullptr;
         for (int i = 0; i < factories.GetCount() && found == nullptr; ++i) {
@@ -21,7 +21,7 @@ CLoudestSpectrum::CLoudestSpectrum(Orvik::Audio::Plugin::ICurveFactories& factor
         }
         found->GetValueChangedEvent().AddListener(&m_command);
         m_factories.push_back(found);
-        m_loudest.push_back(MakeCurveGrid(lowHz, highHz, -std::numeric_limits<float>::infinity()));
+        m_loudest.push_back(MakeAlignedCurveGrid(lowHz, highHz, stepHz, -std::numeric_limits<float>::infinity()));
     }
 }
 

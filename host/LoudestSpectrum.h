@@ -20,9 +20,10 @@ namespace SondrelHost {
 class CLoudestSpectrum {
 public:
     // Follows the curves of `factories` (not owned; they must outlive this object) named in
-    // `names`, on the grid of [lowHz, highHz]. False from IsComplete when one is missing.
+    // `names`, on the multiples of `stepHz` in [lowHz, highHz]. False from IsComplete when one is
+    // missing.
     CLoudestSpectrum(Orvik::Audio::Plugin::ICurveFactories& factories, const std::vector<std::string>& names,
-                     double lowHz, double highHz);
+                     double lowHz, double highHz, double stepHz);
     ~CLoudestSpectrum(); // stops listening
     CLoudestSpectrum(const CLoudestSpectrum&) = delete;
     CLoudestSpectrum& operator=(const CLoudestSpectrum&) = delete;

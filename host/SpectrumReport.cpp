@@ -13,6 +13,9 @@ namespace {
 // Grid steps: one hertz, or a thousandth of a short range.
 constexpr double kGridStepHz = 1.0;
 constexpr int kMinGridPoints = 1000;
+// The loudest levels' grid: points per bin of the analysis, and the most points it aims at.
+constexpr double kBinGridDivisions = 8.0;
+constexpr double kMaxBinGridPoints = 20000.0;
 // Golden-section steps that narrow a two-step interval far below a float's resolution.
 constexpr int kRefineSteps = 60;
 
@@ -61,6 +64,23 @@ SSampledCurve MakeCurveGrid(double lowHz, double highHz, float fill) {
     grid.stepHz = std::min(kGridStepHz, (highHz - lowHz) / kMinGridPoints);
     grid.levels.assign(static_cast<std::size_t>(std::floor((highHz - lowHz) / grid.stepHz)) + 1, fill);
     return grid;
+}
+
+SSampledCurve MakeAlignedCurveGrid(double lowHz, double highHz, double stepHz, float fill) {
+    SSampledCurve grid;
+    grid.stepHz = stepHz;
+    grid.lowHz = std::ceil(lowHz / stepHz) * stepHz;
+    if (!(stepHz > 0.0) || !(highHz >= grid.lowHz))
+        return grid;
+    grid.levels.assign(static_cast<std::size_t>(std::floor((highHz - grid.lowHz) / stepHz)) + 1, fill);
+    return grid;
+}
+
+double BinGridStepHz(double binHz, double rangeHz) {
+    double divisions = kBinGridDivisions;
+    while (divisions > 2.0 && rangeHz / (binHz / divisions) > kMaxBinGridPoints)
+        divisions /= 2.0;
+    return binHz / divisions;
 }
 
 void SampleCurve(const FCurve& curve, SSampledCurve& sampled) {

@@ -31,6 +31,12 @@ struct SSampledCurve {
 
 // The grid of [lowHz, highHz] with every level at `fill`; empty when the range is.
 SSampledCurve MakeCurveGrid(double lowHz, double highHz, float fill);
+// A grid of [lowHz, highHz] whose points are the multiples of `stepHz` in it.
+SSampledCurve MakeAlignedCurveGrid(double lowHz, double highHz, double stepHz, float fill);
+// The step of a grid that follows a spectrum of bins `binHz` wide over `rangeHz` closely enough
+// to find its peaks: an eighth of a bin, coarser by halves (down to half a bin) while the grid
+// would hold more than about 20000 points. Its multiples hold every bin centre.
+double BinGridStepHz(double binHz, double rangeHz);
 // `curve` at every point of the grid.
 void SampleCurve(const FCurve& curve, SSampledCurve& sampled);
 // Each point of the grid raised to `curve` where the curve is higher there.

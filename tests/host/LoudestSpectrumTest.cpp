@@ -90,7 +90,8 @@ TEST_F(LoudestSpectrumTest, KeepsTheLoudestOfEveryPublicationWithoutAllocatingOn
     Open(session, factories);
     if (HasFatalFailure())
         return;
-    SondrelHost::CLoudestSpectrum loudest(*factories, {"Instant Spectrum(1)", "Instant Spectrum(2)"}, 10.0, 16000.0);
+    SondrelHost::CLoudestSpectrum loudest(*factories, {"Instant Spectrum(1)", "Instant Spectrum(2)"}, 10.0, 16000.0,
+                                          62.5 / 8);
     ASSERT_TRUE(loudest.IsComplete());
     // A tone, then silence long enough for the instant curve to fall to the floor.
     const long long withListener = Stream(session, &loudest, 20, 20);
@@ -115,7 +116,7 @@ TEST_F(LoudestSpectrumTest, ACurveTheFilterDoesNotHaveLeavesItIncomplete) {
     Open(session, factories);
     if (HasFatalFailure())
         return;
-    const SondrelHost::CLoudestSpectrum loudest(*factories, {"Instant Spectrum(3)"}, 10.0, 16000.0);
+    const SondrelHost::CLoudestSpectrum loudest(*factories, {"Instant Spectrum(3)"}, 10.0, 16000.0, 1.0);
     EXPECT_FALSE(loudest.IsComplete());
 }
 

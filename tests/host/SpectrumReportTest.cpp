@@ -95,6 +95,19 @@ TEST(SpectrumReportTest, TheLoudestLevelsKeepEachFrequencysHighestAndFindTheirPe
     EXPECT_NEAR(peaks[1].levelDb, -50.0, 1e-4);
 }
 
+TEST(SpectrumReportTest, TheLoudestLevelsGridHoldsEveryBinCentreWithinItsSizeLimit) {
+    // 62.5 Hz bins over 10 Hz .. 16 kHz: eighths of a bin, from the first multiple above 10 Hz.
+    EXPECT_DOUBLE_EQ(SondrelHost::BinGridStepHz(62.5, 15990.0), 62.5 / 8);
+    const SondrelHost::SSampledCurve grid = SondrelHost::MakeAlignedCurveGrid(10.0, 16000.0, 62.5 / 8, 0.0f);
+    EXPECT_DOUBLE_EQ(grid.lowHz, 15.625);
+    EXPECT_DOUBLE_EQ(grid.FrequencyAt(grid.levels.size() - 1), 16000.0);
+    EXPECT_DOUBLE_EQ(grid.FrequencyAt(126), 1000.0);
+    // Fine bins get fewer points each, never fewer than two.
+    EXPECT_DOUBLE_EQ(SondrelHost::BinGridStepHz(44100.0 / 16384, 21990.0), 44100.0 / 16384 / 2);
+    EXPECT_DOUBLE_EQ(SondrelHost::BinGridStepHz(0.01, 21990.0), 0.005);
+    EXPECT_TRUE(SondrelHost::MakeAlignedCurveGrid(11.0, 14.0, 5.0, 0.0f).levels.empty());
+}
+
 TEST(SpectrumReportTest, TheNeighbourhoodIsOneBinOfTheAnalysisTimesTheBinsAsked) {
     // "Precision" 5 gives a 512-point transform: 62.5 Hz bins at 32 kHz.
     EXPECT_DOUBLE_EQ(SondrelHost::AnalysisBinHz(32000.0, 5.0), 62.5);
