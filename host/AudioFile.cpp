@@ -2,44 +2,19 @@
 // reads and writes, which shift them by 8 bits exactly, so every sample round-trips unchanged.
 #include "AudioFile.h"
 
+#include "AudioEncoding.h"
+#include "AudioFileProbe.h"
+
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace SondrelHost {
 
 namespace {
-
-bool SampleFormatOf(int fileFormat, ESampleFormat& format) {
-    switch (fileFormat & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_U8:
-    case SF_FORMAT_PCM_S8:
-        format = ESampleFormat::Pcm8;
-        return true;
-    case SF_FORMAT_PCM_16:
-        format = ESampleFormat::Pcm16;
-        return true;
-    case SF_FORMAT_FLOAT:
-        format = ESampleFormat::Float32;
-        return true;
-    default:
-        return false;
-    }
-}
-
-const char* EncodingName(int fileFormat) {
-    switch (fileFormat & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_24:
-        return "24-bit PCM";
-    case SF_FORMAT_PCM_32:
-        return "32-bit PCM";
-    case SF_FORMAT_DOUBLE:
-        return "64-bit float";
-    default:
-        return "a compressed or unusual encoding";
-    }
-}
 
 // 16-bit samples as the plug-in's bytes: unsigned 8-bit or little-endian 16-bit.
 void ShortsToBytes(const short* samples, std::size_t count, ESampleFormat format, BYTE* bytes) {
@@ -74,18 +49,23 @@ bool CAudioFileReader::Open(const std::string& path, std::string& error) {
     SF_INFO info{};
     m_file = sf_open(path.c_str(), SFM_READ, &info);
     if (m_file == nullptr) {
-        error = "cannot read '" + path + "': " + sf_strerror(nullptr);
+        error = DescribeUnreadableAudioFile(path, sf_error(nullptr), sf_strerror(nullptr));
         return false;
     }
-    if (!SampleFormatOf(info.format, m_sampleFormat)) {
-        error = "'" + path + "' holds " + EncodingName(info.format) +
-                " samples; the host reads 8- or 16-bit PCM and 32-bit float";
+    // libsndfile reads an AIFF rate of 0 as 1 Hz: the header tells them apart.
+    const SAudioHeader header = info.samplerate == 1 ? ReadAudioHeader(path) : SAudioHeader{};
+    if (const double headerRate = header.found ? header.sampleRate : info.samplerate;
+        info.samplerate < 1 || headerRate < 1.0) {
+        error = InvalidSampleRateMessage(path, std::min<double>(info.samplerate, headerRate));
         return false;
     }
-    if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
-        error = "'" + path + "' has no valid channel count or sample rate";
+    if (info.channels < 1 || info.frames < 0) {
+        error = "'" + path + "' has no valid channel count";
         return false;
     }
+    m_decoded = !NativeSampleFormat(info.format, m_sampleFormat);
+    if (m_decoded)
+        m_sampleFormat = ESampleFormat::Float32;
     m_channels = info.channels;
     m_sampleRate = info.samplerate;
     m_frames = info.frames;
@@ -138,6 +118,7 @@ bool CAudioFileWriter::Create(const std::string& path, int fileFormat, ESampleFo
     }
     m_sampleFormat = sampleFormat;
     m_channels = channels;
+    m_exactPcmBits = sampleFormat == ESampleFormat::Float32 ? ExactPcmBits(fileFormat) : 0;
     return true;
 }
 
@@ -147,7 +128,13 @@ bool CAudioFileWriter::Write(const BYTE* bytes, std::int64_t frames, std::string
         return false;
     }
     sf_count_t written = 0;
-    if (m_sampleFormat == ESampleFormat::Float32) {
+    if (m_exactPcmBits != 0) {
+        m_integers.resize(static_cast<std::size_t>(frames * m_channels));
+        std::vector<float> samples(m_integers.size());
+        std::memcpy(samples.data(), bytes, samples.size() * sizeof(float));
+        FloatsToLeftAlignedIntegers(samples.data(), samples.size(), m_exactPcmBits, m_integers.data());
+        written = sf_writef_int(m_file, m_integers.data(), frames);
+    } else if (m_sampleFormat == ESampleFormat::Float32) {
         // Copied out, as the bytes need not be aligned for float.
         std::vector<float> samples(static_cast<std::size_t>(frames * m_channels));
         std::memcpy(samples.data(), bytes, samples.size() * sizeof(float));

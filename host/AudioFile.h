@@ -1,5 +1,5 @@
-// Audio files of the host (WAV, AIFF, FLAC through libsndfile): reading a file's frames in the
-// byte layout the plug-in takes, and writing frames back in the same file format.
+// Audio files of the host (every file libsndfile decodes): reading a file's frames in the byte
+// layout the plug-in takes, and writing frames back in the file format chosen for them.
 #pragma once
 
 #include "SampleLayout.h"
@@ -21,14 +21,18 @@ public:
     CAudioFileReader(const CAudioFileReader&) = delete;
     CAudioFileReader& operator=(const CAudioFileReader&) = delete;
 
-    // Opens a file of 8- or 16-bit PCM or 32-bit float samples; false with a one-line reason for
-    // a missing or unreadable file and for any other sample format.
+    // Opens a file of any encoding libsndfile decodes: 8- and 16-bit PCM and 32-bit float are
+    // read as they are, every other encoding is decoded to 32-bit float. False with a one-line
+    // reason that names the problem (see DescribeUnreadableAudioFile).
     bool Open(const std::string& path, std::string& error);
 
     int GetChannels() const { return m_channels; }
     int GetSampleRate() const { return m_sampleRate; }
     std::int64_t GetFrames() const { return m_frames; }
+    // The layout of the frames that Read returns.
     ESampleFormat GetSampleFormat() const { return m_sampleFormat; }
+    // Whether the file's encoding is decoded to 32-bit float rather than read as it is.
+    bool IsDecoded() const { return m_decoded; }
     // The libsndfile format code (container and encoding) that a writer repeats.
     int GetFileFormat() const { return m_fileFormat; }
 
@@ -43,6 +47,7 @@ private:
     std::int64_t m_frames = 0;
     ESampleFormat m_sampleFormat = ESampleFormat::Pcm16;
     int m_fileFormat = 0;
+    bool m_decoded = false;
     std::vector<short> m_shorts;
     std::vector<float> m_floats;
 };
@@ -57,6 +62,8 @@ public:
     CAudioFileWriter(const CAudioFileWriter&) = delete;
     CAudioFileWriter& operator=(const CAudioFileWriter&) = delete;
 
+    // 32-bit float frames go into a file of 8-, 16- or 24-bit PCM exactly: each sample that was
+    // read from such a file is written back as the value it was read from.
     bool Create(const std::string& path, int fileFormat, ESampleFormat sampleFormat, int channels, int sampleRate,
                 std::string& error);
     // Writes frames in the plug-in's layout.
@@ -74,7 +81,9 @@ private:
     std::string m_path;
     ESampleFormat m_sampleFormat = ESampleFormat::Pcm16;
     int m_channels = 0;
+    int m_exactPcmBits = 0; // of a PCM file written from float frames, else 0
     std::vector<short> m_shorts;
+    std::vector<int> m_integers;
 };
 
 } // namespace SondrelHost

@@ -196,7 +196,9 @@ bool CGraphSession::LoadState(const std::vector<BYTE>& bytes, std::string& error
     const HRESULT result = persist->Load(stream);
     stream->Release();
     if (FAILED(result)) {
-        error = "the filter refused the state: " + ResultText(result);
+        // The plug-in answers E_FAIL for a document it cannot read as its own.
+        error = "the filter refused the state: " +
+                (result == E_FAIL ? std::string("E_FAIL: not a saved state of this plug-in") : ResultText(result));
         return false;
     }
     return true;
@@ -405,19 +407,24 @@ bool CGraphSession::Deliver(const BYTE* bytes, int frames, std::string& error) {
     return true;
 }
 
-std::vector<SNamedCurve> CGraphSession::ReadCurves(std::string& error) {
-    std::vector<SNamedCurve> curves;
+Orvik::Audio::Plugin::ICurveFactories* CGraphSession::GetCurveFactories(std::string& error) {
     TReleasing<IDXCustomData> custom;
     if (FAILED(m_filter->QueryInterface(IID_IDXCustomData, custom.OutVoid()))) {
         error = "the filter offers no analysis data";
-        return curves;
+        return nullptr;
     }
     const auto* connections = static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
     Orvik::Audio::Plugin::ICurveFactories* factories = connections != nullptr ? connections->GetCurveFactories() : nullptr;
-    if (factories == nullptr) {
+    if (factories == nullptr)
         error = "the filter offers no curves";
+    return factories;
+}
+
+std::vector<SNamedCurve> CGraphSession::ReadCurves(std::string& error) {
+    std::vector<SNamedCurve> curves;
+    Orvik::Audio::Plugin::ICurveFactories* factories = GetCurveFactories(error);
+    if (factories == nullptr)
         return curves;
-    }
     for (int i = 0; i < factories->GetCount(); ++i) {
         const auto* factory = factories->GetAt(i);
         if (factory == nullptr)

@@ -8,6 +8,8 @@
 #include "SpectrumReport.h"
 #include "StreamSink.h"
 
+#include "Orvik/Audio/Plugin/PluginGUI.h"
+
 #include "Platform/Desktop.h"
 
 #include <cstdint>
@@ -70,6 +72,9 @@ public:
     bool Deliver(const BYTE* bytes, int frames, std::string& error);
     // The filter's twelve curves as they are now (copies, owned by the returned records).
     std::vector<SNamedCurve> ReadCurves(std::string& error);
+    // The holders of the curves as the filter's editor connection record hands them to an
+    // editor (owned by the filter); null with `error` set when it has none.
+    Orvik::Audio::Plugin::ICurveFactories* GetCurveFactories(std::string& error);
     // End of stream: the filter runs its tail into the sink.
     bool EndStream(std::string& error);
     void Stop();

@@ -58,22 +58,30 @@ std::vector<std::string_view> SplitFields(std::string_view text, char separator)
     }
 }
 
-bool ParseShape(std::string_view text, EEnvelopeShape& shape) {
-    static constexpr struct {
-        const char* name;
-        EEnvelopeShape shape;
-    } kShapes[] = {{"jump", EEnvelopeShape::Jump},
-                   {"linear", EEnvelopeShape::Linear},
-                   {"square", EEnvelopeShape::Square},
-                   {"invsquare", EEnvelopeShape::InverseSquare},
-                   {"sine", EEnvelopeShape::Sine}};
-    for (const auto& entry : kShapes) {
-        if (text == entry.name) {
-            shape = entry.shape;
+// A word of the command line from a table of the words an option takes.
+template <class T> struct SNamedChoice {
+    const char* name;
+    T value;
+};
+
+template <class T, std::size_t N>
+bool ParseChoice(std::string_view text, const SNamedChoice<T> (&choices)[N], T& value) {
+    for (const SNamedChoice<T>& choice : choices) {
+        if (text == choice.name) {
+            value = choice.value;
             return true;
         }
     }
     return false;
+}
+
+bool ParseShape(std::string_view text, EEnvelopeShape& shape) {
+    static constexpr SNamedChoice<EEnvelopeShape> kShapes[] = {{"jump", EEnvelopeShape::Jump},
+                                                               {"linear", EEnvelopeShape::Linear},
+                                                               {"square", EEnvelopeShape::Square},
+                                                               {"invsquare", EEnvelopeShape::InverseSquare},
+                                                               {"sine", EEnvelopeShape::Sine}};
+    return ParseChoice(text, kShapes, shape);
 }
 
 bool ParseTone(std::string_view text, SToneSpec& tone) {
@@ -82,6 +90,14 @@ bool ParseTone(std::string_view text, SToneSpec& tone) {
         return false;
     tone.levelDb = 0.0;
     return at == std::string_view::npos || (ParseNumber(text.substr(at + 1), tone.levelDb) && tone.levelDb <= 0.0);
+}
+
+bool ParsePeakSource(std::string_view text, EPeakSource& source) {
+    static constexpr SNamedChoice<EPeakSource> kSources[] = {{"loudest", EPeakSource::Loudest},
+                                                             {"instant", EPeakSource::Instant},
+                                                             {"max", EPeakSource::Max},
+                                                             {"average", EPeakSource::Average}};
+    return ParseChoice(text, kSources, source);
 }
 
 bool ParseEnvelope(std::string_view text, SEnvelopeSetting& envelope) {
@@ -164,7 +180,7 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
         static constexpr const char* kValueOptions[] = {
             "--module", "--registry", "--rate",  "--seconds",    "--tone",       "--noise",      "--block",
             "--param",  "--envelope", "--peaks", "--csv",        "--save-state", "--load-state", "--out",
-            "--midi-map", "--midi-cc"};
+            "--midi-map", "--midi-cc", "--peaks-from"};
         bool known = false;
         for (const char* option : kValueOptions)
             known = known || name == option;
@@ -220,6 +236,9 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
         } else if (name == "--peaks") {
             if (!ParseInteger(value, 0, kMaxPeaks, options.peaksPerChannel))
                 return fail("a count from 0 to 100");
+        } else if (name == "--peaks-from") {
+            if (!ParsePeakSource(value, options.peakSource))
+                return fail("one of loudest, instant, max, average");
         } else if (name == "--csv") {
             options.csvFile.assign(value);
         } else if (name == "--save-state") {
@@ -254,12 +273,18 @@ std::string HostUsageText(const char* programName) {
 
 Loads the analyzer plug-in module as a music host does (dlopen, registration, the filter's class
 factory), connects it between a source and a sink in an in-process graph, streams INPUT through
-it block by block and prints the strongest peaks of each channel's spectrum.
+it block by block and prints the strongest peaks of each channel's spectrum. The spectra cover
+10 Hz to 22 kHz, or to half the sample rate when that is lower: nothing above 22 kHz is analysed
+(a 30 kHz tone in a 96 kHz file shows nothing).
 
 Input
-  INPUT                    a WAV, AIFF or FLAC file of 8- or 16-bit PCM or 32-bit float samples,
-                           mono (its channel is sent to both inputs) or stereo; without INPUT the
-                           built-in signal below is analysed
+  INPUT                    an audio file of any encoding libsndfile decodes, of 1 to 8 channels
+                           (mono: its channel is sent to both inputs); without INPUT the built-in
+                           signal below is analysed. 8- and 16-bit PCM and 32-bit float samples
+                           stream as they are; 24- and 32-bit PCM, 64-bit float, A-law, u-law,
+                           ADPCM, Ogg Vorbis, Opus, MP3, Apple Lossless and the other encodings
+                           are decoded to 32-bit float and stream as that. Containers: WAV, AIFF,
+                           FLAC, Ogg, CAF, RF64, W64, AU, MP3 and the others libsndfile reads.
   --rate HZ                built-in signal: sample rate (default 32000)
   --seconds S              built-in signal: duration (default 2)
   --tone FREQ[@DB]         built-in signal: a sine of FREQ Hz peaking at DB dBFS (default 0);
@@ -286,11 +311,22 @@ Plug-in
                            before the parameters above are applied
 
 Output
-  --peaks N                peaks reported per channel (default 3)
+  --peaks N                peaks reported per channel (default 3): local maxima above their
+                           neighbours over 3 bins of the analysis on each side, never the ends
+                           of the frequency range
+  --peaks-from SOURCE      the curves the peaks are taken from: loudest (default), the highest
+                           each frequency of the instant spectrum was over the whole input, read
+                           at every publication of the curves as an editor reads them; instant,
+                           max or average: the plug-in's own curve at the end of the input (the
+                           instant one shows only the last moments; the average starts from the
+                           floor, so it reads low on inputs shorter than its averaging time)
   --csv FILE               write the twelve spectrum curves as CSV, one row per Hz
   --save-state FILE        save the plug-in's state after the stream
-  --out FILE               write the audio the plug-in delivered for the input's frames, in the
-                           input's format (the built-in signal: 32-bit float WAV)
+  --out FILE               write the audio the plug-in delivered for the input's frames: in the
+                           input's container and encoding when the delivered samples convert
+                           back to it exactly (8-, 16- and 24-bit PCM, 32-bit float), otherwise
+                           (and for the built-in signal) as 32-bit float WAV; the report says
+                           which
   --no-progress            no progress bar (it shows on a terminal for inputs over 10 s)
   --version                print the version and exit
   --help                   print this text and exit

@@ -48,6 +48,11 @@ struct SMidiControlChange {
     double seconds = 0.0;
 };
 
+// `--peaks-from`: the curves the reported peaks are taken from. Loudest: the highest each point
+// of the instant spectrum was at any publication during the input; the others: the plug-in's
+// instant, maximum or average spectrum at the end of the input.
+enum class EPeakSource { Loudest, Instant, Max, Average };
+
 struct SHostOptions {
     std::string inputFile;  // empty: the built-in signal
     std::string modulePath; // empty: the module built beside the host
@@ -68,6 +73,7 @@ struct SHostOptions {
     std::vector<SMidiControlChange> midiControlChanges;
     // Output.
     int peaksPerChannel = 3;
+    EPeakSource peakSource = EPeakSource::Loudest;
     std::string csvFile;
     std::string saveStateFile;
     std::string loadStateFile;

@@ -1,13 +1,16 @@
 // The host program's run: the order in which a music host drives the filter.
 #include "HostRun.h"
 
+#include "AudioEncoding.h"
 #include "AudioFile.h"
 #include "DeliveredAudio.h"
 #include "GraphSession.h"
+#include "LoudestSpectrum.h"
 #include "PluginModule.h"
 #include "ProgressBar.h"
 #include "SignalSource.h"
 #include "SpectrumReport.h"
+#include "StateFile.h"
 #include "Validation.h"
 
 #include "Orvik/Core/ClassicNumbers.h"
@@ -18,10 +21,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -40,8 +43,9 @@ namespace {
 constexpr const char* kProgramName = "sondrel-host";
 // More channels than any audio format the plug-in could take; keeps block sizes within int32.
 constexpr int kMaxInputChannels = 8;
-// A saved state is a few kilobytes; anything this large is not one.
-constexpr std::streamoff kMaxStateFileBytes = 64 << 20;
+// The frequency range of the plug-in's curves (to half the rate when that is lower).
+constexpr double kAnalysedLowHz = 10.0;
+constexpr double kAnalysedHighHz = 22000.0;
 
 std::string Format(const char* format, double value) {
     char text[64];
@@ -54,25 +58,8 @@ int Fail(std::FILE* err, const std::string& message) {
     return kExitFailure;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read '" + path + "'";
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxStateFileBytes) {
-        error = "'" + path + "' is not a saved state";
-        return false;
-    }
-    file.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read '" + path + "'";
-        return false;
-    }
-    return true;
+void Warn(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "%s: warning: %s\n", kProgramName, message.c_str());
 }
 
 // A REG_SZ value of a key of HKEY_CLASSES_ROOT (`valueName` null: the default value); `text` is
@@ -131,6 +118,7 @@ public:
         if (options.inputFile.empty()) {
             m_generator = std::make_unique<CSignalGenerator>(options.sampleRate, options.tones, options.noiseDb);
             m_format = ESampleFormat::Float32;
+            m_encoding = SampleFormatName(m_format);
             m_channels = 2;
             m_sampleRate = static_cast<int>(options.sampleRate);
             m_frames = std::max<std::int64_t>(1, std::llround(options.seconds * options.sampleRate));
@@ -148,6 +136,9 @@ public:
             return false;
         }
         m_format = m_reader.GetSampleFormat();
+        m_encoding = EncodingName(m_reader.GetFileFormat());
+        if (m_reader.IsDecoded())
+            m_encoding += std::string(", streamed as ") + SampleFormatName(m_format);
         m_channels = m_reader.GetChannels();
         m_sampleRate = m_reader.GetSampleRate();
         m_frames = m_reader.GetFrames();
@@ -183,6 +174,8 @@ public:
         return m_generator != nullptr ? CAudioFileWriter::FloatWaveFormat() : m_reader.GetFileFormat();
     }
     const std::string& GetDescription() const { return m_description; }
+    // The encoding, and what it is streamed as when it is decoded.
+    const std::string& GetEncoding() const { return m_encoding; }
 
 private:
     CAudioFileReader m_reader;
@@ -192,6 +185,7 @@ private:
     int m_sampleRate = 0;
     std::int64_t m_frames = 0;
     std::string m_description;
+    std::string m_encoding;
     std::vector<float> m_floats;
     std::vector<BYTE> m_mono;
 };
@@ -211,9 +205,36 @@ extern "C" void RemoveTemporariesAndExit(int signalNumber) {
     _exit(128 + signalNumber);
 }
 
-// The per-channel spectra of the report: the instant spectra of the two channels.
-bool IsChannelSpectrum(const std::string& name) {
-    return name == "Instant Spectrum(1)" || name == "Instant Spectrum(2)";
+// The curves of each channel that the peaks are taken from, and how the report names them.
+std::vector<std::string> PeakCurveNames(EPeakSource source) {
+    const char* kind = source == EPeakSource::Max ? "Max" : source == EPeakSource::Average ? "Average" : "Instant";
+    return {std::string(kind) + " Spectrum(1)", std::string(kind) + " Spectrum(2)"};
+}
+
+const char* PeakSourceText(EPeakSource source) {
+    return source == EPeakSource::Loudest ? ", the loudest each frequency was over the input"
+                                          : " at the end of the input";
+}
+
+std::string FormatHz(double hz) {
+    return hz >= 1000.0 ? Format("%g kHz", hz / 1000.0) : Format("%g Hz", hz);
+}
+
+// Parameters outside their range are clamped by the plug-in: the run goes on, and says so with
+// the value the plug-in took.
+void WarnIfOutOfRange(CGraphSession& session, const SParamSetting& param, std::FILE* err) {
+    const int index = session.FindParam(param.name);
+    if (index < 0)
+        return;
+    const SParamDescription& description = session.GetParams()[static_cast<std::size_t>(index)];
+    if (param.value >= description.minimum && param.value <= description.maximum)
+        return;
+    float used = 0.0f;
+    std::string ignored;
+    if (!session.GetParam(param.name, used, ignored))
+        used = std::clamp(static_cast<float>(param.value), description.minimum, description.maximum);
+    Warn(err, param.name + Format(" %g", param.value) + Format(" is outside %g", description.minimum) +
+                  Format(" \u2026 %g", description.maximum) + Format("; the plug-in uses %g", used));
 }
 
 } // namespace
@@ -277,8 +298,12 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     if (input.GetFileChannels() == 1)
         std::fprintf(err, "%s: the input is mono: its channel goes to both inputs of the plug-in\n", kProgramName);
     std::vector<BYTE> state;
-    if (!options.loadStateFile.empty() && !ReadWholeFile(options.loadStateFile, state, error))
-        return Fail(err, error);
+    if (!options.loadStateFile.empty()) {
+        if (!ReadStateFile(options.loadStateFile, state, error))
+            return Fail(err, error);
+        if (const std::string truncated = TruncatedStateWarning(options.loadStateFile, state); !truncated.empty())
+            Warn(err, truncated);
+    }
 
     CPluginModule module;
     if (!module.Load(options.modulePath.empty() ? DefaultModulePath() : options.modulePath, error))
@@ -288,14 +313,18 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     const std::string filterName = RegisteredFilterName();
 
     CAudioFileWriter writer;
+    const SDeliveredFileFormat outFormat = ChooseDeliveredFileFormat(input.GetFileFormat(), input.GetFormat(),
+                                                                     input.GetFileChannels(), input.GetSampleRate());
     if (!options.outFile.empty() &&
-        !writer.Create(options.outFile, input.GetFileFormat(), input.GetFormat(), input.GetFileChannels(),
+        !writer.Create(options.outFile, outFormat.fileFormat, input.GetFormat(), input.GetFileChannels(),
                        input.GetSampleRate(), error))
         return Fail(err, error);
     CDeliveredAudio delivered(input.GetFormat(), input.GetStreamChannels(), input.GetFrames(),
                               options.outFile.empty() ? nullptr : &writer, input.GetFileChannels());
 
     std::vector<SNamedCurve> curves;
+    std::vector<SSampledCurve> loudestCurves;
+    double binHz = 0.0;
     std::int64_t framesSent = 0;
     {
         CGraphSession session(&delivered);
@@ -306,6 +335,7 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         for (const SParamSetting& param : options.params) {
             if (!session.SetParam(param.name, param.value, error))
                 return Fail(err, error);
+            WarnIfOutOfRange(session, param, err);
         }
         for (const SMidiMapping& mapping : options.midiMappings) {
             if (!session.MapMidiInput(mapping, error))
@@ -323,6 +353,21 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
             return Fail(err, error);
         if (!session.Start(error))
             return Fail(err, error);
+        Orvik::Audio::Plugin::ICurveFactories* factories = session.GetCurveFactories(error);
+        if (factories == nullptr)
+            return Fail(err, error);
+        // The loudest levels follow the analysis's bins as it starts: a fixed grid of a few points
+        // per bin, on which every bin centre lies.
+        float precision = 0.0f;
+        if (!session.GetParam("Precision", precision, error))
+            return Fail(err, error);
+        const double analysedHigh = std::min(kAnalysedHighHz, input.GetSampleRate() / 2.0);
+        const std::vector<std::string> loudestNames = PeakCurveNames(EPeakSource::Loudest);
+        CLoudestSpectrum loudest(
+            *factories, loudestNames, kAnalysedLowHz, analysedHigh,
+            BinGridStepHz(AnalysisBinHz(input.GetSampleRate(), precision), analysedHigh - kAnalysedLowHz));
+        if (!loudest.IsComplete())
+            return Fail(err, "the filter reports no \"" + loudestNames.front() + "\" curves");
 
         const double seconds = static_cast<double>(input.GetFrames()) / input.GetSampleRate();
         CProgressBar progress(err, input.GetFrames(), ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
@@ -335,6 +380,8 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
                 break;
             if (!session.Deliver(block.data(), static_cast<int>(frames), error))
                 return Fail(err, error);
+            if (options.peakSource == EPeakSource::Loudest)
+                loudest.Collect();
             framesSent += frames;
             progress.Update(framesSent);
         }
@@ -342,13 +389,23 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         curves = session.ReadCurves(error);
         if (curves.empty())
             return Fail(err, error.empty() ? "the filter reported no curves" : error);
+        if (options.peakSource == EPeakSource::Loudest) {
+            // The end of the input counts too, for inputs shorter than a publication period.
+            loudest.Collect(true);
+            for (std::size_t i = 0; i < loudestNames.size(); ++i)
+                loudestCurves.push_back(loudest.GetLoudest(i));
+        }
+        if (!session.GetParam("Precision", precision, error))
+            return Fail(err, error);
+        binHz = AnalysisBinHz(input.GetSampleRate(), precision);
         if (!session.EndStream(error))
             return Fail(err, error);
         if (!options.saveStateFile.empty()) {
             if (!session.SaveState(state, error))
                 return Fail(err, error);
+            errno = 0;
             if (!Orvik::CoreUtilities::WriteFileAtomically(options.saveStateFile.c_str(), state.data(), state.size()))
-                return Fail(err, "cannot write '" + options.saveStateFile + "'");
+                return Fail(err, "cannot write '" + options.saveStateFile + "': " + SystemReason(errno));
         }
         session.Stop();
     }
@@ -361,26 +418,43 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     if (!options.csvFile.empty()) {
         double low = curves.front().lowHz;
         double high = std::min(curves.front().highHz, nyquist);
+        errno = 0;
         if (!Orvik::CoreUtilities::WriteTextFileAtomically(options.csvFile.c_str(), FormatCurvesCsv(curves, low, high)))
-            return Fail(err, "cannot write '" + options.csvFile + "'");
+            return Fail(err, "cannot write '" + options.csvFile + "': " + SystemReason(errno));
     }
 
     std::string report = (filterName.empty() ? std::string("(unregistered filter)") : filterName) + ", module " +
                          module.GetPath() + "\n";
     report += "Input: " + input.GetDescription() + ", " + std::to_string(input.GetSampleRate()) + " Hz, " +
               std::to_string(input.GetFileChannels()) + (input.GetFileChannels() == 1 ? " channel of " : " channels of ") +
-              SampleFormatName(input.GetFormat()) + ", " + std::to_string(input.GetFrames()) + " frames (" +
+              input.GetEncoding() + ", " + std::to_string(input.GetFrames()) + " frames (" +
               Format("%.2f s)\n", static_cast<double>(input.GetFrames()) / input.GetSampleRate());
     report += "Delivered: " + std::to_string(delivered.GetInputFramesReceived()) + " frames for the input, then a tail of " +
               std::to_string(delivered.GetTailFrames()) + " frames" +
               (delivered.GetTailFrames() == 0 ? std::string() : delivered.IsTailSilent() ? " (silent)" : " (not silent)") +
               "\n";
-    for (const SNamedCurve& curve : curves) {
-        if (!IsChannelSpectrum(curve.name))
+    if (!options.outFile.empty()) {
+        report += "Output: '" + options.outFile + "', " +
+                  DescribeDeliveredFileFormat(outFormat, input.GetFileFormat(), !options.inputFile.empty()) + "\n";
+    }
+    report += "Analysed: " + FormatHz(kAnalysedLowHz) + " to " + FormatHz(std::min(kAnalysedHighHz, nyquist));
+    if (nyquist > kAnalysedHighHz)
+        report += "; the input reaches " + FormatHz(nyquist) + ": nothing above 22 kHz is analysed";
+    report += "\n";
+    const double neighbourhoodHz = kPeakNeighbourhoodBins * binHz;
+    const std::vector<std::string> names = PeakCurveNames(options.peakSource);
+    for (std::size_t channel = 0; channel < names.size(); ++channel) {
+        const std::string heading = names[channel] + PeakSourceText(options.peakSource);
+        if (options.peakSource == EPeakSource::Loudest) {
+            report += FormatPeaks(heading, FindPeaks(loudestCurves[channel], options.peaksPerChannel, neighbourhoodHz));
             continue;
-        const std::vector<SPeak> peaks =
-            FindPeaks(curve.curve, curve.lowHz, std::min(curve.highHz, nyquist), options.peaksPerChannel);
-        report += FormatPeaks(curve.name, peaks);
+        }
+        const auto curve = std::find_if(curves.begin(), curves.end(),
+                                        [&](const SNamedCurve& named) { return named.name == names[channel]; });
+        if (curve == curves.end())
+            return Fail(err, "the filter reports no curve \"" + names[channel] + "\"");
+        report += FormatPeaks(heading, FindPeaks(curve->curve, curve->lowHz, std::min(curve->highHz, nyquist),
+                                                 options.peaksPerChannel, neighbourhoodHz));
     }
     std::fputs(report.c_str(), out);
     return kExitSuccess;

@@ -68,31 +68,11 @@ std::string ClassIdText(REFCLSID clsid) {
 }
 
 std::string ResultText(HRESULT result) {
-    static constexpr struct {
-        HRESULT code;
-        const char* name;
-    } kNames[] = {{E_FAIL, "E_FAIL"},
-                  {E_POINTER, "E_POINTER"},
-                  {E_INVALIDARG, "E_INVALIDARG"},
-                  {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
-                  {E_UNEXPECTED, "E_UNEXPECTED"},
-                  {E_NOINTERFACE, "E_NOINTERFACE"},
-                  {E_NOTIMPL, "E_NOTIMPL"},
-                  {CLASS_E_CLASSNOTAVAILABLE, "CLASS_E_CLASSNOTAVAILABLE"},
-                  {VFW_E_TYPE_NOT_ACCEPTED, "VFW_E_TYPE_NOT_ACCEPTED"},
-                  {VFW_E_NOT_CONNECTED, "VFW_E_NOT_CONNECTED"},
-                  {VFW_E_NO_ACCEPTABLE_TYPES, "VFW_E_NO_ACCEPTABLE_TYPES"},
-                  {VFW_E_NOT_COMMITTED, "VFW_E_NOT_COMMITTED"},
-                  {VFW_E_BUFFER_OVERFLOW, "VFW_E_BUFFER_OVERFLOW"},
-                  {VFW_E_WRONG_STATE, "VFW_E_WRONG_STATE"},
-                  {VFW_E_NOT_IN_GRAPH, "VFW_E_NOT_IN_GRAPH"}};
     char hex[16];
     Orvik::Core::FormatClassic(hex, sizeof hex, "0x%08X", static_cast<unsigned>(result));
-    for (const auto& entry : kNames) {
-        if (entry.code == result)
-            return std::string(entry.name) + " (" + hex + ")";
-    }
-    return hex;
+    if (const SResultCodeText* known = FindResultCodeText(result))
+        return std::string(known->name) + " (" + known->meaning + ")";
+    return std::string(FAILED(result) ? "failure code " : "success code ") + hex + " (unknown to the host)";
 }
 
 } // namespace SondrelHost

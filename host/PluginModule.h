@@ -42,7 +42,8 @@ private:
 // The registry's class-identifier text "{XXXXXXXX-...}" in 8-bit characters.
 std::string ClassIdText(REFCLSID clsid);
 
-// A result code as text: its name when it is one the plug-in reports, and its hexadecimal value.
+// A result code as a person reads it: "NAME (meaning)" from the platform's table of result codes,
+// or, for a code outside it, whether it reports a failure, with its value.
 std::string ResultText(HRESULT result);
 
 } // namespace SondrelHost

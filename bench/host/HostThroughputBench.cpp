@@ -1,6 +1,8 @@
 // Throughput of the host program on a long file: the whole run (module load and registration,
 // graph, streaming the file through the filter block by block, the tail, the report) on a minute
-// of 16-bit stereo at 44.1 kHz, in samples per second and as a multiple of real time.
+// of 16-bit stereo at 44.1 kHz, in samples per second and as a multiple of real time; and what
+// keeping the loudest spectrum (the curves read at every publication) costs over reading them
+// once at the end.
 #include "AudioFile.h"
 #include "HostRun.h"
 #include "SignalSource.h"
@@ -55,12 +57,17 @@ public:
     std::string input;
 };
 
-void HostRunOnLongFile(benchmark::State& state) {
+CScratch& Scratch() {
     static CScratch scratch;
+    return scratch;
+}
+
+void RunOnLongFile(benchmark::State& state, int blockFrames, SondrelHost::EPeakSource peakSource) {
     SondrelHost::SHostOptions options;
-    options.inputFile = scratch.input;
-    options.registryFolder = scratch.folder;
-    options.blockFrames = static_cast<int>(state.range(0));
+    options.inputFile = Scratch().input;
+    options.registryFolder = Scratch().folder;
+    options.blockFrames = blockFrames;
+    options.peakSource = peakSource;
     options.progress = false;
     std::FILE* sink = std::fopen("/dev/null", "w");
     for (auto _ : state) {
@@ -74,7 +81,17 @@ void HostRunOnLongFile(benchmark::State& state) {
     state.counters["samples/s"] = benchmark::Counter(2.0 * frames, benchmark::Counter::kIsRate);
     state.counters["x_realtime"] = benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
 }
+void HostRunOnLongFile(benchmark::State& state) {
+    RunOnLongFile(state, static_cast<int>(state.range(0)), SondrelHost::EPeakSource::Loudest);
+}
 BENCHMARK(HostRunOnLongFile)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 0: the peaks from the instant curve at the end of the input; 1: from the loudest levels.
+void HostRunPeaksFrom(benchmark::State& state) {
+    RunOnLongFile(state, 1024,
+                  state.range(0) == 0 ? SondrelHost::EPeakSource::Instant : SondrelHost::EPeakSource::Loudest);
+}
+BENCHMARK(HostRunPeaksFrom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

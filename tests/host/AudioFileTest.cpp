@@ -1,5 +1,7 @@
-// Tests of the host's audio files: every supported container and encoding round-trips bit for
-// bit through the plug-in's byte layout, and other encodings are refused with the reason.
+// Tests of the host's audio files: the encodings the plug-in takes round-trip bit for bit
+// through its byte layout, every other encoding is decoded to float, 24-bit PCM goes back from
+// float exactly, and the delivered audio keeps the input's format only when it converts back.
+#include "AudioEncoding.h"
 #include "AudioFile.h"
 
 #include "Support/FileSizeLimit.h"
@@ -8,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <sys/stat.h>
@@ -99,46 +104,180 @@ TEST(AudioFileTest, EverySupportedFormatRoundTripsBitForBit) {
     }
 }
 
-TEST(AudioFileTest, RefusesOtherEncodingsByName) {
+constexpr double kPi = 3.14159265358979323846;
+
+// A file of `frames` frames of a 1 kHz sine at half scale in every channel, written from floats.
+std::string WriteSine(OrvikTest::CTemporaryFolder& folder, const char* name, int fileFormat, int channels, int rate,
+                      int frames) {
+    const std::string path = folder.File(name);
+    SF_INFO info{};
+    info.format = fileFormat;
+    info.channels = channels;
+    info.samplerate = rate;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples;
+    for (int i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(0.5f * static_cast<float>(std::sin(2.0 * kPi * 1000.0 * i / rate)));
+    }
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+    return path;
+}
+
+TEST(AudioFileTest, EveryOtherEncodingIsDecodedToFloat) {
     OrvikTest::CTemporaryFolder folder;
+    // Lossless encodings read back within their quantisation step; the lossy ones within what a
+    // codec changes of a plain sine.
     const struct {
         const char* name;
         int fileFormat;
-        const char* reason;
+        double tolerance;
     } cases[] = {
-        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, "24-bit PCM"},
-        {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, "32-bit PCM"},
-        {"f64.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, "64-bit float"},
+        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1e-6},
+        {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1e-6},
+        {"f64.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1e-7},
+        {"s24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1e-6},
+        {"alaw.wav", SF_FORMAT_WAV | SF_FORMAT_ALAW, 0.02},
+        {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.1},
+        {"opus.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.1},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const std::string path = folder.File(testCase.name);
+        const int frames = 9600;
+        const std::string path = WriteSine(folder, testCase.name, testCase.fileFormat, 2, 48000, frames);
+        CAudioFileReader reader;
+        std::string error;
+        ASSERT_TRUE(reader.Open(path, error)) << error;
+        EXPECT_TRUE(reader.IsDecoded());
+        EXPECT_EQ(reader.GetSampleFormat(), ESampleFormat::Float32);
+        EXPECT_EQ(reader.GetFileFormat(), testCase.fileFormat);
+        std::vector<float> read(static_cast<std::size_t>(2 * reader.GetFrames()));
+        ASSERT_EQ(reader.Read(reinterpret_cast<BYTE*>(read.data()), reader.GetFrames()), reader.GetFrames());
+        // Codecs may add a little delay; the level of the middle of the file tells the signal.
+        double peak = 0.0;
+        for (std::size_t i = read.size() / 4; i < read.size() * 3 / 4; ++i)
+            peak = std::max(peak, static_cast<double>(std::fabs(read[i])));
+        EXPECT_NEAR(peak, 0.5, testCase.tolerance + 1e-3);
+        if (testCase.tolerance < 1e-3) {
+            for (std::size_t i = 0; i < read.size(); i += 2)
+                ASSERT_NEAR(read[i], 0.5 * std::sin(2.0 * kPi * 1000.0 * static_cast<double>(i / 2) / 48000),
+                            testCase.tolerance)
+                    << i;
+        }
+    }
+}
+
+TEST(AudioFileTest, TwentyFourBitSamplesGoBackExactlyFromFloat) {
+    OrvikTest::CTemporaryFolder folder;
+    // Every edge of the range and a spread of values between, as libsndfile's left-aligned ints.
+    std::vector<int> values = {-8388608, -8388607, -1, 0, 1, 8388606, 8388607, 4194304, -4194305};
+    for (int i = 0; i < 4000; ++i)
+        values.push_back(static_cast<int>(static_cast<long long>(i) * 2097143 % 16777216) - 8388608);
+    if (values.size() % 2 != 0)
+        values.push_back(0);
+    std::vector<int> leftAligned;
+    for (const int value : values)
+        leftAligned.push_back(static_cast<int>(static_cast<unsigned>(value) << 8));
+    const int frames = static_cast<int>(values.size() / 2);
+    for (const int container : {SF_FORMAT_WAV, SF_FORMAT_FLAC, SF_FORMAT_AIFF}) {
+        SCOPED_TRACE(container);
+        const std::string input = folder.File("in" + std::to_string(container));
+        const std::string output = folder.File("out" + std::to_string(container));
         SF_INFO info{};
-        info.format = testCase.fileFormat;
+        info.format = container | SF_FORMAT_PCM_24;
         info.channels = 2;
         info.samplerate = 44100;
-        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        SNDFILE* file = sf_open(input.c_str(), SFM_WRITE, &info);
         ASSERT_NE(file, nullptr);
-        const short silence[4] = {};
-        sf_writef_short(file, silence, 2);
+        sf_writef_int(file, leftAligned.data(), frames);
         sf_close(file);
 
         CAudioFileReader reader;
         std::string error;
-        EXPECT_FALSE(reader.Open(path, error));
-        EXPECT_NE(error.find(testCase.reason), std::string::npos) << error;
+        ASSERT_TRUE(reader.Open(input, error)) << error;
+        std::vector<BYTE> bytes(values.size() * sizeof(float));
+        ASSERT_EQ(reader.Read(bytes.data(), frames), frames);
+        CAudioFileWriter writer;
+        ASSERT_TRUE(writer.Create(output, reader.GetFileFormat(), ESampleFormat::Float32, 2, 44100, error)) << error;
+        ASSERT_TRUE(writer.Write(bytes.data(), frames, error)) << error;
+        ASSERT_TRUE(writer.Commit(error)) << error;
+
+        SF_INFO outInfo{};
+        file = sf_open(output.c_str(), SFM_READ, &outInfo);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(outInfo.format, info.format);
+        std::vector<int> back(leftAligned.size());
+        EXPECT_EQ(sf_readf_int(file, back.data(), frames), frames);
+        sf_close(file);
+        EXPECT_EQ(back, leftAligned);
     }
+}
+
+TEST(AudioFileTest, TheDeliveredAudioKeepsTheInputsFormatOnlyWhenItConvertsBackExactly) {
+    const struct {
+        int input;
+        ESampleFormat streamed;
+        int expected;
+        bool isInputFormat;
+    } cases[] = {
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, ESampleFormat::Pcm16, SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ESampleFormat::Float32, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_24, ESampleFormat::Float32, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, true},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_32, ESampleFormat::Float32, SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+        {SF_FORMAT_WAV | SF_FORMAT_DOUBLE, ESampleFormat::Float32, SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+        {SF_FORMAT_OGG | SF_FORMAT_VORBIS, ESampleFormat::Float32, SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+        {SF_FORMAT_WAV | SF_FORMAT_ALAW, ESampleFormat::Float32, SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.input);
+        const SondrelHost::SDeliveredFileFormat chosen =
+            SondrelHost::ChooseDeliveredFileFormat(testCase.input, testCase.streamed, 2, 44100);
+        EXPECT_EQ(chosen.fileFormat, testCase.expected);
+        EXPECT_EQ(chosen.isInputFormat, testCase.isInputFormat);
+    }
+    EXPECT_EQ(SondrelHost::DescribeDeliveredFileFormat({SF_FORMAT_WAV | SF_FORMAT_FLOAT, false, false},
+                                                       SF_FORMAT_OGG | SF_FORMAT_VORBIS, true),
+              "as 32-bit float WAV, as the delivered samples do not convert back to Ogg Vorbis exactly");
+    EXPECT_EQ(SondrelHost::DescribeDeliveredFileFormat({SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true, true},
+                                                       SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true),
+              "in the input's format (FLAC, 24-bit PCM)");
 }
 
 TEST(AudioFileTest, MissingAndMalformedFilesAreReported) {
     OrvikTest::CTemporaryFolder folder;
     std::ofstream(folder.File("text.wav")) << "not a sound file";
-    for (const std::string& path : {folder.File("absent.wav"), folder.File("text.wav")}) {
-        SCOPED_TRACE(path);
+    const std::string absent = folder.File("absent.wav");
+    const std::string text = folder.File("text.wav");
+    const std::string empty = folder.File("empty.wav");
+    std::ofstream{empty};
+    // An AIFF file whose header states a rate of 0 Hz (its 80-bit rate cleared).
+    const std::string rateless = WriteSine(folder, "rateless.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 8000, 100);
+    {
+        std::fstream file(rateless, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const std::size_t comm = bytes.find("COMM");
+        ASSERT_NE(comm, std::string::npos);
+        file.clear();
+        file.seekp(static_cast<std::streamoff>(comm + 8 + 8));
+        file.write(std::string(10, '\0').data(), 10);
+    }
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {absent, "cannot open '" + absent + "': No such file or directory"},
+        {text, "cannot read '" + text + "': it is not an audio file in a format the host knows"},
+        {empty, "'" + empty + "' is empty, not an audio file"},
+        {rateless, "'" + rateless + "' has an invalid sample rate (0 Hz)"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.path);
         CAudioFileReader reader;
         std::string error;
-        EXPECT_FALSE(reader.Open(path, error));
-        EXPECT_NE(error.find("cannot read '" + path + "'"), std::string::npos) << error;
+        EXPECT_FALSE(reader.Open(testCase.path, error));
+        EXPECT_EQ(error, testCase.reason);
     }
 }
 

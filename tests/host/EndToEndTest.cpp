@@ -1,7 +1,8 @@
 // End-to-end tests of the host program with the plug-in module: a bin-centred tone streamed from
-// a file shows its peak at its frequency and level, the audio delivered for the input's frames is
-// the input bit for bit and the tail after it is silence; parameters, envelopes and state files
-// change what the analyzer measures; a format the filter refuses fails the run.
+// a file of any encoding shows its peak at its frequency and level, the audio delivered for the
+// input's frames is the input bit for bit and the tail after it is silence; parameters, envelopes
+// and state files change what the analyzer measures; a format the filter refuses fails the run;
+// every failure and warning names its problem.
 #include "AudioFile.h"
 #include "GraphSession.h"
 #include "HostProgramRun.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,13 +49,15 @@ protected:
         return HostTest::RunHostProgram(arguments);
     }
 
-    // A tone file of `seconds` at the test rate in the given encoding and channel count.
-    std::string WriteTone(const std::string& name, int fileFormat, int channels, double seconds = 1.0) {
+    // A file of `seconds` at the test rate in the given encoding and channel count: the tone for
+    // its first `toneSeconds` (all of it when negative), then silence.
+    std::string WriteTone(const std::string& name, int fileFormat, int channels, double seconds = 1.0,
+                          double toneSeconds = -1.0) {
         const std::string path = m_folder.File(name);
         SondrelHost::CSignalGenerator tone(kRate, {{kToneHz, kToneDb}}, -999.0);
         const int frames = static_cast<int>(seconds * kRate);
-        std::vector<float> stereo(static_cast<std::size_t>(2 * frames));
-        tone.Generate(stereo.data(), frames);
+        std::vector<float> stereo(static_cast<std::size_t>(2 * frames), 0.0f);
+        tone.Generate(stereo.data(), toneSeconds < 0.0 ? frames : static_cast<int>(toneSeconds * kRate));
         SF_INFO info{};
         info.format = fileFormat;
         info.channels = channels;
@@ -80,9 +86,9 @@ protected:
         return bytes;
     }
 
-    // The first peak line under "Peaks of <curve>:".
+    // The first peak line under "Peaks of <curve>..., <source>:".
     static bool FirstPeak(const std::string& report, const std::string& curve, double& frequency, double& level) {
-        const std::size_t heading = report.find("Peaks of " + curve + ":\n");
+        const std::size_t heading = report.find("Peaks of " + curve);
         if (heading == std::string::npos)
             return false;
         std::istringstream line(report.substr(report.find('\n', heading) + 1));
@@ -92,7 +98,7 @@ protected:
     }
 
     // Runs the built-in 1 kHz tone (1 s, no noise) with `extra` arguments and reads the first peak
-    // of channel 1's instant spectrum.
+    // of channel 1's spectrum (by default the loudest each frequency was over the input).
     void RunToneAndReadFirstPeak(const std::vector<std::string>& extra, double& frequency, double& level) {
         std::vector<std::string> arguments = {"--tone", "1000@-6", "--noise", "-999", "--seconds", "1"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -105,16 +111,28 @@ protected:
 };
 
 TEST_F(EndToEndTest, ToneFilesPeakAtTheirFrequencyAndComeBackBitForBit) {
+    // Encodings the plug-in does not take are decoded to float; what was delivered goes back in
+    // the input's format when it converts back exactly, else as float WAV.
+    constexpr int kFloatWave = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     const struct {
         const char* name;
         int fileFormat;
         int channels;
+        const char* encoding; // as the "Input:" line names it
+        int outFileFormat;
+        double levelTolerance;
     } cases[] = {
-        {"tone16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
-        {"tone8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2},
-        {"tonef.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2},
-        {"tone16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
-        {"mono16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1},
+        {"tone16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, "16-bit PCM", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.05},
+        {"tone8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, "8-bit PCM", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 0.05},
+        {"tonef.wav", kFloatWave, 2, "32-bit float", kFloatWave, 0.05},
+        {"tone16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, "16-bit PCM", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.05},
+        {"mono16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, "16-bit PCM", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 0.05},
+        {"tone24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, "24-bit PCM, streamed as 32-bit float",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0.05},
+        {"tone24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, "24-bit PCM, streamed as 32-bit float",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 0.05},
+        {"tone32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, "32-bit PCM, streamed as 32-bit float", kFloatWave, 0.05},
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, "Ogg Vorbis, streamed as 32-bit float", kFloatWave, 0.2},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -129,9 +147,13 @@ TEST_F(EndToEndTest, ToneFilesPeakAtTheirFrequencyAndComeBackBitForBit) {
             ASSERT_TRUE(FirstPeak(run.out, curve, frequency, level)) << run.out;
             EXPECT_NEAR(frequency, kToneHz, 0.1) << curve;
             // 8-bit samples carry the tone with their quantisation noise, which changes nothing
-            // at this level.
-            EXPECT_NEAR(level, kToneDb + kAnalyzerGainDb, 0.05) << curve;
+            // at this level; a lossy codec changes its level a little.
+            EXPECT_NEAR(level, kToneDb + kAnalyzerGainDb, testCase.levelTolerance) << curve;
         }
+        EXPECT_NE(run.out.find(std::string(testCase.channels == 1 ? " channel of " : " channels of ") +
+                               testCase.encoding + ", 32000 frames"),
+                  std::string::npos)
+            << run.out;
         EXPECT_NE(run.out.find("Delivered: 32000 frames for the input, then a tail of "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(" frames (silent)\n"), std::string::npos) << run.out;
         EXPECT_EQ(run.err.find("mono") != std::string::npos, testCase.channels == 1) << run.err;
@@ -145,6 +167,54 @@ TEST_F(EndToEndTest, ToneFilesPeakAtTheirFrequencyAndComeBackBitForBit) {
         EXPECT_EQ(outputChannels, inputChannels);
         EXPECT_EQ(outputFormat, inputFormat);
         EXPECT_TRUE(delivered == written);
+        SF_INFO info{};
+        sf_close(sf_open(output.c_str(), SFM_READ, &info));
+        EXPECT_EQ(info.format, testCase.outFileFormat);
+        EXPECT_NE(run.out.find(testCase.outFileFormat == testCase.fileFormat ? "', in the input's format ("
+                                                                              : "', as 32-bit float WAV, as the "),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
+TEST_F(EndToEndTest, PeaksDescribeTheWholeInputAndNeverTheEndsOfTheRange) {
+    // A tone that stops after 0.3 s of a 1 s file: the loudest levels keep it, the instant curve
+    // at the end of the input has fallen far below it.
+    const std::string path = WriteTone("stops.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 1.0, 0.3);
+    double frequency = 0.0;
+    double level = 0.0;
+    const HostTest::SProgramRun loudest = RunHost({path});
+    ASSERT_EQ(loudest.exitCode, SondrelHost::kExitSuccess) << loudest.err;
+    ASSERT_TRUE(FirstPeak(loudest.out, "Instant Spectrum(1), the loudest", frequency, level)) << loudest.out;
+    EXPECT_NEAR(frequency, kToneHz, 0.1);
+    EXPECT_NEAR(level, kToneDb + kAnalyzerGainDb, 0.05);
+    const HostTest::SProgramRun instant = RunHost({path, "--peaks-from", "instant"});
+    ASSERT_EQ(instant.exitCode, SondrelHost::kExitSuccess) << instant.err;
+    if (FirstPeak(instant.out, "Instant Spectrum(1) at the end", frequency, level)) {
+        EXPECT_LT(level, kToneDb + kAnalyzerGainDb - 20.0) << instant.out;
+    }
+
+    // Noise far above a faint tone: whatever peaks it shows lie inside the range, never at its
+    // first point (10 Hz) or its last, and apart from each other.
+    const HostTest::SProgramRun noise =
+        RunHost({"--tone", "1000@-90", "--noise", "-20", "--seconds", "0.5", "--peaks", "20"});
+    ASSERT_EQ(noise.exitCode, SondrelHost::kExitSuccess) << noise.err;
+    std::istringstream lines(noise.out.substr(noise.out.find("Peaks of Instant Spectrum(1)")));
+    std::string line;
+    std::getline(lines, line);
+    std::vector<double> frequencies;
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        std::istringstream fields(line);
+        double hz = 0.0;
+        fields >> hz;
+        frequencies.push_back(hz);
+    }
+    ASSERT_EQ(frequencies.size(), 20u) << noise.out;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+        EXPECT_GT(frequencies[i], 11.0) << noise.out;
+        EXPECT_LT(frequencies[i], 15999.0) << noise.out;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GT(std::fabs(frequencies[i] - frequencies[j]), 3 * 62.5) << noise.out;
     }
 }
 
@@ -303,6 +373,8 @@ TEST_F(EndToEndTest, AnUnknownParameterNamesTheKnownOnes) {
 TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
     // "Offset" spans -40 to 40 dB: controller value 127 gives 40, 0 gives -40. A change on another
     // channel or controller than the mapping's changes nothing.
+    // The peaks are read from the instant spectrum at the end of the input: what the controller
+    // left the parameter at.
     const double base = kToneDb + kAnalyzerGainDb;
     const struct {
         const char* what;
@@ -322,7 +394,9 @@ TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
         SCOPED_TRACE(testCase.what);
         double frequency = 0.0;
         double level = 0.0;
-        RunToneAndReadFirstPeak(testCase.arguments, frequency, level);
+        std::vector<std::string> arguments = testCase.arguments;
+        arguments.insert(arguments.end(), {"--peaks-from", "instant"});
+        RunToneAndReadFirstPeak(arguments, frequency, level);
         if (HasFatalFailure())
             return;
         EXPECT_NEAR(level, testCase.expected, 0.05);
@@ -382,7 +456,201 @@ TEST_F(EndToEndTest, AnEmptyFileStillRunsTheTail) {
     const HostTest::SProgramRun run = RunHost({path, "--out", m_folder.File("out.wav")});
     ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
     EXPECT_NE(run.out.find("Delivered: 0 frames for the input"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Peaks of Instant Spectrum(1):\n  none above the floor\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Peaks of Instant Spectrum(1), the loudest each frequency was over the input:\n"
+                           "  none above the floor\n"),
+              std::string::npos)
+        << run.out;
+}
+
+// A file system of a few kilobytes mounted in a folder and filled up, for writes that meet a full
+// disk; not available where the tests may not mount (then IsMounted is false).
+class CFullDisk {
+public:
+    explicit CFullDisk(const std::string& folder) : m_folder(folder) {
+        mkdir(folder.c_str(), 0700);
+        m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!m_mounted)
+            return;
+        std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+        const std::vector<char> chunk(4096, 'x');
+        while (filler != nullptr && std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size() &&
+               std::fflush(filler) == 0) {
+        }
+        while (filler != nullptr && std::fputc('x', filler) != EOF && std::fflush(filler) == 0) {
+        }
+        if (filler != nullptr)
+            std::fclose(filler);
+    }
+    ~CFullDisk() {
+        if (m_mounted)
+            umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    CFullDisk(const CFullDisk&) = delete;
+    CFullDisk& operator=(const CFullDisk&) = delete;
+
+    bool IsMounted() const { return m_mounted; }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+};
+
+// A WAV file of two channels whose header states `formatTag` and `rate`, with a few bytes of data.
+void WriteWaveHeader(const std::string& path, std::uint16_t formatTag, std::uint32_t rate) {
+    std::vector<unsigned char> bytes;
+    const auto put = [&bytes](std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    const auto tag = [&bytes](const char* id) { bytes.insert(bytes.end(), id, id + 4); };
+    tag("RIFF");
+    put(4 + 26 + 16, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(18, 4);
+    put(formatTag, 2);
+    put(2, 2);
+    put(rate, 4);
+    put(rate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    put(0, 2);
+    tag("data");
+    put(8, 4);
+    put(0, 4);
+    put(0, 4);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<BYTE> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(EndToEndTest, EveryFailureAndWarningNamesItsProblem) {
+    // (Inputs that fail before the module loads, as too many channels, are HostRunTest's.)
+    // A state of the plug-in, and damaged copies of it: the 24-byte version block, then the
+    // 4-byte length of the settings text, then the text.
+    const std::string saved = m_folder.File("saved.state");
+    ASSERT_EQ(RunHost({"--seconds", "0.05", "--save-state", saved}).exitCode, SondrelHost::kExitSuccess);
+    const std::vector<BYTE> state = ReadBytes(saved);
+    ASSERT_GT(state.size(), 40u);
+    const std::string truncated = m_folder.File("truncated.state");
+    WriteBytes(truncated, std::vector<BYTE>(state.begin(), state.end() - 10));
+    const std::size_t announced = state.size() - 28;
+    const std::string foreign = m_folder.File("foreign.state");
+    std::vector<BYTE> foreignBytes(state.begin(), state.begin() + 24);
+    for (const char byte : {'\5', '\0', '\0', '\0', 'a', 'b', 'c', 'd', '\0'})
+        foreignBytes.push_back(static_cast<BYTE>(byte));
+    WriteBytes(foreign, foreignBytes);
+    const std::string unversioned = m_folder.File("unversioned.state");
+    WriteBytes(unversioned, std::vector<BYTE>(10, 'x'));
+    const std::string empty = m_folder.File("empty.state");
+    WriteBytes(empty, {});
+
+    const std::string missing = m_folder.File("missing.wav");
+    const std::string folder = m_folder.File("sounds.wav");
+    mkdir(folder.c_str(), 0700);
+    const std::string rateZero = m_folder.File("rate0.wav");
+    WriteWaveHeader(rateZero, 1, 0);
+    const std::string rateHuge = m_folder.File("rate3g.wav");
+    WriteWaveHeader(rateHuge, 1, 3000000000u);
+    const std::string wma = m_folder.File("wma.wav");
+    WriteWaveHeader(wma, 0x0161, 44100);
+    const std::string unknown = m_folder.File("unknown.wav");
+    WriteWaveHeader(unknown, 0x1234, 44100);
+    const std::string noFolder = m_folder.File("no-such-folder/file");
+    const std::string full = m_folder.File("full");
+    const CFullDisk disk(full);
+
+    const std::vector<std::string> shortRun = {"--seconds", "0.05"};
+    const auto with = [&shortRun](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), shortRun.begin(), shortRun.end());
+        return arguments;
+    };
+    struct SCase {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    std::vector<SCase> cases = {
+        {{missing}, 1, "sondrel-host: cannot open '" + missing + "': No such file or directory\n"},
+        {{folder}, 1, "sondrel-host: '" + folder + "' is a folder, not an audio file\n"},
+        {{rateZero}, 1, "sondrel-host: '" + rateZero + "' has an invalid sample rate (0 Hz)\n"},
+        {{rateHuge}, 1, "sondrel-host: '" + rateHuge + "' has an invalid sample rate (3000000000 Hz)\n"},
+        {{wma}, 1,
+         "sondrel-host: '" + wma +
+             "' holds Windows Media Audio (WAV format tag 0x0161), an encoding the host cannot decode\n"},
+        {{unknown}, 1,
+         "sondrel-host: '" + unknown +
+             "' holds audio in an encoding the host does not know (WAV format tag 0x1234) and cannot decode\n"},
+        {with({"--param", "Precision=99"}), 0,
+         "sondrel-host: warning: Precision 99 is outside 1 \u2026 10; the plug-in uses 10\n"},
+        {with({"--param", "Offset=-55.5"}), 0,
+         "sondrel-host: warning: Offset -55.5 is outside -40 \u2026 40; the plug-in uses -40\n"},
+        {with({"--load-state", foreign}), 1,
+         "sondrel-host: '" + foreign + "': the filter refused the state: E_FAIL: not a saved state of this plug-in\n"},
+        {with({"--load-state", unversioned}), 1,
+         "sondrel-host: '" + unversioned +
+             "': the filter refused the state: VFW_E_INVALID_FILE_FORMAT (the data is not in a valid format)\n"},
+        {with({"--load-state", empty}), 1, "sondrel-host: '" + empty + "' is empty\n"},
+        {with({"--load-state", folder}), 1, "sondrel-host: '" + folder + "' is a folder, not a saved state\n"},
+        {with({"--load-state", truncated}), 0,
+         "sondrel-host: warning: '" + truncated + "' is truncated: its length field announces " +
+             std::to_string(announced) + " bytes of settings but only " + std::to_string(announced - 10) +
+             " follow; the plug-in applied none of them and kept its current settings\n"},
+        {with({"--csv", noFolder}), 1, "sondrel-host: cannot write '" + noFolder + "': No such file or directory\n"},
+        {with({"--save-state", noFolder}), 1,
+         "sondrel-host: cannot write '" + noFolder + "': No such file or directory\n"},
+        {with({"--csv", folder}), 1, "sondrel-host: cannot write '" + folder + "': Is a directory\n"},
+    };
+    if (disk.IsMounted()) {
+        cases.push_back({with({"--csv", full + "/curves.csv"}), 1,
+                         "sondrel-host: cannot write '" + full + "/curves.csv': No space left on device\n"});
+        cases.push_back({with({"--save-state", full + "/saved.state"}), 1,
+                         "sondrel-host: cannot write '" + full + "/saved.state': No space left on device\n"});
+    }
+    for (const SCase& testCase : cases) {
+        SCOPED_TRACE(testCase.message);
+        const HostTest::SProgramRun run = RunHost(testCase.arguments);
+        EXPECT_EQ(run.exitCode, testCase.exitCode);
+        EXPECT_NE(run.err.find(testCase.message), std::string::npos) << run.err;
+        // No bare hexadecimal result code stands in any message.
+        EXPECT_EQ(run.err.find("(0x"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.empty(), testCase.exitCode != 0) << run.out;
+    }
+}
+
+TEST_F(EndToEndTest, TheReportSaysWhatTheSpectraCover) {
+    const struct {
+        const char* rate;
+        const char* line;
+    } cases[] = {
+        {"96000", "Analysed: 10 Hz to 22 kHz; the input reaches 48 kHz: nothing above 22 kHz is analysed\n"},
+        {"44100", "Analysed: 10 Hz to 22 kHz; the input reaches 22.05 kHz: nothing above 22 kHz is analysed\n"},
+        {"32000", "Analysed: 10 Hz to 16 kHz\n"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.rate);
+        // A tone above the analysed range shows nothing.
+        const HostTest::SProgramRun run =
+            RunHost({"--rate", testCase.rate, "--seconds", "0.2", "--tone", "15500@-6", "--noise", "-999"});
+        ASSERT_EQ(run.exitCode, SondrelHost::kExitSuccess) << run.err;
+        EXPECT_NE(run.out.find(testCase.line), std::string::npos) << run.out;
+    }
+    const HostTest::SProgramRun high =
+        RunHost({"--rate", "96000", "--seconds", "0.2", "--tone", "30000@-6", "--noise", "-999"});
+    ASSERT_EQ(high.exitCode, SondrelHost::kExitSuccess) << high.err;
+    EXPECT_NE(high.out.find("Peaks of Instant Spectrum(1), the loudest each frequency was over the input:\n"
+                            "  none above the floor\n"),
+              std::string::npos)
+        << high.out;
 }
 
 } // namespace

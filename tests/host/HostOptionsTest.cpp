@@ -29,6 +29,7 @@ TEST(HostOptionsTest, DefaultsAnalyseTheBuiltInSignal) {
     EXPECT_EQ(options.tones[0].frequency, 1000.0);
     EXPECT_EQ(options.tones[0].levelDb, -6.0);
     EXPECT_FALSE(options.forceRegistration);
+    EXPECT_EQ(options.peakSource, SondrelHost::EPeakSource::Loudest);
 }
 
 TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
@@ -37,7 +38,8 @@ TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
     ASSERT_EQ(Parse({"in.wav", "--block=256", "--param", "Precision=7", "--param=Offset=-3.5", "--csv", "c.csv",
                      "--save-state", "s.bin", "--load-state=l.bin", "--out", "o.wav", "--module", "m.so",
                      "--registry", "reg", "--peaks", "5", "--envelope", "Slope=0.5:1.5:-2:2:square",
-                     "--midi-map", "Speed=3:74", "--midi-cc", "3:74:127@0.25", "--no-progress", "--register"},
+                     "--midi-map", "Speed=3:74", "--midi-cc", "3:74:127@0.25", "--no-progress", "--register",
+                     "--peaks-from=max"},
                     options, error),
               EParseOutcome::Run)
         << error;
@@ -55,6 +57,7 @@ TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.modulePath, "m.so");
     EXPECT_EQ(options.registryFolder, "reg");
     EXPECT_EQ(options.peaksPerChannel, 5);
+    EXPECT_EQ(options.peakSource, SondrelHost::EPeakSource::Max);
     ASSERT_EQ(options.envelopes.size(), 1u);
     EXPECT_EQ(options.envelopes[0].name, "Slope");
     EXPECT_EQ(options.envelopes[0].startSeconds, 0.5);
@@ -134,6 +137,7 @@ TEST(HostOptionsTest, RefusesWrongCommandLinesWithTheReason) {
         {{"--midi-cc", "1:1:1"}, "--midi-cc"},
         {{"--midi-cc", "1:1:1@-1"}, "--midi-cc"},
         {{"--peaks", "101"}, "--peaks"},
+        {{"--peaks-from", "loud"}, "for --peaks-from: one of loudest, instant, max, average"},
         {{"--csv="}, "--csv"},
     };
     for (const auto& testCase : cases) {
@@ -149,9 +153,16 @@ TEST(HostOptionsTest, UsageExplainsEveryOption) {
     const std::string usage = SondrelHost::HostUsageText("sondrel-host");
     for (const char* option : {"--rate", "--seconds", "--tone", "--noise", "--module", "--registry", "--param",
                                "--envelope", "--midi-map", "--midi-cc", "--block", "--load-state", "--peaks", "--csv",
-                               "--save-state", "--out", "--no-progress", "--register", "--version", "--help"}) {
+                               "--save-state", "--out", "--no-progress", "--register", "--version", "--help",
+                               "--peaks-from", "loudest", "instant", "average"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(usage.find(option), std::string::npos);
+    }
+    // What the spectra cover, and the encodings the host reads.
+    for (const char* text :
+         {"nothing above 22 kHz is analysed", "24- and 32-bit PCM", "Ogg Vorbis", "Opus", "reads low on inputs"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(usage.find(text), std::string::npos);
     }
 }
 

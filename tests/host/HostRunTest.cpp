@@ -65,9 +65,9 @@ TEST(HostRunTest, UnusableInputsAndModulesFailWithTheirReason) {
         std::vector<std::string> arguments;
         std::string reason;
     } cases[] = {
-        {{missing}, "cannot read '" + missing + "'"},
-        {{text}, "cannot read '" + text + "'"},
-        {{"--load-state", state}, "cannot read '" + state + "'"},
+        {{missing}, "cannot open '" + missing + "': No such file or directory"},
+        {{text}, "cannot read '" + text + "': it is not an audio file in a format the host knows"},
+        {{"--load-state", state}, "cannot read '" + state + "': No such file or directory"},
         {{wide}, "'" + wide + "' has 9 channels; the host streams at most 8"},
         {{"--module", "/nonexistent/module.so", "--registry", folder.Path()},
          "cannot find the plug-in module '/nonexistent/module.so'"},
@@ -143,7 +143,7 @@ TEST(HostRunTest, TheProgramsExitStatusTellsFailureFromMisuse) {
     std::ifstream err(errFile);
     std::string line;
     std::getline(err, line);
-    EXPECT_EQ(line.rfind("sondrel-host: cannot read '" + missing + "'", 0), 0u) << line;
+    EXPECT_EQ(line, "sondrel-host: cannot open '" + missing + "': No such file or directory");
     EXPECT_EQ(RunExecutable({"--no-such-option"}, errFile), SondrelHost::kExitUsage);
     EXPECT_EQ(RunExecutable({"--help"}, errFile), SondrelHost::kExitSuccess);
 }

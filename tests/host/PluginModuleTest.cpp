@@ -47,8 +47,11 @@ TEST(PluginModuleTest, AFileThatIsNoLibraryIsReported) {
 TEST(PluginModuleTest, ClassIdsAndResultsReadAsTheRegistryAndHeadersWriteThem) {
     constexpr CLSID clsid = {0xFADF709B, 0x8D70, 0x4709, {0xA3, 0xDA, 0xA2, 0xEC, 0xBF, 0x88, 0xBF, 0x03}};
     EXPECT_EQ(SondrelHost::ClassIdText(clsid), "{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}");
-    EXPECT_EQ(SondrelHost::ResultText(VFW_E_TYPE_NOT_ACCEPTED), "VFW_E_TYPE_NOT_ACCEPTED (0x8004022A)");
-    EXPECT_EQ(SondrelHost::ResultText(static_cast<HRESULT>(0x80001234)), "0x80001234");
+    EXPECT_EQ(SondrelHost::ResultText(VFW_E_TYPE_NOT_ACCEPTED),
+              "VFW_E_TYPE_NOT_ACCEPTED (the media type is not accepted)");
+    EXPECT_EQ(SondrelHost::ResultText(E_FAIL), "E_FAIL (unspecified failure)");
+    EXPECT_EQ(SondrelHost::ResultText(static_cast<HRESULT>(0x80001234)),
+              "failure code 0x80001234 (unknown to the host)");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tests of the host's reading of spectrum curves: peaks found exactly between grid points, the
-// strongest first, nothing at the floor; the CSV and the printed lines.
+// strongest first, nothing at the floor, at the ends of the range or beside a stronger peak; the
+// loudest levels of several curves; the CSV and the printed lines.
 #include "SpectrumReport.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST(SpectrumReportTest, FindsPeaksAtTheirPointsStrongestFirst) {
     levels[40] = -6.02f; // 1250 Hz
     levels[41] = -20.0f;
     levels[50] = -70.0f; // 1562.5 Hz
-    const std::vector<SPeak> peaks = FindPeaks(Bins(31.25, levels), 10.0, 1900.0, 5);
+    const std::vector<SPeak> peaks = FindPeaks(Bins(31.25, levels), 10.0, 1900.0, 5, 3 * 31.25);
     ASSERT_EQ(peaks.size(), 3u);
     EXPECT_NEAR(peaks[0].frequency, 1250.0, 1e-3);
     EXPECT_NEAR(peaks[0].levelDb, -6.02, 1e-4);
@@ -47,16 +48,70 @@ TEST(SpectrumReportTest, KeepsOnlyTheAskedCountAndNothingAtTheFloor) {
     std::vector<float> levels(64, -200.0f);
     for (int i = 5; i < 60; i += 5)
         levels[static_cast<std::size_t>(i)] = -10.0f - static_cast<float>(i);
-    EXPECT_EQ(FindPeaks(Bins(20.0, levels), 0.0, 1260.0, 2).size(), 2u);
-    EXPECT_EQ(FindPeaks(Bins(20.0, levels), 0.0, 1260.0, 0).size(), 0u);
-    EXPECT_TRUE(FindPeaks(Bins(20.0, std::vector<float>(64, -200.0f)), 0.0, 1260.0, 3).empty());
-    EXPECT_TRUE(FindPeaks(Bins(20.0, levels), 500.0, 500.0, 3).empty());
+    EXPECT_EQ(FindPeaks(Bins(20.0, levels), 0.0, 1260.0, 2, 60.0).size(), 2u);
+    EXPECT_EQ(FindPeaks(Bins(20.0, levels), 0.0, 1260.0, 20, 60.0).size(), 11u);
+    EXPECT_EQ(FindPeaks(Bins(20.0, levels), 0.0, 1260.0, 0, 60.0).size(), 0u);
+    EXPECT_TRUE(FindPeaks(Bins(20.0, std::vector<float>(64, -200.0f)), 0.0, 1260.0, 3, 60.0).empty());
+    EXPECT_TRUE(FindPeaks(Bins(20.0, levels), 500.0, 500.0, 3, 60.0).empty());
 }
 
-TEST(SpectrumReportTest, APeakAtTheRangeEdgeCounts) {
-    const std::vector<SPeak> peaks = FindPeaks([](float x) { return -x / 100.0f; }, 10.0, 20000.0, 1);
-    ASSERT_EQ(peaks.size(), 1u);
-    EXPECT_NEAR(peaks[0].frequency, 10.0, 1e-6);
+TEST(SpectrumReportTest, NeitherTheEndsOfTheRangeNorTheFlankOfAStrongerPeakArePeaks) {
+    // A falling curve, as noise or a low hum reads: its highest point is the first of the range.
+    EXPECT_TRUE(FindPeaks([](float x) { return -x / 100.0f; }, 10.0, 20000.0, 3, 60.0).empty());
+    EXPECT_TRUE(FindPeaks([](float x) { return x / 100.0f - 300.0f; }, 10.0, 20000.0, 3, 60.0).empty());
+    // A ripple two bins beside a peak is part of it; one five bins away is a peak of its own.
+    const struct {
+        std::size_t ripple;
+        std::size_t expected;
+    } cases[] = {{22, 1u}, {25, 2u}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.ripple);
+        std::vector<float> levels(64, -100.0f);
+        levels[20] = -10.0f;
+        levels[testCase.ripple - 1] = -60.0f;
+        levels[testCase.ripple] = -40.0f;
+        const std::vector<SPeak> peaks = FindPeaks(Bins(20.0, levels), 10.0, 1260.0, 5, 60.0);
+        ASSERT_EQ(peaks.size(), testCase.expected);
+        EXPECT_NEAR(peaks[0].frequency, 400.0, 1e-3);
+    }
+}
+
+TEST(SpectrumReportTest, TheLoudestLevelsKeepEachFrequencysHighestAndFindTheirPeaks) {
+    // A tone that fades: its early curve is the loud one, the last one nearly silent.
+    std::vector<float> early(64, -120.0f);
+    early[25] = -6.0f;
+    early[24] = early[26] = -20.0f;
+    std::vector<float> late(64, -130.0f);
+    late[25] = -62.0f;
+    late[40] = -50.0f; // a later, quieter tone
+    SondrelHost::SSampledCurve loudest = SondrelHost::MakeCurveGrid(10.0, 1260.0, -1000.0f);
+    SondrelHost::RaiseToCurve(Bins(20.0, early), loudest);
+    SondrelHost::RaiseToCurve(Bins(20.0, late), loudest);
+    const std::vector<SPeak> peaks = FindPeaks(loudest, 5, 60.0);
+    ASSERT_EQ(peaks.size(), 2u);
+    EXPECT_NEAR(peaks[0].frequency, 500.0, 1e-3);
+    EXPECT_NEAR(peaks[0].levelDb, -6.0, 1e-4);
+    EXPECT_NEAR(peaks[1].frequency, 800.0, 1e-3);
+    EXPECT_NEAR(peaks[1].levelDb, -50.0, 1e-4);
+}
+
+TEST(SpectrumReportTest, TheLoudestLevelsGridHoldsEveryBinCentreWithinItsSizeLimit) {
+    // 62.5 Hz bins over 10 Hz .. 16 kHz: eighths of a bin, from the first multiple above 10 Hz.
+    EXPECT_DOUBLE_EQ(SondrelHost::BinGridStepHz(62.5, 15990.0), 62.5 / 8);
+    const SondrelHost::SSampledCurve grid = SondrelHost::MakeAlignedCurveGrid(10.0, 16000.0, 62.5 / 8, 0.0f);
+    EXPECT_DOUBLE_EQ(grid.lowHz, 15.625);
+    EXPECT_DOUBLE_EQ(grid.FrequencyAt(grid.levels.size() - 1), 16000.0);
+    EXPECT_DOUBLE_EQ(grid.FrequencyAt(126), 1000.0);
+    // Fine bins get fewer points each, never fewer than two.
+    EXPECT_DOUBLE_EQ(SondrelHost::BinGridStepHz(44100.0 / 16384, 21990.0), 44100.0 / 16384 / 2);
+    EXPECT_DOUBLE_EQ(SondrelHost::BinGridStepHz(0.01, 21990.0), 0.005);
+    EXPECT_TRUE(SondrelHost::MakeAlignedCurveGrid(11.0, 14.0, 5.0, 0.0f).levels.empty());
+}
+
+TEST(SpectrumReportTest, TheNeighbourhoodIsOneBinOfTheAnalysisTimesTheBinsAsked) {
+    // "Precision" 5 gives a 512-point transform: 62.5 Hz bins at 32 kHz.
+    EXPECT_DOUBLE_EQ(SondrelHost::AnalysisBinHz(32000.0, 5.0), 62.5);
+    EXPECT_DOUBLE_EQ(SondrelHost::AnalysisBinHz(48000.0, 10.7), 48000.0 / 16384.0);
 }
 
 TEST(SpectrumReportTest, CsvHasOneColumnPerCurveAndOneRowPerHertz) {

@@ -1,4 +1,5 @@
-// The per-thread last-error value of the platform calls and the system error codes they report.
+// The per-thread last-error value of the platform calls and the system error codes they report,
+// and the names and meanings of the platform's result codes.
 // Include "Platform/Win32.h" rather than this file.
 #pragma once
 
@@ -45,3 +46,14 @@ constexpr LONG ERROR_NO_SCROLLBARS = 1447;
 // The last error of the calling thread; each thread has its own, 0 until a call sets it.
 DWORD GetLastError();
 void SetLastError(DWORD errorCode);
+
+// A result code the platform defines: its name and what it means, in a few lower-case words.
+struct SResultCodeText {
+    HRESULT code;
+    const char* name;
+    const char* meaning;
+};
+
+// The entry of `result` in the platform's table of result codes, null for a code it does not
+// define. One table serves every caller that reports a result code to a person.
+const SResultCodeText* FindResultCodeText(HRESULT result);
