@@ -8,16 +8,22 @@
 namespace {
 
 std::atomic<long long> g_allocations{0};
+thread_local long long t_allocations = 0;
+
+void CountAllocation() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
+}
 
 void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    CountAllocation();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    CountAllocation();
     const std::size_t align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
@@ -30,6 +36,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 namespace OrvikTest {
 long long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+long long ThreadAllocationCount() { return t_allocations; }
 } // namespace OrvikTest
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -132,8 +132,8 @@ public:
     // Objects are not compared: every write fires. A clone is made before the old object goes,
     // so writing the held object back is safe.
     void SetValue(const U& object) override {
-        if (!AssignInPlace(object)) {
-            U* copy = object.Clone();
+        U* copy = AssignedOrCloned(m_object, object);
+        if (copy != m_object) {
             delete m_object;
             m_object = copy;
         }
@@ -141,15 +141,6 @@ public:
     }
 
 private:
-    bool AssignInPlace(const U& object) {
-        if (m_object == nullptr)
-            return false;
-        if (&object == m_object)
-            return true;
-        auto* target = dynamic_cast<TIAssign<U>*>(m_object);
-        return target != nullptr && target->AssignFrom(object);
-    }
-
     TEventProvider m_changedEvent;
     U* m_object = nullptr; // owned
 };
