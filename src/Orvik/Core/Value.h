@@ -132,10 +132,13 @@ public:
     // Objects are not compared: every write fires. A clone is made before the old object goes,
     // so writing the held object back is safe.
     void SetValue(const U& object) override {
-        U* copy = AssignedOrCloned(m_object, object);
-        if (copy != m_object) {
+        if (&object != m_object && (m_assign == nullptr || !m_assign->AssignFrom(object))) {
+            U* copy = object.Clone();
             delete m_object;
             m_object = copy;
+            // Looked up once per copy rather than once per write: the cast across the
+            // interfaces costs more than copying a small curve.
+            m_assign = dynamic_cast<TIAssign<U>*>(copy);
         }
         m_changedEvent.Notify();
     }
@@ -143,6 +146,7 @@ public:
 private:
     TEventProvider m_changedEvent;
     U* m_object = nullptr; // owned
+    TIAssign<U>* m_assign = nullptr; // m_object seen as assignable, null when it is not
 };
 
 } // namespace Orvik::Core
