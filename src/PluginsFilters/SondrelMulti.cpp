@@ -34,6 +34,7 @@ struct SChannel {
     }
 
     float operator[](int index) const { return samples[static_cast<std::ptrdiff_t>(index) * stride]; }
+    float operator()(int index) const { return (*this)[index]; }
 };
 
 void CurvesOf(const CSondrelMulti::CAnalyzer& analyzer, const IFunction* (&curves)[kCurvesPerAnalyzer]) {
@@ -139,20 +140,15 @@ void CSondrelMulti::ProcessAudio(const Orvik::Containers::IConstVector<IAudioStr
     // frames in cache for the block.
     switch (m_stereoMode) {
     case kStereoModeStereo:
-        for (int n = 0; n < samplesCount; ++n)
-            m_analyzer1.ProcessSample(left[n]);
-        for (int n = 0; n < samplesCount; ++n)
-            m_analyzer2.ProcessSample(right[n]);
+        m_analyzer1.ProcessSamples(samplesCount, left);
+        m_analyzer2.ProcessSamples(samplesCount, right);
         break;
     case kStereoModeMono:
-        for (int n = 0; n < samplesCount; ++n)
-            m_analyzer1.ProcessSample((left[n] + right[n]) * 0.5f);
+        m_analyzer1.ProcessSamples(samplesCount, [&](int n) { return (left[n] + right[n]) * 0.5f; });
         break;
     case kStereoModeMidSide:
-        for (int n = 0; n < samplesCount; ++n)
-            m_analyzer1.ProcessSample((left[n] + right[n]) * 0.5f);
-        for (int n = 0; n < samplesCount; ++n)
-            m_analyzer2.ProcessSample((right[n] - left[n]) * 0.5f);
+        m_analyzer1.ProcessSamples(samplesCount, [&](int n) { return (left[n] + right[n]) * 0.5f; });
+        m_analyzer2.ProcessSamples(samplesCount, [&](int n) { return (right[n] - left[n]) * 0.5f; });
         break;
     default: // no mode: neither analyzer takes anything
         break;

@@ -8,12 +8,18 @@
 namespace {
 
 std::atomic<long long> g_allocations{0};
+thread_local long long t_allocations = 0;
 // Allocations from this size on fail; the largest size means none does.
 constexpr unsigned long long kNoFailure = ~0ull;
 std::atomic<unsigned long long> g_failingSize{kNoFailure};
 
-void* Allocate(std::size_t size) {
+void CountAllocation() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
+}
+
+void* Allocate(std::size_t size) {
+    CountAllocation();
     if (size >= g_failingSize.load(std::memory_order_relaxed))
         throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size))
@@ -22,7 +28,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    CountAllocation();
     const std::size_t align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
@@ -37,6 +43,7 @@ namespace OrvikTest {
 CAllocationFailure::CAllocationFailure(unsigned long long minimumBytes) { g_failingSize.store(minimumBytes); }
 CAllocationFailure::~CAllocationFailure() { g_failingSize.store(kNoFailure); }
 long long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+long long ThreadAllocationCount() { return t_allocations; }
 } // namespace OrvikTest
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -17,15 +17,21 @@ public:
 
 // Allocations made through operator new by any thread since the process started.
 long long AllocationCount();
+// Allocations made through operator new by the calling thread since it started.
+long long ThreadAllocationCount();
 
-// The allocations made since construction.
-class CAllocationCounter {
+// The allocations that `Source` counts since construction: CAllocationCounter those of every
+// thread, CThreadAllocationCounter those of the constructing thread (read it on that thread).
+template <long long (*Source)()> class TAllocationCounter {
 public:
-    CAllocationCounter() : m_start(AllocationCount()) {}
-    long long Count() const { return AllocationCount() - m_start; }
+    TAllocationCounter() : m_start(Source()) {}
+    long long Count() const { return Source() - m_start; }
 
 private:
     long long m_start;
 };
+
+using CAllocationCounter = TAllocationCounter<AllocationCount>;
+using CThreadAllocationCounter = TAllocationCounter<ThreadAllocationCount>;
 
 } // namespace OrvikTest

@@ -15,4 +15,26 @@ public:
     virtual ~TIAssign() = default;
 };
 
+// Brings `held` (an object the caller owns, or null) to the state of `source`: in place when it
+// can take it (TIAssign, same class, or `source` itself), and then returns `held`; otherwise
+// returns a new clone of `source`, which the caller puts in place of `held` (deleting `held`).
+template <class I> I* AssignedOrCloned(I* held, const I& source) {
+    if (held == &source)
+        return held;
+    if (auto* target = dynamic_cast<TIAssign<I>*>(held); target != nullptr && target->AssignFrom(source))
+        return held;
+    return source.Clone();
+}
+
+// An owned member (never a const object: its owner made it by cloning or reading) takes the
+// state of `source`, in place or as a clone that replaces it.
+template <class I> void AssignOwnedMember(const I*& member, const I& source) {
+    I* held = const_cast<I*>(member);
+    I* result = AssignedOrCloned(held, source);
+    if (result != held) {
+        delete held;
+        member = result;
+    }
+}
+
 } // namespace Orvik::Core

@@ -132,26 +132,21 @@ public:
     // Objects are not compared: every write fires. A clone is made before the old object goes,
     // so writing the held object back is safe.
     void SetValue(const U& object) override {
-        if (!AssignInPlace(object)) {
+        if (&object != m_object && (m_assign == nullptr || !m_assign->AssignFrom(object))) {
             U* copy = object.Clone();
             delete m_object;
             m_object = copy;
+            // Looked up once per copy rather than once per write: the cast across the
+            // interfaces costs more than copying a small curve.
+            m_assign = dynamic_cast<TIAssign<U>*>(copy);
         }
         m_changedEvent.Notify();
     }
 
 private:
-    bool AssignInPlace(const U& object) {
-        if (m_object == nullptr)
-            return false;
-        if (&object == m_object)
-            return true;
-        auto* target = dynamic_cast<TIAssign<U>*>(m_object);
-        return target != nullptr && target->AssignFrom(object);
-    }
-
     TEventProvider m_changedEvent;
     U* m_object = nullptr; // owned
+    TIAssign<U>* m_assign = nullptr; // m_object seen as assignable, null when it is not
 };
 
 } // namespace Orvik::Core

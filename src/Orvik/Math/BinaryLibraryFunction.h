@@ -3,8 +3,11 @@
 // library keeps one shared instance of all but Module and Distance.
 #pragma once
 
+#include "Orvik/Core/Assign.h"
 #include "Orvik/Math/Function.h"
 #include "Orvik/Math/FunctionsLibrary.h"
+
+#include <typeinfo>
 
 namespace Orvik::Math {
 
@@ -38,7 +41,8 @@ template <> inline constexpr const char* kBinaryFunctionClassId<FunctionsLibrary
 
 // A stateless surface: F is called directly. Objects of one class are interchangeable; the
 // stored form is the class GUID with an empty content, and stored content values are ignored.
-template <BinaryFunctionPointer F> class TBinaryFunction : public IBinaryFunction {
+template <BinaryFunctionPointer F>
+class TBinaryFunction : public IBinaryFunction, public Core::TIAssign<IBinaryFunction> {
 public:
     static constexpr const char* ClassId = kBinaryFunctionClassId<F>;
     static_assert(ClassId != nullptr, "every binary library function has a class GUID");
@@ -48,6 +52,8 @@ public:
 
     float GetValue(float x, float y) const override { return F(x, y); }
     IBinaryFunction* Clone() const override { return new TBinaryFunction(*this); }
+    // Nothing to copy: succeeds exactly when the source is of this class.
+    bool AssignFrom(const IBinaryFunction& source) override { return typeid(source) == typeid(*this); }
     const char* GetTypeId() const override { return ClassId; }
     bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
     bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }

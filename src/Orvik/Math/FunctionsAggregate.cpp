@@ -6,6 +6,7 @@
 #include "Orvik/Serialization/TypeSerializer.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace Orvik::Math {
 
@@ -67,6 +68,28 @@ template <class I> void TNFunctionsAggregate<I>::ReleaseMembers() {
             delete functions.data[index];
     for (int index = 0; index < functions.size; ++index)
         functions.data[index] = nullptr;
+}
+
+template <class I> bool TNFunctionsAggregate<I>::AssignFrom(const I& source) {
+    if (typeid(source) != typeid(*this))
+        return false;
+    const auto& other = dynamic_cast<const TNFunctionsAggregate&>(source);
+    if (&other == this)
+        return true;
+    if (ownsFunctions != 1) {
+        TNFunctionsAggregate::operator=(other);
+        return true;
+    }
+    SetCount(other.functions.size);
+    for (int index = 0; index < functions.size; ++index) {
+        if (const I* member = other.functions.data[index]) {
+            Core::AssignOwnedMember(functions.data[index], *member);
+        } else {
+            delete functions.data[index];
+            functions.data[index] = nullptr;
+        }
+    }
+    return true;
 }
 
 template <class I> void TNFunctionsAggregate<I>::SetFunction(int index, const I* function) {

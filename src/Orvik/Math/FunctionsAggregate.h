@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Orvik/Containers/Count.h"
+#include "Orvik/Core/Assign.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/Function.h"
@@ -12,7 +13,8 @@ namespace Orvik::Math {
 
 // The member list and its ownership; I is IFunction. A slot may be null. One flag covers all
 // members: 1 owns and deletes them, 0 borrows them from someone who keeps them alive.
-template <class I> class TNFunctionsAggregate : public virtual I, public virtual Containers::ICount {
+template <class I>
+class TNFunctionsAggregate : public virtual I, public virtual Containers::ICount, public virtual Core::TIAssign<I> {
 public:
     // `count` null slots (a negative count gives none) and the given ownership.
     explicit TNFunctionsAggregate(int count = 0, bool ownsFunctions = false);
@@ -29,6 +31,12 @@ public:
     // A new heap copy of the concrete aggregate (its copy constructor), owned by the caller.
     virtual TNFunctionsAggregate* CloneAggregate() const = 0;
     I* Clone() const override { return CloneAggregate(); }
+
+    // Only from an aggregate of exactly this class: afterwards this one owns members in the
+    // source's state, slot for slot (null stays null). Owned members that can take their
+    // counterpart's state in place do, so an aggregate published again and again stops
+    // allocating; the others, and all of them when this one borrows its members, become clones.
+    bool AssignFrom(const I& source) override;
 
     // An index outside the slots changes nothing (the function is neither kept nor deleted).
     // Otherwise an owned previous member is deleted and the slot takes `function` (null allowed),

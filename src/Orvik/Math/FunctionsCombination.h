@@ -3,14 +3,18 @@
 // analyzer core averages its channels' spectra with borrowing ones.
 #pragma once
 
+#include "Orvik/Core/Assign.h"
 #include "Orvik/Math/Function.h"
+
+#include <memory>
+#include <typeinfo>
 
 namespace Orvik::Math {
 
 // T is IFunction, IBinaryFunction or IConstant. One flag covers the three members: 1 owns all
 // three, 0 borrows all three (shared library instances or objects that someone else keeps alive).
 // The members are never null while the combination is evaluated or copied.
-template <class T> class TNFunctionsCombination : public virtual T {
+template <class T> class TNFunctionsCombination : public virtual T, public virtual Core::TIAssign<T> {
 public:
     // Stores the three non-null pointers as given; nothing is cloned.
     TNFunctionsCombination(const T* func1, const T* func2, const IBinaryFunction* combineFunction, bool ownsFunctions)
@@ -36,6 +40,32 @@ public:
         func2 = second;
         combineFunction = combine;
         ownsFunctions = 0;
+    }
+
+    // Only from a combination of exactly this class: afterwards this one owns members in the
+    // source's state. Owned members that can take their counterpart's state in place do (so a
+    // combination of curves published again and again stops allocating); the others, and all
+    // three when this one borrows them, are replaced by clones.
+    bool AssignFrom(const T& source) override {
+        if (typeid(source) != typeid(*this))
+            return false;
+        const auto& other = dynamic_cast<const TNFunctionsCombination&>(source);
+        if (&other == this)
+            return true;
+        if (ownsFunctions != 1) {
+            std::unique_ptr<const T> first(other.func1->Clone());
+            std::unique_ptr<const T> second(other.func2->Clone());
+            std::unique_ptr<const IBinaryFunction> combine(other.combineFunction->Clone());
+            func1 = first.release();
+            func2 = second.release();
+            combineFunction = combine.release();
+            ownsFunctions = 1;
+            return true;
+        }
+        Core::AssignOwnedMember(func1, *other.func1);
+        Core::AssignOwnedMember(func2, *other.func2);
+        Core::AssignOwnedMember(combineFunction, *other.combineFunction);
+        return true;
     }
 
     const T* GetFunction1() const { return func1; }

@@ -112,6 +112,8 @@ REFERENCE_TIME CParamEnvelope::SnapToEdgeLocked(REFERENCE_TIME t, int sampleRate
 }
 
 bool CParamEnvelope::UpdateValueAt(REFERENCE_TIME t, int sampleRate) {
+    if (!m_hasSegments.load(std::memory_order_acquire))
+        return false;
     CAutoLock lock(this);
     if (m_segments.empty())
         return false;
@@ -198,6 +200,7 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
     std::stable_sort(m_segments.begin(), m_segments.end(),
                      [](const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b) { return a.rtStart < b.rtStart; });
     m_segments.erase(std::unique(m_segments.begin(), m_segments.end(), SameSegment), m_segments.end());
+    m_hasSegments.store(!m_segments.empty(), std::memory_order_release);
 }
 
 void CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
@@ -205,6 +208,7 @@ void CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
     std::erase_if(m_segments, [start, end](const MP_ENVELOPE_SEGMENT& segment) {
         return segment.rtStart < end && segment.rtEnd > start;
     });
+    m_hasSegments.store(!m_segments.empty(), std::memory_order_release);
     m_lastTime = 0;
     if (m_segments.empty() && !m_set && !m_captured) {
         m_setValue = m_envelopeValue;
@@ -214,6 +218,8 @@ void CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
 
 void CParamEnvelope::AppendEdges(std::int64_t from, std::int64_t to, int sampleRate,
                                  std::vector<std::int64_t>& points) {
+    if (!m_hasSegments.load(std::memory_order_acquire))
+        return;
     CAutoLock lock(this);
     for (const MP_ENVELOPE_SEGMENT& segment : m_segments) {
         for (const REFERENCE_TIME edge : {segment.rtStart, segment.rtEnd}) {

@@ -4,6 +4,7 @@
 
 #include "Platform/Win32.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,9 @@ std::int64_t ReferenceTimeToSamples(REFERENCE_TIME time, int sampleRate);
 REFERENCE_TIME SamplesToReferenceTime(std::int64_t position, int sampleRate);
 
 // Every field of the envelope is read and changed under its own lock; callers that notify
-// others about a change do so after the lock is released.
+// others about a change do so after the lock is released. The audio path's evaluation and edge
+// lookup of an envelope without segments (most parameters, most of the time) take no lock: they
+// read whether there are segments from a flag that the lock's holder keeps in step.
 class CParamEnvelope : public CCritSec {
 public:
     explicit CParamEnvelope(const MP_PARAMINFO& description);
@@ -71,6 +74,8 @@ private:
 
     MP_PARAMINFO m_description;
     std::vector<MP_ENVELOPE_SEGMENT> m_segments;
+    // !m_segments.empty(), written under the lock whenever the segments change.
+    std::atomic<bool> m_hasSegments{false};
     float m_envelopeValue = 0.0f;
     double m_increment = 0.0;
     double m_secondIncrement = 0.0;

@@ -1,5 +1,5 @@
 // Tests of the function aggregates: folds and composition order, member ownership through
-// SetFunction, SetCount, copies and assignment, the stored member list and its damaged forms, and
+// SetFunction, SetCount, copies, assignment and in-place assignment, the stored member list and its damaged forms, and
 // operations kept by value in a dynamic vector.
 #include "Orvik/Math/FunctionsAggregate.h"
 
@@ -7,6 +7,8 @@
 #include "MathTestSupport.h"
 #include "Support/AllocationCounter.h"
 
+#include "Orvik/Core/LookupTableTestSupport.h"
+#include "Orvik/Math/LUTFunction.h"
 #include "Orvik/Math/LibraryFunction.h"
 
 #include <gtest/gtest.h>
@@ -466,4 +468,55 @@ TEST_F(FunctionsAggregate, AnAbsurdStoredCountFailsWithoutAllocatingForIt) {
     EXPECT_FALSE(sum.DeSerialize(content));
     EXPECT_LT(allocations.Count(), 200);
     EXPECT_EQ(sum.GetCount(), 0);
+}
+
+TEST_F(FunctionsAggregate, AssignsAnAggregateOfItsClassSlotForSlotIntoItsOwnMembers) {
+    using CCurve = TLUTFunction<CSplineLookupTable>;
+    CCurve first, second;
+    OrvikTest::FillTable(first.GetTable(), {1.0f, 2.0f, 3.0f}, 0.0f, 2.0f);
+    OrvikTest::FillTable(second.GetTable(), {10.0f, 20.0f, 30.0f}, 0.0f, 2.0f);
+    CSum source(3, false);
+    source.SetFunction(0, &first);
+    source.SetFunction(2, &second);
+    const std::unique_ptr<IFunction> held(source.Clone());
+    auto& target = dynamic_cast<CSum&>(*held);
+    const IFunction* member = target.GetFunction(2);
+
+    OrvikTest::FillTable(second.GetTable(), {40.0f, 50.0f, 60.0f}, 0.0f, 2.0f);
+    const OrvikTest::CAllocationCounter allocations;
+    ASSERT_TRUE(target.AssignFrom(source));
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(target.GetFunction(2), member);
+    EXPECT_EQ(target.GetFunction(1), nullptr);
+    EXPECT_EQ(target.GetValue(1.0f), 52.0f);
+
+    // Fewer slots, a slot emptied, a member of another class: the target follows and owns clones.
+    CSum other(2, true);
+    other.SetFunction(0, NewConstantCurve(5.0f));
+    ASSERT_TRUE(target.AssignFrom(other));
+    EXPECT_EQ(target.GetCount(), 2);
+    EXPECT_EQ(target.GetFunction(1), nullptr);
+    EXPECT_NE(target.GetFunction(0), other.GetFunction(0));
+    EXPECT_EQ(target.GetValue(0.0f), 5.0f);
+    EXPECT_EQ(Live(), 2);
+}
+
+TEST_F(FunctionsAggregate, ABorrowingTargetBecomesOwningAndAnotherClassIsRefused) {
+    CLinearFunction kept(3, 0), lent(9, 0);
+    CProduct source(1, false);
+    source.SetFunction(0, &kept);
+    CProduct borrowing(1, false);
+    borrowing.SetFunction(0, &lent);
+    ASSERT_TRUE(borrowing.AssignFrom(source));
+    EXPECT_EQ(borrowing.GetOwnsFunctions(), 1);
+    EXPECT_NE(borrowing.GetFunction(0), &kept);
+    EXPECT_EQ(borrowing.GetValue(0.0f), 3.0f);
+    EXPECT_EQ(lent.GetValue(0.0f), 9.0f);
+
+    CSum sum(1, false);
+    sum.SetFunction(0, &lent);
+    EXPECT_FALSE(sum.AssignFrom(source));
+    EXPECT_EQ(sum.GetFunction(0), &lent);
+    EXPECT_EQ(sum.GetOwnsFunctions(), 0);
+    EXPECT_EQ(Live(), 3);
 }

@@ -6,7 +6,10 @@
 
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/Constant.h"
+#include "Orvik/Math/LUTFunction.h"
 #include "Orvik/Math/LibraryFunction.h"
+#include "Orvik/Core/LookupTableTestSupport.h"
+#include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,12 @@ template <class Combination> std::unique_ptr<Orvik::Serialization::CMemDataObjec
     auto content = std::make_unique<Orvik::Serialization::CMemDataObject>();
     EXPECT_TRUE(combination.Serialize(*content));
     return content;
+}
+
+using CCurve = TLUTFunction<CSplineLookupTable>;
+
+void FillCurve(CCurve& curve, float base) {
+    OrvikTest::FillTable(curve.GetTable(), {base, base + 1.0f, base + 4.0f, base + 2.0f}, 0.0f, 3.0f);
 }
 
 } // namespace
@@ -207,4 +216,65 @@ TEST_F(FunctionsCombination, AMemberStoredAsNullReadsAsItsDefaultAndSucceeds) {
     ASSERT_NE(read.GetFunction1(), nullptr);
     EXPECT_NE(read.GetFunction1(), &GetIdentityFunction()); // a clone the combination owns
     EXPECT_EQ(read.GetValue(1.0f), 5.0f);                   // 1 + 4
+}
+
+TEST_F(FunctionsCombination, AssignsACombinationOfItsClassIntoItsOwnMembersWithoutAllocating) {
+    CCurve first, second;
+    FillCurve(first, 1.0f);
+    FillCurve(second, 3.0f);
+    const CFunctionsCombination source(&first, &second, &GetMaxFunction(), false);
+    const std::unique_ptr<IFunction> held(source.Clone());
+    auto& target = dynamic_cast<CFunctionsCombination&>(*held);
+    const IFunction* members[] = {target.GetFunction1(), target.GetFunction2()};
+    const IBinaryFunction* combine = target.GetCombineFunction();
+
+    FillCurve(first, 10.0f); // the source's curves move on, in place
+    const OrvikTest::CAllocationCounter allocations;
+    ASSERT_TRUE(target.AssignFrom(source));
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(target.GetFunction1(), members[0]);
+    EXPECT_EQ(target.GetFunction2(), members[1]);
+    EXPECT_EQ(target.GetCombineFunction(), combine);
+    for (float x = -1.0f; x <= 4.0f; x += 0.25f)
+        EXPECT_EQ(target.GetValue(x), source.GetValue(x)) << x;
+    EXPECT_TRUE(target.AssignFrom(target));
+    EXPECT_EQ(target.GetValue(2.0f), 14.0f);
+}
+
+TEST_F(FunctionsCombination, MembersThatCannotTakeTheStateInPlaceAreReplacedByClones) {
+    CLinearFunction first(1, 1);
+    CCurve second;
+    FillCurve(second, 3.0f);
+    const CFunctionsCombination source(&first, &second, &GetSumFunction(), false);
+    // An owning target whose members are of other classes: each becomes a clone of the source's.
+    CFunctionsCombination owning(new CLinearFunction(5, 0), new CLinearFunction(6, 0), GetProductFunction().Clone(),
+                                 true);
+    ASSERT_TRUE(owning.AssignFrom(source));
+    EXPECT_EQ(Live(), 2); // the source's curve and the target's clone of it; the replaced ones went
+    EXPECT_STREQ(owning.GetCombineFunction()->GetTypeId(), GetSumFunction().GetTypeId());
+    EXPECT_NE(owning.GetFunction1(), &first);
+    EXPECT_EQ(owning.GetValue(2.0f), source.GetValue(2.0f));
+
+    // A borrowing target leaves what it borrowed alone and becomes owning.
+    CLinearFunction lent(7, 0);
+    CFunctionsCombination borrowing(&lent, &lent, &GetAverageFunction(), false);
+    ASSERT_TRUE(borrowing.AssignFrom(source));
+    EXPECT_EQ(borrowing.GetOwnsFunctions(), 1);
+    EXPECT_NE(borrowing.GetFunction1(), &first);
+    EXPECT_EQ(lent.GetValue(0.0f), 7.0f);
+    EXPECT_EQ(Live(), 4);
+    EXPECT_EQ(borrowing.GetValue(1.0f), source.GetValue(1.0f));
+}
+
+TEST_F(FunctionsCombination, RefusesAnyOtherClassAndStaysUnchanged) {
+    CFunctionsCombination target(new CLinearFunction(1, 0), new CLinearFunction(2, 0), GetSumFunction().Clone(), true);
+    CCurve curve;
+    FillCurve(curve, 0.0f);
+    EXPECT_FALSE(target.AssignFrom(curve));
+    EXPECT_EQ(target.GetValue(0.0f), 3.0f);
+    EXPECT_EQ(Live(), 2);
+
+    CBinaryFunctionsCombination surface;
+    EXPECT_FALSE(surface.AssignFrom(GetMaxFunction()));
+    EXPECT_EQ(surface.GetOwnsFunctions(), 0);
 }

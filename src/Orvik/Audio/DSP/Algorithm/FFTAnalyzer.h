@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
+#include "Orvik/Audio/DSP/Algorithm/PowerTodB.h"
 #include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/FloatToInt.h"
@@ -13,25 +14,27 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace Orvik::Audio::DSP::Algorithm {
 
-// One analysis frame: its buffer of N windowed samples and where the next sample goes; the fill
-// index is negative while the frame still waits for its first sample.
+// One analysis frame: how many of its N samples it has taken; negative while the frame still
+// waits for its first sample. Its samples are the last N of the analyzer's ring when it is full.
 struct CFFTLocalData {
-    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> buffer;
     int fillIndex = 0;
 };
 
-// Feeds one channel sample by sample (ProcessSample); every full frame is transformed and folded
-// into the smoothed power of each bin with separate rise and fall times. UpdateCurves turns the
+// Feeds one channel sample by sample (ProcessSample) or block by block (ProcessSamples); each
+// sample is stored once, in a ring of the last N, and every full frame is windowed from the ring,
+// transformed and folded into the smoothed power of each bin with separate rise and fall times. UpdateCurves turns the
 // powers into three curves in dB: current, peak hold (falling at the peak fall rate) and the
 // running average of the current curve. Point i of the curves lies at the bin frequency i·fs/N.
 //
 // Settings from outside are not trusted: Configure refuses a sample rate or size it cannot
 // analyse and keeps the frames and memory bounded, and no smoothing coefficient exceeds 1.
-// ProcessSample allocates nothing.
+// ProcessSample, ProcessSamples and UpdateCurves allocate nothing.
 template <class Sample, class Value, class Table> class TFFTAnalyzer {
 public:
     using CCurve = Math::TLUTFunction<Table>;
@@ -73,9 +76,13 @@ public:
             sizeChanged = size != m_size;
             m_size = size;
             m_frames.SetSize(k, m_shrinkOnResize);
-            for (int i = 0; i < k; ++i) {
-                m_frames.data[i].buffer.SetSize(size, m_shrinkOnResize);
+            for (int i = 0; i < k; ++i)
                 m_frames.data[i].fillIndex = -(i * size / k);
+            if (sizeChanged) {
+                m_ring.SetSize(size, m_shrinkOnResize);
+                std::fill_n(m_ring.data, size, Sample(0));
+                m_ringPosition = 0;
+                m_work.SetSize(size + kWorkAlignment / static_cast<int>(sizeof(double)), m_shrinkOnResize);
             }
             m_fft.SetCount(size, m_shrinkOnResize);
             if (m_window.size != size)
@@ -92,6 +99,10 @@ public:
             }
             m_powers.SetSize(n, m_shrinkOnResize);
             std::fill_n(m_powers.data, n, Value(0));
+            m_levels.SetSize(n, m_shrinkOnResize);
+            m_levelsdB.SetSize(n, m_shrinkOnResize);
+            m_slopeWeights.SetSize(n, m_shrinkOnResize);
+            m_slopeWeightsExponent = kNoWeights;
             m_averageCount = 0;
         }
         // Point i lies at the frequency of bin i, i·fs/N, so the last one at (n - 1)·fs/N. Kept
@@ -117,18 +128,33 @@ public:
 
     // Takes one sample; transforms every frame that it fills.
     void ProcessSample(Sample x) {
-        if (m_samplesSinceUpdate < INT_MAX)
-            ++m_samplesSinceUpdate;
+        ProcessSamples(1, [x](int) { return x; });
+    }
+
+    // Takes `count` samples, sample n being sampleAt(n) for n from 0, as `count` calls of
+    // ProcessSample would, with the same results to the bit.
+    template <class SampleAt> void ProcessSamples(int count, SampleAt&& sampleAt) {
+        if (count <= 0)
+            return;
+        m_samplesSinceUpdate = count <= INT_MAX - m_samplesSinceUpdate ? m_samplesSinceUpdate + count : INT_MAX;
         const int size = m_size;
-        for (int f = 0; f < m_frames.size; ++f) {
-            CFFTLocalData& frame = m_frames.data[f];
-            if (frame.fillIndex >= 0)
-                frame.buffer.data[frame.fillIndex] = static_cast<double>(x) * m_window.data[frame.fillIndex];
-            if (++frame.fillIndex == size) {
-                m_recompute = true;
-                frame.fillIndex = 0;
-                m_fft.Forward(frame.buffer.data);
-                FoldPowers(frame.buffer.data);
+        if (size == 0)
+            return;
+        for (int done = 0; done < count;) {
+            // Up to the next sample that completes a frame.
+            int step = std::min(count - done, size);
+            for (int f = 0; f < m_frames.size; ++f)
+                step = std::min(step, size - m_frames.data[f].fillIndex);
+            StoreInRing(step, done, sampleAt);
+            done += step;
+            for (int f = 0; f < m_frames.size; ++f) {
+                CFFTLocalData& frame = m_frames.data[f];
+                frame.fillIndex += step;
+                if (frame.fillIndex == size) {
+                    m_recompute = true;
+                    frame.fillIndex = 0;
+                    TransformLastFrame();
+                }
             }
         }
     }
@@ -162,11 +188,17 @@ public:
         Table& current = m_current.GetTable();
         Table& peak = m_peak.GetTable();
         Table& average = m_average.GetTable();
+        float* levels = m_levels.data;
+        for (int i = 0; i < n; ++i)
+            levels[i] = static_cast<float>(m_powers.data[i]) * m_gain;
+        if (m_slopeExponent != 0.0f) {
+            const float* weights = SlopeWeights();
+            for (int i = 1; i < n; ++i)
+                levels[i] = levels[i] * weights[i];
+        }
+        PowersTodB(levels, m_levelsdB.data, n, threshold, m_floor);
         for (int i = 0; i < n; ++i) {
-            float m = static_cast<float>(m_powers.data[i]) * m_gain;
-            if (i > 0 && m_slopeExponent != 0.0f)
-                m = m * std::pow(static_cast<float>(i), m_slopeExponent);
-            const float value = m >= threshold ? 10.0f * std::log10(m) : m_floor;
+            const float value = m_levelsdB.data[i];
             const float held = std::max(value, peak.GetSample(i) - peakFall);
             const float averaged = (count * average.GetSample(i) + value) * toAverage;
             current.SetValue(i, value);
@@ -186,9 +218,9 @@ public:
         std::fill_n(m_powers.data, m_powers.size, Value(0));
         const int k = m_frames.size;
         for (int i = 0; i < k; ++i) {
-            CFFTLocalData& frame = m_frames.data[i];
-            const int length = frame.buffer.size;
-            frame.fillIndex = -(i * length / k + Core::TruncateToInt(static_cast<float>(length) * m_startOffset));
+            const int length = m_size;
+            m_frames.data[i].fillIndex =
+                -(i * length / k + Core::TruncateToInt(static_cast<float>(length) * m_startOffset));
         }
         m_samplesSinceUpdate = 0;
         m_recompute = true;
@@ -304,6 +336,61 @@ protected:
         return static_cast<float>(std::exp(numerator / static_cast<double>(denominator)));
     }
 
+    // The frame buffer lies 32-byte aligned in its vector, where the transform is fastest.
+    static constexpr int kWorkAlignment = 32;
+    // The exponent the slope weights were computed for when there are none.
+    static constexpr float kNoWeights = 0.0f;
+
+    // Writes `count` samples, sampleAt(first) on, after the last one in the ring.
+    template <class SampleAt> void StoreInRing(int count, int first, SampleAt& sampleAt) {
+        Sample* ring = m_ring.data;
+        int position = m_ringPosition;
+        const int size = m_size;
+        while (count > 0) {
+            const int run = std::min(count, size - position);
+            for (int n = 0; n < run; ++n)
+                ring[position + n] = sampleAt(first + n);
+            first += run;
+            count -= run;
+            position += run;
+            if (position == size)
+                position = 0;
+        }
+        m_ringPosition = position;
+    }
+
+    double* AlignedWork() {
+        const auto address = reinterpret_cast<std::uintptr_t>(m_work.data);
+        const std::uintptr_t misalignment = address % kWorkAlignment;
+        return m_work.data + (misalignment == 0 ? 0 : (kWorkAlignment - misalignment) / sizeof(double));
+    }
+
+    // Windows the last N samples (the ring from its oldest sample on) into the frame buffer, then
+    // transforms it and folds its powers.
+    void TransformLastFrame() {
+        double* work = AlignedWork();
+        const Sample* ring = m_ring.data;
+        const double* window = m_window.data;
+        const int size = m_size;
+        const int older = size - m_ringPosition;
+        for (int j = 0; j < older; ++j)
+            work[j] = static_cast<double>(ring[m_ringPosition + j]) * window[j];
+        for (int j = older; j < size; ++j)
+            work[j] = static_cast<double>(ring[j - older]) * window[j];
+        m_fft.Forward(work);
+        FoldPowers(work);
+    }
+
+    // i^e for the points i > 0 (the slope's weights), computed again when the exponent changed.
+    const float* SlopeWeights() {
+        if (m_slopeWeightsExponent != m_slopeExponent) {
+            m_slopeWeightsExponent = m_slopeExponent;
+            for (int i = 1; i < m_slopeWeights.size; ++i)
+                m_slopeWeights.data[i] = std::pow(static_cast<float>(i), m_slopeExponent);
+        }
+        return m_slopeWeights.data;
+    }
+
     void BuildWindow(int size) {
         m_window.SetSize(size, m_shrinkOnResize);
         const double last = static_cast<double>(size - 1);
@@ -321,19 +408,25 @@ protected:
         const double rise = m_riseCoefficient;
         const double fall = m_fallCoefficient;
         Value* powers = m_powers.data;
-        for (int j = 0; j < bins; ++j) {
-            double raw;
-            if (j == 0)
-                raw = a[0] * a[0];
-            else if (j == half)
-                raw = a[1] * a[1];
-            else
-                raw = a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1];
+        const auto fold = [&](int j, double raw) {
+            const double p = raw * scale;
+            const double q = powers[j];
+            const double c = p >= q ? rise : fall;
+            powers[j] = FlushSubnormal(static_cast<Value>(p + (q - p) * c));
+        };
+        if (bins > 0)
+            fold(0, a[0] * a[0]);
+        // The bins between DC and Nyquist, in a loop without branches that the compiler vectorises.
+        const int inner = std::min(half, bins);
+        for (int j = 1; j < inner; ++j) {
+            const double raw = a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1];
             const double p = raw * scale;
             const double q = powers[j];
             const double c = p >= q ? rise : fall;
             powers[j] = FlushSubnormal(static_cast<Value>(p + (q - p) * c));
         }
+        if (half < bins && half > 0)
+            fold(half, a[1] * a[1]);
     }
 
     void CopyCurrentInto(CCurve& target) {
@@ -366,6 +459,16 @@ protected:
     bool m_shrinkOnResize = true;
     int m_samplesSinceUpdate = 0;
     Core::TDynamicVector<CFFTLocalData> m_frames;
+    // The last N samples, the oldest at m_ringPosition (where the next one goes).
+    Core::TDynamicVector<Sample, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_ring;
+    int m_ringPosition = 0;
+    // The frame buffer, N doubles from AlignedWork().
+    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_work;
+    // Per point: the level before the logarithm, its dB value, and the slope's weight.
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levels;
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levelsdB;
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_slopeWeights;
+    float m_slopeWeightsExponent = kNoWeights;
     TFFT<double> m_fft;
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_window;
     double m_windowNormaliser = 0.0;

@@ -169,8 +169,7 @@ void CSpectrumAnalyzer::ProcessAudio(const Containers::IConstVector<IAudioStream
         const float* samples = input.GetBuffer();
         const std::ptrdiff_t stride = input.GetStride();
         Algorithm::CFFTAnalyzer& analyzer = m_analyzers.data[i];
-        for (std::ptrdiff_t n = 0; n < samplesCount; ++n)
-            analyzer.ProcessSample(samples[n * stride]);
+        analyzer.ProcessSamples(samplesCount, [samples, stride](int n) { return samples[n * stride]; });
     }
 }
 

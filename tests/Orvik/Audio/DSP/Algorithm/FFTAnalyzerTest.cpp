@@ -561,3 +561,45 @@ TEST(FFTAnalyzer, UnconfiguredAnalyzerOnlyCountsSamples) {
 }
 
 } // namespace
+
+TEST(FFTAnalyzer, BlocksOfAnySizeGiveTheSamePowersAndCurvesAsSampleBySample) {
+    // Noise over a tone; blocks shorter than, equal to and longer than a hop and a frame, and
+    // blocks that end exactly where frames complete.
+    std::vector<float> input(5000);
+    std::uint32_t state = 12345u;
+    for (std::size_t j = 0; j < input.size(); ++j) {
+        state = state * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+        input[j] = 0.5f * static_cast<float>(std::sin(0.3 * static_cast<double>(j))) + 0.1f * noise;
+    }
+    struct SCase {
+        int size;
+        int overlap;
+        int block;
+    };
+    const SCase cases[] = {{64, 3, 1}, {64, 3, 7}, {64, 3, 21}, {64, 3, 64}, {64, 3, 200}, {128, 1, 128},
+                           {128, 7, 882}, {16, 5, 3}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "N " << c.size << " k " << c.overlap << " block " << c.block);
+        CFFTAnalyzer bySample, byBlock;
+        for (CFFTAnalyzer* analyzer : {&bySample, &byBlock}) {
+            ASSERT_TRUE(analyzer->Configure(8000.0, c.size, 50.0f, 300.0f, c.overlap));
+            analyzer->SetSlope(3.0f);
+            analyzer->SetStartOffset(0.3f);
+            analyzer->Reset();
+        }
+        for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(c.block)) {
+            const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.block), input.size() - start));
+            for (int n = 0; n < count; ++n)
+                bySample.ProcessSample(input[start + static_cast<std::size_t>(n)]);
+            byBlock.ProcessSamples(count, [&](int n) { return input[start + static_cast<std::size_t>(n)]; });
+            ASSERT_EQ(bySample.UpdateCurves(), byBlock.UpdateCurves());
+        }
+        ASSERT_EQ(bySample.GetBinCount(), byBlock.GetBinCount());
+        for (int i = 0; i < bySample.GetBinCount(); ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(bySample.GetPowers()[i]), std::bit_cast<std::uint32_t>(byBlock.GetPowers()[i]));
+            EXPECT_EQ(bySample.GetCurrentTable().GetSample(i), byBlock.GetCurrentTable().GetSample(i));
+            EXPECT_EQ(bySample.GetPeakTable().GetSample(i), byBlock.GetPeakTable().GetSample(i));
+        }
+    }
+}
