@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ namespace {
 constexpr int kDepth = 64;
 
 // `open` `depth` times, then `innermost`, then `close` `depth` times.
-std::string Nested(const std::string& open, const std::string& innermost, const std::string& close, int depth = kDepth) {
+std::string Nested(const std::string& open, const std::string& innermost, const std::string& close, int depth) {
     std::string text;
     for (int level = 0; level < depth; ++level)
         text += open;
@@ -85,53 +86,71 @@ std::array<SOutcome, 6> BuildInEveryBuilder(const std::string& text) {
             BuildParametrized(parametrizedSurfaces, text)};
 }
 
+// Calls of library functions, parameters, "min" and "max" and parameters of two arguments, in
+// turn, `depth` deep around `innermost`.
+std::string EveryKindOfCall(const std::string& innermost, int depth) {
+    const char* const opens[] = {"sin(", "f(", "max(", "cos(", "g(", "min(", "h(1, "};
+    const char* const closes[] = {")", ")", ", 1)", ")", ")", ", x)", ")"};
+    constexpr int kKinds = 7;
+    std::string text;
+    for (int level = 0; level < depth; ++level)
+        text += opens[level % kKinds];
+    text += innermost;
+    for (int level = depth - 1; level >= 0; --level)
+        text += closes[level % kKinds];
+    return text;
+}
+
 struct SNestingCase {
     const char* what;
-    std::string text;
+    std::function<std::string(int depth)> text;
     std::array<bool, 6> builds; // constant, curve, surface, then parametrized
 };
 
 } // namespace
 
+// Each shape is built shallow first: a builder that builds nodes twice fails there, in a few
+// thousand node builds, instead of never finishing the deep one.
 TEST(FormulaBuildCost, EveryBuilderBuildsEachNodeAtMostOnce) {
     constexpr std::array<bool, 6> kNowhere{false, false, false, false, false, false};
-    // Calls of library functions, parameters, "min" and "max" and parameters of two arguments,
-    // in turn, around `innermost`.
-    const auto mixed = [](const std::string& innermost) {
-        const char* const opens[] = {"sin(", "f(", "max(", "cos(", "g(", "min(", "h(1, "};
-        const char* const closes[] = {")", ")", ", 1)", ")", ")", ", x)", ")"};
-        constexpr int kKinds = 7;
-        std::string text;
-        for (int level = 0; level < kDepth; ++level)
-            text += opens[level % kKinds];
-        text += innermost;
-        for (int level = kDepth - 1; level >= 0; --level)
-            text += closes[level % kKinds];
-        return text;
-    };
     const SNestingCase cases[] = {
-        {"library calls around an empty call", Nested("sin(", "", ")"), kNowhere},
+        {"library calls around an empty call", [](int depth) { return Nested("sin(", "", ")", depth); }, kNowhere},
         {"library calls around an empty call, without the last parenthesis",
-         Nested("sin(", "", ")").substr(0, 4 * kDepth + kDepth - 1), kNowhere},
-        {"parameter calls around an empty call", Nested("f(", "", ")"), kNowhere},
-        {"binary library calls whose first argument fails", Nested("max(", "sin()", ", 1)"), kNowhere},
-        {"binary library calls whose second argument fails", Nested("min(1, ", "abs()", ")"), kNowhere},
-        {"binary parameter calls whose first argument fails", Nested("g(", "sin()", ", 1)"), kNowhere},
-        {"every kind of call around an empty call", mixed("abs()"), kNowhere},
-        {"library calls around a string", Nested("sin(", "'a'", ")"), kNowhere},
-        {"library calls around x", Nested("sin(", "x", ")"), {false, true, true, true, true, true}},
-        {"library calls around pi", Nested("sin(", "pi", ")"), {true, true, true, true, true, true}},
-        {"parameter calls around 1", Nested("f(", "1", ")"), {false, false, false, true, true, true}},
-        {"every kind of call around y", mixed("y"), {false, false, false, true, true, true}},
+         [](int depth) {
+             const std::string text = Nested("sin(", "", ")", depth);
+             return text.substr(0, text.size() - 1);
+         },
+         kNowhere},
+        {"parameter calls around an empty call", [](int depth) { return Nested("f(", "", ")", depth); }, kNowhere},
+        {"binary library calls whose first argument fails",
+         [](int depth) { return Nested("max(", "sin()", ", 1)", depth); }, kNowhere},
+        {"binary library calls whose second argument fails",
+         [](int depth) { return Nested("min(1, ", "abs()", ")", depth); }, kNowhere},
+        {"binary parameter calls whose first argument fails",
+         [](int depth) { return Nested("g(", "sin()", ", 1)", depth); }, kNowhere},
+        {"every kind of call around an empty call", [](int depth) { return EveryKindOfCall("abs()", depth); },
+         kNowhere},
+        {"library calls around a string", [](int depth) { return Nested("sin(", "'a'", ")", depth); }, kNowhere},
+        {"library calls around x", [](int depth) { return Nested("sin(", "x", ")", depth); },
+         {false, true, true, true, true, true}},
+        {"library calls around pi", [](int depth) { return Nested("sin(", "pi", ")", depth); },
+         {true, true, true, true, true, true}},
+        {"parameter calls around 1", [](int depth) { return Nested("f(", "1", ")", depth); },
+         {false, false, false, true, true, true}},
+        {"every kind of call around y", [](int depth) { return EveryKindOfCall("y", depth); },
+         {false, false, false, true, true, true}},
     };
-    for (const SNestingCase& nesting : cases) {
-        SCOPED_TRACE(nesting.what);
-        const int nodes = CountNodes(nesting.text);
-        const std::array<SOutcome, 6> outcomes = BuildInEveryBuilder(nesting.text);
-        for (std::size_t builder = 0; builder < outcomes.size(); ++builder) {
-            SCOPED_TRACE(builder);
-            EXPECT_EQ(outcomes[builder].built, nesting.builds[builder]);
-            EXPECT_LE(outcomes[builder].builtNodes, nodes);
+    for (const int depth : {8, kDepth}) {
+        for (const SNestingCase& nesting : cases) {
+            SCOPED_TRACE(std::string(nesting.what) + ", depth " + std::to_string(depth));
+            const std::string text = nesting.text(depth);
+            const int nodes = CountNodes(text);
+            const std::array<SOutcome, 6> outcomes = BuildInEveryBuilder(text);
+            for (std::size_t builder = 0; builder < outcomes.size(); ++builder) {
+                SCOPED_TRACE("builder " + std::to_string(builder));
+                EXPECT_EQ(outcomes[builder].built, nesting.builds[builder]);
+                ASSERT_LE(outcomes[builder].builtNodes, nodes);
+            }
         }
     }
 }
