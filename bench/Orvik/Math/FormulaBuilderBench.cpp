@@ -61,8 +61,7 @@ void ParametrizedCurveOfX(benchmark::State& state) {
 
 } // namespace
 
-// Depths up to 64 against the plain builders; the old exponential cost of the parametrized ones is
-// measurable only to about 20 (each level doubled it), so their range starts small.
+// From depths where a cost doubling per level already shows (16: milliseconds, 24: seconds) to 64.
 BENCHMARK(ConstantEmptyCall)->Arg(16)->Arg(20)->Arg(24)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CurveEmptyCall)->Arg(16)->Arg(20)->Arg(24)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SurfaceEmptyCall)->Arg(16)->Arg(20)->Arg(24)->Arg(64)->Unit(benchmark::kMicrosecond);
