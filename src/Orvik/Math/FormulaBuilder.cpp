@@ -80,6 +80,7 @@ template <class T> T* BuildNumber(const CSyntaxNode& node) {
 } // namespace
 
 template <class T> T* TLocalFormulaBuilder<T>::Build(const char* text) {
+    m_builtNodeCount = 0;
     if (text == nullptr)
         return nullptr;
     try {
@@ -93,6 +94,7 @@ template <class T> T* TLocalFormulaBuilder<T>::Build(const char* text) {
 }
 
 template <class T> T* TLocalFormulaBuilder<T>::BuildNode(const CSyntaxNode& node) {
+    ++m_builtNodeCount;
     const auto token = static_cast<EToken>(node.GetType());
     switch (token) {
     case EToken::Param:
@@ -144,23 +146,39 @@ T* TLocalFormulaBuilder<T>::BuildBinaryOperation(const CSyntaxNode& node, const 
 }
 
 template <class T> T* TLocalFormulaBuilder<T>::BuildFunctionCall(const CSyntaxNode& node) {
-    const char* name = node.GetText();
-    if (node.GetChildCount() != 1 || name == nullptr)
+    if (node.GetChildCount() != 1)
         return nullptr;
-    for (const SNamedFunction& entry : kCallableFunctions)
-        if (std::strcmp(name, entry.name) == 0)
-            return ComposeUnary(node, entry.sharedInstance().Clone());
-    return nullptr;
+    const IFunction* called = CreateCalledFunction(node);
+    if (called == nullptr)
+        return nullptr;
+    return ComposeUnary(node, called);
 }
 
 template <class T> T* TLocalFormulaBuilder<T>::BuildBinaryFunctionCall(const CSyntaxNode& node) {
-    const char* name = node.GetText();
-    if (node.GetChildCount() != 2 || name == nullptr)
+    if (node.GetChildCount() != 2)
         return nullptr;
-    if (std::strcmp(name, "min") == 0)
-        return BuildBinaryOperation(node, GetMinFunction().Clone());
-    if (std::strcmp(name, "max") == 0)
-        return BuildBinaryOperation(node, GetMaxFunction().Clone());
+    const IBinaryFunction* called = CreateCalledBinaryFunction(node);
+    if (called == nullptr)
+        return nullptr;
+    return BuildBinaryOperation(node, called);
+}
+
+template <class T> const IFunction* TLocalFormulaBuilder<T>::CreateCalledFunction(const CSyntaxNode& node) {
+    const char* name = node.GetText();
+    if (name == nullptr)
+        return nullptr;
+    for (const SNamedFunction& entry : kCallableFunctions)
+        if (std::strcmp(name, entry.name) == 0)
+            return entry.sharedInstance().Clone();
+    return nullptr;
+}
+
+template <class T> const IBinaryFunction* TLocalFormulaBuilder<T>::CreateCalledBinaryFunction(const CSyntaxNode& node) {
+    const char* name = node.GetText();
+    if (IsNamed(name, "min"))
+        return GetMinFunction().Clone();
+    if (IsNamed(name, "max"))
+        return GetMaxFunction().Clone();
     return nullptr;
 }
 

@@ -24,7 +24,11 @@ template <> struct TFormulaConstantOf<IBinaryFunction> { using Type = CConstantB
 
 // The abstract builder; T is IConstant, IFunction or IBinaryFunction. Every Build* operation
 // returns a new T owned by the caller, or null. Builders live on the stack for a build or a few,
-// so there is no virtual destructor and no state here.
+// so there is no virtual destructor, and no state here but the count of nodes built.
+//
+// Each node of the syntax tree is built at most once per build: what a node means (which function
+// a call applies) is decided before its children are built, never by building them and trying
+// again, so a build costs time linear in the size of the tree whether it succeeds or fails.
 template <class T> class TLocalFormulaBuilder {
 public:
     // Null for a null text, any syntax error, anything the builders cannot turn into a function,
@@ -34,15 +38,24 @@ public:
     // The combination function(left child, right child); takes ownership of `function` (deleted
     // when the node does not build).
     T* BuildBinaryOperation(const Formula::CSyntaxNode& node, const IBinaryFunction* function);
+    // An IDENT node with one child: the called function applied to the child.
+    T* BuildFunctionCall(const Formula::CSyntaxNode& node);
+    // An IDENT node with two children: the called binary function of the two children.
+    T* BuildBinaryFunctionCall(const Formula::CSyntaxNode& node);
 
     // A PARAM node: "pi", a variable, or (in derived builders) a parameter.
     virtual T* BuildIdentifier(const Formula::CSyntaxNode& node) = 0;
     // `function` applied to the node's only child; takes ownership of `function`.
     virtual T* ComposeUnary(const Formula::CSyntaxNode& node, const IFunction* function) = 0;
-    // An IDENT node with one child: a call of a unary library function.
-    virtual T* BuildFunctionCall(const Formula::CSyntaxNode& node);
-    // An IDENT node with two children: "min" or "max".
-    virtual T* BuildBinaryFunctionCall(const Formula::CSyntaxNode& node);
+    // The new function a call of one argument applies, owned by the caller: the unary library
+    // function of the call's name; null for any other name.
+    virtual const IFunction* CreateCalledFunction(const Formula::CSyntaxNode& node);
+    // The new function a call of two arguments applies: "min" or "max"; null for any other name.
+    virtual const IBinaryFunction* CreateCalledBinaryFunction(const Formula::CSyntaxNode& node);
+
+    // The number of nodes BuildNode was asked to build since the last Build began: at most the
+    // number of nodes of the tree.
+    int GetBuiltNodeCount() const { return m_builtNodeCount; }
 
 protected:
     TLocalFormulaBuilder() = default;
@@ -57,6 +70,9 @@ protected:
     // compose(function, operand) of the node's built only child, which takes both over; null, with
     // `function` deleted, when the child does not build.
     template <class Compose> T* ComposeOnlyChild(const Formula::CSyntaxNode& node, const IFunction* function, Compose compose);
+
+private:
+    int m_builtNodeCount = 0;
 };
 
 // Formulas without variables: numbers, "pi", operators and library calls.

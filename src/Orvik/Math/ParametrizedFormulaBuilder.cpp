@@ -38,28 +38,30 @@ template <class T> T* TParametrizedFunctionFormulaBuilder<T>::BuildIdentifier(co
     return placeholder;
 }
 
-template <class T> T* TParametrizedFunctionFormulaBuilder<T>::BuildFunctionCall(const CSyntaxNode& node) {
-    if (T* known = TFormulaBuilderOf<T>::Type::BuildFunctionCall(node))
+// A library name is a library call, whether or not its argument builds: a failed argument fails
+// the whole build, so it is never built again as a parameter's argument.
+template <class T>
+const IFunction* TParametrizedFunctionFormulaBuilder<T>::CreateCalledFunction(const CSyntaxNode& node) {
+    if (const IFunction* known = TFormulaBuilderOf<T>::Type::CreateCalledFunction(node))
         return known;
     const char* name = node.GetText();
-    if (node.GetChildCount() != 1 || !HasText(name) || m_target == nullptr)
+    if (!HasText(name) || m_target == nullptr)
         return nullptr;
-    auto& placeholders = m_target->GetFunctionParameterPlaceholders(name);
     auto* proxy = new CFunctionProxy;
-    placeholders.push_back(proxy);
-    return this->ComposeUnary(node, proxy);
+    m_target->GetFunctionParameterPlaceholders(name).push_back(proxy);
+    return proxy;
 }
 
-template <class T> T* TParametrizedFunctionFormulaBuilder<T>::BuildBinaryFunctionCall(const CSyntaxNode& node) {
-    if (T* known = TFormulaBuilderOf<T>::Type::BuildBinaryFunctionCall(node))
+template <class T>
+const IBinaryFunction* TParametrizedFunctionFormulaBuilder<T>::CreateCalledBinaryFunction(const CSyntaxNode& node) {
+    if (const IBinaryFunction* known = TFormulaBuilderOf<T>::Type::CreateCalledBinaryFunction(node))
         return known;
     const char* name = node.GetText();
-    if (node.GetChildCount() != 2 || !HasText(name) || m_target == nullptr)
+    if (!HasText(name) || m_target == nullptr)
         return nullptr;
-    auto& placeholders = m_target->GetBinaryFunctionParameterPlaceholders(name);
     auto* proxy = new CBinaryFunctionProxy;
-    placeholders.push_back(proxy);
-    return this->BuildBinaryOperation(node, proxy);
+    m_target->GetBinaryFunctionParameterPlaceholders(name).push_back(proxy);
+    return proxy;
 }
 
 template class TParametrizedFunctionFormulaBuilder<IConstant>;

@@ -22,8 +22,10 @@ public:
     TParametrizedFunction<T>* GetTarget() const { return m_target; }
 
     T* BuildIdentifier(const Formula::CSyntaxNode& node) override;
-    T* BuildFunctionCall(const Formula::CSyntaxNode& node) override;
-    T* BuildBinaryFunctionCall(const Formula::CSyntaxNode& node) override;
+    // A name the base builder does not call becomes a function parameter: a new placeholder,
+    // entered into the target before the call's arguments are built.
+    const IFunction* CreateCalledFunction(const Formula::CSyntaxNode& node) override;
+    const IBinaryFunction* CreateCalledBinaryFunction(const Formula::CSyntaxNode& node) override;
 
 private:
     TParametrizedFunction<T>* m_target = nullptr;
