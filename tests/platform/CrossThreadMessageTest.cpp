@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -247,6 +248,13 @@ TEST_F(CrossThreadDeathTest, WaitingWithoutAnIdleHookStopsWithADiagnostic) {
             GetMessageA(&message, window, 0, 0);
         },
         "waited 100 ms in test mode in GetMessageA for a message of window");
+}
+
+TEST_F(CrossThreadDeathTest, TheEnvironmentSetsTheWaitLimit) {
+    // The child process of the death test starts afresh and reads the variable it inherits.
+    setenv("ORVIK_WAIT_LIMIT_MS", "150", 1);
+    EXPECT_DEATH(WaitMessage(), "waited 150 ms in test mode in WaitMessage");
+    unsetenv("ORVIK_WAIT_LIMIT_MS");
 }
 
 TEST_F(CrossThreadDeathTest, APumpThatNeverRunsDryStopsNamingTheWindowAndMessage) {
