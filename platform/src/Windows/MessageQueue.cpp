@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 namespace Platform::Internal {
@@ -17,6 +18,8 @@ std::unordered_map<DWORD, std::unique_ptr<CThreadQueue>>& QueuesLocked() {
     return *queues;
 }
 
+constexpr int SpinBeforeSleep = 200;
+
 thread_local CThreadQueue* t_queue = nullptr;
 thread_local bool t_inIdleHook = false;
 
@@ -26,7 +29,7 @@ void ReleaseSendersLocked(CThreadQueue& queue) {
         sent->result = 0;
         sent->done = true;
         if (CThreadQueue* sender = QueueOfLocked(sent->sender))
-            sender->wake.notify_all();
+            WakeLocked(*sender);
     }
     queue.sent.clear();
 }
@@ -62,7 +65,7 @@ void ServeSentLocked(std::unique_lock<std::mutex>& lock, CThreadQueue& queue) {
         sent->result = result;
         sent->done = true;
         if (CThreadQueue* sender = QueueOfLocked(sent->sender))
-            sender->wake.notify_all();
+            WakeLocked(*sender);
     }
 }
 
@@ -223,6 +226,15 @@ void WaitLocked(std::unique_lock<std::mutex>& lock, CThreadQueue& queue, const s
             if (due != ~ULONGLONG{0})
                 until = std::min(until, Clock::now() + std::chrono::milliseconds(due > now ? due - now : 0));
         }
+        // An answer from another thread often comes within microseconds: a short spin spares the
+        // sleep and wake of both threads.
+        const unsigned seen = queue.signals.load(std::memory_order_acquire);
+        lock.unlock();
+        for (int spin = 0; spin < SpinBeforeSleep && queue.signals.load(std::memory_order_acquire) == seen; ++spin)
+            std::this_thread::yield();
+        lock.lock();
+        if (queue.signals.load(std::memory_order_acquire) != seen)
+            continue;
         if (until == Clock::time_point::max())
             queue.wake.wait(lock);
         else if (queue.wake.wait_until(lock, until) == std::cv_status::timeout && bounded &&
@@ -239,7 +251,7 @@ LRESULT SendToThreadLocked(std::unique_lock<std::mutex>& lock, DWORD thread, std
         return 0;
     sent->sender = own.thread;
     target->sent.push_back(sent);
-    target->wake.notify_all();
+    WakeLocked(*target);
     while (!sent->done) {
         ServeSentLocked(lock, own);
         WaitLocked(
@@ -319,7 +331,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     queue->posted.push_back(MSG{window, message, wParam, lParam, static_cast<DWORD>(DesktopTimeLocked()), {}});
     queue->fresh = true;
-    queue->wake.notify_all();
+    WakeLocked(*queue);
     return TRUE;
 }
 
@@ -434,7 +446,7 @@ bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return false;
     queue->input.push_back(MSG{window, message, wParam, lParam, static_cast<DWORD>(DesktopTimeLocked()), {}});
     queue->fresh = true;
-    queue->wake.notify_all();
+    WakeLocked(*queue);
     return true;
 }
 

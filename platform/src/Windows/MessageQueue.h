@@ -9,6 +9,7 @@
 #include "Platform/Win32.h"
 #include "WindowManager.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -46,6 +47,8 @@ struct STimer {
 struct CThreadQueue {
     DWORD thread = 0;
     std::condition_variable wake;
+    // Counts the wakes, so that a waiter can spin briefly on it before it sleeps on `wake`.
+    std::atomic<unsigned> signals{0};
     std::deque<std::shared_ptr<SSentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<MSG> input;
@@ -57,6 +60,12 @@ struct CThreadQueue {
     BYTE keys[256] = {};
     Desktop::IdleHook idleHook;
 };
+
+// Wakes the queue's thread when it waits.
+inline void WakeLocked(CThreadQueue& queue) {
+    queue.signals.fetch_add(1, std::memory_order_release);
+    queue.wake.notify_all();
+}
 
 // The calling thread's queue, made on first use; the thread's windows and queue go when it ends.
 CThreadQueue& CurrentQueueLocked();

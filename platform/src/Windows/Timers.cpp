@@ -26,7 +26,7 @@ ULONGLONG SaturatingAdd(ULONGLONG time, ULONGLONG milliseconds) {
 void WakeDueThreadsLocked(ULONGLONG now, const std::vector<CThreadQueue*>& queues) {
     for (CThreadQueue* queue : queues) {
         if (HasDueTimerLocked(*queue, now))
-            queue->wake.notify_all();
+            WakeLocked(*queue);
     }
 }
 
@@ -85,7 +85,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedu
     found->start = now;
     found->period = period;
     found->due = SaturatingAdd(now, period);
-    queue->wake.notify_all(); // a real-time wait takes the new due time
+    WakeLocked(*queue); // a real-time wait takes the new due time
     return id != 0 ? id : 1;
 }
 
@@ -123,7 +123,7 @@ void SetMode(EMode mode, EClock clock) {
             timer.start = timer.start - before + after;
             timer.due = timer.due - before + after;
         }
-        queue->wake.notify_all();
+        WakeLocked(*queue);
     }
 }
 
