@@ -352,7 +352,7 @@ TEST_F(WindowLifetime, QueriesFromAnotherThreadAreSafeWhileWindowsComeAndGo) {
             GetPropA(window, "Key");
             GetParent(window);
             IsWindowVisible(window);
-            EXPECT_EQ(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0), 0) << "no cross-thread sends here";
+            PostMessageA(window, WM_USER, 0, 0); // dropped with the window, never delivered
         }
     });
     HWND parent = TopLevel(WS_POPUP | WS_VISIBLE);

@@ -74,4 +74,46 @@ HWND CWindowTest::Child(HWND parent, DWORD style, RECT rect, DWORD exStyle) {
                            rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
 }
 
+namespace {
+void ResetDesktop() {
+    Platform::Desktop::SetMode(Platform::Desktop::EMode::Test);
+    Platform::Desktop::FailNextPosts(0);
+    Platform::Desktop::SetIdleHook(nullptr);
+    Platform::Desktop::SetPumpLimit(100000);
+}
+} // namespace
+
+CMessageTest::CMessageTest() {
+    ResetDesktop();
+    Drain();
+}
+
+CMessageTest::~CMessageTest() {
+    ResetDesktop();
+    Drain();
+}
+
+std::vector<MSG> CMessageTest::Drain() {
+    std::vector<MSG> messages;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        messages.push_back(message);
+    return messages;
+}
+
+std::vector<UINT> CMessageTest::DispatchAll() {
+    std::vector<UINT> numbers;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        numbers.push_back(message.message);
+        DispatchMessageA(&message);
+    }
+    return numbers;
+}
+
+UINT NextMessage(HWND window, UINT first, UINT last) {
+    MSG message;
+    return PeekMessageA(&message, window, first, last, PM_REMOVE) ? message.message : 0;
+}
+
 } // namespace PlatformTest

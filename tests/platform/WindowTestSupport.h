@@ -55,4 +55,20 @@ protected:
     MessageHook hook;
 };
 
+// The window fixture for message tests: the desktop in test mode with its default knobs, and the
+// calling thread's queue empty at the start and at the end.
+class CMessageTest : public CWindowTest {
+protected:
+    CMessageTest();
+    ~CMessageTest() override;
+
+    // Removes and returns every queued message of the thread without dispatching (WM_QUIT included).
+    static std::vector<MSG> Drain();
+    // Removes and dispatches every queued message; their numbers in order (sent messages not counted).
+    static std::vector<UINT> DispatchAll();
+};
+
+// The calling thread's next PeekMessageA(PM_REMOVE) message number, or 0 when there is none.
+UINT NextMessage(HWND window = nullptr, UINT first = 0, UINT last = 0);
+
 } // namespace PlatformTest

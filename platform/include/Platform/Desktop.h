@@ -9,6 +9,8 @@
 #include "Platform/Desktop/InProcessGraph.h"
 #include "Platform/Desktop/Testing.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,5 +57,47 @@ bool ReuseHandleForNextWindow(HWND destroyedWindow);
 // GetTempPathA answers this folder instead of $TMPDIR or "/tmp/"; null goes back to those. To make
 // the folder unusable, point it at a regular file or a missing path.
 void SetTemporaryFolder(const char* folder);
+
+// --- Message queues, timers and the desktop clock ------------------------------------------------
+// Test mode (the default): the desktop clock is virtual, starts at 0 and moves only through
+// AdvanceTime; every blocking wait (WaitMessage, GetMessageA with nothing to retrieve, SendMessageA
+// to another thread) first runs the thread's idle hook and then waits for another thread at most
+// the wait limit, after which the process stops with a diagnostic naming the thread, the window and
+// what it waited for. Host mode waits without bound, on the real-time (monotonic) clock or on the
+// virtual clock that the host advances itself. Only window timers and the stand-in's own delays
+// follow the desktop clock; QueryPerformanceCounter and the CRT clocks stay real.
+enum class EMode { Test, Host };
+enum class EClock { Virtual, RealTime };
+// Test mode always runs on the virtual clock. A change of clock keeps the timers' remaining times.
+void SetMode(EMode mode, EClock clock = EClock::Virtual);
+EMode GetMode();
+EClock GetClock();
+// The desktop clock in milliseconds.
+ULONGLONG GetTime();
+// Steps the virtual clock from due time to due time up to `milliseconds` ahead and at each step runs
+// the calling thread's messages until none is left (PumpUntilIdle); threads waiting for messages
+// are woken when one of their timers falls due. On the real-time clock it only pumps.
+void AdvanceTime(ULONGLONG milliseconds);
+// Runs the calling thread's sent, posted, input and due timer messages until none is left (WM_QUIT
+// stays queued). A pump that keeps finding work after the pump limit stops the process with a
+// diagnostic naming the last window and message.
+void PumpUntilIdle();
+// The pump limit, 100 000 messages by default.
+void SetPumpLimit(std::size_t messages);
+// The next `count` PostMessageA calls of the process fail (ERROR_NOT_ENOUGH_QUOTA); 0 ends an
+// earlier request.
+void FailNextPosts(int count);
+// The longest real time in milliseconds a wait in test mode waits for another thread; 30 000 by
+// default or the value of the environment variable ORVIK_WAIT_LIMIT_MS.
+void SetWaitLimit(DWORD milliseconds);
+DWORD GetWaitLimit();
+// Run on the calling thread before each of its blocking waits in test mode (a modal script injects
+// its next step here); empty removes it. The hook may post, send and pump; it is not run again while
+// it runs.
+typedef std::function<void()> IdleHook;
+void SetIdleHook(IdleHook hook);
+// Queues an input message for the window's thread (retrieved after its posted messages); false
+// when the handle is no window.
+bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace Platform::Desktop

@@ -13,6 +13,7 @@
 #include "Platform/Kernel/Win32TempFiles.h"
 #include "Platform/Windows/Win32Messages.h"
 #include "Platform/Windows/Win32Windows.h"
+#include "Platform/Windows/Win32MessageQueue.h"
 #include "Platform/Com/Com.h"
 #include "Platform/Com/ComStream.h"
 #include "Platform/Shell/CodePages.h"

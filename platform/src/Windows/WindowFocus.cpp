@@ -1,5 +1,6 @@
 // Visibility, enabling, keyboard focus, activation and mouse capture, each kept per thread as the
 // platform keeps them.
+#include "MessageQueue.h"
 #include "WindowManager.h"
 
 using namespace Platform::Internal;
@@ -22,6 +23,8 @@ bool ActivatesOnShow(int command) {
 } // namespace
 
 BOOL ShowWindow(HWND window, int command) {
+    if (auto forwarded = OnOwnerThread(window, [=] { return ShowWindow(window, command); }))
+        return *forwarded;
     const bool show = command != SW_HIDE;
     bool wasVisible;
     bool topLevel;
@@ -66,6 +69,8 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
+    if (auto forwarded = OnOwnerThread(window, [=] { return EnableWindow(window, enable); }))
+        return *forwarded;
     bool wasDisabled;
     bool focusInside = false;
     bool hasCapture = false;

@@ -2,6 +2,7 @@
 // window's current procedure.
 #include "Kernel/KernelObjects.h"
 #include "WindowClasses.h"
+#include "MessageQueue.h"
 #include "WindowManager.h"
 
 #include <unistd.h>
@@ -14,7 +15,7 @@ constexpr int DefaultOverlappedWidth = 640;
 constexpr int DefaultOverlappedHeight = 480;
 
 // The last step of a window: it leaves the table, its tree and its thread's focus, activation and
-// capture, and its properties and data go. A child still linked (made during the destruction)
+// capture, its properties, data, timers and queued messages go. A child still linked (made during the destruction)
 // goes with it, without messages.
 void RemoveLocked(HWND window) {
     CWindowState& state = WindowState();
@@ -36,11 +37,26 @@ void RemoveLocked(HWND window) {
             owned->owner = nullptr;
     }
     record->windowClass->windows--;
+    DropWindowMessagesLocked(*record);
     record->properties.clear();
     record->layered = false;
     state.windows.erase(found);
     state.destroyedHandles.insert(reinterpret_cast<std::uintptr_t>(window));
 }
+
+} // namespace
+
+void Platform::Internal::RemoveThreadWindowsLocked(DWORD thread) {
+    std::vector<HWND> windows;
+    for (const auto& [value, record] : WindowState().windows) {
+        if (record->thread == thread)
+            windows.push_back(record->handle);
+    }
+    for (HWND window : windows) // a child may already have gone with its parent
+        RemoveLocked(window);
+}
+
+namespace {
 
 std::vector<HWND> ChildrenOf(HWND window) {
     auto lock = LockWindows();
@@ -98,6 +114,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                            windowName, className, exStyle};
     {
         auto lock = LockWindows();
+        CurrentQueueLocked(); // posts and timers for the window need its thread's queue
         std::shared_ptr<CWindowClass> windowClass = FindClassLocked(className, instance);
         if (windowClass == nullptr) {
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -242,27 +259,6 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
     if (processId != nullptr)
         *processId = static_cast<DWORD>(getpid());
     return record->thread;
-}
-
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<CWindowRecord> record; // keeps the record alive while its procedure runs
-    WNDPROC procedure;
-    {
-        auto lock = LockWindows();
-        auto& windows = WindowState().windows;
-        auto found = windows.find(reinterpret_cast<std::uintptr_t>(window));
-        if (found == windows.end()) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        if (found->second->thread != GetCurrentThreadId()) {
-            SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
-            return 0;
-        }
-        record = found->second;
-        procedure = record->procedure;
-    }
-    return procedure == nullptr ? 0 : procedure(window, message, wParam, lParam);
 }
 
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

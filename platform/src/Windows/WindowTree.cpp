@@ -1,5 +1,6 @@
 // The window tree and z-order, positions and sizes (SetWindowPos and its messages), coordinate
 // conversions, the non-client frame and the system metrics, and the rectangle helpers.
+#include "MessageQueue.h"
 #include "WindowManager.h"
 
 #include <algorithm>
@@ -36,6 +37,9 @@ bool ClientOriginLocked(HWND window, POINT& origin) {
 namespace Platform::Internal {
 
 BOOL PositionWindow(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    if (auto forwarded = OnOwnerThread(
+            window, [=] { return PositionWindow(window, insertAfter, x, y, width, height, flags); }))
+        return *forwarded;
     WINDOWPOS position{window, insertAfter, x, y, width, height, flags};
     RECT oldRect;
     RECT oldClient;

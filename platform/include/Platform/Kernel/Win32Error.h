@@ -42,6 +42,7 @@ constexpr LONG ERROR_CLASS_HAS_WINDOWS = 1412;
 constexpr LONG ERROR_INVALID_INDEX = 1413;
 constexpr LONG ERROR_HOTKEY_NOT_REGISTERED = 1419;
 constexpr LONG ERROR_NO_SCROLLBARS = 1447;
+constexpr LONG ERROR_NOT_ENOUGH_QUOTA = 1816;
 
 // The last error of the calling thread; each thread has its own, 0 until a call sets it.
 DWORD GetLastError();

@@ -160,9 +160,12 @@ constexpr WPARAM MAKEWPARAM(int low, int high) {
 constexpr int GET_X_LPARAM(LPARAM value) { return static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(value))); }
 constexpr int GET_Y_LPARAM(LPARAM value) { return static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(value))); }
 
-// Calls the window's current procedure (read anew for every message) on the calling thread and
-// returns its result. Only windows of the calling thread are reached: a window of another thread,
-// a destroyed or unknown handle answer 0 with the last error set.
+// Calls the window's current procedure (read anew for every message) and returns its result. On the
+// window's own thread the procedure is called directly; from another thread the caller blocks while
+// the owning thread runs the message inside its PeekMessageA, GetMessageA, WaitMessage, its own
+// SendMessageA to another thread or the Desktop pump (the caller meanwhile runs what is sent to it,
+// so two threads sending to each other never deadlock). A destroyed or unknown handle answers 0
+// with the last error set; so does a window whose thread ends before it answers.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls `procedure` with the message; 0 for a null procedure. A subclass passes the messages it
 // does not handle on to the procedure it replaced this way.

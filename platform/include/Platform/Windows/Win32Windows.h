@@ -5,8 +5,10 @@
 //
 // The rules every call keeps:
 // - A window belongs to the thread that created it; the calls that change a window act only on
-//   windows of the calling thread (others fail, ERROR_WINDOW_OF_OTHER_THREAD). Read-only queries
-//   (IsWindow, GetWindowRect, GetParent...) may come from any thread.
+//   windows of the calling thread (others fail, ERROR_WINDOW_OF_OTHER_THREAD), except ShowWindow,
+//   EnableWindow, SetWindowPos (with MoveWindow and BringWindowToTop) and SetWindowTextA, which run
+//   on the owning thread as a SendMessageA would. Read-only queries (IsWindow, GetWindowRect,
+//   GetParent...) may come from any thread.
 // - Handle values are never reused and never equal a kernel object's handle: a stale handle or a
 //   handle of another kind makes a call fail as the platform fails it (0, NULL or FALSE, with
 //   ERROR_INVALID_WINDOW_HANDLE), never crash.
