@@ -51,4 +51,9 @@ bool ReuseHandleForNextWindow(HWND destroyedWindow);
 // the folder unusable, point it at a regular file or a missing path.
 void SetTemporaryFolder(const char* folder);
 
+// --- GDI ---
+// The live GDI objects of one kind (OBJ_PEN, OBJ_BRUSH, OBJ_REGION, OBJ_BITMAP, OBJ_DC for screen
+// DCs, OBJ_MEMDC for memory DCs), or of every kind for 0; stock objects are not counted.
+int CountGdiObjects(DWORD type = 0);
+
 } // namespace Platform::Desktop

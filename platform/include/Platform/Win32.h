@@ -13,6 +13,7 @@
 #include "Platform/Kernel/Win32TempFiles.h"
 #include "Platform/Windows/Win32Messages.h"
 #include "Platform/Windows/Win32Windows.h"
+#include "Platform/Gdi/Win32Gdi.h"
 #include "Platform/Com.h"
 #include "Platform/ComStream.h"
 #include "Platform/CodePages.h"
