@@ -99,5 +99,9 @@ void SetIdleHook(IdleHook hook);
 // Queues an input message for the window's thread (retrieved after its posted messages); false
 // when the handle is no window.
 bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// --- GDI ---
+// The live GDI objects of one kind (OBJ_PEN, OBJ_BRUSH, OBJ_REGION, OBJ_BITMAP, OBJ_DC for screen
+// DCs, OBJ_MEMDC for memory DCs), or of every kind for 0; stock objects are not counted.
+int CountGdiObjects(DWORD type = 0);
 
 } // namespace Platform::Desktop

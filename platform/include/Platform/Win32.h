@@ -31,3 +31,4 @@
 #include "Platform/DirectShow/DirectShowServer.h"
 #include "Platform/DirectShow/MediaParams.h"
 #include "Platform/DirectShow/Mfx.h"
+#include "Platform/Gdi/Win32Gdi.h"

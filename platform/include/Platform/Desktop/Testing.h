@@ -2,6 +2,7 @@
 // task memory and of the registry's file writes. Not for use in product code.
 #pragma once
 
+#include "Platform/Gdi/Win32Gdi.h"
 #include "Platform/Win32Types.h"
 
 namespace Platform::Testing {
@@ -15,5 +16,9 @@ void FailNextTaskMemoryAllocations(int count);
 // A test child process that ends itself here shows what a crash at that moment leaves behind.
 typedef void (*RegistryCommitHook)(const char* temporaryFilePath);
 void SetRegistryBeforeCommitHook(RegistryCommitHook hook);
+
+// The BMP reader behind LoadImageA, on bytes in memory (for its fuzz target): a DIB section as
+// LoadImageA gives with LR_CREATEDIBSECTION, or null. The caller deletes it with DeleteObject.
+HBITMAP ReadBitmapFile(const void* data, std::size_t size);
 
 } // namespace Platform::Testing
