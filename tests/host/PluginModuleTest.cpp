@@ -1,8 +1,11 @@
 // Tests of the host's module loading without the plug-in: refusals with their reasons, and the
 // texts of class identifiers and result codes.
 #include "PluginModule.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -29,9 +32,12 @@ TEST(PluginModuleTest, ALibraryWithoutTheEntryPointsIsNoModule) {
 }
 
 TEST(PluginModuleTest, AFileThatIsNoLibraryIsReported) {
+    const OrvikTest::CTemporaryFolder folder;
+    const std::string text = folder.File("notes.so");
+    std::ofstream(text) << "not a shared library\n";
     CPluginModule module;
     std::string error;
-    EXPECT_FALSE(module.Load(__FILE__, error));
+    EXPECT_FALSE(module.Load(text, error));
     EXPECT_NE(error.find("cannot load the plug-in module"), std::string::npos) << error;
 }
 
