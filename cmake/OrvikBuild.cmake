@@ -162,6 +162,16 @@ function(orvik_link_whole target)
     endif()
 endfunction()
 
+# Test binaries are compiled as unity builds: their sources in batches of ORVIK_TEST_UNITY_BATCH
+# files, each batch one translation unit. GoogleTest, GoogleMock and the framework headers are then
+# parsed, and their inline code instrumented and compiled, once per batch instead of once per file,
+# which halves the cost of building the tests under the sanitizers. The rule that comes with it:
+# file-local names (anonymous namespaces, statics, file-scope using-directives) must not collide
+# with those of the other files of the same test binary. A file that cannot follow it is compiled
+# on its own: set_source_files_properties(<file> TARGET_DIRECTORY <binary>
+# PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON). 0 turns the unity builds off.
+set(ORVIK_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity translation unit (0: no unity build)")
+
 # orvik_add_test_binary(<name> FOLDERS <folder under tests>... LIBRARIES <libs>...)
 # One GoogleTest binary per subsystem; its tests are discovered when ctest runs, so building stays fast.
 function(orvik_add_test_binary name)
@@ -175,6 +185,24 @@ function(orvik_add_test_binary name)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     orvik_link_whole(${name} ${ARG_LIBRARIES})
     target_link_libraries(${name} PRIVATE OrvikTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+    if(ORVIK_TEST_UNITY_BATCH GREATER 0)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVIK_TEST_UNITY_BATCH})
+        # GCC warns about a class deriving from a type of an anonymous namespace when that type
+        # comes from an included file, since a header's anonymous namespace differs in every
+        # file that includes it. A unity batch includes whole source files, whose test fixtures
+        # are rightly file-local: the warning does not apply to them.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    set_property(GLOBAL APPEND PROPERTY ORVIK_TEST_BINARIES "$<TARGET_FILE:${name}>")
 endfunction()
+
+# The list of test binaries, written once every binary has been added, for
+# scripts/repeat-tests.sh: build/<preset>/test-binaries.txt, one path a line.
+function(orvik_write_test_binary_list)
+    get_property(binaries GLOBAL PROPERTY ORVIK_TEST_BINARIES)
+    list(JOIN binaries "\n" content)
+    file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/test-binaries.txt" CONTENT "${content}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL orvik_write_test_binary_list)

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRate = 32000;
+constexpr int kToneRate = 32000;
 constexpr int kBlockFrames = 640; // one publication per block at the default 50 per second
 
 class LoudestSpectrumTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
     // the allocations made by the deliveries after the first block.
     long long Stream(SondrelHost::CGraphSession& session, SondrelHost::CLoudestSpectrum* loudest, int blocks,
                      int silentBlocks) {
-        SondrelHost::CSignalGenerator tone(kRate, {{1000.0, -6.0}}, -999.0);
+        SondrelHost::CSignalGenerator tone(kToneRate, {{1000.0, -6.0}}, -999.0);
         std::vector<float> samples(2 * kBlockFrames);
         const std::vector<float> silence(2 * kBlockFrames);
         std::string error;
@@ -63,7 +63,7 @@ protected:
             ASSERT_EQ(m_module.Register(), S_OK);
         }
         ASSERT_TRUE(session.CreateFilter(m_module, error)) << error;
-        ASSERT_TRUE(session.Connect(SondrelHost::MakeWaveFormat(SondrelHost::ESampleFormat::Float32, 2, kRate),
+        ASSERT_TRUE(session.Connect(SondrelHost::MakeWaveFormat(SondrelHost::ESampleFormat::Float32, 2, kToneRate),
                                     kBlockFrames, error))
             << error;
         ASSERT_TRUE(session.Start(error)) << error;

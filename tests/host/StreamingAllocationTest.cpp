@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kStreamRate = 44100;
 constexpr int kBlockFrames = 256;
 
 class StreamingAllocationTest : public ::testing::Test {
@@ -39,7 +39,7 @@ protected:
 std::vector<float> MakeSignal(int frames) {
     std::vector<float> samples(static_cast<std::size_t>(2 * frames));
     for (int j = 0; j < frames; ++j) {
-        const double t = static_cast<double>(j) / kRate;
+        const double t = static_cast<double>(j) / kStreamRate;
         const double sweep = 2.0 * std::numbers::pi * (100.0 + 2000.0 * t) * t;
         samples[static_cast<std::size_t>(2 * j)] =
             static_cast<float>(0.4 * std::sin(2.0 * std::numbers::pi * 1000.0 * t) + 0.2 * std::sin(sweep));
@@ -59,7 +59,7 @@ TEST_F(StreamingAllocationTest, TheStreamingThreadAllocatesNothingOnceWarmAtEver
     constexpr int kCountedFrames = 172 * kBlockFrames;
     const std::vector<float> signal = MakeSignal(kWarmFrames + kCountedFrames);
     const auto* bytes = reinterpret_cast<const BYTE*>(signal.data());
-    const WAVEFORMATEX format = SondrelHost::MakeWaveFormat(SondrelHost::ESampleFormat::Float32, 2, kRate);
+    const WAVEFORMATEX format = SondrelHost::MakeWaveFormat(SondrelHost::ESampleFormat::Float32, 2, kStreamRate);
 
     for (int precision = 1; precision <= 10; ++precision) {
         SCOPED_TRACE("Precision " + std::to_string(precision));

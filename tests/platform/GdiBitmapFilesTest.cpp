@@ -212,7 +212,7 @@ TEST(GdiBitmapFiles, DamagedFilesGiveNoBitmap) {
     const SDamage damages[] = {
         {"empty", [](std::vector<BYTE>& b) { b.clear(); }},
         {"cut inside the header", [](std::vector<BYTE>& b) { b.resize(30); }},
-        {"cut inside the pixels", [](std::vector<BYTE>& b) { b.resize(b.size() - 2); }},
+        {"cut inside the pixels", [](std::vector<BYTE>& b) { b.erase(b.end() - 2, b.end()); }},
         {"wrong signature", [](std::vector<BYTE>& b) { b[0] = 'X'; }},
         {"pixel offset beyond the file", [](std::vector<BYTE>& b) { Put32(b, 10, 0xFFFFFFF0); }},
         {"pixel offset inside the header", [](std::vector<BYTE>& b) { Put32(b, 10, 20); }},

@@ -20,7 +20,7 @@ using Orvik::Serialization::CMemDataObject;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kSweptNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A nested stored object written by a function.
 class CWriter : public Orvik::Serialization::ISerialize {
@@ -104,7 +104,7 @@ TEST(SweptValues, InterpolatesBetweenSnapshotsOfTheCapacityTwoExample) {
     const struct {
         float x;
         float expected;
-    } cases[] = {{-0.5f, 2.0f}, {0.0f, 3.0f}, {5.0f, 3.0f}, {-0.25f, 2.5f}, {-1.0f, -1.0f}, {-2.0f, -1.0f}, {kNaN, -1.0f}};
+    } cases[] = {{-0.5f, 2.0f}, {0.0f, 3.0f}, {5.0f, 3.0f}, {-0.25f, 2.5f}, {-1.0f, -1.0f}, {-2.0f, -1.0f}, {kSweptNaN, -1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(values.GetValue(c.x), c.expected);
@@ -130,11 +130,11 @@ TEST(SweptValues, RefusesTimesThatAreNotLaterAndAddsWithoutStorage) {
     CSweptValues values;
     EXPECT_FALSE(values.Add(0.0f, 1.0f)); // new: no storage yet
     values.SetSize(4);
-    EXPECT_FALSE(values.Add(kNaN, 1.0f));
+    EXPECT_FALSE(values.Add(kSweptNaN, 1.0f));
     ASSERT_TRUE(values.Add(1.0f, 1.0f));
     EXPECT_FALSE(values.Add(1.0f, 2.0f));
     EXPECT_FALSE(values.Add(0.5f, 2.0f));
-    EXPECT_FALSE(values.Add(kNaN, 2.0f));
+    EXPECT_FALSE(values.Add(kSweptNaN, 2.0f));
     EXPECT_EQ(values.GetPointsCount(), 1);
     EXPECT_EQ(values.GetValue(0.0f), 1.0f);
 
@@ -251,7 +251,7 @@ TEST(SweptCurvesFunction, InterpolatesCurvesInTimeAtEachPosition) {
     EXPECT_EQ(surface.GetValue(-0.5f, 0.0f), 2.0f);
     EXPECT_EQ(surface.GetValue(0.0f, 0.0f), 3.0f);
     EXPECT_EQ(surface.GetValue(-2.0f, 0.0f), -1.0f);
-    EXPECT_EQ(surface.GetValue(kNaN, 0.0f), -1.0f);
+    EXPECT_EQ(surface.GetValue(kSweptNaN, 0.0f), -1.0f);
 
     const std::unique_ptr<IBinaryFunction> clone(surface.Clone());
     ASSERT_TRUE(surface.Add(2.0f, CConstantFunction(9.0f)));

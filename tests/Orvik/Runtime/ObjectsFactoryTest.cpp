@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace Orvik::Runtime;
 
@@ -47,6 +48,15 @@ public:
 std::unique_ptr<IGreeting> CreateGreeting(const char* classId, const char* interfaceId) {
     return std::unique_ptr<IGreeting>(
         static_cast<IGreeting*>(CObjectsFactory::GetInstance().CreateObject(classId, interfaceId)));
+}
+
+// The registry keeps what it is given for the life of the process. A test that registers by hand
+// therefore hands it factories that live as long (statics), under identifiers that carry the
+// number of this run, so a repeated run of the program registers afresh instead of meeting its
+// own earlier keys.
+std::string RunTag() {
+    static int runs = 0;
+    return std::to_string(++runs);
 }
 
 } // namespace
@@ -114,23 +124,24 @@ TEST(ObjectsFactory, OneTextFormAsksForTheClassAsItself) {
 }
 
 TEST(ObjectsFactory, KeepsTheFirstFactoryOfADuplicateKey) {
-    TObjectFactory<CHowdy, IGreeting> howdy;
-    TObjectFactory<CHello, IGreeting> hello;
-    const char* classId = "{AAAAAAAA-0000-4b00-8000-000000000001}";
-    EXPECT_TRUE(RegisterFactory(classId, IGreeting::InterfaceId, &howdy));
-    EXPECT_FALSE(RegisterFactory(classId, IGreeting::InterfaceId, &hello));
+    static TObjectFactory<CHowdy, IGreeting> howdy;
+    static TObjectFactory<CHello, IGreeting> hello;
+    const std::string classId = "{AAAAAAAA-0000-4b00-8000-" + RunTag() + "}";
+    EXPECT_TRUE(RegisterFactory(classId.c_str(), IGreeting::InterfaceId, &howdy));
+    EXPECT_FALSE(RegisterFactory(classId.c_str(), IGreeting::InterfaceId, &hello));
     // The registry passes the texts on unchanged; a factory asked for ids not its own creates nothing.
-    EXPECT_EQ(CreateObject(classId, IGreeting::InterfaceId), nullptr);
+    EXPECT_EQ(CreateObject(classId.c_str(), IGreeting::InterfaceId), nullptr);
 }
 
 TEST(ObjectsFactory, BuildsTheKeyFromClassDashInterface) {
-    TObjectFactory<CHello, IGreeting> factory;
+    static TObjectFactory<CHello, IGreeting> factory;
+    const std::string key = "{KEY" + RunTag();
     // "a-b" + "-" + "c" and "a" + "-" + "b-c" are one key.
-    EXPECT_TRUE(RegisterFactory("{KEY-a-b}", "c}", &factory));
-    EXPECT_FALSE(RegisterFactory("{KEY-a", "b}-c}", &factory));
+    EXPECT_TRUE(RegisterFactory((key + "-a-b}").c_str(), "c}", &factory));
+    EXPECT_FALSE(RegisterFactory((key + "-a").c_str(), "b}-c}", &factory));
     // A null text adds nothing: (x, null) is the key "x-".
-    EXPECT_TRUE(RegisterFactory("{KEY-null}", nullptr, &factory));
-    EXPECT_FALSE(RegisterFactory("{KEY-null}", "", &factory));
+    EXPECT_TRUE(RegisterFactory((key + "-null}").c_str(), nullptr, &factory));
+    EXPECT_FALSE(RegisterFactory((key + "-null}").c_str(), "", &factory));
 }
 
 TEST(ObjectsFactory, RefusesANullFactory) {

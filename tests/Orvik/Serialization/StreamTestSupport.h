@@ -60,7 +60,10 @@ public:
     float gain = 0.1f;
     double rate = 44100.0;
     std::string label = "a<b";
-    std::vector<unsigned char> blob = {1, 2, 3};
+    // Filled from a static array rather than an initializer list: GCC cannot prove the list's
+    // temporary array initialised under ThreadSanitizer and stops the build with a warning.
+    static constexpr unsigned char kBlob[] = {1, 2, 3};
+    std::vector<unsigned char> blob{std::begin(kBlob), std::end(kBlob)};
 };
 
 // An object that writes nothing and reads nothing, successfully.

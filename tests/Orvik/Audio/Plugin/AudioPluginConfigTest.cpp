@@ -4,6 +4,7 @@
 
 #include "Orvik/Audio/Plugin/PluginTestSupport.h"
 #include "Orvik/System/ModulePath.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,25 @@ int InputCount(CAudioPluginDefaultSettings& settings, int capacity) {
         ++count;
     return count;
 }
+
+// The module's configuration is built once per process, by its first use. This environment makes
+// that first use, before any test, under a temporary application data folder that lives as long
+// as the process: repeated and shuffled runs of the program all see that one configuration, and
+// nothing lands in the user's own folder.
+class CModuleConfigurationEnvironment : public ::testing::Environment {
+public:
+    static const std::string& AppDataFolder() {
+        static const OrvikTest::CTemporaryFolder folder;
+        return folder.Path();
+    }
+    void SetUp() override {
+        const OrvikTest::CAppDataFolderOverride override(AppDataFolder());
+        GetAudioPluginConfig();
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const moduleConfigurationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CModuleConfigurationEnvironment);
 
 } // namespace
 
@@ -68,15 +88,13 @@ TEST(AudioPluginConfig, InstancesBuiltTogetherInitialiseOnce) {
 }
 
 TEST(AudioPluginConfig, ModuleConfigurationIsOneObjectOverTheModulesOwnPaths) {
-    OrvikTest::CTemporaryFolder appData;
-    const OrvikTest::CAppDataFolderOverride override(appData.Path());
     TAudioPluginConfig<CAudioPluginDllFilePaths>& config = GetAudioPluginConfig();
     EXPECT_EQ(&config, &GetAudioPluginConfig());
     const Orvik::System::CModulePath module{Orvik::System::CModulePath::SOwnModule()};
     const std::string title = std::filesystem::path(module.GetPath()).stem().string();
-    // Built by the first call of the process; this program builds it here, in its temporary folder.
+    // Built by the first call of the process, which the environment above makes in its folder.
     EXPECT_EQ(std::string(config.GetDataPaths().GetGlobalPreferencesFilePath()),
-              appData.Path() + "/Quendra Audio/" + title + "/global.pref");
+              CModuleConfigurationEnvironment::AppDataFolder() + "/Quendra Audio/" + title + "/global.pref");
     char* skin = nullptr;
     config.GetDefaultSettings().GetSkinFile(skin);
     EXPECT_EQ(std::string(skin), std::string(config.GetDataPaths().GetDefaultSkinFilePath()));

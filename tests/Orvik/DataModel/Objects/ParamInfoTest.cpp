@@ -17,7 +17,7 @@ using OrvikTest::CEventCounter;
 using OrvikTest::FormatWith;
 
 namespace {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfoNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 TEST(ParamInfo, TheDefaultFormatterFollowsTheType) {
@@ -66,8 +66,8 @@ TEST(ParamInfo, NumberSettersAnnounceChangesAndNeverStoreNaN) {
     CParamInfo info(2, 0.0f, 10.0f, 5.0f);
     CEventCounter counter(info.GetInfoChangedEvent());
     info.SetMin(0.0f);
-    info.SetMax(kNaN);
-    info.SetDefault(kNaN);
+    info.SetMax(kInfoNaN);
+    info.SetDefault(kInfoNaN);
     info.SetType(2);
     EXPECT_EQ(counter.count, 0);
     EXPECT_EQ(info.GetMax(), 10.0f);
@@ -82,9 +82,9 @@ TEST(ParamInfo, NumberSettersAnnounceChangesAndNeverStoreNaN) {
 }
 
 TEST(ParamInfo, ANumberReplacesAStoredNaNOnce) {
-    CParamInfo info(2, kNaN, kNaN, kNaN);
+    CParamInfo info(2, kInfoNaN, kInfoNaN, kInfoNaN);
     CEventCounter counter(info.GetInfoChangedEvent());
-    info.SetMin(kNaN);
+    info.SetMin(kInfoNaN);
     EXPECT_EQ(counter.count, 0);
     info.SetMin(1.0f);
     info.SetMax(2.0f);
@@ -98,7 +98,7 @@ TEST(ParamInfo, ANumberReplacesAStoredNaNOnce) {
 }
 
 TEST(ParamInfo, CopyFromTakesEverythingWithOneEventAndClonesTheFormatter) {
-    CParamInfo source(1, -2.0f, 2.0f, kNaN, "Mode", "steps", "comment", new CEnumToText("a;b;c;d;e", -2));
+    CParamInfo source(1, -2.0f, 2.0f, kInfoNaN, "Mode", "steps", "comment", new CEnumToText("a;b;c;d;e", -2));
     CParamInfo target;
     CEventCounter counter(target.GetInfoChangedEvent());
     target.CopyFrom(source);
