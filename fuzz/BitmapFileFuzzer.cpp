@@ -1,7 +1,6 @@
 // Fuzz target of the BMP reader behind LoadImageA: any bytes read as a BMP file. A bitmap that
 // comes out must describe itself consistently and give every pixel through a memory DC.
 #include "Platform/Desktop.h"
-#include "Platform/Desktop.h"
 #include "Platform/Win32.h"
 
 #include <cstddef>

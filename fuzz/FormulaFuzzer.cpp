@@ -1,9 +1,9 @@
 // Fuzz target of the formula language: any text built by every formula builder, plain and
 // parametrized. Whatever builds must evaluate, copy and take parameters; a constant formula must
 // mean the same as a curve or a surface.
+#include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/FormulaBuilder.h"
 #include "Orvik/Math/LibraryFunction.h"
-#include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/ParametrizedFormulaBuilder.h"
 
 #include <cmath>
@@ -49,7 +49,8 @@ template <class T, class Evaluate> void ExerciseParameters(TIParametrizedFunctio
     }
     for (const std::string& name : Names(formula.CreateBinaryFunctionParametersIterator())) {
         Check(formula.SetBinaryFunctionParameter(name.c_str(), GetMaxFunction()), "every binary parameter can be set");
-        Check(formula.SetBinaryFunctionParameter(name.c_str(), GetSumFunction()), "a binary parameter can be set again");
+        Check(formula.SetBinaryFunctionParameter(name.c_str(), GetSumFunction()),
+              "a binary parameter can be set again");
     }
 
     Check(!formula.SetParameter(nullptr, 1.0f), "a null name is no parameter");

@@ -77,8 +77,8 @@ public:
     bool Serialize(IWriteDataStream&) const override { return true; }
 
     bool DeSerialize(const IReadDataStream& stream) override {
-        static const char* const names[] = {"value", "content", "name", "type", "count", "0", "1", "Count",
-                                            "ItemsCount", "Item0", "ItemName0", "isNull", "x", "a"};
+        static const char* const names[] = {"value", "content",    "name",  "type",      "count",  "0", "1",
+                                            "Count", "ItemsCount", "Item0", "ItemName0", "isNull", "x", "a"};
         for (const char* name : names) {
             bool flag = false;
             int number = 0;
@@ -130,7 +130,8 @@ inline void ReadEverything(const IReadDataStream& stream) {
     CNamedAttributesDeSerializer(&attributes).DeSerialize(stream);
 
     std::vector<TSerializableNamedValue<char*>> list;
-    TStdContainerDeSerializer<TSerializableNamedValue<char*>, std::vector<TSerializableNamedValue<char*>>>(list, nullptr)
+    TStdContainerDeSerializer<TSerializableNamedValue<char*>, std::vector<TSerializableNamedValue<char*>>>(list,
+                                                                                                           nullptr)
         .DeSerialize(stream);
     TStdContainerDeSerializer<TSerializableNamedValue<char*>, std::vector<TSerializableNamedValue<char*>>>(list, "Item")
         .DeSerialize(stream);

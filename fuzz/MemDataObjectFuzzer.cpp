@@ -3,7 +3,6 @@
 // store built from the input with texts that XML and INI can hold must come back equal from both.
 #include "FuzzSupport.h"
 
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -47,7 +46,7 @@ private:
 
 // The names that the readers look for, so the input reaches them often; or a name of its own.
 std::string Name(CInput& input, bool tidy) {
-    static const char* const names[] = {"ItemsCount", "ItemName0", "Item0", "ItemName1", "Item1", "type", "value",
+    static const char* const names[] = {"ItemsCount", "ItemName0", "Item0", "ItemName1", "Item1",  "type",    "value",
                                         "count",      "0",         "1",     "name",      "isNull", "content", "Count"};
     const std::uint8_t pick = input.Byte();
     if (pick < 2 * std::size(names))
@@ -106,8 +105,9 @@ public:
                 break;
             }
             case 4: {
-                const std::uint64_t bits = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_input.Int())) << 32) |
-                                           static_cast<std::uint32_t>(m_input.Int());
+                const std::uint64_t bits =
+                    (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_input.Int())) << 32) |
+                    static_cast<std::uint32_t>(m_input.Int());
                 double value = 0.0;
                 std::memcpy(&value, &bits, sizeof value);
                 stream.WriteDouble(name.c_str(), value);

@@ -279,7 +279,8 @@ bool CGraphSession::MapMidiInput(const SMidiMapping& mapping, std::string& error
         error = UnknownParam(mapping.name, m_params);
         return false;
     }
-    const auto* connections = static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
+    const auto* connections =
+        static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
     Orvik::Audio::Plugin::IMIDIController* controller =
         connections != nullptr ? connections->GetMIDIController() : nullptr;
     if (controller == nullptr || connections->GetUseGlobalInputCCs() == nullptr) {
@@ -397,8 +398,8 @@ bool CGraphSession::Deliver(const BYTE* bytes, int frames, std::string& error) {
     const auto rate = static_cast<unsigned __int128>(m_format.nSamplesPerSec);
     const auto scaled = static_cast<unsigned __int128>(m_position) * kReferenceUnitsPerSecond;
     REFERENCE_TIME start = static_cast<REFERENCE_TIME>((scaled + rate - 1) / rate);
-    const HRESULT result = m_graph->source->DeliverBlock(bytes, frames * m_format.nBlockAlign, &start, nullptr,
-                                                          Platform::SampleSyncPoint);
+    const HRESULT result =
+        m_graph->source->DeliverBlock(bytes, frames * m_format.nBlockAlign, &start, nullptr, Platform::SampleSyncPoint);
     if (FAILED(result)) {
         error = "the filter failed on the block at frame " + std::to_string(m_position) + ": " + ResultText(result);
         return false;
@@ -413,8 +414,10 @@ Orvik::Audio::Plugin::ICurveFactories* CGraphSession::GetCurveFactories(std::str
         error = "the filter offers no analysis data";
         return nullptr;
     }
-    const auto* connections = static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
-    Orvik::Audio::Plugin::ICurveFactories* factories = connections != nullptr ? connections->GetCurveFactories() : nullptr;
+    const auto* connections =
+        static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
+    Orvik::Audio::Plugin::ICurveFactories* factories =
+        connections != nullptr ? connections->GetCurveFactories() : nullptr;
     if (factories == nullptr)
         error = "the filter offers no curves";
     return factories;

@@ -60,8 +60,7 @@ public:
     // own settings (so it stops following the global ones), and control changes queued through
     // the soft-synth interface with a context whose ticks are samples.
     bool MapMidiInput(const SMidiMapping& mapping, std::string& error);
-    bool QueueMidiControlChanges(const std::vector<SMidiControlChange>& changes, double sampleRate,
-                                 std::string& error);
+    bool QueueMidiControlChanges(const std::vector<SMidiControlChange>& changes, double sampleRate, std::string& error);
 
     // Connects source -> "Input" with `format` and blocks of up to `blockFrames` frames, then
     // "Output" -> sink with the output's own proposal.

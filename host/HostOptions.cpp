@@ -178,9 +178,9 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             return EParseOutcome::Error;
         };
         static constexpr const char* kValueOptions[] = {
-            "--module", "--registry", "--rate",  "--seconds",    "--tone",       "--noise",      "--block",
-            "--param",  "--envelope", "--peaks", "--csv",        "--save-state", "--load-state", "--out",
-            "--midi-map", "--midi-cc", "--peaks-from"};
+            "--module",     "--registry", "--rate",     "--seconds", "--tone",      "--noise",
+            "--block",      "--param",    "--envelope", "--peaks",   "--csv",       "--save-state",
+            "--load-state", "--out",      "--midi-map", "--midi-cc", "--peaks-from"};
         bool known = false;
         for (const char* option : kValueOptions)
             known = known || name == option;

@@ -216,9 +216,7 @@ const char* PeakSourceText(EPeakSource source) {
                                           : " at the end of the input";
 }
 
-std::string FormatHz(double hz) {
-    return hz >= 1000.0 ? Format("%g kHz", hz / 1000.0) : Format("%g Hz", hz);
-}
+std::string FormatHz(double hz) { return hz >= 1000.0 ? Format("%g kHz", hz / 1000.0) : Format("%g Hz", hz); }
 
 // Parameters outside their range are clamped by the plug-in: the run goes on, and says so with
 // the value the plug-in took.
@@ -315,9 +313,8 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     CAudioFileWriter writer;
     const SDeliveredFileFormat outFormat = ChooseDeliveredFileFormat(input.GetFileFormat(), input.GetFormat(),
                                                                      input.GetFileChannels(), input.GetSampleRate());
-    if (!options.outFile.empty() &&
-        !writer.Create(options.outFile, outFormat.fileFormat, input.GetFormat(), input.GetFileChannels(),
-                       input.GetSampleRate(), error))
+    if (!options.outFile.empty() && !writer.Create(options.outFile, outFormat.fileFormat, input.GetFormat(),
+                                                   input.GetFileChannels(), input.GetSampleRate(), error))
         return Fail(err, error);
     CDeliveredAudio delivered(input.GetFormat(), input.GetStreamChannels(), input.GetFrames(),
                               options.outFile.empty() ? nullptr : &writer, input.GetFileChannels());
@@ -370,7 +367,8 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
             return Fail(err, "the filter reports no \"" + loudestNames.front() + "\" curves");
 
         const double seconds = static_cast<double>(input.GetFrames()) / input.GetSampleRate();
-        CProgressBar progress(err, input.GetFrames(), ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
+        CProgressBar progress(err, input.GetFrames(),
+                              ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
         std::vector<BYTE> block(static_cast<std::size_t>(options.blockFrames) * format.nBlockAlign);
         for (;;) {
             const std::int64_t frames = input.Read(block.data(), options.blockFrames);
@@ -426,12 +424,15 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     std::string report = (filterName.empty() ? std::string("(unregistered filter)") : filterName) + ", module " +
                          module.GetPath() + "\n";
     report += "Input: " + input.GetDescription() + ", " + std::to_string(input.GetSampleRate()) + " Hz, " +
-              std::to_string(input.GetFileChannels()) + (input.GetFileChannels() == 1 ? " channel of " : " channels of ") +
-              input.GetEncoding() + ", " + std::to_string(input.GetFrames()) + " frames (" +
+              std::to_string(input.GetFileChannels()) +
+              (input.GetFileChannels() == 1 ? " channel of " : " channels of ") + input.GetEncoding() + ", " +
+              std::to_string(input.GetFrames()) + " frames (" +
               Format("%.2f s)\n", static_cast<double>(input.GetFrames()) / input.GetSampleRate());
-    report += "Delivered: " + std::to_string(delivered.GetInputFramesReceived()) + " frames for the input, then a tail of " +
-              std::to_string(delivered.GetTailFrames()) + " frames" +
-              (delivered.GetTailFrames() == 0 ? std::string() : delivered.IsTailSilent() ? " (silent)" : " (not silent)") +
+    report += "Delivered: " + std::to_string(delivered.GetInputFramesReceived()) +
+              " frames for the input, then a tail of " + std::to_string(delivered.GetTailFrames()) + " frames" +
+              (delivered.GetTailFrames() == 0 ? std::string()
+               : delivered.IsTailSilent()     ? " (silent)"
+                                              : " (not silent)") +
               "\n";
     if (!options.outFile.empty()) {
         report += "Output: '" + options.outFile + "', " +

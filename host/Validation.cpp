@@ -18,7 +18,8 @@ namespace SondrelHost {
 
 void CValidationReport::Fail(const std::string& caseName, const std::string& detail) {
     if (m_failure.empty())
-        m_failure = "FAIL in case " + caseName + ": " + detail + " (reproduce with --seed " + std::to_string(m_seed) + ")";
+        m_failure =
+            "FAIL in case " + caseName + ": " + detail + " (reproduce with --seed " + std::to_string(m_seed) + ")";
 }
 
 std::string CValidationReport::CoverageLine() const {

@@ -22,14 +22,14 @@ struct SValidationOptions {
 // Counts of what was exercised, and the first discrepancy found.
 class CValidationReport {
 public:
-    std::int64_t combinations = 0; // rate x block size x format streams
-    std::int64_t blocks = 0;       // media samples delivered to the filter
-    std::int64_t instances = 0;    // filters created
-    std::int64_t envelopes = 0;    // envelope segments added
-    std::int64_t paramCalls = 0;   // SetParam / GetParam calls
-    std::int64_t midiEvents = 0;   // control changes queued
-    std::int64_t stateTrips = 0;   // save / load round trips
-    std::int64_t badInputs = 0;    // corrupted streams, absurd types, odd samples
+    std::int64_t combinations = 0;   // rate x block size x format streams
+    std::int64_t blocks = 0;         // media samples delivered to the filter
+    std::int64_t instances = 0;      // filters created
+    std::int64_t envelopes = 0;      // envelope segments added
+    std::int64_t paramCalls = 0;     // SetParam / GetParam calls
+    std::int64_t midiEvents = 0;     // control changes queued
+    std::int64_t stateTrips = 0;     // save / load round trips
+    std::int64_t badInputs = 0;      // corrupted streams, absurd types, odd samples
     bool commaLocaleMissing = false; // no comma-decimal locale: those state trips were skipped
 
     // Keeps the first failure only, with the case and the seed that reproduce it.

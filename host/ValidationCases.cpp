@@ -83,7 +83,8 @@ bool NewFilter(SCase& context, SFilter& filter) {
     ++context.report.instances;
     filter.base->QueryInterface(IID_IMediaParams, filter.params.OutVoid());
     filter.base->QueryInterface(IID_IMediaParamInfo, filter.info.OutVoid());
-    if (!context.Check(filter.params.Get() != nullptr && filter.info.Get() != nullptr, "the filter answers no media parameters"))
+    if (!context.Check(filter.params.Get() != nullptr && filter.info.Get() != nullptr,
+                       "the filter answers no media parameters"))
         return false;
     filter.ranges = GetParamRanges(filter.info.Get());
     return context.Check(filter.ranges.size() == 1 + PluginsFilters::kSondrelMultiParamsCount,
@@ -117,11 +118,12 @@ double PickTone(CRandom& random, DWORD rate, int frameSize) {
 // Streams `frames` of tone through a connected, started rig in blocks of `blockSize`; the hook
 // runs before each block with the block's first frame and length.
 template <class BeforeBlock>
-bool StreamTone(SCase& context, CStreamRig& rig, std::int64_t& frame, std::int64_t frames, int blockSize,
-                double toneHz, BeforeBlock&& beforeBlock) {
+bool StreamTone(SCase& context, CStreamRig& rig, std::int64_t& frame, std::int64_t frames, int blockSize, double toneHz,
+                BeforeBlock&& beforeBlock) {
     const std::int64_t end = frame + frames;
     while (frame < end && !context.Failed()) {
-        const int count = static_cast<int>(std::min<std::int64_t>(NextBlockSize(context.random, blockSize), end - frame));
+        const int count =
+            static_cast<int>(std::min<std::int64_t>(NextBlockSize(context.random, blockSize), end - frame));
         if (!beforeBlock(frame, count))
             return false;
         const std::vector<BYTE> audio = MakeAudio(rig.Format(), frame, count, toneHz, kToneAmplitude, context.random);
@@ -260,7 +262,8 @@ void RunLifecycle(SCase& context) {
         for (std::size_t i = 0; i < rigs.size() && !context.Failed(); ++i) {
             const std::vector<BYTE> audio =
                 MakeAudio(rigs[i]->Format(), block * 480LL, 480, 1000.0, kToneAmplitude, context.random);
-            context.CheckResult(S_OK, rigs[i]->Deliver(audio, block * 480LL), "delivering to instance " + std::to_string(i));
+            context.CheckResult(S_OK, rigs[i]->Deliver(audio, block * 480LL),
+                                "delivering to instance " + std::to_string(i));
         }
     for (std::size_t i = 0; i < rigs.size() && !context.Failed(); ++i)
         FinishStream(context, *rigs[i], "instance " + std::to_string(i) + " of " + std::to_string(count));
@@ -273,7 +276,8 @@ void RunLifecycle(SCase& context) {
     std::vector<std::string> failures(threads);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] { failures[static_cast<std::size_t>(t)] = StreamOnThread(context.module, rounds, t); });
+        workers.emplace_back(
+            [&, t] { failures[static_cast<std::size_t>(t)] = StreamOnThread(context.module, rounds, t); });
     for (std::thread& worker : workers)
         worker.join();
     context.report.instances += threads * rounds;
@@ -430,14 +434,16 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
         const SParamRange& range = filter.ranges[index];
         switch (random.Below(4)) {
         case 0: { // SetParam, sometimes out of range: it clamps
-            const float value = random.Chance(20) ? static_cast<float>(random.Between(-1e6, 1e6)) : RandomValue(random, range);
+            const float value =
+                random.Chance(20) ? static_cast<float>(random.Between(-1e6, 1e6)) : RandomValue(random, range);
             context.report.paramCalls += 2;
             if (!context.CheckResult(S_OK, filter.params->SetParam(index, value), "SetParam"))
                 return false;
             const float read = filter.Get(index);
             char text[160];
             std::snprintf(text, sizeof text, "GetParam(%u) after SetParam(%u, %g) reads %g, not %g", index, index,
-                          static_cast<double>(value), static_cast<double>(read), static_cast<double>(Clamp(value, range)));
+                          static_cast<double>(value), static_cast<double>(read),
+                          static_cast<double>(Clamp(value, range)));
             if (!context.Check(read == Clamp(value, range), text))
                 return false;
             break;
@@ -447,14 +453,19 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
             MP_ENVELOPE_SEGMENT segments[4];
             const int count = 1 + random.Below(4);
             for (int s = 0; s < count; ++s) {
-                const REFERENCE_TIME start = now + static_cast<REFERENCE_TIME>(random.Between(-0.05, 0.3) * kUnitsPerSecond);
+                const REFERENCE_TIME start =
+                    now + static_cast<REFERENCE_TIME>(random.Between(-0.05, 0.3) * kUnitsPerSecond);
                 const REFERENCE_TIME length = static_cast<REFERENCE_TIME>(random.Between(0.0, 0.2) * kUnitsPerSecond);
-                segments[s] = {start, start + (random.Chance(5) ? -length : length), RandomValue(random, range),
-                               RandomValue(random, range), RandomCurve(random, range.caps), MPF_ENVLP_STANDARD};
+                segments[s] = {start,
+                               start + (random.Chance(5) ? -length : length),
+                               RandomValue(random, range),
+                               RandomValue(random, range),
+                               RandomCurve(random, range.caps),
+                               MPF_ENVLP_STANDARD};
             }
             const bool all = random.Chance(10);
-            const HRESULT result = filter.params->AddEnvelope(all ? MediaParamsAllParameters : index,
-                                                              static_cast<DWORD>(count), segments);
+            const HRESULT result =
+                filter.params->AddEnvelope(all ? MediaParamsAllParameters : index, static_cast<DWORD>(count), segments);
             context.report.envelopes += count;
             if (!context.CheckResult(S_OK, result, "AddEnvelope"))
                 return false;
@@ -463,10 +474,12 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
         default: { // flush part of an envelope, or all of every one
             const bool everything = random.Chance(15);
             const REFERENCE_TIME start = everything ? std::numeric_limits<REFERENCE_TIME>::min() : now;
-            const REFERENCE_TIME end = everything ? std::numeric_limits<REFERENCE_TIME>::max()
-                                                  : now + static_cast<REFERENCE_TIME>(random.Between(0.0, 0.2) * kUnitsPerSecond);
-            if (!context.CheckResult(S_OK, filter.params->FlushEnvelope(everything ? MediaParamsAllParameters : index, start, end),
-                                     "FlushEnvelope"))
+            const REFERENCE_TIME end =
+                everything ? std::numeric_limits<REFERENCE_TIME>::max()
+                           : now + static_cast<REFERENCE_TIME>(random.Between(0.0, 0.2) * kUnitsPerSecond);
+            if (!context.CheckResult(
+                    S_OK, filter.params->FlushEnvelope(everything ? MediaParamsAllParameters : index, start, end),
+                    "FlushEnvelope"))
                 return false;
             break;
         }
@@ -479,7 +492,8 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
         char text[128];
         std::snprintf(text, sizeof text, "parameter %u reads %g, outside [%g, %g]", i, static_cast<double>(value),
                       static_cast<double>(filter.ranges[i].min), static_cast<double>(filter.ranges[i].max));
-        if (!context.Check(std::isfinite(value) && value >= filter.ranges[i].min && value <= filter.ranges[i].max, text))
+        if (!context.Check(std::isfinite(value) && value >= filter.ranges[i].min && value <= filter.ranges[i].max,
+                           text))
             return false;
     }
     return true;
@@ -621,7 +635,8 @@ float MappedValue(const Orvik::Audio::Plugin::SMIDICCSettingData& setting, int v
     const Orvik::Math::IFunction* curve = nullptr;
     const Orvik::Math::IFunction* inverse = nullptr;
     Orvik::Math::GetResponseCurveFunctions(setting.curve, curve, inverse);
-    const float mapped = curve->GetValue(static_cast<float>(value) / 127.0f) * (setting.max - setting.min) + setting.min;
+    const float mapped =
+        curve->GetValue(static_cast<float>(value) / 127.0f) * (setting.max - setting.min) + setting.min;
     return std::clamp(mapped, range.min, range.max);
 }
 
@@ -641,8 +656,11 @@ void RunMIDI(SCase& context) {
     TReleasing<IDXCustomData> custom;
     filter.base->QueryInterface(IID_IDXCustomData, custom.OutVoid());
     const auto* connections =
-        custom.Get() != nullptr ? static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections()) : nullptr;
-    Orvik::Audio::Plugin::IMIDIController* controller = connections != nullptr ? connections->GetMIDIController() : nullptr;
+        custom.Get() != nullptr
+            ? static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections())
+            : nullptr;
+    Orvik::Audio::Plugin::IMIDIController* controller =
+        connections != nullptr ? connections->GetMIDIController() : nullptr;
     if (!context.Check(controller != nullptr, "the filter shows no MIDI controller")) {
         host->Release();
         return;
@@ -671,7 +689,8 @@ void RunMIDI(SCase& context) {
     const DWORD rate = 48000;
     const WAVEFORMATEX format = MakeFormat(GetSampleFormats()[2], rate);
     CStreamRig rig(filter.base.Get(), format, MaxBlockBytes(format, kRandomSizes));
-    if (context.CheckResult(S_OK, rig.Connect(), "MIDI: connecting") && context.CheckResult(S_OK, rig.Start(), "MIDI: starting"))
+    if (context.CheckResult(S_OK, rig.Connect(), "MIDI: connecting") &&
+        context.CheckResult(S_OK, rig.Start(), "MIDI: starting"))
         context.CheckResult(S_OK, synth->OnStart(0), "OnStart");
 
     std::int64_t frame = 0;
@@ -715,8 +734,9 @@ void RunMIDI(SCase& context) {
             single = event;
         }
         context.report.midiEvents += events;
-        return context.CheckResult(S_OK, synth->QueueEvents(static_cast<LONG>(start), static_cast<LONG>(start + count), &queue),
-                                   "QueueEvents");
+        return context.CheckResult(
+            S_OK, synth->QueueEvents(static_cast<LONG>(start), static_cast<LONG>(start + count), &queue),
+            "QueueEvents");
     };
     if (!context.Failed() && StreamTone(context, rig, frame, frames, kRandomSizes, 1000.0, queueEvents) &&
         CheckCurves(context, filter, rate, 0.0, "MIDI"))
@@ -760,7 +780,8 @@ std::vector<float> ReadAll(const SFilter& filter) {
     return values;
 }
 
-bool SameValues(SCase& context, const std::vector<float>& expected, const std::vector<float>& read, const std::string& what) {
+bool SameValues(SCase& context, const std::vector<float>& expected, const std::vector<float>& read,
+                const std::string& what) {
     for (std::size_t j = 0; j < expected.size(); ++j) {
         char text[200];
         std::snprintf(text, sizeof text, "%s: parameter %zu reads %.9g, not %.9g", what.c_str(), j,
@@ -799,8 +820,8 @@ bool RoundTrip(SCase& context, DWORD saveRate, DWORD loadRate, const std::string
     if (!context.CheckResult(S_OK, otherRig.Connect(), what + ": connecting the second filter"))
         return false;
     Randomise(context, other);
-    if (!context.CheckResult(S_OK, LoadState(other.base.Get(), state), what + ": loading into a filter at " +
-                                                                            std::to_string(loadRate) + " Hz") ||
+    if (!context.CheckResult(S_OK, LoadState(other.base.Get(), state),
+                             what + ": loading into a filter at " + std::to_string(loadRate) + " Hz") ||
         !SameValues(context, saved, ReadAll(other), what + ", filter at " + std::to_string(loadRate) + " Hz"))
         return false;
     context.report.stateTrips += 2;
@@ -808,7 +829,8 @@ bool RoundTrip(SCase& context, DWORD saveRate, DWORD loadRate, const std::string
     if (!context.CheckResult(S_OK, otherRig.Start(), what + ": starting after the load"))
         return false;
     std::int64_t frame = 0;
-    return StreamTone(context, otherRig, frame, 2048, 512, 1000.0) && FinishStream(context, otherRig, what + ": streaming after the load");
+    return StreamTone(context, otherRig, frame, 2048, 512, 1000.0) &&
+           FinishStream(context, otherRig, what + ": streaming after the load");
 }
 
 void RunState(SCase& context) {
@@ -817,7 +839,8 @@ void RunState(SCase& context) {
     const std::string previous = current != nullptr ? current : "C";
     std::setlocale(LC_NUMERIC, "C");
     for (int i = 0; i < trips && !context.Failed(); ++i)
-        RoundTrip(context, kRates[context.random.Below(6)], kRates[context.random.Below(6)], "state round trip " + std::to_string(i));
+        RoundTrip(context, kRates[context.random.Below(6)], kRates[context.random.Below(6)],
+                  "state round trip " + std::to_string(i));
     // Again with a comma as the decimal separator: the one the caller set up, else an installed one.
     std::setlocale(LC_NUMERIC, previous.c_str());
     if (!UseCommaLocale()) {
@@ -858,7 +881,8 @@ void RunThreads(SCase& context) {
             const SParamRange& range = ranges[index];
             const float value = range.min + (range.max - range.min) * static_cast<float>((n * 7919u) % 1000u) / 999.0f;
             MP_DATA read = 0;
-            if (FAILED(params->SetParam(index, value)) || FAILED(params->GetParam(index, &read)) || !std::isfinite(read)) {
+            if (FAILED(params->SetParam(index, value)) || FAILED(params->GetParam(index, &read)) ||
+                !std::isfinite(read)) {
                 failure = "a parameter call from the second thread failed";
                 return;
             }
@@ -879,7 +903,8 @@ void RunThreads(SCase& context) {
         }
     });
     std::int64_t frame = 0;
-    StreamTone(context, rig, frame, static_cast<std::int64_t>(rate * context.StreamSeconds() * 8), kRandomSizes, 1000.0);
+    StreamTone(context, rig, frame, static_cast<std::int64_t>(rate * context.StreamSeconds() * 8), kRandomSizes,
+               1000.0);
     stop = true;
     control.join();
     context.report.paramCalls += calls.load();
@@ -936,13 +961,15 @@ void RunCorruptedStates(SCase& context) {
     const std::vector<float> kept = ReadAll(filter);
     context.CheckResult(E_FAIL, LoadState(filter.base.Get(), Framed(valid, 0, "")), "loading a length of 0");
     const std::string notXml = "this is not an XML document";
-    context.CheckResult(E_FAIL, LoadState(filter.base.Get(), Framed(valid, static_cast<std::uint32_t>(notXml.size() + 1),
-                                                                      notXml + std::string(1, '\0'))),
+    context.CheckResult(E_FAIL,
+                        LoadState(filter.base.Get(), Framed(valid, static_cast<std::uint32_t>(notXml.size() + 1),
+                                                            notXml + std::string(1, '\0'))),
                         "loading text that is not XML");
     const std::string body(reinterpret_cast<const char*>(valid.data()) + kVersionBytes + kLengthBytes,
                            valid.size() - kVersionBytes - kLengthBytes);
-    context.CheckResult(S_OK, LoadState(filter.base.Get(), Framed(valid, static_cast<std::uint32_t>(body.size()),
-                                                                    body.substr(0, body.size() / 2))),
+    context.CheckResult(S_OK,
+                        LoadState(filter.base.Get(), Framed(valid, static_cast<std::uint32_t>(body.size()),
+                                                            body.substr(0, body.size() / 2))),
                         "loading a truncated body");
     SameValues(context, kept, ReadAll(filter), "after a truncated body");
     context.report.badInputs += 3;
@@ -969,7 +996,8 @@ void RunCorruptedStates(SCase& context) {
         if (bytes.size() >= kVersionBytes + kLengthBytes && bytes.size() < valid.size() &&
             std::equal(bytes.begin(), bytes.end(), valid.begin())) {
             // Whole framing, truncated body: nothing is loaded and the answer is success.
-            if (!context.CheckResult(S_OK, result, "loading " + what) || !SameValues(context, beforeLoad, ReadAll(filter), what))
+            if (!context.CheckResult(S_OK, result, "loading " + what) ||
+                !SameValues(context, beforeLoad, ReadAll(filter), what))
                 return;
         }
         for (DWORD j = 0; j < filter.Count(); ++j) {
@@ -978,7 +1006,8 @@ void RunCorruptedStates(SCase& context) {
             std::snprintf(text, sizeof text, "after loading %s (%s), parameter %u reads %g, outside [%g, %g]",
                           what.c_str(), ResultText(result).c_str(), j, static_cast<double>(value),
                           static_cast<double>(filter.ranges[j].min), static_cast<double>(filter.ranges[j].max));
-            if (!context.Check(std::isfinite(value) && value >= filter.ranges[j].min && value <= filter.ranges[j].max, text))
+            if (!context.Check(std::isfinite(value) && value >= filter.ranges[j].min && value <= filter.ranges[j].max,
+                               text))
                 return;
         }
     }
@@ -1004,7 +1033,8 @@ void RunOddSamples(SCase& context) {
         for (LONG length : {0, 0, 1, 3, 7, 0}) {
             const HRESULT result = rig.DeliverRaw(bytes, length);
             ++context.report.badInputs;
-            if (!context.Check(SUCCEEDED(result), "delivering " + std::to_string(length) + " bytes gave " + ResultText(result)))
+            if (!context.Check(SUCCEEDED(result),
+                               "delivering " + std::to_string(length) + " bytes gave " + ResultText(result)))
                 return;
         }
         rig.EndOfStream();
@@ -1019,7 +1049,8 @@ void RunOddSamples(SCase& context) {
         std::int64_t frame = 0;
         ++context.report.badInputs;
         if (!StreamTone(context, rig, frame, hugeFrames, hugeFrames, 1000.0) ||
-            !StreamTone(context, rig, frame, 4096, 480, 1000.0) || !CheckCurves(context, filter, rate, 0.0, "huge samples") ||
+            !StreamTone(context, rig, frame, 4096, 480, 1000.0) ||
+            !CheckCurves(context, filter, rate, 0.0, "huge samples") ||
             !FinishStream(context, rig, "a sample of " + std::to_string(hugeFrames) + " frames"))
             return;
     }
@@ -1046,14 +1077,22 @@ const std::vector<EValidationCase>& AllValidationCases() {
 
 const char* GetValidationCaseName(EValidationCase validationCase) {
     switch (validationCase) {
-    case EValidationCase::Lifecycle: return "lifecycle";
-    case EValidationCase::Formats: return "formats";
-    case EValidationCase::Refusals: return "refusals";
-    case EValidationCase::Automation: return "automation";
-    case EValidationCase::MIDI: return "midi";
-    case EValidationCase::State: return "state";
-    case EValidationCase::Threads: return "threads";
-    case EValidationCase::BadInput: return "bad-input";
+    case EValidationCase::Lifecycle:
+        return "lifecycle";
+    case EValidationCase::Formats:
+        return "formats";
+    case EValidationCase::Refusals:
+        return "refusals";
+    case EValidationCase::Automation:
+        return "automation";
+    case EValidationCase::MIDI:
+        return "midi";
+    case EValidationCase::State:
+        return "state";
+    case EValidationCase::Threads:
+        return "threads";
+    case EValidationCase::BadInput:
+        return "bad-input";
     }
     return "?";
 }
@@ -1068,18 +1107,35 @@ void RunValidationCase(EValidationCase validationCase, const SValidationOptions&
         return;
     }
     // Each case draws its own sequence from the seed.
-    SCase context{name, options, report, module, CRandom(options.seed * 31u + static_cast<unsigned int>(validationCase))};
+    SCase context{name, options, report, module,
+                  CRandom(options.seed * 31u + static_cast<unsigned int>(validationCase))};
     if (!context.CheckResult(S_OK, module.Register(), "registering the module"))
         return;
     switch (validationCase) {
-    case EValidationCase::Lifecycle: RunLifecycle(context); break;
-    case EValidationCase::Formats: RunFormats(context); break;
-    case EValidationCase::Refusals: RunRefusals(context); break;
-    case EValidationCase::Automation: RunAutomation(context); break;
-    case EValidationCase::MIDI: RunMIDI(context); break;
-    case EValidationCase::State: RunState(context); break;
-    case EValidationCase::Threads: RunThreads(context); break;
-    case EValidationCase::BadInput: RunBadInput(context); break;
+    case EValidationCase::Lifecycle:
+        RunLifecycle(context);
+        break;
+    case EValidationCase::Formats:
+        RunFormats(context);
+        break;
+    case EValidationCase::Refusals:
+        RunRefusals(context);
+        break;
+    case EValidationCase::Automation:
+        RunAutomation(context);
+        break;
+    case EValidationCase::MIDI:
+        RunMIDI(context);
+        break;
+    case EValidationCase::State:
+        RunState(context);
+        break;
+    case EValidationCase::Threads:
+        RunThreads(context);
+        break;
+    case EValidationCase::BadInput:
+        RunBadInput(context);
+        break;
     }
     if (!report.Failed())
         context.CheckResult(S_OK, module.CanUnloadNow(), "asking whether the module can unload after the case");

@@ -21,9 +21,7 @@ namespace {
 
 constexpr double kNoiseAmplitude = 0.01;
 
-bool IsBadValue(float value) {
-    return !std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL;
-}
+bool IsBadValue(float value) { return !std::isfinite(value) || std::fpclassify(value) == FP_SUBNORMAL; }
 
 } // namespace
 
@@ -36,7 +34,9 @@ std::uint32_t CRandom::Next30() {
     return (high << 15) | static_cast<std::uint32_t>(Orvik::Core::NextRandom15());
 }
 
-int CRandom::Below(int count) { return count <= 1 ? 0 : static_cast<int>(Next30() % static_cast<std::uint32_t>(count)); }
+int CRandom::Below(int count) {
+    return count <= 1 ? 0 : static_cast<int>(Next30() % static_cast<std::uint32_t>(count));
+}
 
 double CRandom::Unit() { return Next30() / static_cast<double>(1u << 30); }
 
@@ -218,7 +218,8 @@ std::string InspectCurves(IBaseFilter* filter, double rate, int fftSize, double 
     TReleasing<IDXCustomData> custom;
     if (FAILED(filter->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
         return "the filter does not answer IDXCustomData";
-    const auto* connections = static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
+    const auto* connections =
+        static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
     Orvik::Audio::Plugin::ICurveFactories* curves = connections != nullptr ? connections->GetCurveFactories() : nullptr;
     if (curves == nullptr)
         return "the filter publishes no curves";
@@ -235,7 +236,8 @@ std::string InspectCurves(IBaseFilter* filter, double rate, int fftSize, double 
             const double frequency = bin * rate / fftSize;
             const float value = curve->GetValue(static_cast<float>(frequency));
             if (IsBadValue(value)) {
-                std::snprintf(text, sizeof text, "curve %d reads %g at %.1f Hz", c, static_cast<double>(value), frequency);
+                std::snprintf(text, sizeof text, "curve %d reads %g at %.1f Hz", c, static_cast<double>(value),
+                              frequency);
                 return text;
             }
             const int channel = c == PluginsFilters::kCurveInstant1 ? 0 : c == PluginsFilters::kCurveInstant2 ? 1 : -1;
@@ -248,9 +250,10 @@ std::string InspectCurves(IBaseFilter* filter, double rate, int fftSize, double 
     if (published && toneHz > 0.0) {
         for (int channel = 0; channel < 2; ++channel) {
             if (std::abs(peakFrequency[channel] - toneHz) > rate / fftSize) {
-                std::snprintf(text, sizeof text,
-                              "the instant spectrum of channel %d peaks at %.1f Hz for a %.1f Hz tone (%d-point frames)",
-                              channel + 1, peakFrequency[channel], toneHz, fftSize);
+                std::snprintf(
+                    text, sizeof text,
+                    "the instant spectrum of channel %d peaks at %.1f Hz for a %.1f Hz tone (%d-point frames)",
+                    channel + 1, peakFrequency[channel], toneHz, fftSize);
                 return text;
             }
         }
@@ -294,6 +297,5 @@ HRESULT LoadState(IBaseFilter* filter, const std::vector<BYTE>& bytes) {
         return E_OUTOFMEMORY;
     return persist->Load(stream.Get());
 }
-
 
 } // namespace SondrelHost

@@ -56,8 +56,8 @@ public:
 
     // With a type, the connection is attempted with exactly that type.
     HRESULT ConnectInput(const AM_MEDIA_TYPE* type = nullptr);
-    HRESULT Connect();    // input, then output with the type the filter proposes
-    HRESULT Start();      // Pause, then Run
+    HRESULT Connect(); // input, then output with the type the filter proposes
+    HRESULT Start();   // Pause, then Run
     HRESULT Stop();
     // Delivers `bytes` stamped with the time of `frame0`; adds them to the input record.
     HRESULT Deliver(const std::vector<BYTE>& bytes, std::int64_t frame0, DWORD properties = 0);

@@ -11,7 +11,9 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
     });
 }
 
-STDAPI DllCanUnloadNow() { return CallAtComBoundary([] { return AMovieDllCanUnloadNow(); }); }
+STDAPI DllCanUnloadNow() {
+    return CallAtComBoundary([] { return AMovieDllCanUnloadNow(); });
+}
 
 STDAPI DllRegisterServer() {
     int count = 0;

@@ -98,7 +98,7 @@ bool Compare(const SSetting& setting, double& largest, char (&where)[160]) {
         const auto& analyzer = core.Core().GetAnalyzer(index);
         const auto& plain = peer.Analyzer(index);
         const Orvik::Math::CSplineLookupTable* tables[] = {&analyzer.GetCurrentTable(), &analyzer.GetPeakTable(),
-                                                                &analyzer.GetAverageTable()};
+                                                           &analyzer.GetAverageTable()};
         const std::vector<float>* curves[] = {&plain.Current(), &plain.Peak(), &plain.Average()};
         for (int curve = 0; curve < 3; ++curve) {
             for (int i = 0; i < tables[curve]->GetCount(); ++i) {
@@ -127,8 +127,7 @@ int Check() {
         const bool agree = Compare(setting, largest, where);
         const bool ok = agree && largest < 0.001;
         std::printf("Precision %d, Speed %.0f: largest difference %.6f dB above the floor%s: %s\n", setting.precision,
-                    static_cast<double>(setting.speed), largest, agree ? "" : ", floors differ",
-                    ok ? "ok" : "FAILED");
+                    static_cast<double>(setting.speed), largest, agree ? "" : ", floors differ", ok ? "ok" : "FAILED");
         if (largest > 0.0)
             std::printf("  largest at %s\n", where);
         passed = passed && ok;

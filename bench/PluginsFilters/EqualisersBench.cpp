@@ -31,7 +31,8 @@ void SetNamed(const IFilter& filter, CParamsValues& values, const char* base, fl
     const std::size_t length = std::strlen(base);
     for (int i = 0; i < info.GetCount(); ++i) {
         const char* name = info.GetAt(i)->GetName();
-        if (std::strncmp(name, base, length) == 0 && (name[length] == '\0' || std::strncmp(name + length, " (", 2) == 0))
+        if (std::strncmp(name, base, length) == 0 &&
+            (name[length] == '\0' || std::strncmp(name + length, " (", 2) == 0))
             values.SetValue(i, value);
     }
 }
@@ -126,9 +127,8 @@ void RunStereo(benchmark::State& state, IFilter& filter, const CParamsValues& va
         benchmark::DoNotOptimize(outLeft.data());
         position += kBlockFrames;
     }
-    state.counters["per stereo sample"] = benchmark::Counter(static_cast<double>(kBlockFrames),
-                                                             benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["per stereo sample"] = benchmark::Counter(
+        static_cast<double>(kBlockFrames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Arg 0: oversampling off (0) or on (1); arg 1: "Non Linear" in percent.
@@ -136,7 +136,12 @@ void StereoBrevaneAllBands(benchmark::State& state) {
     PluginsFilters::CStereoBrevane eq;
     RunStereo(state, eq, AllBands(eq, state.range(0) != 0, static_cast<float>(state.range(1))), false);
 }
-BENCHMARK(StereoBrevaneAllBands)->ArgNames({"oversample", "nonlinear"})->Args({0, 0})->Args({1, 0})->Args({0, 50})->Args({1, 50});
+BENCHMARK(StereoBrevaneAllBands)
+    ->ArgNames({"oversample", "nonlinear"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 50})
+    ->Args({1, 50});
 
 void WideningBrevaneAllBands(benchmark::State& state) {
     PluginsFilters::CWideningBrevane eq;

@@ -101,8 +101,8 @@ public:
             const float loudest = *std::max_element(m_powers.begin(), m_powers.end());
             const float twiceFloor = 2.0f * m_floor;
             const float loudestdB = 20.0f * std::log10(std::max(loudest, floorPower));
-            threshold = std::max(threshold,
-                                 std::pow(10.0f, ((loudestdB - twiceFloor) * m_relativeThreshold + twiceFloor) * 0.05f));
+            threshold = std::max(
+                threshold, std::pow(10.0f, ((loudestdB - twiceFloor) * m_relativeThreshold + twiceFloor) * 0.05f));
         }
         const auto count = static_cast<float>(m_averageCount);
         const float toAverage = 1.0f / (count + 1.0f);
@@ -129,9 +129,11 @@ private:
         // The ring's oldest sample is the frame's first.
         const int older = m_size - m_position;
         for (int j = 0; j < older; ++j)
-            m_in[j] = static_cast<double>(m_ring[static_cast<std::size_t>(m_position + j)]) * m_window[static_cast<std::size_t>(j)];
+            m_in[j] = static_cast<double>(m_ring[static_cast<std::size_t>(m_position + j)]) *
+                      m_window[static_cast<std::size_t>(j)];
         for (int j = older; j < m_size; ++j)
-            m_in[j] = static_cast<double>(m_ring[static_cast<std::size_t>(j - older)]) * m_window[static_cast<std::size_t>(j)];
+            m_in[j] = static_cast<double>(m_ring[static_cast<std::size_t>(j - older)]) *
+                      m_window[static_cast<std::size_t>(j)];
         fftw_execute(m_plan);
         const double normaliser = static_cast<double>(m_size);
         const double scale = 4.0 / (normaliser * normaliser);

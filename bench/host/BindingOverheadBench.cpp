@@ -105,7 +105,8 @@ private:
     Orvik::Audio::DSP::CProcessData m_data;
 };
 
-[[gnu::noinline]] bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm, int blockFrames) {
+[[gnu::noinline]] bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm,
+                                         int blockFrames) {
     std::string error;
     const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
     for (int position = 0; position < kFrames; position += blockFrames) {
@@ -178,8 +179,7 @@ int main(int argc, char** argv) {
             alone.push_back(b);
             ratios.push_back(a / b);
         }
-        std::printf("%6d %14.2f %14.2f %12.3f\n", block, 1000.0 * Median(host), 1000.0 * Median(alone),
-                    Median(ratios));
+        std::printf("%6d %14.2f %14.2f %12.3f\n", block, 1000.0 * Median(host), 1000.0 * Median(alone), Median(ratios));
     }
 
     if (onlyBlock > 0) {
@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
         SondrelHost::CGraphSession session(nullptr);
         const WAVEFORMATEX format = SondrelHost::MakeWaveFormat(SondrelHost::ESampleFormat::Pcm16, 2, kRate);
         if (!session.CreateFilter(module, error) || !session.SetParam("Precision", precision, error) ||
-            !session.SetParam("Speed", 200.0, error) || !session.Connect(format, 1024, error) || !session.Start(error)) {
+            !session.SetParam("Speed", 200.0, error) || !session.Connect(format, 1024, error) ||
+            !session.Start(error)) {
             std::fprintf(stderr, "cannot start the graph: %s\n", error.c_str());
             return EXIT_FAILURE;
         }

@@ -32,7 +32,8 @@ public:
         input = folder + "/long.wav";
         SondrelHost::CAudioFileWriter writer;
         std::string error;
-        writer.Create(input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, SondrelHost::ESampleFormat::Pcm16, 2, kSampleRate, error);
+        writer.Create(input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, SondrelHost::ESampleFormat::Pcm16, 2, kSampleRate,
+                      error);
         SondrelHost::CSignalGenerator signal(kSampleRate, {{1000.0, -6.0}, {5000.0, -20.0}}, -60.0);
         std::vector<float> floats(2 * 4096);
         std::vector<BYTE> bytes(4 * 4096);

@@ -40,9 +40,8 @@ public:
 };
 
 void CountPixels(benchmark::State& state, long long pixels) {
-    state.counters["pixels/s"] =
-        benchmark::Counter(static_cast<double>(pixels) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["pixels/s"] = benchmark::Counter(
+        static_cast<double>(pixels) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_FillRect(benchmark::State& state) {

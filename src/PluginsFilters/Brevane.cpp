@@ -66,8 +66,8 @@ public:
             std::snprintf(name, sizeof name, "Band %d Active", b + 1);
             set(BandParam(b, 0), CParamInfo(kParamTypeBoolean, 0, 1, 0, name, "", "", onOff()));
             std::snprintf(name, sizeof name, "Freq %d", b + 1);
-            set(BandParam(b, 1), CParamInfo(kParamTypeFloat, 20, 20000, static_cast<float>(200 << b), name, "Hz", "",
-                                            format("%.0f")));
+            set(BandParam(b, 1),
+                CParamInfo(kParamTypeFloat, 20, 20000, static_cast<float>(200 << b), name, "Hz", "", format("%.0f")));
             std::snprintf(name, sizeof name, "Bandwidth %d", b + 1);
             set(BandParam(b, 2), CParamInfo(kParamTypeFloat, 0.01f, 5, 1, name, "Oct", "", format("%.2f")));
             std::snprintf(name, sizeof name, "Gain %d", b + 1);
@@ -83,8 +83,8 @@ const CBrevaneParamsInfo& GetParamsInfo() {
 }
 
 const char* const kOutputNames[CBrevane::kOutputValuesCount] = {"Limiter", "Level", "Clip"};
-const char* const kCurveNames[CBrevane::kCurvesCount] = {"Gain", "Gain dB", "Low", "High", "Band 1",
-                                                         "Band 2", "Band 3", "Band 4", "Band 5"};
+const char* const kCurveNames[CBrevane::kCurvesCount] = {"Gain",   "Gain dB", "Low",    "High",  "Band 1",
+                                                         "Band 2", "Band 3",  "Band 4", "Band 5"};
 
 // Sets a bypass manager's active state, starting its cross-fade when it has a step.
 void SetActive(Orvik::Audio::DSP::CFilterBypassManagerBase& manager, bool active) { manager.SetBypass(!active); }
@@ -129,18 +129,22 @@ CBrevane::CBrevane()
 }
 
 CBrevane::CBrevane(const CBrevane& other)
-    : CBaseCoreDSPFilter(other), m_lowShelf(other.m_lowShelf), m_lowCut(other.m_lowCut),
-      m_highShelf(other.m_highShelf), m_highCut(other.m_highCut), m_bands(other.m_bands),
-      m_compressors(other.m_compressors), m_preGain(other.m_preGain), m_postGain(other.m_postGain),
-      m_limiter(other.m_limiter), m_meter(other.m_meter), m_oversampling(other.m_oversampling),
-      m_fadeStep(other.m_fadeStep), m_fadeGain(other.m_fadeGain), m_storedValues(other.m_storedValues),
+    : CBaseCoreDSPFilter(other), m_lowShelf(other.m_lowShelf), m_lowCut(other.m_lowCut), m_highShelf(other.m_highShelf),
+      m_highCut(other.m_highCut), m_bands(other.m_bands), m_compressors(other.m_compressors),
+      m_preGain(other.m_preGain), m_postGain(other.m_postGain), m_limiter(other.m_limiter), m_meter(other.m_meter),
+      m_oversampling(other.m_oversampling), m_fadeStep(other.m_fadeStep), m_fadeGain(other.m_fadeGain),
+      m_storedValues(other.m_storedValues),
       // The copied gain stages start with blank curves, so the copy's first output update must
       // rebuild its curves even when the source had nothing left to publish.
-      m_outputValues(other.m_outputValues), m_outputsNeedUpdate(true),
-      m_dirtyFlags(other.m_dirtyFlags), m_productCurve(0, false), m_dBCurve(2, false), m_lowCurve(1, false),
-      m_highCurve(1, false), m_curves(kCurvesCount) {
-    m_lowCurveSection = other.m_lowCurveSection == &other.m_lowCut ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_lowCut) : &m_lowShelf;
-    m_highCurveSection = other.m_highCurveSection == &other.m_highCut ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_highCut) : &m_highShelf;
+      m_outputValues(other.m_outputValues), m_outputsNeedUpdate(true), m_dirtyFlags(other.m_dirtyFlags),
+      m_productCurve(0, false), m_dBCurve(2, false), m_lowCurve(1, false), m_highCurve(1, false),
+      m_curves(kCurvesCount) {
+    m_lowCurveSection = other.m_lowCurveSection == &other.m_lowCut
+                            ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_lowCut)
+                            : &m_lowShelf;
+    m_highCurveSection = other.m_highCurveSection == &other.m_highCut
+                             ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_highCut)
+                             : &m_highShelf;
     ConstructionTail();
 }
 
@@ -236,13 +240,20 @@ void CBrevane::SkipSamples(int samplesCount) {
 bool CBrevane::SectionActive(int s, const IConstValueVector<float>& v) const {
     const bool nonLinear = v.GetValue(kBrevaneNonLinear) > 0.0f;
     switch (s) {
-    case kLowShelf: return On(v.GetValue(kBrevaneLowActive)) && !On(v.GetValue(kBrevaneLowCut));
-    case kLowCut: return On(v.GetValue(kBrevaneLowActive)) && On(v.GetValue(kBrevaneLowCut));
-    case kLowNonLinear: return On(v.GetValue(kBrevaneLowActive)) && nonLinear;
-    case kHighShelf: return On(v.GetValue(kBrevaneHighActive)) && !On(v.GetValue(kBrevaneHighCut));
-    case kHighCut: return On(v.GetValue(kBrevaneHighActive)) && On(v.GetValue(kBrevaneHighCut));
-    case kHighNonLinear: return On(v.GetValue(kBrevaneHighActive)) && nonLinear;
-    default: break;
+    case kLowShelf:
+        return On(v.GetValue(kBrevaneLowActive)) && !On(v.GetValue(kBrevaneLowCut));
+    case kLowCut:
+        return On(v.GetValue(kBrevaneLowActive)) && On(v.GetValue(kBrevaneLowCut));
+    case kLowNonLinear:
+        return On(v.GetValue(kBrevaneLowActive)) && nonLinear;
+    case kHighShelf:
+        return On(v.GetValue(kBrevaneHighActive)) && !On(v.GetValue(kBrevaneHighCut));
+    case kHighCut:
+        return On(v.GetValue(kBrevaneHighActive)) && On(v.GetValue(kBrevaneHighCut));
+    case kHighNonLinear:
+        return On(v.GetValue(kBrevaneHighActive)) && nonLinear;
+    default:
+        break;
     }
     if (IsBandSection(s))
         return On(v.GetValue(BandParam(BandOfSection(s), 0)));
@@ -257,13 +268,18 @@ void CBrevane::SectionValues(int s, const IConstValueVector<float>& v, int varia
         out.SetValue(0, v.GetValue(kBrevaneLowFreq));
         out.SetValue(1, v.GetValue(kBrevaneLowGain));
         return;
-    case kLowCut: out.SetValue(0, v.GetValue(kBrevaneLowFreq)); return;
+    case kLowCut:
+        out.SetValue(0, v.GetValue(kBrevaneLowFreq));
+        return;
     case kHighShelf:
         out.SetValue(0, v.GetValue(kBrevaneHighFreq));
         out.SetValue(1, v.GetValue(kBrevaneHighGain));
         return;
-    case kHighCut: out.SetValue(0, v.GetValue(kBrevaneHighFreq)); return;
-    default: break;
+    case kHighCut:
+        out.SetValue(0, v.GetValue(kBrevaneHighFreq));
+        return;
+    default:
+        break;
     }
     if (IsBandSection(s)) {
         for (int k = 0; k < count && k < 3; ++k)
@@ -295,8 +311,12 @@ void CBrevane::SwitchUpdate(const IConstValueVector<float>& values, bool ramped)
     SetActive(m_limiterBypass, values.GetValue(kBrevaneLimiter) >= 0.5f);
     for (int s = 0; s < kSectionsCount; ++s)
         SetActive(*m_sections.data[s].bypass, SectionActive(s, values));
-    m_lowCurveSection = On(values.GetValue(kBrevaneLowCut)) ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_lowCut) : &m_lowShelf;
-    m_highCurveSection = On(values.GetValue(kBrevaneHighCut)) ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_highCut) : &m_highShelf;
+    m_lowCurveSection = On(values.GetValue(kBrevaneLowCut))
+                            ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_lowCut)
+                            : &m_lowShelf;
+    m_highCurveSection = On(values.GetValue(kBrevaneHighCut))
+                             ? static_cast<Orvik::Audio::DSP::Filters::CBiquadFilter*>(&m_highCut)
+                             : &m_highShelf;
     if (m_fadeStep < 0.0f)
         for (int i = 0; i < kBrevaneParamsCount; ++i)
             m_storedValues.SetValue(i, values.GetValue(i));
@@ -437,7 +457,7 @@ void CBrevane::ProcessAudio(const Orvik::Containers::IConstVector<IAudioStream>&
     // The meter measures a stereo pair: it is handed the output as both channels and reports on
     // the first.
     Orvik::Audio::DSP::CAudioStreamToStreams meterStreams(outputs.GetAt(0),
-                                                      Orvik::Audio::DSP::Filters::CPeakMeter::kDefaultChannels);
+                                                          Orvik::Audio::DSP::Filters::CPeakMeter::kDefaultChannels);
     m_meter.Process({&meterStreams, &meterStreams, samplesCount, nullptr});
 }
 

@@ -21,7 +21,8 @@ namespace PluginsFilters {
 // of band j at F + j + i B for channel curve c1_i. A bypassed band shows its crossover response
 // alone; a muted band, or one beyond the band count, contributes 0 (-200 dB).
 template <class T>
-class TDovrinMixerCore : public Orvik::Audio::DSP::TMultibandFromFilterBase<T>, public virtual Orvik::Audio::DSP::IFilter {
+class TDovrinMixerCore : public Orvik::Audio::DSP::TMultibandFromFilterBase<T>,
+                         public virtual Orvik::Audio::DSP::IFilter {
 public:
     using CBase = Orvik::Audio::DSP::TMultibandFromFilterBase<T>;
 
@@ -139,7 +140,8 @@ private:
                 collection.GetItems().data[l] = Orvik::DataModel::Objects::CCurveInfo(kTotals[l], frequency, gain);
             for (int j = 0; j < kMaxBands; ++j) {
                 const std::string name = "Band " + std::to_string(j + 1) + " Frequency Response (Gain)";
-                collection.GetItems().data[3 + j] = Orvik::DataModel::Objects::CCurveInfo(name.c_str(), frequency, gain);
+                collection.GetItems().data[3 + j] =
+                    Orvik::DataModel::Objects::CCurveInfo(name.c_str(), frequency, gain);
             }
             return collection;
         }();
@@ -217,7 +219,7 @@ private:
     std::vector<CSum> m_totalSums;
     std::vector<Orvik::Math::CFunctionsComposition> m_compositions;
     Orvik::Audio::DSP::Algorithm::CTodBFunction m_converter; // -200 dB to +200 dB
-    std::vector<char> m_changed; // per band and channel curve, during UpdateOutputs
+    std::vector<char> m_changed;                             // per band and channel curve, during UpdateOutputs
 };
 
 using CDovrinMixerCore = TDovrinMixerCore<CStereoMixerChannel>;

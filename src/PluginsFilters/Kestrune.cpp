@@ -57,15 +57,14 @@ public:
             const char* format;
         };
         static constexpr SParam kParams[kKestruneParamsCount] = {
-            {"Gain", "dB", "Pre-gain", -40, 40, 0, "%+.0f"},  {"Frequency", "Hz", "", 20, 22000, 650, "%.0f"},
-            {"Bandwidth", "Oct", "", 0.01f, 5, 1, "%.2f"}, {"Low", "dB", "", -40, 40, 0, "%+.0f"},
-            {"Mid", "dB", "", -40, 40, 0, "%+.0f"},         {"High", "dB", "", -40, 40, 0, "%+.0f"},
+            {"Gain", "dB", "Pre-gain", -40, 40, 0, "%+.0f"}, {"Frequency", "Hz", "", 20, 22000, 650, "%.0f"},
+            {"Bandwidth", "Oct", "", 0.01f, 5, 1, "%.2f"},   {"Low", "dB", "", -40, 40, 0, "%+.0f"},
+            {"Mid", "dB", "", -40, 40, 0, "%+.0f"},          {"High", "dB", "", -40, 40, 0, "%+.0f"},
         };
         for (int i = 0; i < kKestruneParamsCount; ++i) {
             const SParam& p = kParams[i];
-            GetItems().data[i] =
-                CParamInfo(kParamTypeFloat, p.min, p.max, p.defaultValue, p.name, p.unit, p.comment,
-                           new Orvik::DataModel::Objects::CParamValueToText(p.format, "{value}"));
+            GetItems().data[i] = CParamInfo(kParamTypeFloat, p.min, p.max, p.defaultValue, p.name, p.unit, p.comment,
+                                            new Orvik::DataModel::Objects::CParamValueToText(p.format, "{value}"));
         }
     }
 };
@@ -139,13 +138,15 @@ CKestrune::CKestrune(const CKestrune& other)
 }
 
 void CKestrune::WireCurves() {
-    m_linearResponse.SetFunction(0, &m_preGain.GetOutputCurves().GetValue(Orvik::Audio::DSP::Filters::CGain::kGainCurve));
+    m_linearResponse.SetFunction(0,
+                                 &m_preGain.GetOutputCurves().GetValue(Orvik::Audio::DSP::Filters::CGain::kGainCurve));
     m_linearResponse.SetFunction(1, &m_low.GetOutputCurves().GetValue(kStageGainCurve));
     m_linearResponse.SetFunction(2, &m_mid.GetOutputCurves().GetValue(kStageGainCurve));
     m_linearResponse.SetFunction(3, &m_high.GetOutputCurves().GetValue(kStageGainCurve));
     m_dBResponse.SetFunction(0, &m_linearResponse);
     m_dBResponse.SetFunction(1, &Orvik::Math::GetTodBFunction());
-    m_phaseResponse.SetFunction(0, &m_preGain.GetOutputCurves().GetValue(Orvik::Audio::DSP::Filters::CGain::kPhaseCurve));
+    m_phaseResponse.SetFunction(0,
+                                &m_preGain.GetOutputCurves().GetValue(Orvik::Audio::DSP::Filters::CGain::kPhaseCurve));
     m_phaseResponse.SetFunction(1, &m_low.GetOutputCurves().GetValue(kStagePhaseCurve));
     m_phaseResponse.SetFunction(2, &m_mid.GetOutputCurves().GetValue(kStagePhaseCurve));
     m_phaseResponse.SetFunction(3, &m_high.GetOutputCurves().GetValue(kStagePhaseCurve));
@@ -212,8 +213,8 @@ void CKestrune::SkipSamples(int samplesCount) {
     SkipSubFilterSamples(m_high, samplesCount);
 }
 
-void CKestrune::FillShelfVariations(const Orvik::Audio::DSP::IParamsVariations& variations, int count,
-                                    int samplesCount, bool high) {
+void CKestrune::FillShelfVariations(const Orvik::Audio::DSP::IParamsVariations& variations, int count, int samplesCount,
+                                    bool high) {
     const double fs = GetSamplingRate();
     const int gainParam = high ? kKestruneHigh : kKestruneLow;
     m_stageVariations.SetVariationsCount(count, 2);

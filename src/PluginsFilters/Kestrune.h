@@ -3,13 +3,13 @@
 #pragma once
 
 #include "Orvik/Audio/DSP/BaseCoreDSPFilter.h"
-#include "Orvik/Audio/DSP/LegacyPresets.h"
-#include "Orvik/Audio/DSP/ParamsValues.h"
-#include "Orvik/Audio/DSP/ParamsVariations.h"
 #include "Orvik/Audio/DSP/Filters/Gain.h"
 #include "Orvik/Audio/DSP/Filters/HighShelfFilter.h"
 #include "Orvik/Audio/DSP/Filters/LowShelfFilter.h"
 #include "Orvik/Audio/DSP/Filters/PeakFilter.h"
+#include "Orvik/Audio/DSP/LegacyPresets.h"
+#include "Orvik/Audio/DSP/ParamsValues.h"
+#include "Orvik/Audio/DSP/ParamsVariations.h"
 #include "Orvik/Containers/PointersValueVector.h"
 #include "Orvik/Core/Dirty.h"
 #include "Orvik/CoreUtilities/DynamicCollection.h"

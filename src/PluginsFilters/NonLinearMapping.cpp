@@ -4,8 +4,7 @@
 namespace PluginsFilters {
 
 void ComputeNonLinearMapping(float nonLinear, float compDist, bool isRampStart,
-                             Orvik::Containers::IValueVector<float>& out)
-{
+                             Orvik::Containers::IValueVector<float>& out) {
     const float a = nonLinear * 0.01f;
     float attack = 0.0f;
     float decay = 0.0f;

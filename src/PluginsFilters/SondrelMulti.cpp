@@ -85,8 +85,7 @@ void CSondrelMulti::UpdateParams(const Orvik::Containers::IConstValueVector<floa
     m_stereoMode = StereoModeOf(params[kParamStereoMode]);
     BindCombinations();
 
-    ApplyAnalyzerSettings(ComputeAnalyzerSettings(params, sampleRate, m_analyzer1.GetFloor()), sampleRate,
-                          m_analyzer1);
+    ApplyAnalyzerSettings(ComputeAnalyzerSettings(params, sampleRate, m_analyzer1.GetFloor()), sampleRate, m_analyzer1);
     if (m_stereoMode == kStereoModeMono)
         m_analyzer2.Reset();
     else

@@ -29,9 +29,9 @@ enum ESondrelMultiParam : int {
 
 // What the two analyzers take from the inputs "Left" (L) and "Right" (R).
 enum ESondrelMultiStereoMode : int {
-    kStereoModeStereo = 0,   // analyzer 1 takes L, analyzer 2 takes R
-    kStereoModeMono = 1,     // analyzer 1 takes (L + R) / 2, analyzer 2 nothing
-    kStereoModeMidSide = 2,  // analyzer 1 takes (L + R) / 2, analyzer 2 takes (R - L) / 2
+    kStereoModeStereo = 0,  // analyzer 1 takes L, analyzer 2 takes R
+    kStereoModeMono = 1,    // analyzer 1 takes (L + R) / 2, analyzer 2 nothing
+    kStereoModeMidSide = 2, // analyzer 1 takes (L + R) / 2, analyzer 2 takes (R - L) / 2
 };
 
 // The output curves, in the order of the curve vector, the descriptions and the dirty flags.
@@ -42,11 +42,11 @@ enum ESondrelMultiCurve : int {
     kCurveInstant2 = 3,
     kCurveMax2 = 4,
     kCurveAverage2 = 5,
-    kCurveInstantAvg = 6, // mean of curves 0 and 3
-    kCurveMaxAvg = 7,     // mean of curves 1 and 4
-    kCurveAverageAvg = 8, // mean of curves 2 and 5
-    kCurveInstantMax = 9, // larger of curves 0 and 3
-    kCurveMaxMax = 10,    // larger of curves 1 and 4
+    kCurveInstantAvg = 6,  // mean of curves 0 and 3
+    kCurveMaxAvg = 7,      // mean of curves 1 and 4
+    kCurveAverageAvg = 8,  // mean of curves 2 and 5
+    kCurveInstantMax = 9,  // larger of curves 0 and 3
+    kCurveMaxMax = 10,     // larger of curves 1 and 4
     kCurveAverageMax = 11, // larger of curves 2 and 5
     kSondrelMultiCurvesCount = 12,
 };

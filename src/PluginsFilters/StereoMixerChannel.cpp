@@ -158,8 +158,7 @@ int CStereoMixerChannel::GetTailSize() const { return std::max(FollowerTail(m_pe
 
 void CStereoMixerChannel::ProcessAudio(const Orvik::Containers::IConstVector<Orvik::Audio::DSP::IAudioStream>& inputs,
                                        Orvik::Containers::IVector<Orvik::Audio::DSP::IAudioStream>& outputs,
-                                       int samplesCount,
-                                       const Orvik::Audio::DSP::IParamsVariations* paramsVariations) {
+                                       int samplesCount, const Orvik::Audio::DSP::IParamsVariations* paramsVariations) {
     if (!m_cursor.Begin(inputs, outputs)) {
         // A block that cannot be processed leaves silence, not stale samples.
         Orvik::Audio::DSP::SilenceOutputs(&outputs);

@@ -4,7 +4,6 @@
 #include "PluginsFilters/PresetTables.h"
 #include "PluginsFilters/SondrelMultiInfo.h"
 
-
 namespace PluginsFilters {
 
 namespace {

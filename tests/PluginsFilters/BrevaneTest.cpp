@@ -18,8 +18,7 @@ using Orvik::Audio::DSP::CParamsValues;
 using OrvikTest::Defaults;
 using OrvikTest::Settle;
 
-TEST(BrevaneTest, DefaultsAreTransparentOnceTheFadesAreOver)
-{
+TEST(BrevaneTest, DefaultsAreTransparentOnceTheFadesAreOver) {
     CBrevane core;
     Settle(core, 44100.0, Defaults(core));
     const std::vector<float> input = OrvikTest::Noise(4096, 0.5f);
@@ -35,8 +34,7 @@ TEST(BrevaneTest, DefaultsAreTransparentOnceTheFadesAreOver)
 
 // The gain in dB that the sections selected by `v` give at `f`, worked out from the cookbook
 // formulas at the rate the sections run at.
-double AnalyticGaindB(const CParamsValues& v, double f, double sectionRate)
-{
+double AnalyticGaindB(const CParamsValues& v, double f, double sectionRate) {
     auto on = [&](int param) { return v.GetValue(param) > 0.5f; };
     double gain = v.GetValue(kBrevanePre) + v.GetValue(kBrevanePost);
     if (on(kBrevaneLowActive))
@@ -47,19 +45,20 @@ double AnalyticGaindB(const CParamsValues& v, double f, double sectionRate)
     for (int b = 0; b < CBrevane::kBandsCount; ++b) {
         const int first = kBrevaneBand1Active + 4 * b;
         if (on(first))
-            gain += OrvikTest::PeakSection(v.GetValue(first + 1), v.GetValue(first + 2), v.GetValue(first + 3), sectionRate)
-                        .GaindB(f, sectionRate);
+            gain +=
+                OrvikTest::PeakSection(v.GetValue(first + 1), v.GetValue(first + 2), v.GetValue(first + 3), sectionRate)
+                    .GaindB(f, sectionRate);
     }
     if (on(kBrevaneHighActive))
-        gain += on(kBrevaneHighCut)
-                    ? OrvikTest::LowPassSection(v.GetValue(kBrevaneHighFreq), sectionRate).GaindB(f, sectionRate)
-                    : OrvikTest::HighShelfSection(v.GetValue(kBrevaneHighFreq), v.GetValue(kBrevaneHighGain), sectionRate)
-                          .GaindB(f, sectionRate);
+        gain +=
+            on(kBrevaneHighCut)
+                ? OrvikTest::LowPassSection(v.GetValue(kBrevaneHighFreq), sectionRate).GaindB(f, sectionRate)
+                : OrvikTest::HighShelfSection(v.GetValue(kBrevaneHighFreq), v.GetValue(kBrevaneHighGain), sectionRate)
+                      .GaindB(f, sectionRate);
     return gain;
 }
 
-TEST(BrevaneTest, SteadySinesMatchAnAnalyticProductOfBiquadsAtBothRates)
-{
+TEST(BrevaneTest, SteadySinesMatchAnAnalyticProductOfBiquadsAtBothRates) {
     const struct {
         int param;
         float value;
@@ -84,8 +83,8 @@ TEST(BrevaneTest, SteadySinesMatchAnAnalyticProductOfBiquadsAtBothRates)
             Settle(core, kRate, values);
             core.UpdateOutputs();
             for (double f : {100.0, 300.0, 1000.0, 3000.0, 8000.0, 15000.0, 20000.0}) {
-                SCOPED_TRACE(testing::Message() << "oversample " << oversample << " param " << setting[0].param
-                                                << " f " << f);
+                SCOPED_TRACE(testing::Message()
+                             << "oversample " << oversample << " param " << setting[0].param << " f " << f);
                 const double expected = AnalyticGaindB(values, f, sectionRate);
                 EXPECT_NEAR(OrvikTest::SineGaindB(core, f, kRate), expected, 0.05);
                 EXPECT_NEAR(core.GetOutputCurves().GetValue(1).GetValue(static_cast<float>(f)), expected, 0.05);
@@ -94,8 +93,7 @@ TEST(BrevaneTest, SteadySinesMatchAnAnalyticProductOfBiquadsAtBothRates)
     }
 }
 
-TEST(BrevaneTest, SwitchThresholds)
-{
+TEST(BrevaneTest, SwitchThresholds) {
     CBrevane core;
     CParamsValues values = Defaults(core);
     values.SetValue(kBrevaneLimiter, 0.5f);
@@ -112,8 +110,7 @@ TEST(BrevaneTest, SwitchThresholds)
     EXPECT_FALSE(core.GetSection(2).bypass->IsActive());
 }
 
-TEST(BrevaneTest, UpdateParamsWithAWrongCountChangesNothing)
-{
+TEST(BrevaneTest, UpdateParamsWithAWrongCountChangesNothing) {
     CBrevane core;
     CParamsValues values = Defaults(core);
     OrvikTest::Prepare(core, 44100.0, values);
@@ -123,8 +120,7 @@ TEST(BrevaneTest, UpdateParamsWithAWrongCountChangesNothing)
     EXPECT_FALSE(core.GetSection(0).bypass->IsActive());
 }
 
-TEST(BrevaneTest, OversampleThroughUpdateParamsSwitchesAtOnceWithFullGain)
-{
+TEST(BrevaneTest, OversampleThroughUpdateParamsSwitchesAtOnceWithFullGain) {
     CBrevane core;
     CParamsValues values = Defaults(core);
     OrvikTest::Prepare(core, 44100.0, values);
@@ -135,8 +131,7 @@ TEST(BrevaneTest, OversampleThroughUpdateParamsSwitchesAtOnceWithFullGain)
     EXPECT_EQ(core.GetFadeGain(), 1.0f);
 }
 
-TEST(BrevaneTest, DesignLimitsKeepOutputsFiniteAt32kHz)
-{
+TEST(BrevaneTest, DesignLimitsKeepOutputsFiniteAt32kHz) {
     CBrevane core;
     CParamsValues values = Defaults(core);
     values.SetValue(kBrevaneBand1Active, 1.0f);
@@ -154,8 +149,7 @@ TEST(BrevaneTest, DesignLimitsKeepOutputsFiniteAt32kHz)
     }
 }
 
-TEST(BrevaneTest, CloneOfARunningCoreWorksAfterTheSourceIsGone)
-{
+TEST(BrevaneTest, CloneOfARunningCoreWorksAfterTheSourceIsGone) {
     auto source = std::make_unique<CBrevane>();
     CParamsValues values = Defaults(*source);
     values.SetValue(kBrevaneLowActive, 1.0f);
@@ -177,8 +171,7 @@ TEST(BrevaneTest, CloneOfARunningCoreWorksAfterTheSourceIsGone)
     EXPECT_TRUE(std::isfinite(clone->GetOutputCurves().GetValue(1).GetValue(1000.0f)));
 }
 
-TEST(BrevaneTest, FlatPresetHoldsTheDefaults)
-{
+TEST(BrevaneTest, FlatPresetHoldsTheDefaults) {
     CBrevane core;
     const auto* preset = core.GetLegacyPresets().Get(0);
     ASSERT_NE(preset, nullptr);
@@ -190,8 +183,7 @@ TEST(BrevaneTest, FlatPresetHoldsTheDefaults)
 }
 
 // A block of `samples` of constant `level` with, when `values` is given, one entry of variations.
-std::vector<float> RunBlock(CBrevane& core, int samples, const CParamsValues* values, float level = 0.5f)
-{
+std::vector<float> RunBlock(CBrevane& core, int samples, const CParamsValues* values, float level = 0.5f) {
     Orvik::Audio::DSP::CParamsVariations variations(kBrevaneParamsCount);
     if (values != nullptr)
         variations.SetValues(0, *values);
@@ -199,8 +191,7 @@ std::vector<float> RunBlock(CBrevane& core, int samples, const CParamsValues* va
     return OrvikTest::ProcessMono(core, std::vector<float>(static_cast<std::size_t>(samples), level), &variations);
 }
 
-TEST(BrevaneTest, OversamplingChangedInABlockFadesOutSwitchesAndFadesIn)
-{
+TEST(BrevaneTest, OversamplingChangedInABlockFadesOutSwitchesAndFadesIn) {
     CBrevane core;
     CParamsValues values = Defaults(core);
     Settle(core, 44100.0, values);
@@ -227,8 +218,7 @@ TEST(BrevaneTest, OversamplingChangedInABlockFadesOutSwitchesAndFadesIn)
     EXPECT_NEAR(out.back(), 0.5f, 1e-4f); // the half-band pair passes the level through
 }
 
-TEST(BrevaneTest, WithdrawnOversamplingRequestFadesBackInWithoutSwitching)
-{
+TEST(BrevaneTest, WithdrawnOversamplingRequestFadesBackInWithoutSwitching) {
     CBrevane core;
     CParamsValues values = Defaults(core);
     Settle(core, 44100.0, values);
@@ -249,8 +239,7 @@ TEST(BrevaneTest, WithdrawnOversamplingRequestFadesBackInWithoutSwitching)
     EXPECT_EQ(core.GetFadeGain(), 1.0f);
 }
 
-TEST(BrevaneTest, SectionSwitchesFadeOverSixtyMillisecondsAtEitherRate)
-{
+TEST(BrevaneTest, SectionSwitchesFadeOverSixtyMillisecondsAtEitherRate) {
     for (float oversample : {0.0f, 1.0f}) {
         SCOPED_TRACE(oversample);
         CBrevane core;
@@ -270,14 +259,12 @@ TEST(BrevaneTest, SectionSwitchesFadeOverSixtyMillisecondsAtEitherRate)
     }
 }
 
-float Clip(CBrevane& core)
-{
+float Clip(CBrevane& core) {
     core.UpdateOutputs();
     return core.GetOutputParamsValues().GetValue(2);
 }
 
-TEST(BrevaneTest, ClipResetClearsOnEveryEdgeInBlocksAndThroughUpdateParams)
-{
+TEST(BrevaneTest, ClipResetClearsOnEveryEdgeInBlocksAndThroughUpdateParams) {
     CBrevane core;
     CParamsValues values = Defaults(core);
     Settle(core, 44100.0, values);
@@ -303,8 +290,7 @@ TEST(BrevaneTest, ClipResetClearsOnEveryEdgeInBlocksAndThroughUpdateParams)
     EXPECT_EQ(Clip(core), 0.0f);
 }
 
-TEST(BrevaneTest, ShortVariationsAreProcessedAsNone)
-{
+TEST(BrevaneTest, ShortVariationsAreProcessedAsNone) {
     CBrevane core;
     Settle(core, 44100.0, Defaults(core));
     CParamsValues shortValues(kBrevaneParamsCount - 1);

@@ -86,9 +86,10 @@ TEST(DovrinMixerCore, LaysOutCountSwitchesChannelAndCrossoverPerBand) {
         int index;
         const char* name;
     } kNames[] = {
-        {0, "Bands"},           {1, "Band 1 Bypass"},   {2, "Band 1 Mute"},  {3, "Band 1 Solo"},
-        {4, "Band 1 Gain"},     {5, "Band 1 Spread"},   {6, "Band 1 Pan"},   {7, "Band 1 Reset Max"},
-        {8, "Band 1 Crossover"}, {9, "Band 1 Order"},    {10, "Band 2 Bypass"}, {45, "Band 5 Order"},
+        {0, "Bands"},        {1, "Band 1 Bypass"},    {2, "Band 1 Mute"},
+        {3, "Band 1 Solo"},  {4, "Band 1 Gain"},      {5, "Band 1 Spread"},
+        {6, "Band 1 Pan"},   {7, "Band 1 Reset Max"}, {8, "Band 1 Crossover"},
+        {9, "Band 1 Order"}, {10, "Band 2 Bypass"},   {45, "Band 5 Order"},
     };
     for (const auto& c : kNames)
         EXPECT_STREQ(params.GetAt(c.index)->GetName(), c.name) << c.index;
@@ -111,8 +112,8 @@ TEST(DovrinMixerCore, BandCountIsClampedBeforeItIsTruncated) {
     const struct {
         float value;
         int bands;
-    } kCases[] = {{1, 1}, {2.7f, 2}, {0, 1}, {-7, 1}, {99, kBands}, {kNaN, 1},
-                  {std::numeric_limits<float>::infinity(), kBands}};
+    } kCases[] = {
+        {1, 1}, {2.7f, 2}, {0, 1}, {-7, 1}, {99, kBands}, {kNaN, 1}, {std::numeric_limits<float>::infinity(), kBands}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.value);
         CDovrinMixerCore core;
@@ -203,7 +204,7 @@ TEST(DovrinMixerCore, ThreeBandsCompensateTheFirstBandWithTheSecondCrossoversAll
 
 // A block whose crossover frequencies ramp: entry 0 at the parameters, entry 1 a step per sample.
 std::unique_ptr<Orvik::Audio::DSP::CParamsVariations> Ramp(const CDovrinMixerCore& core, const CParamsValues& start,
-                                                            const std::vector<std::pair<int, float>>& steps) {
+                                                           const std::vector<std::pair<int, float>>& steps) {
     auto variations = std::make_unique<Orvik::Audio::DSP::CParamsVariations>(start.GetCount());
     variations->SetValues(0, start);
     CParamsValues increments(start.GetCount());
@@ -255,7 +256,8 @@ TEST(DovrinMixerCore, AnglesAtOrAboveHalfTheRateStayFinite) {
     for (const float order : {3.0f, 4.0f}) {
         SCOPED_TRACE(order);
         CDovrinMixerCore core;
-        Prepare(core, CCoreParams(core).Bands(3).Crossover(0, 20000).Crossover(1, 20000).Order(0, order).Order(1, order),
+        Prepare(core,
+                CCoreParams(core).Bands(3).Crossover(0, 20000).Crossover(1, 20000).Order(0, order).Order(1, order),
                 32000.0);
         const auto noise = OrvikTest::Noise(8000, 1.0f);
         const Channels out = ProcessBlock(core, Stereo(noise, noise), 2);

@@ -26,13 +26,13 @@ using Orvik::Audio::DSP::CParamsValues;
 using Orvik::Audio::DSP::IFilter;
 
 // Sets every parameter named `base`, alone or with a channel marker (" (L)", " (Mid)" ...).
-void SetNamed(const IFilter& filter, CParamsValues& values, const char* base, float value)
-{
+void SetNamed(const IFilter& filter, CParamsValues& values, const char* base, float value) {
     const auto& info = filter.GetInputParamsInfo();
     const std::size_t length = std::strlen(base);
     for (int i = 0; i < info.GetCount(); ++i) {
         const char* name = info.GetAt(i)->GetName();
-        if (std::strncmp(name, base, length) == 0 && (name[length] == '\0' || std::strncmp(name + length, " (", 2) == 0))
+        if (std::strncmp(name, base, length) == 0 &&
+            (name[length] == '\0' || std::strncmp(name + length, " (", 2) == 0))
             values.SetValue(i, value);
     }
 }
@@ -47,9 +47,9 @@ struct SProduct {
 };
 
 const std::vector<std::pair<const char*, float>> kBusyBrevane = {
-    {"Oversample", 1},  {"Limiter", 1},    {"Non Linear", 40}, {"Low Active", 1}, {"Low Cut", 1},
-    {"Low Freq", 80},   {"Band 1 Active", 1}, {"Gain 1", 6},   {"Band 3 Active", 1}, {"Gain 3", -9},
-    {"High Active", 1}, {"High Freq", 9000}, {"High Gain", -4}, {"Pre", 2},      {"Post", -1},
+    {"Oversample", 1},  {"Limiter", 1},       {"Non Linear", 40}, {"Low Active", 1},    {"Low Cut", 1},
+    {"Low Freq", 80},   {"Band 1 Active", 1}, {"Gain 1", 6},      {"Band 3 Active", 1}, {"Gain 3", -9},
+    {"High Active", 1}, {"High Freq", 9000},  {"High Gain", -4},  {"Pre", 2},           {"Post", -1},
 };
 const std::vector<std::pair<const char*, float>> kBusyKestrune = {
     {"Gain", 2}, {"Frequency", 900}, {"Bandwidth", 1.5f}, {"Low", 6}, {"Mid", -9}, {"High", 4},
@@ -65,8 +65,7 @@ const SProduct kProducts[] = {
      "Gain (Side)"},
 };
 
-CParamsValues BusyValues(const SProduct& product, const IFilter& filter)
-{
+CParamsValues BusyValues(const SProduct& product, const IFilter& filter) {
     CParamsValues values = OrvikTest::Defaults(filter);
     for (const auto& [name, value] : product.busy)
         SetNamed(filter, values, name, value);
@@ -75,8 +74,7 @@ CParamsValues BusyValues(const SProduct& product, const IFilter& filter)
 
 int ChannelsOf(const IFilter& filter) { return filter.GetProcessInfo().GetInputsInfo().GetCount(); }
 
-OrvikTest::Channels NoiseChannels(int channels, int samples, std::uint32_t seed)
-{
+OrvikTest::Channels NoiseChannels(int channels, int samples, std::uint32_t seed) {
     OrvikTest::Channels signal;
     for (int c = 0; c < channels; ++c)
         signal.push_back(OrvikTest::Noise(samples, 0.4f, seed + static_cast<std::uint32_t>(c)));
@@ -84,15 +82,13 @@ OrvikTest::Channels NoiseChannels(int channels, int samples, std::uint32_t seed)
 }
 
 // What a host does with a new filter: the rate without a reset, then the current values.
-void Restart(IFilter& filter, const CParamsValues& values)
-{
+void Restart(IFilter& filter, const CParamsValues& values) {
     bool reset = false;
     filter.SetSamplingRate(44100.0, reset);
     filter.UpdateParams(values);
 }
 
-void ExpectSameOutput(const OrvikTest::Channels& actual, const OrvikTest::Channels& expected)
-{
+void ExpectSameOutput(const OrvikTest::Channels& actual, const OrvikTest::Channels& expected) {
     for (std::size_t c = 0; c < expected.size(); ++c)
         for (std::size_t i = 0; i < expected[c].size(); ++i)
             ASSERT_EQ(actual[c][i], expected[c][i]) << "channel " << c << " sample " << i;
@@ -101,8 +97,7 @@ void ExpectSameOutput(const OrvikTest::Channels& actual, const OrvikTest::Channe
 // Three products with one history: the copy of the first outlives its source, the copy of the
 // second runs beside its source, the third is the reference. Both copies process alike, and the
 // second source is left as the reference is, so no copy works on its source's sub-filters.
-TEST(EqualiserProductsTest, CopyOfARunningProductWorksOnItsOwnSubFiltersOnceTheSourceIsGone)
-{
+TEST(EqualiserProductsTest, CopyOfARunningProductWorksOnItsOwnSubFiltersOnceTheSourceIsGone) {
     for (const SProduct& product : kProducts) {
         SCOPED_TRACE(product.name);
         std::unique_ptr<IFilter> gone = product.make();
@@ -145,8 +140,7 @@ TEST(EqualiserProductsTest, CopyOfARunningProductWorksOnItsOwnSubFiltersOnceTheS
     }
 }
 
-TEST(EqualiserProductsTest, CopyOfASettledCoreDrawsItsCurvesWithoutAParameterChange)
-{
+TEST(EqualiserProductsTest, CopyOfASettledCoreDrawsItsCurvesWithoutAParameterChange) {
     for (const SProduct& product : kProducts) {
         SCOPED_TRACE(product.name);
         std::unique_ptr<IFilter> source = product.make();
@@ -170,8 +164,8 @@ TEST(EqualiserProductsTest, CopyOfASettledCoreDrawsItsCurvesWithoutAParameterCha
 class CBlockStreams {
 public:
     CBlockStreams(int channels, int samples)
-        : m_in(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(samples))),
-          m_out(m_in), m_inStreams(static_cast<std::size_t>(channels)), m_outStreams(static_cast<std::size_t>(channels)),
+        : m_in(static_cast<std::size_t>(channels), std::vector<float>(static_cast<std::size_t>(samples))), m_out(m_in),
+          m_inStreams(static_cast<std::size_t>(channels)), m_outStreams(static_cast<std::size_t>(channels)),
           m_inputs(channels, m_inStreams.data()), m_outputs(channels, m_outStreams.data()) {
         for (int c = 0; c < channels; ++c) {
             m_in[c] = OrvikTest::Noise(samples, 0.4f, 3u + static_cast<std::uint32_t>(c));
@@ -200,8 +194,7 @@ private:
     Orvik::Audio::DSP::CProcessData m_data;
 };
 
-TEST(EqualiserProductsTest, ProcessingAllocatesNothingOnceTheBlockSizeIsKnown)
-{
+TEST(EqualiserProductsTest, ProcessingAllocatesNothingOnceTheBlockSizeIsKnown) {
     constexpr int kBlock = 512;
     for (const SProduct& product : kProducts) {
         SCOPED_TRACE(product.name);
@@ -238,8 +231,7 @@ TEST(EqualiserProductsTest, ProcessingAllocatesNothingOnceTheBlockSizeIsKnown)
     }
 }
 
-TEST(EqualiserProductsTest, MidSideProductsWithANeutralEqualiserGiveBackTheInputForEveryCenter)
-{
+TEST(EqualiserProductsTest, MidSideProductsWithANeutralEqualiserGiveBackTheInputForEveryCenter) {
     for (const SProduct& product : kProducts) {
         if (product.sideGain == nullptr)
             continue;
@@ -261,8 +253,7 @@ TEST(EqualiserProductsTest, MidSideProductsWithANeutralEqualiserGiveBackTheInput
     }
 }
 
-TEST(EqualiserProductsTest, MidSideProductsWidenTheImageWithSixDecibelsOnTheSide)
-{
+TEST(EqualiserProductsTest, MidSideProductsWidenTheImageWithSixDecibelsOnTheSide) {
     for (const SProduct& product : kProducts) {
         if (product.sideGain == nullptr)
             continue;
@@ -286,8 +277,7 @@ TEST(EqualiserProductsTest, MidSideProductsWidenTheImageWithSixDecibelsOnTheSide
     }
 }
 
-TEST(EqualiserProductsTest, MidSideProductsStayTransparentWhileCenterRampsInABlock)
-{
+TEST(EqualiserProductsTest, MidSideProductsStayTransparentWhileCenterRampsInABlock) {
     for (const SProduct& product : kProducts) {
         if (product.sideGain == nullptr)
             continue;

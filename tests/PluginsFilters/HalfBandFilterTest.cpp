@@ -11,13 +11,11 @@ namespace PluginsFilters {
 namespace {
 
 struct Oversampler {
-    Oversampler()
-    {
+    Oversampler() {
         up.SetDefaultCoefficients();
         down.SetDefaultCoefficients();
     }
-    float RoundTrip(float x)
-    {
+    float RoundTrip(float x) {
         float p = 0.0f, q = 0.0f;
         up.UpSample(x, p, q);
         return down.DownSample(p, q);
@@ -27,8 +25,7 @@ struct Oversampler {
 };
 
 // Amplitude of the sine at `frequency` in `y` (over a whole number of periods).
-double SineAmplitude(const std::vector<float>& y, double frequency, double rate)
-{
+double SineAmplitude(const std::vector<float>& y, double frequency, double rate) {
     double s = 0.0, c = 0.0;
     for (std::size_t i = 0; i < y.size(); ++i) {
         const double w = 2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate;
@@ -39,8 +36,7 @@ double SineAmplitude(const std::vector<float>& y, double frequency, double rate)
     return 2.0 * std::sqrt(s * s + c * c) / n;
 }
 
-TEST(HalfBandFilterTest, SilenceGivesExactZerosAfterAReset)
-{
+TEST(HalfBandFilterTest, SilenceGivesExactZerosAfterAReset) {
     Oversampler o;
     for (int i = 0; i < 100; ++i)
         o.RoundTrip(i % 3 == 0 ? 0.7f : -0.3f);
@@ -55,8 +51,7 @@ TEST(HalfBandFilterTest, SilenceGivesExactZerosAfterAReset)
     }
 }
 
-TEST(HalfBandFilterTest, DecayingSignalEndsInExactZerosWithoutDenormals)
-{
+TEST(HalfBandFilterTest, DecayingSignalEndsInExactZerosWithoutDenormals) {
     Oversampler o;
     o.RoundTrip(1.0f);
     float last = 1.0f;
@@ -65,8 +60,7 @@ TEST(HalfBandFilterTest, DecayingSignalEndsInExactZerosWithoutDenormals)
     EXPECT_EQ(last, 0.0f);
 }
 
-TEST(HalfBandFilterTest, ConstantOneSettlesToOneOnBothSamplesAndBack)
-{
+TEST(HalfBandFilterTest, ConstantOneSettlesToOneOnBothSamplesAndBack) {
     Oversampler o;
     float p = 0.0f, q = 0.0f, y = 0.0f;
     for (int i = 0; i < 2000; ++i) {
@@ -78,8 +72,7 @@ TEST(HalfBandFilterTest, ConstantOneSettlesToOneOnBothSamplesAndBack)
     EXPECT_NEAR(y, 1.0f, 1e-6);
 }
 
-TEST(HalfBandFilterTest, RoundTripKeepsSineAmplitudeUpTo20kHz)
-{
+TEST(HalfBandFilterTest, RoundTripKeepsSineAmplitudeUpTo20kHz) {
     constexpr double kRate = 44100.0;
     for (double frequency : {1000.0, 5000.0, 12000.0, 20000.0}) {
         SCOPED_TRACE(frequency);
@@ -95,8 +88,7 @@ TEST(HalfBandFilterTest, RoundTripKeepsSineAmplitudeUpTo20kHz)
     }
 }
 
-TEST(HalfBandFilterTest, RoundTripDelaysByAFewSamples)
-{
+TEST(HalfBandFilterTest, RoundTripDelaysByAFewSamples) {
     Oversampler o;
     int peak = -1;
     float best = 0.0f;
@@ -111,8 +103,7 @@ TEST(HalfBandFilterTest, RoundTripDelaysByAFewSamples)
     EXPECT_LT(peak, 16);
 }
 
-TEST(HalfBandFilterTest, MoreThanSixCoefficientsUseTheFirstSix)
-{
+TEST(HalfBandFilterTest, MoreThanSixCoefficientsUseTheFirstSix) {
     CAllPassCascade cascade;
     const double values[8] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
     cascade.SetCoefficients(values, 8);
@@ -126,8 +117,7 @@ TEST(HalfBandFilterTest, MoreThanSixCoefficientsUseTheFirstSix)
     }
 }
 
-TEST(HalfBandFilterTest, AllPassSectionFollowsItsDifferenceEquation)
-{
+TEST(HalfBandFilterTest, AllPassSectionFollowsItsDifferenceEquation) {
     CAllPassCascade cascade;
     const double a = 0.4125907203610563;
     cascade.SetCoefficients(&a, 1);

@@ -24,8 +24,7 @@ CParamsValues KestruneValues(float gain, float frequency, float bandwidth, float
     return OrvikTest::Values({gain, frequency, bandwidth, low, mid, high});
 }
 
-TEST(KestruneTest, DescribesSixParametersAndSixCurves)
-{
+TEST(KestruneTest, DescribesSixParametersAndSixCurves) {
     const struct {
         const char* name;
         const char* unit;
@@ -34,9 +33,12 @@ TEST(KestruneTest, DescribesSixParametersAndSixCurves)
         float sample;
         const char* text;
     } kParams[] = {
-        {"Gain", "dB", "Pre-gain", -40, 40, 0, 3.0f, "+3"},     {"Frequency", "Hz", "", 20, 22000, 650, 876.4f, "876"},
-        {"Bandwidth", "Oct", "", 0.01f, 5, 1, 1.714f, "1.71"}, {"Low", "dB", "", -40, 40, 0, -6.0f, "-6"},
-        {"Mid", "dB", "", -40, 40, 0, 0.0f, "+0"},              {"High", "dB", "", -40, 40, 0, 12.0f, "+12"},
+        {"Gain", "dB", "Pre-gain", -40, 40, 0, 3.0f, "+3"},
+        {"Frequency", "Hz", "", 20, 22000, 650, 876.4f, "876"},
+        {"Bandwidth", "Oct", "", 0.01f, 5, 1, 1.714f, "1.71"},
+        {"Low", "dB", "", -40, 40, 0, -6.0f, "-6"},
+        {"Mid", "dB", "", -40, 40, 0, 0.0f, "+0"},
+        {"High", "dB", "", -40, 40, 0, 12.0f, "+12"},
     };
     CKestrune core;
     const auto& info = core.GetInputParamsInfo();
@@ -56,8 +58,8 @@ TEST(KestruneTest, DescribesSixParametersAndSixCurves)
         const std::unique_ptr<char[]> owned(text);
         EXPECT_STREQ(text, kParams[i].text);
     }
-    const char* const kCurves[] = {"Frequency Response (Gain)",        "Frequency Response (Gain dB)",
-                                   "Low Frequency Response (Gain dB)", "Mid Frequency Response (Gain dB)",
+    const char* const kCurves[] = {"Frequency Response (Gain)",         "Frequency Response (Gain dB)",
+                                   "Low Frequency Response (Gain dB)",  "Mid Frequency Response (Gain dB)",
                                    "High Frequency Response (Gain dB)", "Frequency Response (Phase)"};
     const auto& curves = core.GetOutputCurvesInfo();
     ASSERT_EQ(curves.GetCount(), 6);
@@ -81,8 +83,7 @@ TEST(KestruneTest, DescribesSixParametersAndSixCurves)
     EXPECT_EQ(core.GetOutputDataSync(), nullptr);
 }
 
-TEST(KestruneTest, DefaultsAreTransparentWithFlatCurves)
-{
+TEST(KestruneTest, DefaultsAreTransparentWithFlatCurves) {
     CKestrune core;
     OrvikTest::Prepare(core, 44100.0, OrvikTest::Defaults(core));
     const std::vector<float> input = OrvikTest::Noise(4096, 0.5f);
@@ -98,8 +99,7 @@ TEST(KestruneTest, DefaultsAreTransparentWithFlatCurves)
     }
 }
 
-TEST(KestruneTest, CornersSitHalfTheBandwidthAroundTheMidFrequency)
-{
+TEST(KestruneTest, CornersSitHalfTheBandwidthAroundTheMidFrequency) {
     const struct {
         float frequency, bandwidth;
         double rate;
@@ -122,13 +122,11 @@ TEST(KestruneTest, CornersSitHalfTheBandwidthAroundTheMidFrequency)
 }
 
 // One block of `samples` with the given variations of the six parameters.
-void RunBlock(CKestrune& core, int samples, const Orvik::Audio::DSP::IParamsVariations& variations)
-{
+void RunBlock(CKestrune& core, int samples, const Orvik::Audio::DSP::IParamsVariations& variations) {
     OrvikTest::ProcessMono(core, OrvikTest::Noise(samples, 0.1f), &variations);
 }
 
-TEST(KestruneTest, ShelfCornersRampInAStraightLineToTheExactCornerAtTheBlockEnd)
-{
+TEST(KestruneTest, ShelfCornersRampInAStraightLineToTheExactCornerAtTheBlockEnd) {
     const struct {
         const char* what;
         double rate;
@@ -138,13 +136,37 @@ TEST(KestruneTest, ShelfCornersRampInAStraightLineToTheExactCornerAtTheBlockEnd)
         double lowEnd, highEnd;     // the corners after the block
     } kCases[] = {
         // F 1000 + 2 n + 0.01 n^2 / 2 reaches 1250 after 100 samples; B stays 1.
-        {"curved frequency envelope", 44100, {{0, 1000, 1, 0, 0, 0}, {0, 2, 0, 0, 0, 0}, {0, 0.01f, 0, 0, 0, 0}}, 100,
-         1000 / std::numbers::sqrt2, 1000 * std::numbers::sqrt2, 1250 / std::numbers::sqrt2, 1250 * std::numbers::sqrt2},
-        {"high corner ends 50 Hz below half the rate", 44100, {{0, 22000, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}, 64,
-         22000 * std::exp2(-2.5), 22030, 22000 * std::exp2(-2.5), 22000},
-        {"low corner ends at 10 Hz or more", 44100, {{0, 20, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}, 64, 3.5355, 113.137,
-         10, 113.137},
-        {"one entry: constant values, no correction", 44100, {{0, 20, 5, 0, 0, 0}}, 64, 3.5355, 113.137, 3.5355,
+        {"curved frequency envelope",
+         44100,
+         {{0, 1000, 1, 0, 0, 0}, {0, 2, 0, 0, 0, 0}, {0, 0.01f, 0, 0, 0, 0}},
+         100,
+         1000 / std::numbers::sqrt2,
+         1000 * std::numbers::sqrt2,
+         1250 / std::numbers::sqrt2,
+         1250 * std::numbers::sqrt2},
+        {"high corner ends 50 Hz below half the rate",
+         44100,
+         {{0, 22000, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+         64,
+         22000 * std::exp2(-2.5),
+         22030,
+         22000 * std::exp2(-2.5),
+         22000},
+        {"low corner ends at 10 Hz or more",
+         44100,
+         {{0, 20, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+         64,
+         3.5355,
+         113.137,
+         10,
+         113.137},
+        {"one entry: constant values, no correction",
+         44100,
+         {{0, 20, 5, 0, 0, 0}},
+         64,
+         3.5355,
+         113.137,
+         3.5355,
          113.137},
     };
     for (const auto& c : kCases) {
@@ -166,13 +188,12 @@ TEST(KestruneTest, ShelfCornersRampInAStraightLineToTheExactCornerAtTheBlockEnd)
     }
 }
 
-TEST(KestruneTest, SteadySinesMatchAnAnalyticProductOfBiquads)
-{
+TEST(KestruneTest, SteadySinesMatchAnAnalyticProductOfBiquads) {
     const struct {
         float gain, frequency, bandwidth, low, mid, high;
     } kSettings[] = {
-        {0, 650, 1, 6, -9, 4},   {3, 1000, 0.5f, -12, 12, 0}, {-6, 300, 2, 0, 6, -10},
-        {0, 4000, 1.5f, 10, 0, 0}, {2, 876, 5, -6, 6, -20},   {0, 12000, 1, 0, -12, 9},
+        {0, 650, 1, 6, -9, 4},     {3, 1000, 0.5f, -12, 12, 0}, {-6, 300, 2, 0, 6, -10},
+        {0, 4000, 1.5f, 10, 0, 0}, {2, 876, 5, -6, 6, -20},     {0, 12000, 1, 0, -12, 9},
     };
     constexpr double kRate = 44100.0;
     for (const auto& s : kSettings) {
@@ -184,7 +205,8 @@ TEST(KestruneTest, SteadySinesMatchAnAnalyticProductOfBiquads)
         const double fH = above > kRate / 2.0 ? kRate / 2.0 - 20.0 : above;
         for (double f : {50.0, 200.0, 650.0, 1000.0, 3000.0, 8000.0, 15000.0, 20000.0}) {
             SCOPED_TRACE(testing::Message() << "F " << s.frequency << " B " << s.bandwidth << " at " << f << " Hz");
-            const double expected = s.gain + OrvikTest::PeakSection(s.frequency, s.bandwidth, s.mid, kRate).GaindB(f, kRate) +
+            const double expected = s.gain +
+                                    OrvikTest::PeakSection(s.frequency, s.bandwidth, s.mid, kRate).GaindB(f, kRate) +
                                     OrvikTest::LowShelfSection(fL, s.low, kRate).GaindB(f, kRate) +
                                     OrvikTest::HighShelfSection(fH, s.high, kRate).GaindB(f, kRate);
             EXPECT_NEAR(OrvikTest::SineGaindB(core, f, kRate), expected, 0.05);
@@ -195,8 +217,7 @@ TEST(KestruneTest, SteadySinesMatchAnAnalyticProductOfBiquads)
     }
 }
 
-TEST(KestruneTest, CurveFlagsFollowTheStagesThatChanged)
-{
+TEST(KestruneTest, CurveFlagsFollowTheStagesThatChanged) {
     const struct {
         int param;
         float value;
@@ -230,8 +251,7 @@ TEST(KestruneTest, CurveFlagsFollowTheStagesThatChanged)
     }
 }
 
-TEST(KestruneTest, BlocksWithVariationsRaiseTheParamsChangedFlag)
-{
+TEST(KestruneTest, BlocksWithVariationsRaiseTheParamsChangedFlag) {
     CKestrune core;
     OrvikTest::Prepare(core, 44100.0, OrvikTest::Defaults(core));
     core.UpdateOutputs();
@@ -245,17 +265,21 @@ TEST(KestruneTest, BlocksWithVariationsRaiseTheParamsChangedFlag)
     EXPECT_TRUE(core.GetOutputCurvesDirtyFlags().GetAt(3)->IsDirty());
 }
 
-TEST(KestruneTest, FactoryPresetsAsGiven)
-{
+TEST(KestruneTest, FactoryPresetsAsGiven) {
     const struct {
         const char* name;
         float values[kKestruneParamsCount];
     } kPresets[] = {
-        {"Guitar Speaker", {0, 876, 5, -6, 6, -40}},       {"High Pass", {-40, 200, 1.71f, -40, -40, 40}},
-        {"Low Pass", {-40, 6000, 3.75f, 40, -40, -40}},   {"Metal", {0, 2400, 5, 5, -3, 4}},
-        {"Mid Cut", {0, 748, 0.41f, 0, -40, 0}},          {"Mid Cut 2", {0, 748, 0.21f, 0, -40, 0}},
-        {"Mid Guitar", {0, 286, 2.36f, -40, 18, 6}},      {"Old Speaker", {-4, 925, 4.35f, -40, 15, -28}},
-        {"Resonator Filter", {-14, 472, 1.31f, 9, 23, -17}}, {"Snare Mid", {0, 500, 1, -9, 12, 0}},
+        {"Guitar Speaker", {0, 876, 5, -6, 6, -40}},
+        {"High Pass", {-40, 200, 1.71f, -40, -40, 40}},
+        {"Low Pass", {-40, 6000, 3.75f, 40, -40, -40}},
+        {"Metal", {0, 2400, 5, 5, -3, 4}},
+        {"Mid Cut", {0, 748, 0.41f, 0, -40, 0}},
+        {"Mid Cut 2", {0, 748, 0.21f, 0, -40, 0}},
+        {"Mid Guitar", {0, 286, 2.36f, -40, 18, 6}},
+        {"Old Speaker", {-4, 925, 4.35f, -40, 15, -28}},
+        {"Resonator Filter", {-14, 472, 1.31f, 9, 23, -17}},
+        {"Snare Mid", {0, 500, 1, -9, 12, 0}},
         {"Ultra Bass", {0, 280, 5, 15, 0, 0}},
     };
     CKestrune core;
@@ -275,8 +299,7 @@ TEST(KestruneTest, FactoryPresetsAsGiven)
     EXPECT_EQ(&presets, &CKestrune().GetLegacyPresets());
 }
 
-TEST(KestruneTest, UpdateParamsWithOtherThanSixValuesChangesNothing)
-{
+TEST(KestruneTest, UpdateParamsWithOtherThanSixValuesChangesNothing) {
     for (int count : {0, 5, 7}) {
         SCOPED_TRACE(count);
         CKestrune core;
@@ -294,8 +317,7 @@ TEST(KestruneTest, UpdateParamsWithOtherThanSixValuesChangesNothing)
     }
 }
 
-TEST(KestruneTest, ShortVariationsAreProcessedAsNone)
-{
+TEST(KestruneTest, ShortVariationsAreProcessedAsNone) {
     CKestrune core;
     OrvikTest::Prepare(core, 44100.0, OrvikTest::Defaults(core));
     core.UpdateOutputs();
@@ -307,8 +329,7 @@ TEST(KestruneTest, ShortVariationsAreProcessedAsNone)
     EXPECT_FALSE(core.AreParamsChanged());
 }
 
-TEST(KestruneTest, FrequencyAboveHalfTheRateKeepsOutputsFiniteAt32kHz)
-{
+TEST(KestruneTest, FrequencyAboveHalfTheRateKeepsOutputsFiniteAt32kHz) {
     CKestrune core;
     const CParamsValues values = KestruneValues(0, 22000, 0.01f, 12, 12, 12);
     OrvikTest::Prepare(core, 32000.0, values);
@@ -325,8 +346,7 @@ TEST(KestruneTest, FrequencyAboveHalfTheRateKeepsOutputsFiniteAt32kHz)
         EXPECT_TRUE(std::isfinite(core.GetOutputCurves().GetValue(1).GetValue(f))) << f;
 }
 
-TEST(KestruneTest, SilenceAfterTheTailIsSkippedToZeros)
-{
+TEST(KestruneTest, SilenceAfterTheTailIsSkippedToZeros) {
     CKestrune core;
     OrvikTest::Prepare(core, 44100.0, KestruneValues(0, 650, 1, 6, 6, 6));
     OrvikTest::ProcessMono(core, OrvikTest::Noise(256, 0.5f));

@@ -12,8 +12,7 @@ namespace {
 
 using Orvik::Audio::DSP::CParamsValues;
 
-TEST(NonLinearMappingTest, MapsNonLinearAndCompDistToCompressorValues)
-{
+TEST(NonLinearMappingTest, MapsNonLinearAndCompDistToCompressorValues) {
     const struct {
         float nonLinear, compDist;
         bool rampStart;
@@ -40,8 +39,7 @@ TEST(NonLinearMappingTest, MapsNonLinearAndCompDistToCompressorValues)
 }
 
 // Samples until the compressor's envelope closes 90 % of a step from silence to full scale.
-int SamplesToClose90Percent(float compDist, double rate)
-{
+int SamplesToClose90Percent(float compDist, double rate) {
     Orvik::Audio::DSP::Filters::CFastCompressor compressor;
     CParamsValues values(kNonLinearMappingCount);
     ComputeNonLinearMapping(0.0f, compDist, true, values);
@@ -54,15 +52,13 @@ int SamplesToClose90Percent(float compDist, double rate)
     return -1;
 }
 
-TEST(NonLinearMappingTest, CompDistZeroGivesAQuarterSecondAttack)
-{
+TEST(NonLinearMappingTest, CompDistZeroGivesAQuarterSecondAttack) {
     // 0.25 s at 44.1 kHz: about 11 025 samples, not 11 (the times are milliseconds, not seconds).
     const int samples = SamplesToClose90Percent(0.0f, 44100.0);
     EXPECT_NEAR(samples, 11025, 3);
 }
 
-TEST(NonLinearMappingTest, CompDistHundredFollowsEverySample)
-{
+TEST(NonLinearMappingTest, CompDistHundredFollowsEverySample) {
     EXPECT_EQ(SamplesToClose90Percent(100.0f, 44100.0), 1);
 }
 

@@ -68,9 +68,9 @@ TEST(SondrelMultiInfo, NamesTheStereoModes) {
 
 TEST(SondrelMultiInfo, DescribesTheTwelveCurvesWithFrequencyAndGainAxes) {
     const char* const names[] = {
-        "Instant Spectrum(1)",   "Max Spectrum(1)",    "Average Spectrum(1)",   "Instant Spectrum(2)",
-        "Max Spectrum(2)",       "Average Spectrum(2)", "Instant Spectrum(Avg)", "Max Spectrum(Avg))",
-        "Average Spectrum(Avg)", "Instant Spectrum(Max)", "Max Spectrum(Max)",  "Average Spectrum(Max)",
+        "Instant Spectrum(1)",   "Max Spectrum(1)",       "Average Spectrum(1)",   "Instant Spectrum(2)",
+        "Max Spectrum(2)",       "Average Spectrum(2)",   "Instant Spectrum(Avg)", "Max Spectrum(Avg))",
+        "Average Spectrum(Avg)", "Instant Spectrum(Max)", "Max Spectrum(Max)",     "Average Spectrum(Max)",
     };
     const auto& curves = PluginsFilters::GetSondrelMultiCurvesInfo();
     ASSERT_EQ(curves.GetCount(), PluginsFilters::kSondrelMultiCurvesCount);

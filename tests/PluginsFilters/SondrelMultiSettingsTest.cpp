@@ -34,7 +34,8 @@ TEST(SondrelMultiSettings, PrecisionGivesTheTransformSize) {
         float precision;
         int size;
     };
-    const SCase cases[] = {{1.0f, 32}, {2.0f, 64}, {5.0f, 512}, {5.9f, 512}, {6.0f, 1024}, {9.99f, 8192}, {10.0f, 16384}};
+    const SCase cases[] = {{1.0f, 32},   {2.0f, 64},    {5.0f, 512},   {5.9f, 512},
+                           {6.0f, 1024}, {9.99f, 8192}, {10.0f, 16384}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.precision);
         EXPECT_EQ(PluginsFilters::TransformSizeOf(c.precision), c.size);
@@ -99,8 +100,8 @@ TEST(SondrelMultiSettings, ConvertsTimesLevelsAndRates) {
 TEST(SondrelMultiSettings, TheTailAtTheDefaultsIs133324SamplesAt44100) {
     Orvik::Audio::DSP::Algorithm::CFFTAnalyzer analyzer;
     analyzer.SetFloor(kFloor);
-    PluginsFilters::ApplyAnalyzerSettings(PluginsFilters::ComputeAnalyzerSettings(Defaults(), 44100.0, kFloor),
-                                          44100.0, analyzer);
+    PluginsFilters::ApplyAnalyzerSettings(PluginsFilters::ComputeAnalyzerSettings(Defaults(), 44100.0, kFloor), 44100.0,
+                                          analyzer);
     // 200 dB at 20 dB per 13230-sample release, plus two frames of 512.
     EXPECT_EQ(analyzer.GetTailSize(), 132300 + 1024);
 }
@@ -125,8 +126,8 @@ TEST(SondrelMultiSettings, StereoModeRoundsHalfUpWithoutClamping) {
         float value;
         int mode;
     };
-    const SCase cases[] = {{0.0f, 0},  {0.49f, 0}, {0.5f, 1},  {1.0f, 1},  {1.49f, 1},   {2.0f, 2},
-                           {2.5f, 3},  {3.0f, 3},  {-0.7f, 0}, {-1.6f, -1}, {kNaN, INT_MIN}, {kInf, INT_MIN}};
+    const SCase cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1},  {1.0f, 1},   {1.49f, 1},      {2.0f, 2},
+                           {2.5f, 3}, {3.0f, 3},  {-0.7f, 0}, {-1.6f, -1}, {kNaN, INT_MIN}, {kInf, INT_MIN}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(PluginsFilters::StereoModeOf(c.value), c.mode);
@@ -135,21 +136,21 @@ TEST(SondrelMultiSettings, StereoModeRoundsHalfUpWithoutClamping) {
 
 TEST(SondrelMultiSettings, ReadingClampsEveryValueButTheStereoModeToItsRange) {
     const float raw[PluginsFilters::kSondrelMultiParamsCount] = {
-        0.0f,   // Precision below 1
-        kNaN,   // Speed NaN: the minimum
-        -5.0f,  // Attack
-        9e9f,   // Release
-        kInf,   // Peak Reset
+        0.0f,    // Precision below 1
+        kNaN,    // Speed NaN: the minimum
+        -5.0f,   // Attack
+        9e9f,    // Release
+        kInf,    // Peak Reset
         -500.0f, // Abs Threshold
-        100.0f, // Rel Threshold at its maximum stays
-        -kInf,  // Slope
-        41.0f,  // Offset
-        7.0f,   // Reset Peak
-        -1.0f,  // Reset Average
-        5.0f,   // Stereo Mode: kept as it is
+        100.0f,  // Rel Threshold at its maximum stays
+        -kInf,   // Slope
+        41.0f,   // Offset
+        7.0f,    // Reset Peak
+        -1.0f,   // Reset Average
+        5.0f,    // Stereo Mode: kept as it is
     };
     const float expected[PluginsFilters::kSondrelMultiParamsCount] = {1.0f,   0.0f,   0.0f,  5000.0f, 60.0f, -120.0f,
-                                                                       100.0f, -10.0f, 40.0f, 1.0f,    0.0f,  5.0f};
+                                                                      100.0f, -10.0f, 40.0f, 1.0f,    0.0f,  5.0f};
     const Orvik::Audio::DSP::CParamsValues values(PluginsFilters::kSondrelMultiParamsCount, raw);
     SSondrelMultiValues read{};
     ASSERT_TRUE(PluginsFilters::ReadSondrelMultiValues(values, PluginsFilters::GetSondrelMultiParamsInfo(), read));

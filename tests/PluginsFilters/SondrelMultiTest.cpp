@@ -207,9 +207,9 @@ TEST(SondrelMulti, PrecisionAndSpeedSetSizeAndOverlapWithinTheirRanges) {
         int overlap;
     };
     const SCase cases[] = {
-        {1.0f, 100.0f, 32, 1},      {10.0f, 100.0f, 16384, 4}, {5.9f, 100.0f, 512, 1},  {10.0f, 200.0f, 16384, 7},
-        {10.0f, 0.0f, 16384, 1},    {0.0f, 100.0f, 32, 1},     {-3e9f, 100.0f, 32, 1},  {11.0f, 100.0f, 16384, 4},
-        {1e30f, 100.0f, 16384, 4},  {kNaN, 100.0f, 32, 1},     {10.0f, 1e9f, 16384, 7}, {10.0f, kNaN, 16384, 1},
+        {1.0f, 100.0f, 32, 1},     {10.0f, 100.0f, 16384, 4}, {5.9f, 100.0f, 512, 1},  {10.0f, 200.0f, 16384, 7},
+        {10.0f, 0.0f, 16384, 1},   {0.0f, 100.0f, 32, 1},     {-3e9f, 100.0f, 32, 1},  {11.0f, 100.0f, 16384, 4},
+        {1e30f, 100.0f, 16384, 4}, {kNaN, 100.0f, 32, 1},     {10.0f, 1e9f, 16384, 7}, {10.0f, kNaN, 16384, 1},
     };
     CDirectCore core;
     core.SetRate(44100.0);
@@ -447,8 +447,8 @@ TEST_F(SondrelMultiAt32k, ACloneAnalysesOnItsOwnFromTheSameState) {
 
     // The copy goes on alone: the source changes, the copy does not, and the copy keeps working.
     Analyse(0.25f, 0.25f);
-    EXPECT_NEAR(copy.GetOutputCurves().GetValue(PluginsFilters::kCurveInstantAvg).GetValue(kExactTone),
-                kHalfScaleLevel, kLevelTolerance);
+    EXPECT_NEAR(copy.GetOutputCurves().GetValue(PluginsFilters::kCurveInstantAvg).GetValue(kExactTone), kHalfScaleLevel,
+                kLevelTolerance);
     std::vector<float> quiet = Tone(1024, kExactTone, kExactRate, 0.25f, 0.25f);
     Orvik::Audio::DSP::CAudioStream streams[2];
     for (int channel = 0; channel < 2; ++channel)
@@ -504,7 +504,8 @@ TEST_F(SondrelMultiThroughTheHost, ALeftToneShowsInChannelOneOnly) {
     EXPECT_TRUE(m_host.TakePublished(PluginsFilters::kCurveAverage1));
     EXPECT_NEAR(m_host.CurveValue(PluginsFilters::kCurveAverage1, kBin12), -12.9f, 0.3f);
 
-    for (const int curve : {PluginsFilters::kCurveInstant2, PluginsFilters::kCurveMax2, PluginsFilters::kCurveAverage2}) {
+    for (const int curve :
+         {PluginsFilters::kCurveInstant2, PluginsFilters::kCurveMax2, PluginsFilters::kCurveAverage2}) {
         SCOPED_TRACE(curve);
         EXPECT_NEAR(m_host.CurveValue(curve, kBin12), kFloor, 1e-3f);
     }

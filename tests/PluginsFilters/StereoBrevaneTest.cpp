@@ -16,8 +16,7 @@ using Orvik::Audio::DSP::CParamsValues;
 
 using OrvikTest::Defaults;
 
-TEST(StereoBrevaneTest, HasSeventyParametersNamedPerChannel)
-{
+TEST(StereoBrevaneTest, HasSeventyParametersNamedPerChannel) {
     CStereoBrevane eq;
     const auto& info = eq.GetInputParamsInfo();
     ASSERT_EQ(info.GetCount(), 70);
@@ -27,8 +26,7 @@ TEST(StereoBrevaneTest, HasSeventyParametersNamedPerChannel)
     EXPECT_STREQ(eq.GetProductInfo().GetName(), "Stereo Brevane");
 }
 
-TEST(StereoBrevaneTest, LeftParametersChangeTheLeftChannelAlone)
-{
+TEST(StereoBrevaneTest, LeftParametersChangeTheLeftChannelAlone) {
     CStereoBrevane eq;
     CParamsValues values = Defaults(eq);
     values.SetValue(14, 1.0f);
@@ -45,8 +43,7 @@ TEST(StereoBrevaneTest, LeftParametersChangeTheLeftChannelAlone)
     EXPECT_NEAR(20.0 * std::log10(right / 0.25), 0.0, 0.01);
 }
 
-TEST(StereoBrevaneTest, FlatPresetHoldsTheSeventyDefaults)
-{
+TEST(StereoBrevaneTest, FlatPresetHoldsTheSeventyDefaults) {
     CStereoBrevane eq;
     const auto* preset = eq.GetLegacyPresets().Get(0);
     ASSERT_NE(preset, nullptr);
@@ -61,8 +58,7 @@ TEST(StereoBrevaneTest, FlatPresetHoldsTheSeventyDefaults)
     EXPECT_EQ(v.GetValue(51), 1.0f);
 }
 
-TEST(StereoBrevaneTest, CloneWorksAfterTheSourceIsGone)
-{
+TEST(StereoBrevaneTest, CloneWorksAfterTheSourceIsGone) {
     auto source = std::make_unique<CStereoBrevane>();
     CParamsValues values = Defaults(*source);
     values.SetValue(1, 1.0f); // left oversamples

@@ -127,7 +127,7 @@ TEST(StereoDovrinMixer, CloneKeepsTheCoreWithFreshMasterMeters) {
     ProcessBlock(*source, {loud, loud}, 2);
     source->UpdateOutputs();
     EXPECT_EQ(source->GetOutputParamsValues().GetValue(0), 0.0f); // band 1 above full scale: clamped
-    EXPECT_GT(source->GetOutputParamsValues().GetValue(2), 2.0f);  // its maximum is not
+    EXPECT_GT(source->GetOutputParamsValues().GetValue(2), 2.0f); // its maximum is not
     EXPECT_GT(source->GetOutputParamsValues().GetValue(kCoreOutputs), -20.0f);
 
     std::unique_ptr<Orvik::Audio::DSP::IFilter> clone(source->Clone());

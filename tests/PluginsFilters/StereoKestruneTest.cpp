@@ -13,8 +13,7 @@ namespace {
 
 using Orvik::Audio::DSP::CParamsValues;
 
-TEST(StereoKestruneTest, TwelveParametersAndCurvesNamedPerChannel)
-{
+TEST(StereoKestruneTest, TwelveParametersAndCurvesNamedPerChannel) {
     CStereoKestrune eq;
     const auto& info = eq.GetInputParamsInfo();
     ASSERT_EQ(info.GetCount(), 12);
@@ -39,8 +38,7 @@ TEST(StereoKestruneTest, TwelveParametersAndCurvesNamedPerChannel)
     EXPECT_EQ(eq.GetOutputDataSync(), nullptr);
 }
 
-TEST(StereoKestruneTest, PresetsHoldTheMonoValuesForBothChannels)
-{
+TEST(StereoKestruneTest, PresetsHoldTheMonoValuesForBothChannels) {
     CStereoKestrune eq;
     const auto& presets = eq.GetLegacyPresets();
     ASSERT_EQ(presets.GetCount(), 11);
@@ -62,8 +60,7 @@ TEST(StereoKestruneTest, PresetsHoldTheMonoValuesForBothChannels)
 }
 
 // The steady gain in dB of each channel for a 1 kHz sine on both.
-std::pair<double, double> GainsAt1kHz(Orvik::Audio::DSP::IFilter& eq)
-{
+std::pair<double, double> GainsAt1kHz(Orvik::Audio::DSP::IFilter& eq) {
     constexpr double kRate = 44100.0;
     const std::vector<float> input = OrvikTest::Sine(1000.0, kRate, 8820, 0.1f);
     const OrvikTest::Channels output = OrvikTest::ProcessBlock(eq, {input, input}, 2);
@@ -71,8 +68,7 @@ std::pair<double, double> GainsAt1kHz(Orvik::Audio::DSP::IFilter& eq)
             20.0 * std::log10(OrvikTest::SineAmplitude(output[1], 1000.0, kRate, 4410) / 0.1)};
 }
 
-TEST(StereoKestruneTest, ChangingMidRightAfterMidCutChangesOnlyTheRightChannel)
-{
+TEST(StereoKestruneTest, ChangingMidRightAfterMidCutChangesOnlyTheRightChannel) {
     CStereoKestrune eq;
     const auto& midCut = *eq.GetLegacyPresets().Get(4);
     ASSERT_STREQ(midCut.GetName(), "Mid Cut");
@@ -103,8 +99,7 @@ TEST(StereoKestruneTest, ChangingMidRightAfterMidCutChangesOnlyTheRightChannel)
     EXPECT_NEAR(eq.GetOutputCurves().GetValue(7).GetValue(748.0f), 0.0f, 1e-4f);
 }
 
-TEST(StereoKestruneTest, VariationsOfTheRightParametersLeaveTheLeftCoreAsItWas)
-{
+TEST(StereoKestruneTest, VariationsOfTheRightParametersLeaveTheLeftCoreAsItWas) {
     CStereoKestrune eq;
     CParamsValues values = OrvikTest::Defaults(eq);
     values.SetValue(4, 9.0f); // Mid (L)

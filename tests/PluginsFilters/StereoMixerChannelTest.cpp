@@ -93,7 +93,7 @@ TEST(StereoMixerChannel, SpreadPanAndGainShapeTheFrame) {
         float left, right;
     } kCases[] = {
         {0, 0, 0, kLeft, kRight},
-        {0, 100, 0, (kLeft - kRight) / 2, (kRight - kLeft) / 2}, // side only
+        {0, 100, 0, (kLeft - kRight) / 2, (kRight - kLeft) / 2},  // side only
         {0, -100, 0, (kLeft + kRight) / 2, (kLeft + kRight) / 2}, // mid only: mono
         {0, 0, 100, 0.0f, kRight},                                // the louder side keeps its level
         {0, 0, -100, kLeft, 0.0f},
@@ -152,11 +152,9 @@ TEST(StereoMixerChannel, MetersReadPeakHoldAndMaximumInDecibels) {
         float peak, hold, max;
     } kCases[] = {
         {0.0f, -60, -60, -60}, // silence from the start
-        {1.0f, 0, 0, 0},
-        {0.5f, -6.02f, -6.02f, -6.02f},
-        {2.0f, 0, 0, 6.02f},   // above full scale: the peaks are clamped, the maximum is not
-        {10.0f, 0, 0, 10},
-        {100.0f, 0, 0, 10},
+        {1.0f, 0, 0, 0},       {0.5f, -6.02f, -6.02f, -6.02f},
+        {2.0f, 0, 0, 6.02f}, // above full scale: the peaks are clamped, the maximum is not
+        {10.0f, 0, 0, 10},     {100.0f, 0, 0, 10},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.amplitude);

@@ -16,8 +16,7 @@ using Orvik::Audio::DSP::CParamsValues;
 
 using OrvikTest::Defaults;
 
-TEST(WideningBrevaneTest, FlatPresetAndCopies)
-{
+TEST(WideningBrevaneTest, FlatPresetAndCopies) {
     auto source = std::make_unique<CWideningBrevane>();
     EXPECT_STREQ(source->GetProductInfo().GetName(), "Widening Brevane");
     EXPECT_EQ(source->GetLegacyPresets().Get(0)->GetValues().GetCount(), 71);

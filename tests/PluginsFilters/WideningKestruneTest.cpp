@@ -14,8 +14,7 @@ namespace {
 
 using Orvik::Audio::DSP::CParamsValues;
 
-TEST(WideningKestruneTest, CenterFirstThenMidAndSideParameters)
-{
+TEST(WideningKestruneTest, CenterFirstThenMidAndSideParameters) {
     CWideningKestrune eq;
     const auto& info = eq.GetInputParamsInfo();
     ASSERT_EQ(info.GetCount(), 13);
@@ -36,8 +35,7 @@ TEST(WideningKestruneTest, CenterFirstThenMidAndSideParameters)
     EXPECT_STREQ(eq.GetProductInfo().GetComment(), "Mid/Side 3 bands equalizer");
 }
 
-TEST(WideningKestruneTest, FactoryPresetsAsGivenWithTheirStoredCenters)
-{
+TEST(WideningKestruneTest, FactoryPresetsAsGivenWithTheirStoredCenters) {
     const struct {
         const char* name;
         float values[13];
@@ -70,8 +68,7 @@ TEST(WideningKestruneTest, FactoryPresetsAsGivenWithTheirStoredCenters)
     }
 }
 
-TEST(WideningKestruneTest, MonoOnlyLeavesTheMidOnBothChannels)
-{
+TEST(WideningKestruneTest, MonoOnlyLeavesTheMidOnBothChannels) {
     CWideningKestrune eq;
     const auto& monoOnly = *eq.GetLegacyPresets().Get(10);
     ASSERT_STREQ(monoOnly.GetName(), "Mono Only");

@@ -34,8 +34,7 @@ std::string GeneratedLocaleFolder() {
     std::string pattern = (temporary / "orvik-test-locale-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         return {};
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + pattern + "/" + kLocaleName + "' >/dev/null 2>&1";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + pattern + "/" + kLocaleName + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
         std::filesystem::remove_all(pattern, error);
         return {};

@@ -1,8 +1,8 @@
 // Tests of the host's audio files: the encodings the plug-in takes round-trip bit for bit
 // through its byte layout, every other encoding is decoded to float, 24-bit PCM goes back from
 // float exactly, and the delivered audio keeps the input's format only when it converts back.
-#include "AudioEncoding.h"
 #include "AudioFile.h"
+#include "AudioEncoding.h"
 
 #include "Support/FileSizeLimit.h"
 #include "Support/TemporaryFolder.h"
@@ -84,7 +84,8 @@ TEST(AudioFileTest, EverySupportedFormatRoundTripsBitForBit) {
         const std::vector<BYTE> written = PatternBytes(testCase.format, testCase.channels, frames);
         CAudioFileWriter writer;
         std::string error;
-        ASSERT_TRUE(writer.Create(path, testCase.fileFormat, testCase.format, testCase.channels, 22050, error)) << error;
+        ASSERT_TRUE(writer.Create(path, testCase.fileFormat, testCase.format, testCase.channels, 22050, error))
+            << error;
         ASSERT_TRUE(writer.Write(written.data(), 1000, error)) << error;
         ASSERT_TRUE(writer.Write(written.data() + written.size() * 2 / 3, 500, error)) << error;
         ASSERT_TRUE(writer.Commit(error)) << error;
@@ -135,12 +136,9 @@ TEST(AudioFileTest, EveryOtherEncodingIsDecodedToFloat) {
         int fileFormat;
         double tolerance;
     } cases[] = {
-        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1e-6},
-        {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1e-6},
-        {"f64.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1e-7},
-        {"s24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1e-6},
-        {"alaw.wav", SF_FORMAT_WAV | SF_FORMAT_ALAW, 0.02},
-        {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.1},
+        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1e-6}, {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1e-6},
+        {"f64.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1e-7}, {"s24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1e-6},
+        {"alaw.wav", SF_FORMAT_WAV | SF_FORMAT_ALAW, 0.02},  {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.1},
         {"opus.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.1},
     };
     for (const auto& testCase : cases) {

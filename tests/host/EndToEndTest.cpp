@@ -80,8 +80,8 @@ protected:
         EXPECT_TRUE(reader.Open(path, error)) << error;
         channels = reader.GetChannels();
         format = reader.GetSampleFormat();
-        std::vector<BYTE> bytes(static_cast<std::size_t>(reader.GetFrames() * channels *
-                                                         SondrelHost::BytesPerSample(format)));
+        std::vector<BYTE> bytes(
+            static_cast<std::size_t>(reader.GetFrames() * channels * SondrelHost::BytesPerSample(format)));
         EXPECT_EQ(reader.Read(bytes.data(), reader.GetFrames()), reader.GetFrames());
         return bytes;
     }
@@ -171,7 +171,7 @@ TEST_F(EndToEndTest, ToneFilesPeakAtTheirFrequencyAndComeBackBitForBit) {
         sf_close(sf_open(output.c_str(), SFM_READ, &info));
         EXPECT_EQ(info.format, testCase.outFileFormat);
         EXPECT_NE(run.out.find(testCase.outFileFormat == testCase.fileFormat ? "', in the input's format ("
-                                                                              : "', as 32-bit float WAV, as the "),
+                                                                             : "', as 32-bit float WAV, as the "),
                   std::string::npos)
             << run.out;
     }
@@ -256,8 +256,8 @@ TEST_F(EndToEndTest, TheModuleIsRegisteredOnlyWhenTheRegistryLacksItOrWhenAsked)
         {"an empty registry", [] {}, false, 1, true},
         {"registered already", [] {}, false, 0, true},
         {"another module named", [] { SetRegistryText(kServerKey, nullptr, "/elsewhere/Other.so"); }, false, 1, true},
-        {"plug-in key gone, not asked",
-         [] { EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, kPluginKey), ERROR_SUCCESS); }, false, 0, false},
+        {"plug-in key gone, not asked", [] { EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, kPluginKey), ERROR_SUCCESS); },
+         false, 0, false},
         {"plug-in key gone, --register", [] {}, true, 1, true},
         {"--register with nothing to change", [] {}, true, 0, true},
     };
@@ -384,7 +384,8 @@ TEST_F(EndToEndTest, MappedControlChangesDriveTheirParameter) {
         {"maximum", {"--midi-map", "Offset=1:7", "--midi-cc", "1:7:127@0.1"}, base + 40.0},
         {"minimum", {"--midi-map", "Offset=1:7", "--midi-cc", "1:7:0@0.1"}, base - 40.0},
         {"any channel", {"--midi-map", "Offset=0:7", "--midi-cc", "5:7:127@0.1"}, base + 40.0},
-        {"last change wins", {"--midi-map", "Offset=2:7", "--midi-cc", "2:7:0@0.3", "--midi-cc", "2:7:127@0.1"},
+        {"last change wins",
+         {"--midi-map", "Offset=2:7", "--midi-cc", "2:7:0@0.3", "--midi-cc", "2:7:127@0.1"},
          base - 40.0},
         {"other channel", {"--midi-map", "Offset=1:7", "--midi-cc", "2:7:127@0.1"}, base},
         {"other controller", {"--midi-map", "Offset=1:7", "--midi-cc", "1:8:127@0.1"}, base},
@@ -519,8 +520,8 @@ void WriteWaveHeader(const std::string& path, std::uint16_t formatTag, std::uint
     put(8, 4);
     put(0, 4);
     put(0, 4);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<BYTE> ReadBytes(const std::string& path) {
@@ -529,8 +530,8 @@ std::vector<BYTE> ReadBytes(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST_F(EndToEndTest, EveryFailureAndWarningNamesItsProblem) {
@@ -584,10 +585,12 @@ TEST_F(EndToEndTest, EveryFailureAndWarningNamesItsProblem) {
         {{folder}, 1, "sondrel-host: '" + folder + "' is a folder, not an audio file\n"},
         {{rateZero}, 1, "sondrel-host: '" + rateZero + "' has an invalid sample rate (0 Hz)\n"},
         {{rateHuge}, 1, "sondrel-host: '" + rateHuge + "' has an invalid sample rate (3000000000 Hz)\n"},
-        {{wma}, 1,
+        {{wma},
+         1,
          "sondrel-host: '" + wma +
              "' holds Windows Media Audio (WAV format tag 0x0161), an encoding the host cannot decode\n"},
-        {{unknown}, 1,
+        {{unknown},
+         1,
          "sondrel-host: '" + unknown +
              "' holds audio in an encoding the host does not know (WAV format tag 0x1234) and cannot decode\n"},
         {with({"--param", "Precision=99"}), 0,

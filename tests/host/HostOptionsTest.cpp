@@ -35,10 +35,32 @@ TEST(HostOptionsTest, DefaultsAnalyseTheBuiltInSignal) {
 TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
     SHostOptions options;
     std::string error;
-    ASSERT_EQ(Parse({"in.wav", "--block=256", "--param", "Precision=7", "--param=Offset=-3.5", "--csv", "c.csv",
-                     "--save-state", "s.bin", "--load-state=l.bin", "--out", "o.wav", "--module", "m.so",
-                     "--registry", "reg", "--peaks", "5", "--envelope", "Slope=0.5:1.5:-2:2:square",
-                     "--midi-map", "Speed=3:74", "--midi-cc", "3:74:127@0.25", "--no-progress", "--register",
+    ASSERT_EQ(Parse({"in.wav",
+                     "--block=256",
+                     "--param",
+                     "Precision=7",
+                     "--param=Offset=-3.5",
+                     "--csv",
+                     "c.csv",
+                     "--save-state",
+                     "s.bin",
+                     "--load-state=l.bin",
+                     "--out",
+                     "o.wav",
+                     "--module",
+                     "m.so",
+                     "--registry",
+                     "reg",
+                     "--peaks",
+                     "5",
+                     "--envelope",
+                     "Slope=0.5:1.5:-2:2:square",
+                     "--midi-map",
+                     "Speed=3:74",
+                     "--midi-cc",
+                     "3:74:127@0.25",
+                     "--no-progress",
+                     "--register",
                      "--peaks-from=max"},
                     options, error),
               EParseOutcome::Run)
@@ -151,10 +173,10 @@ TEST(HostOptionsTest, RefusesWrongCommandLinesWithTheReason) {
 
 TEST(HostOptionsTest, UsageExplainsEveryOption) {
     const std::string usage = SondrelHost::HostUsageText("sondrel-host");
-    for (const char* option : {"--rate", "--seconds", "--tone", "--noise", "--module", "--registry", "--param",
-                               "--envelope", "--midi-map", "--midi-cc", "--block", "--load-state", "--peaks", "--csv",
-                               "--save-state", "--out", "--no-progress", "--register", "--version", "--help",
-                               "--peaks-from", "loudest", "instant", "average"}) {
+    for (const char* option : {"--rate",    "--seconds",  "--tone",       "--noise",   "--module",      "--registry",
+                               "--param",   "--envelope", "--midi-map",   "--midi-cc", "--block",       "--load-state",
+                               "--peaks",   "--csv",      "--save-state", "--out",     "--no-progress", "--register",
+                               "--version", "--help",     "--peaks-from", "loudest",   "instant",       "average"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(usage.find(option), std::string::npos);
     }

@@ -112,8 +112,8 @@ pid_t StartExecutable(std::vector<const char*> arguments, const std::string& err
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, HOST_EXECUTABLE, &actions, nullptr,
-                                    const_cast<char* const*>(arguments.data()), environ);
+    const int spawned =
+        posix_spawn(&child, HOST_EXECUTABLE, &actions, nullptr, const_cast<char* const*>(arguments.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? child : -1;
 }
@@ -169,7 +169,8 @@ TEST(HostRunTest, HostsRegisteringIntoOneRegistryAtOnceAllSucceed) {
 
     std::vector<pid_t> hosts;
     for (int i = 0; i < kHosts; ++i) {
-        hosts.push_back(StartExecutable(withRegistry(shared.Path()), shared.File("stderr" + std::to_string(i) + ".txt")));
+        hosts.push_back(
+            StartExecutable(withRegistry(shared.Path()), shared.File("stderr" + std::to_string(i) + ".txt")));
         ASSERT_GT(hosts.back(), 0);
     }
     // A watchdog kills the hosts that are still running at the deadline.
@@ -220,9 +221,9 @@ TEST(HostRunTest, ASignalRemovesTheTemporaryOutputsAndSetsTheExitStatus) {
         const int watch = inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(inotify_add_watch(watch, outFolder.c_str(), IN_MODIFY), 0);
-        const std::vector<const char*> arguments = {HOST_EXECUTABLE, "--module", SONDREL_TEST_MODULE, "--registry",
-                                                    folder.Path().c_str(), "--seconds", "86400", "--out", out.c_str(),
-                                                    nullptr};
+        const std::vector<const char*> arguments = {
+            HOST_EXECUTABLE, "--module", SONDREL_TEST_MODULE, "--registry", folder.Path().c_str(), "--seconds",
+            "86400",         "--out",    out.c_str(),         nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, folder.File("stdout.txt").c_str(), O_WRONLY | O_CREAT, 0600);

@@ -43,9 +43,8 @@ TEST(SignalSourceTest, NoiseStaysWithinItsLevelAndDiffersBetweenChannels) {
     CSignalGenerator generator(kRate, {}, -20.0);
     std::vector<float> frames(2 * 4000);
     generator.Generate(frames.data(), 4000);
-    const float peak = *std::max_element(frames.begin(), frames.end(), [](float a, float b) {
-        return std::fabs(a) < std::fabs(b);
-    });
+    const float peak =
+        *std::max_element(frames.begin(), frames.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
     EXPECT_LE(std::fabs(peak), 0.1f + 1e-6f);
     EXPECT_GT(std::fabs(peak), 0.09f);
     int differing = 0;

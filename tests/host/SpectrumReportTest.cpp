@@ -118,11 +118,10 @@ TEST(SpectrumReportTest, CsvHasOneColumnPerCurveAndOneRowPerHertz) {
     const std::vector<SondrelHost::SNamedCurve> curves = {
         {"Instant Spectrum(1)", [](float x) { return x / 10.0f; }, 0.0, 0.0},
         {"Odd, name", [](float) { return -200.0f; }, 0.0, 0.0}};
-    EXPECT_EQ(SondrelHost::FormatCurvesCsv(curves, 9.5, 12.0),
-              "frequency_hz,Instant Spectrum(1),\"Odd, name\"\n"
-              "10,1.00,-200.00\n"
-              "11,1.10,-200.00\n"
-              "12,1.20,-200.00\n");
+    EXPECT_EQ(SondrelHost::FormatCurvesCsv(curves, 9.5, 12.0), "frequency_hz,Instant Spectrum(1),\"Odd, name\"\n"
+                                                               "10,1.00,-200.00\n"
+                                                               "11,1.10,-200.00\n"
+                                                               "12,1.20,-200.00\n");
 }
 
 TEST(SpectrumReportTest, PeakLinesShowFrequencyAndLevel) {

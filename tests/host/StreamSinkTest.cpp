@@ -16,9 +16,7 @@ using SondrelHost::THeldObject;
 
 class CRecordingConsumer final : public SondrelHost::IStreamConsumer {
 public:
-    void OnBlock(const BYTE* bytes, LONG length) override {
-        blocks.emplace_back(bytes, bytes + length);
-    }
+    void OnBlock(const BYTE* bytes, LONG length) override { blocks.emplace_back(bytes, bytes + length); }
     void OnEndOfStream() override { ++ends; }
     std::vector<std::vector<BYTE>> blocks;
     int ends = 0;

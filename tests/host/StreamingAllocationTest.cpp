@@ -43,7 +43,8 @@ std::vector<float> MakeSignal(int frames) {
         const double sweep = 2.0 * std::numbers::pi * (100.0 + 2000.0 * t) * t;
         samples[static_cast<std::size_t>(2 * j)] =
             static_cast<float>(0.4 * std::sin(2.0 * std::numbers::pi * 1000.0 * t) + 0.2 * std::sin(sweep));
-        samples[static_cast<std::size_t>(2 * j + 1)] = static_cast<float>(0.3 * std::sin(2.0 * std::numbers::pi * 3000.0 * t));
+        samples[static_cast<std::size_t>(2 * j + 1)] =
+            static_cast<float>(0.3 * std::sin(2.0 * std::numbers::pi * 3000.0 * t));
     }
     return samples;
 }

@@ -33,7 +33,8 @@ TEST(ValidateCommandTest, RefusesWrongOptionValuesWithTheOptionAndItsRange) {
         SCOPED_TRACE(arguments.size() > 1 ? arguments[1] + " " + (arguments.size() > 2 ? arguments[2] : "") : "");
         const HostTest::SProgramRun run = RunHostProgram(arguments);
         EXPECT_EQ(run.exitCode, SondrelHost::kExitUsage);
-        EXPECT_NE(run.err.find(std::string("sondrel-host validate: ") + testCase.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("sondrel-host validate: ") + testCase.message), std::string::npos)
+            << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
 }

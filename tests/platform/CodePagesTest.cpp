@@ -57,9 +57,12 @@ TEST(CodePages, MinusOneLengthConvertsAndCountsTheNul) {
 }
 
 TEST(CodePages, MalformedInputBecomesReplacementOrFailsWhenAsked) {
-    EXPECT_EQ(ToWide("a\xFF" "b"), u"a\uFFFD" u"b");
-    EXPECT_EQ(ToWide("\xC3"), u"\uFFFD");           // truncated sequence
-    EXPECT_EQ(ToWide("\xC0\xAF"), u"\uFFFD\uFFFD"); // overlong form
+    EXPECT_EQ(ToWide("a\xFF"
+                     "b"),
+              u"a\uFFFD"
+              u"b");
+    EXPECT_EQ(ToWide("\xC3"), u"\uFFFD");                     // truncated sequence
+    EXPECT_EQ(ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");           // overlong form
     EXPECT_EQ(ToWide("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD"); // encoded surrogate
 
     SetLastError(0);
@@ -68,7 +71,8 @@ TEST(CodePages, MalformedInputBecomesReplacementOrFailsWhenAsked) {
 
     BOOL usedDefault = FALSE;
     const std::u16string loneSurrogate = {u'a', static_cast<char16_t>(0xD800), u'b'};
-    EXPECT_EQ(ToNarrow(loneSurrogate, &usedDefault), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ToNarrow(loneSurrogate, &usedDefault), "a\xEF\xBF\xBD"
+                                                     "b");
     EXPECT_EQ(usedDefault, TRUE);
 }
 

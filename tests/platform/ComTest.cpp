@@ -1,6 +1,6 @@
 // Tests of the COM basics: identifier text, result codes, task memory and in-process creation.
-#include "Platform/Win32.h"
 #include "Platform/Desktop.h"
+#include "Platform/Win32.h"
 
 #include <gtest/gtest.h>
 
@@ -188,8 +188,9 @@ TEST(ClassObjects, RegisteredClassesAreCreatedUntilRevoked) {
     EXPECT_EQ(factory.references, 1u);
 
     IUnknown* object = nullptr;
-    ASSERT_EQ(CoCreateInstance(FilterClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(FilterClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
+        S_OK);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->Release(), 0u);
     EXPECT_EQ(factory.created, 1);

@@ -28,8 +28,8 @@ LRESULT PingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case PingMessage:
         if (wParam == 0)
             return 1;
-        return 1 + SendMessageA(reinterpret_cast<HWND>(lParam), PingMessage, wParam - 1,
-                                reinterpret_cast<LPARAM>(window));
+        return 1 +
+               SendMessageA(reinterpret_cast<HWND>(lParam), PingMessage, wParam - 1, reinterpret_cast<LPARAM>(window));
     case QuitMessage:
         PostQuitMessage(0);
         return 0;

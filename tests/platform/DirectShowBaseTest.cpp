@@ -331,9 +331,9 @@ TEST(ClassTemplates, FactoryCreatesObjectsAndCountsThemForUnloading) {
     object->Release();
     EXPECT_EQ(AMovieDllCanUnloadNow(), S_FALSE); // the server lock
     IClassFactory* second = nullptr;
-    ASSERT_EQ(AMovieDllGetClassObject(TestTemplates, 2, TestPageClass, IID_IClassFactory,
-                                      reinterpret_cast<void**>(&second)),
-              S_OK);
+    ASSERT_EQ(
+        AMovieDllGetClassObject(TestTemplates, 2, TestPageClass, IID_IClassFactory, reinterpret_cast<void**>(&second)),
+        S_OK);
     second->LockServer(FALSE);
     EXPECT_EQ(second->CreateInstance(nullptr, IID_IUnknown, &none), E_ABORT);
     second->Release();
@@ -386,8 +386,7 @@ TEST(ClassTemplates, RegistrationMakesClassesCreatableAndUnregistrationRemovesEv
                                        "{00000000-0000-0000-0000-000000000000}",
                            nullptr),
               "<missing value>");
-    EXPECT_EQ(RegistryText("CLSID\\{2C0F1B6F-51A4-4E0B-9B1C-4F3A8E11527D}\\InprocServer32", "ThreadingModel"),
-              "Both");
+    EXPECT_EQ(RegistryText("CLSID\\{2C0F1B6F-51A4-4E0B-9B1C-4F3A8E11527D}\\InprocServer32", "ThreadingModel"), "Both");
 
     IUnknown* object = nullptr;
     ASSERT_EQ(CoCreateInstance(TestFilterClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,

@@ -119,8 +119,8 @@ std::vector<BYTE> MakeFile(const SFormat& format) {
 
 std::string Save(const OrvikTest::CTemporaryFolder& folder, const std::string& name, const std::vector<BYTE>& bytes) {
     const std::string path = folder.File(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -224,8 +224,10 @@ TEST(GdiBitmapFiles, DamagedFilesGiveNoBitmap) {
         {"height 0", [](std::vector<BYTE>& b) { Put32(b, 22, 0); }},
         {"negative width", [](std::vector<BYTE>& b) { Put32(b, 18, static_cast<DWORD>(-3)); }},
         {"smallest height", [](std::vector<BYTE>& b) { Put32(b, 22, 0x80000000); }},
-        {"more pixels than a bitmap may have", [](std::vector<BYTE>& b) { Put32(b, 18, 1 << 15), Put32(b, 22, 1 << 14); }},
-        {"sizes whose product overflows", [](std::vector<BYTE>& b) { Put32(b, 18, 0x7FFFFFFF), Put32(b, 22, 0x7FFFFFFF); }},
+        {"more pixels than a bitmap may have",
+         [](std::vector<BYTE>& b) { Put32(b, 18, 1 << 15), Put32(b, 22, 1 << 14); }},
+        {"sizes whose product overflows",
+         [](std::vector<BYTE>& b) { Put32(b, 18, 0x7FFFFFFF), Put32(b, 22, 0x7FFFFFFF); }},
         {"RLE compression", [](std::vector<BYTE>& b) { Put32(b, 30, BI_RLE8); }},
         {"embedded PNG", [](std::vector<BYTE>& b) { Put32(b, 30, BI_PNG); }},
         {"bit fields on 8 bits", [](std::vector<BYTE>& b) { Put32(b, 30, BI_BITFIELDS); }},

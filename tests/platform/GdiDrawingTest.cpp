@@ -88,8 +88,9 @@ TEST(GdiDrawing, HalftoneHalvingGivesTheRoundedMeansOfAllFourChannels) {
     CCanvas source(4, 4, 32);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            source.Set(x, y, static_cast<std::uint32_t>((x * 37 + y * 11) | (x * 5 + y * 60) << 8 |
-                                                        (255 - x * 20 - y * 3) << 16 | (x * y * 17 + 1) << 24));
+            source.Set(x, y,
+                       static_cast<std::uint32_t>((x * 37 + y * 11) | (x * 5 + y * 60) << 8 |
+                                                  (255 - x * 20 - y * 3) << 16 | (x * y * 17 + 1) << 24));
     CCanvas target(2, 2, 32);
     SetStretchBltMode(target.Dc(), HALFTONE);
     ASSERT_TRUE(StretchBlt(target.Dc(), 0, 0, 2, 2, source.Dc(), 0, 0, 4, 4, SRCCOPY));
@@ -160,7 +161,8 @@ TEST(GdiDrawing, AlphaBlendIntoA24BitTargetBlendsTheColours) {
     target.Row(0)[0] = 200; // blue
     target.Row(0)[1] = 100; // green
     target.Row(0)[2] = 0;   // red
-    ASSERT_TRUE(AlphaBlend(target.Dc(), 0, 0, 1, 1, source.Dc(), 0, 0, 1, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
+    ASSERT_TRUE(
+        AlphaBlend(target.Dc(), 0, 0, 1, 1, source.Dc(), 0, 0, 1, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
     EXPECT_EQ(target.Row(0)[0], T(200 * 127));
     EXPECT_EQ(target.Row(0)[1], T(100 * 127));
     EXPECT_EQ(target.Row(0)[2], 64);

@@ -66,10 +66,10 @@ TEST(GdiObjects, StockObjectsAndSystemColoursAreFixed) {
     EXPECT_EQ(GetObjectType(GetStockObject(WHITE_BRUSH)), static_cast<DWORD>(OBJ_BRUSH));
 
     const std::pair<int, COLORREF> colours[] = {
-        {COLOR_WINDOW, RGB(255, 255, 255)},    {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
-        {COLOR_BTNFACE, RGB(240, 240, 240)},   {COLOR_BTNTEXT, RGB(0, 0, 0)},
-        {COLOR_HIGHLIGHT, RGB(0, 120, 215)},   {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
-        {COLOR_GRAYTEXT, RGB(109, 109, 109)},  {COLOR_INFOTEXT, RGB(0, 0, 0)},
+        {COLOR_WINDOW, RGB(255, 255, 255)},   {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+        {COLOR_BTNFACE, RGB(240, 240, 240)},  {COLOR_BTNTEXT, RGB(0, 0, 0)},
+        {COLOR_HIGHLIGHT, RGB(0, 120, 215)},  {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+        {COLOR_GRAYTEXT, RGB(109, 109, 109)}, {COLOR_INFOTEXT, RGB(0, 0, 0)},
         {COLOR_INFOBK, RGB(255, 255, 225)},
     };
     CCanvas canvas(1, 1, 32);
@@ -308,8 +308,8 @@ TEST(GdiBitmaps, DibSectionsReportTheirSizesAndBits) {
             colours = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         const SBitmapInfo info = MakeInfo(5, dibCase.topDown ? -3 : 3, dibCase.bitsPerPixel, colours);
         void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                                          nullptr, 0);
+        HBITMAP bitmap =
+            CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
         ASSERT_NE(bitmap, nullptr);
         DIBSECTION section{};
         ASSERT_EQ(GetObject(bitmap, sizeof section, &section), static_cast<int>(sizeof(DIBSECTION)));
@@ -343,8 +343,8 @@ TEST(GdiBitmaps, SixteenBitSectionsKeepTheirMasks) {
     const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
     std::memcpy(info.colours, masks, sizeof masks);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                                      nullptr, 0);
+    HBITMAP bitmap =
+        CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(bitmap, nullptr);
     DIBSECTION section{};
     GetObject(bitmap, sizeof section, &section);
@@ -400,15 +400,20 @@ TEST(GdiBitmaps, CompatibleBitmapsFollowTheDc) {
 }
 
 TEST(GdiBitmaps, AbsurdSizesGiveNoBitmap) {
-    const std::pair<LONG, LONG> sizes[] = {{0, 5}, {-3, 5}, {5, 0}, {1 << 14, (1 << 14) + 1}, {(1 << 28) + 1, 1},
-                                           {0x7FFFFFFF, 0x7FFFFFFF}, {1, static_cast<LONG>(0x80000000)}};
+    const std::pair<LONG, LONG> sizes[] = {{0, 5},
+                                           {-3, 5},
+                                           {5, 0},
+                                           {1 << 14, (1 << 14) + 1},
+                                           {(1 << 28) + 1, 1},
+                                           {0x7FFFFFFF, 0x7FFFFFFF},
+                                           {1, static_cast<LONG>(0x80000000)}};
     for (const auto& [width, height] : sizes) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const SBitmapInfo info = MakeInfo(width, height, 32);
         void* bits = reinterpret_cast<void*>(1);
-        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                                   nullptr, 0),
-                  nullptr);
+        EXPECT_EQ(
+            CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+            nullptr);
         EXPECT_EQ(bits, nullptr);
     }
     CCanvas canvas(2, 2, 32);

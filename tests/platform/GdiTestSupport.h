@@ -38,8 +38,8 @@ public:
     CCanvas(int width, int height, int bitsPerPixel, std::vector<RGBQUAD> colours = {}, bool topDown = true)
         : m_width(width), m_height(height), m_bitsPerPixel(bitsPerPixel) {
         const SBitmapInfo info = MakeInfo(width, topDown ? -height : height, bitsPerPixel, std::move(colours));
-        m_bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &m_bits,
-                                    nullptr, 0);
+        m_bitmap =
+            CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &m_bits, nullptr, 0);
         m_dc = CreateCompatibleDC(nullptr);
         m_previous = SelectObject(m_dc, m_bitmap);
         m_stride = (width * bitsPerPixel + 31) / 32 * 4;

@@ -199,12 +199,14 @@ TEST_P(InProcessGraphTest, PassThroughStreamsBytesTimesAndProperties) {
     const std::vector<BYTE> second = Block(100);
     const std::vector<BYTE> third = Block(200);
     const IMediaSample* identities[3] = {};
-    ASSERT_EQ(m_source->DeliverBlock(first.data(), BlockBytes, &start, &stop, Platform::SampleSyncPoint, &identities[0]),
-              S_OK);
+    ASSERT_EQ(
+        m_source->DeliverBlock(first.data(), BlockBytes, &start, &stop, Platform::SampleSyncPoint, &identities[0]),
+        S_OK);
     ASSERT_EQ(m_source->DeliverBlock(second.data(), 32, &stop, nullptr, Platform::SampleDiscontinuity, &identities[1]),
               S_OK);
-    ASSERT_EQ(m_source->DeliverBlock(third.data(), BlockBytes, nullptr, nullptr, Platform::SamplePreroll, &identities[2]),
-              S_OK);
+    ASSERT_EQ(
+        m_source->DeliverBlock(third.data(), BlockBytes, nullptr, nullptr, Platform::SamplePreroll, &identities[2]),
+        S_OK);
     ASSERT_EQ(m_source->DeliverEndOfStream(), S_OK);
 
     const std::vector<Platform::SSinkEvent> events = m_sink->Events();
@@ -278,7 +280,8 @@ TEST(InProcessGraph, ConnectionRefusalsFollowTheProtocol) {
     video.SetType(&videoMajor);
     video.SetFormatType(&FORMAT_WaveFormatEx);
     THeld<CGraphSourceFilter> videoSource(video, 16);
-    THeld<CGraphSourceFilter> audioSource(Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_IEEE_FLOAT, 2, 48000, 32)), 64);
+    THeld<CGraphSourceFilter> audioSource(
+        Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_IEEE_FLOAT, 2, 48000, 32)), 64);
     THeld<CGraphSinkFilter> sink;
     ASSERT_EQ(graph->AddFilter(videoSource.object, u"Video"), S_OK);
     ASSERT_EQ(graph->AddFilter(audioSource.object, u"Audio"), S_OK);
@@ -287,7 +290,8 @@ TEST(InProcessGraph, ConnectionRefusalsFollowTheProtocol) {
 
     EXPECT_EQ(graph->Connect(videoSource->OutputPin(), sink->InputPin()), VFW_E_NO_ACCEPTABLE_TYPES);
     EXPECT_EQ(graph->Connect(sink->InputPin(), audioSource->OutputPin()), VFW_E_INVALID_DIRECTION);
-    const CMediaType otherRate = Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_IEEE_FLOAT, 2, 44100, 32));
+    const CMediaType otherRate =
+        Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_IEEE_FLOAT, 2, 44100, 32));
     EXPECT_EQ(graph->Connect(audioSource->OutputPin(), sink->InputPin(), &otherRate), VFW_E_TYPE_NOT_ACCEPTED);
     ASSERT_EQ(graph->Connect(audioSource->OutputPin(), sink->InputPin()), S_OK);
     EXPECT_EQ(graph->Connect(audioSource->OutputPin(), sink->InputPin()), VFW_E_ALREADY_CONNECTED);
@@ -325,7 +329,8 @@ TEST(InProcessGraph, SinkSamplesAnswerTheHostFlagOnlyWhenAsked) {
     for (const bool answer : {false, true}) {
         SCOPED_TRACE(answer);
         THeld<CInProcessGraph> graph;
-        THeld<CGraphSourceFilter> source(Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 1, 8000, 8)), 16);
+        THeld<CGraphSourceFilter> source(
+            Platform::MakeAudioMediaType(Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 1, 8000, 8)), 16);
         THeld<CGraphSinkFilter> sink;
         sink->SetSamplesAnswerHostFlag(answer);
         graph->AddFilter(source.object, u"Source");

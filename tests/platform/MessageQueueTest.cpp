@@ -250,9 +250,8 @@ TEST_F(KeyState, SharedKeysSetTheirSideAndButtonsTheirKey) {
         {WM_MBUTTONDOWN, WM_MBUTTONUP, 0, 0, {VK_MBUTTON}},
         {WM_XBUTTONDOWN, WM_XBUTTONUP, MAKEWPARAM(0, 2), 0, {VK_XBUTTON2}},
     };
-    const int watched[] = {VK_SHIFT,   VK_LSHIFT,   VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL,
-                           VK_MENU,    VK_LMENU,    VK_RMENU,  VK_LBUTTON, VK_RBUTTON,  VK_MBUTTON,
-                           VK_XBUTTON1, VK_XBUTTON2};
+    const int watched[] = {VK_SHIFT, VK_LSHIFT, VK_RSHIFT,  VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU,
+                           VK_LMENU, VK_RMENU,  VK_LBUTTON, VK_RBUTTON, VK_MBUTTON,  VK_XBUTTON1, VK_XBUTTON2};
     for (const SCase& c : cases) {
         Desktop::PostInputMessage(window, c.down, c.wParam, c.lParam);
         NextMessage();

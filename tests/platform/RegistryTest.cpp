@@ -1,7 +1,7 @@
 // Tests of the registry store: keys and values, rights and handles, deletion rules, and the
 // file shared between processes (concurrent writers, a crash before the rename, a damaged file).
-#include "Platform/Win32.h"
 #include "Platform/Desktop.h"
+#include "Platform/Win32.h"
 
 #include "Support/TemporaryFolder.h"
 
@@ -100,9 +100,9 @@ TEST_F(RegistryTest, CreatedKeysAndValuesReadBackFromTheStore) {
     EXPECT_EQ(ReadText("DXPlugins\\{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}", "Missing"), "<error 2>");
     EXPECT_EQ(ReadText("MfxSoftSynths\\{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}", "Description"), "<error 2>");
 
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "DXPLUGINS", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, "DXPLUGINS", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     RegCloseKey(key);
 }
@@ -229,8 +229,7 @@ TEST_F(RegistryTest, ChangesOfAnotherProcessAreSeenAtOnce) {
     ASSERT_EQ(status, 0);
     char buffer[16];
     DWORD bytes = sizeof buffer;
-    ASSERT_EQ(RegQueryValueExA(key, "Owner", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &bytes),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(key, "Owner", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &bytes), ERROR_SUCCESS);
     EXPECT_STREQ(buffer, "child");
     RegCloseKey(key);
 }
@@ -366,9 +365,7 @@ TEST_F(RegistryTest, StoresOfTheFirstVersionStillReadAndAreRewrittenInTheCurrent
     EXPECT_NE(content.find("\r\nend\t"), std::string::npos) << content;
 }
 
-TEST_F(RegistryTest, TheStoreFileIsNamedForReports) {
-    EXPECT_EQ(Platform::GetRegistryFilePath(), StoreFile());
-}
+TEST_F(RegistryTest, TheStoreFileIsNamedForReports) { EXPECT_EQ(Platform::GetRegistryFilePath(), StoreFile()); }
 
 int g_commits = 0;
 void CountCommit(const char*) { ++g_commits; }

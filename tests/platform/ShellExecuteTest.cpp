@@ -20,7 +20,8 @@ TEST(ShellExecute, RecordsOpenRequestsAndRefusesEmptyTargetsAndOtherVerbs) {
     setenv("ORVIK_SHELL_EXECUTE", "record", 1);
     Platform::ClearShellExecuteRequests();
 
-    EXPECT_GT(Result(ShellExecuteA(nullptr, "open", "https://example.org/manual", nullptr, nullptr, SW_SHOWNORMAL)), 32);
+    EXPECT_GT(Result(ShellExecuteA(nullptr, "open", "https://example.org/manual", nullptr, nullptr, SW_SHOWNORMAL)),
+              32);
     EXPECT_GT(Result(ShellExecuteA(nullptr, nullptr, "/data/manual.pdf", "--flag", "/data", SW_SHOW)), 32);
     EXPECT_EQ(Result(ShellExecuteA(nullptr, "open", "", nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_FNF);
     EXPECT_EQ(Result(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_FNF);
@@ -70,8 +71,7 @@ TEST(ShellExecute, OpenStartsXdgOpenWithTheTargetAsItsOnlyArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         // Run from the temporary folder, where an injected command would leave its file.
-        const HINSTANCE result =
-            ShellExecuteA(nullptr, "open", c.file, nullptr, folder.Path().c_str(), SW_SHOWNORMAL);
+        const HINSTANCE result = ShellExecuteA(nullptr, "open", c.file, nullptr, folder.Path().c_str(), SW_SHOWNORMAL);
         EXPECT_GT(Result(result), 32);
         const int reader = open(fifo.c_str(), O_RDONLY); // returns once the script has opened it
         ASSERT_GE(reader, 0);

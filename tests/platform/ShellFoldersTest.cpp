@@ -75,9 +75,7 @@ TEST(ShellFolders, WithoutOverrideTheXdgConfigFolderOrHomeConfigIsUsed) {
 
 TEST(ShellFolders, CreateDirectoryReportsWhatItFound) {
     OrvikTest::CTemporaryFolder folder;
-    {
-        std::ofstream file(folder.File("file"));
-    }
+    { std::ofstream file(folder.File("file")); }
     struct Case {
         std::string path;
         int result;

@@ -54,8 +54,10 @@ void SetValuePerBin(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBins);
 }
 
-BENCHMARK(EvaluatePerSample<TLookupTable<float, TNearestInterpolator<float, float>>>)->Name("LookupTable/Nearest/GetValue");
-BENCHMARK(EvaluatePerSample<TLookupTable<float, TLinearInterpolator<float, float>>>)->Name("LookupTable/Linear/GetValue");
+BENCHMARK(EvaluatePerSample<TLookupTable<float, TNearestInterpolator<float, float>>>)
+    ->Name("LookupTable/Nearest/GetValue");
+BENCHMARK(EvaluatePerSample<TLookupTable<float, TLinearInterpolator<float, float>>>)
+    ->Name("LookupTable/Linear/GetValue");
 BENCHMARK(EvaluatePerSample<TLookupTable<float, TConstrainedSplineInterpolator<float, float>>>)
     ->Name("LookupTable/ConstrainedSpline/GetValue");
 BENCHMARK(SetValuePerBin)->Name("LookupTable/ConstrainedSpline/SetValue");

@@ -52,7 +52,8 @@ void ParametrizedCurveEmptyCall(benchmark::State& state) {
     BuildNested(state, "", [](const char* text) { return CreateParametrizedFunctionFromFormula(text, "x"); });
 }
 void ParametrizedSurfaceEmptyCall(benchmark::State& state) {
-    BuildNested(state, "", [](const char* text) { return CreateParametrizedBinaryFunctionFromFormula(text, "x", "y"); });
+    BuildNested(state, "",
+                [](const char* text) { return CreateParametrizedBinaryFunctionFromFormula(text, "x", "y"); });
 }
 // The same nesting around a variable, which builds.
 void ParametrizedCurveOfX(benchmark::State& state) {

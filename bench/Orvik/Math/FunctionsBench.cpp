@@ -32,7 +32,9 @@ template <class Evaluate> void EvaluateCurve(benchmark::State& state, Evaluate e
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void DirectNormLog2(benchmark::State& state) { EvaluateCurve(state, [](float x) { return FunctionsLibrary::NormLog2(x); }); }
+void DirectNormLog2(benchmark::State& state) {
+    EvaluateCurve(state, [](float x) { return FunctionsLibrary::NormLog2(x); });
+}
 
 void SharedNormLog2(benchmark::State& state) {
     const IFunction& curve = GetNormLog2Function();

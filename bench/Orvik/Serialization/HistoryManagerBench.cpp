@@ -116,7 +116,8 @@ public:
 private:
     class CGroup : public ISerialize {
     public:
-        CGroup(const CPluginState* state, int index, std::string name) : state(state), index(index), name(std::move(name)) {}
+        CGroup(const CPluginState* state, int index, std::string name)
+            : state(state), index(index), name(std::move(name)) {}
         bool Serialize(IWriteDataStream& stream) const override {
             return state->WriteParameters(stream, index * kParametersPerGroup, (index + 1) * kParametersPerGroup);
         }

@@ -99,8 +99,8 @@ public:
 
 // One host block through the processor as Receive drives it. Kept out of line, so that an
 // instruction count (valgrind --tool=callgrind --toggle-collect=...) can tell it apart.
-[[gnu::noinline]] void ProcessorBlock(CBenchProcessor& processor, CMediaParams& mediaParams,
-                                      CBufferDescriptor& block, std::int64_t position, bool publish) {
+[[gnu::noinline]] void ProcessorBlock(CBenchProcessor& processor, CMediaParams& mediaParams, CBufferDescriptor& block,
+                                      std::int64_t position, bool publish) {
     processor.CollectEnvelopePoints(position, position + kBlockFrames);
     mediaParams.UpdateParamsAt(position);
     processor.Process(position, &block, &block);

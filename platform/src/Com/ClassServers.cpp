@@ -41,7 +41,8 @@ std::string RegisteredServerPath(REFCLSID clsid) {
         bytes > 0) {
         std::vector<BYTE> data(bytes);
         if (RegQueryValueExA(key, nullptr, nullptr, &type, data.data(), &bytes) == ERROR_SUCCESS)
-            path.assign(reinterpret_cast<const char*>(data.data()), strnlen(reinterpret_cast<const char*>(data.data()), bytes));
+            path.assign(reinterpret_cast<const char*>(data.data()),
+                        strnlen(reinterpret_cast<const char*>(data.data()), bytes));
     }
     RegCloseKey(key);
     return path;

@@ -25,7 +25,8 @@ public:
         if (buffer == nullptr && bytes > 0)
             return STG_E_INVALIDPOINTER;
         const std::uint64_t size = m_bytes->size();
-        const ULONG available = m_position >= size ? 0 : static_cast<ULONG>(std::min<std::uint64_t>(bytes, size - m_position));
+        const ULONG available =
+            m_position >= size ? 0 : static_cast<ULONG>(std::min<std::uint64_t>(bytes, size - m_position));
         if (available > 0)
             std::memcpy(buffer, m_bytes->data() + m_position, available);
         m_position += available;
@@ -101,7 +102,8 @@ public:
         if (target == nullptr)
             return STG_E_INVALIDPOINTER;
         const std::uint64_t size = m_bytes->size();
-        const std::uint64_t available = m_position >= size ? 0 : std::min<std::uint64_t>(bytes.QuadPart, size - m_position);
+        const std::uint64_t available =
+            m_position >= size ? 0 : std::min<std::uint64_t>(bytes.QuadPart, size - m_position);
         std::uint64_t done = 0;
         HRESULT result = S_OK;
         while (done < available) {

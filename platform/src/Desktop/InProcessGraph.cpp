@@ -54,8 +54,8 @@ HRESULT CheckWaveAudioType(const AM_MEDIA_TYPE* type) {
 
 CGraphSourcePin::CGraphSourcePin(CGraphSourceFilter* filter, CCritSec* lock, const CMediaType& offered,
                                  LONG bufferBytes, LONG bufferCount)
-    : CBaseOutputPin("source output", filter, lock, nullptr, u"Output"), m_offered(offered),
-      m_bufferBytes(bufferBytes), m_bufferCount(bufferCount) {}
+    : CBaseOutputPin("source output", filter, lock, nullptr, u"Output"), m_offered(offered), m_bufferBytes(bufferBytes),
+      m_bufferCount(bufferCount) {}
 
 HRESULT CGraphSourcePin::CheckMediaType(const CMediaType* type) {
     return type != nullptr && *type == m_offered ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;

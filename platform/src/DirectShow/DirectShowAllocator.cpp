@@ -218,8 +218,10 @@ STDMETHODIMP CMemAllocator::Commit() {
         std::unique_ptr<BYTE[]> memory(new (std::nothrow) BYTE[bytes]());
         if (memory == nullptr)
             return E_OUTOFMEMORY;
-        const auto base = reinterpret_cast<std::uintptr_t>(memory.get()) + static_cast<std::uintptr_t>(m_properties.cbPrefix);
-        const std::uintptr_t aligned = (base + static_cast<std::uintptr_t>(align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+        const auto base =
+            reinterpret_cast<std::uintptr_t>(memory.get()) + static_cast<std::uintptr_t>(m_properties.cbPrefix);
+        const std::uintptr_t aligned =
+            (base + static_cast<std::uintptr_t>(align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
         HRESULT result = S_OK;
         CMediaSample* sample = CreateSample(reinterpret_cast<BYTE*>(aligned), m_properties.cbBuffer, &result);
         if (sample == nullptr || FAILED(result)) {

@@ -7,7 +7,8 @@ namespace {
 std::atomic<LONG> activeObjects{0};
 } // namespace
 
-CUnknown::CUnknown(const char*, LPUNKNOWN outer, HRESULT*) : m_inner(*this), m_owner(outer != nullptr ? outer : &m_inner) {
+CUnknown::CUnknown(const char*, LPUNKNOWN outer, HRESULT*)
+    : m_inner(*this), m_owner(outer != nullptr ? outer : &m_inner) {
     ++activeObjects;
 }
 

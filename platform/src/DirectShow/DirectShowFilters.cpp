@@ -596,8 +596,7 @@ STDMETHODIMP CEnumMediaTypes::Clone(IEnumMediaTypes** clone) {
 // ---------------------------------------------------------------------------------------------
 // CBaseInputPin
 
-CBaseInputPin::CBaseInputPin(const char* objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* result,
-                             LPCWSTR name)
+CBaseInputPin::CBaseInputPin(const char* objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* result, LPCWSTR name)
     : CBasePin(objectName, filter, lock, result, name, PINDIR_INPUT) {}
 
 CBaseInputPin::~CBaseInputPin() {

@@ -61,7 +61,9 @@ STDMETHODIMP CPosPassThru::ConvertTimeFormat(LONGLONG* target, const GUID* targe
 STDMETHODIMP CPosPassThru::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) {
     FORWARD_SEEKING(SetPositions(current, currentFlags, stop, stopFlags));
 }
-STDMETHODIMP CPosPassThru::GetPositions(LONGLONG* current, LONGLONG* stop) { FORWARD_SEEKING(GetPositions(current, stop)); }
+STDMETHODIMP CPosPassThru::GetPositions(LONGLONG* current, LONGLONG* stop) {
+    FORWARD_SEEKING(GetPositions(current, stop));
+}
 STDMETHODIMP CPosPassThru::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
     FORWARD_SEEKING(GetAvailable(earliest, latest));
 }

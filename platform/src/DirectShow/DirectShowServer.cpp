@@ -93,8 +93,8 @@ std::string ClsidText(const CLSID& clsid) {
 class CKeyWriter {
 public:
     explicit CKeyWriter(const std::string& path) {
-        m_error = RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+        m_error = RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                  nullptr, &m_key, nullptr);
     }
     ~CKeyWriter() {
         if (m_key != nullptr)
@@ -207,16 +207,17 @@ HRESULT SetupFilter(const AMOVIESETUP_FILTER* setup, BOOL registerFilter) {
             entry.SetNumber("IsRendered", pin.bRendered ? 1 : 0);
             entry.SetNumber("AllowedZero", pin.bZero ? 1 : 0);
             entry.SetNumber("AllowedMany", pin.bMany ? 1 : 0);
-            entry.SetText("ConnectsToFilter", ClsidText(pin.clsConnectsToFilter != nullptr ? *pin.clsConnectsToFilter : GUID_NULL));
+            entry.SetText("ConnectsToFilter",
+                          ClsidText(pin.clsConnectsToFilter != nullptr ? *pin.clsConnectsToFilter : GUID_NULL));
             entry.SetText("ConnectsToPin", Platform::Internal::ToUtf8(pin.strConnectsToPin));
             if (entry.Error() != ERROR_SUCCESS)
                 return ResultOf(entry.Error());
         }
         for (UINT t = 0; t < pin.nMediaTypes; ++t) {
             const AMOVIESETUP_MEDIATYPE& type = pin.lpMediaType[t];
-            const std::string typeKey =
-                pinKey + "\\Types\\" + ClsidText(type.clsMajorType != nullptr ? *type.clsMajorType : GUID_NULL) +
-                "\\" + ClsidText(type.clsMinorType != nullptr ? *type.clsMinorType : GUID_NULL);
+            const std::string typeKey = pinKey + "\\Types\\" +
+                                        ClsidText(type.clsMajorType != nullptr ? *type.clsMajorType : GUID_NULL) +
+                                        "\\" + ClsidText(type.clsMinorType != nullptr ? *type.clsMinorType : GUID_NULL);
             CKeyWriter entry(typeKey);
             if (entry.Error() != ERROR_SUCCESS)
                 return ResultOf(entry.Error());

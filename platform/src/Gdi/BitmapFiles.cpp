@@ -30,9 +30,7 @@ public:
         return static_cast<DWORD>(m_data[offset]) | (static_cast<DWORD>(m_data[offset + 1]) << 8) |
                (static_cast<DWORD>(m_data[offset + 2]) << 16) | (static_cast<DWORD>(m_data[offset + 3]) << 24);
     }
-    WORD U16(std::size_t offset) const {
-        return static_cast<WORD>(m_data[offset] | (m_data[offset + 1] << 8));
-    }
+    WORD U16(std::size_t offset) const { return static_cast<WORD>(m_data[offset] | (m_data[offset + 1] << 8)); }
     const BYTE* At(std::size_t offset) const { return m_data + offset; }
 
 private:

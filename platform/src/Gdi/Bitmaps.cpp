@@ -67,7 +67,8 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     if (width == 0 || height == 0)
         return AddBitmapLocked(CreateSurface(1, 1, 1, false, 2), false, BITMAPINFOHEADER{});
     const CSurface* like = SurfaceLocked(*object);
-    const CBitmapObject* selected = object->screen ? nullptr : FindLocked<CBitmapObject>(object->state.bitmap, OBJ_BITMAP);
+    const CBitmapObject* selected =
+        object->screen ? nullptr : FindLocked<CBitmapObject>(object->state.bitmap, OBJ_BITMAP);
     if (like == nullptr)
         return nullptr;
     if (selected == nullptr || !selected->dibSection) {

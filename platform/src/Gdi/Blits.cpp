@@ -17,8 +17,8 @@ struct SBlitSides {
     CDcObject* destinationDc = nullptr;
     CSurface* destination = nullptr;
     CSurface* source = nullptr;
-    RECT target{};           // device coordinates of the destination
-    long long sourceX = 0;   // device coordinates of the source rectangle
+    RECT target{};         // device coordinates of the destination
+    long long sourceX = 0; // device coordinates of the source rectangle
     long long sourceY = 0;
 };
 
@@ -33,8 +33,8 @@ bool ResolveLocked(HDC destination, int x, int y, long long width, long long hei
     if (sides.destination == nullptr || sides.source == nullptr)
         return false;
     const POINT topLeft = ToDevice(*sides.destinationDc, x, y);
-    const POINT bottomRight = ToDevice(*sides.destinationDc, static_cast<long long>(x) + width,
-                                       static_cast<long long>(y) + height);
+    const POINT bottomRight =
+        ToDevice(*sides.destinationDc, static_cast<long long>(x) + width, static_cast<long long>(y) + height);
     sides.target = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     sides.sourceX = static_cast<long long>(sourceX) + sourceDc->state.origin.x;
     sides.sourceY = static_cast<long long>(sourceY) + sourceDc->state.origin.y;
@@ -117,8 +117,8 @@ void CopyLocked(SBlitSides& sides) {
     if (left >= right || top >= bottom)
         return;
     // Inside both the target and the source bitmap's image, so inside the int range.
-    sides.target = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-                        static_cast<LONG>(bottom)};
+    sides.target =
+        RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
     const CSurface* source = sides.source;
     std::shared_ptr<CSurface> snapshot;
     if (sides.source == sides.destination) {
@@ -128,8 +128,8 @@ void CopyLocked(SBlitSides& sides) {
         if (snapshot == nullptr)
             return;
         for (int y = 0; y < height; ++y)
-            ReadRow(*sides.source, static_cast<int>(sides.target.left + shiftX), static_cast<int>(sides.target.top + shiftY + y),
-                    width, reinterpret_cast<Pixel*>(snapshot->Row(y)));
+            ReadRow(*sides.source, static_cast<int>(sides.target.left + shiftX),
+                    static_cast<int>(sides.target.top + shiftY + y), width, reinterpret_cast<Pixel*>(snapshot->Row(y)));
         source = snapshot.get();
     }
     const long long originX = source == sides.source ? shiftX : -static_cast<long long>(sides.target.left);
@@ -197,8 +197,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
 
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop) {
-    if (rop != SRCCOPY || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
-        width > MaxBlitExtent || height > MaxBlitExtent || sourceWidth > MaxBlitExtent || sourceHeight > MaxBlitExtent)
+    if (rop != SRCCOPY || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || width > MaxBlitExtent ||
+        height > MaxBlitExtent || sourceWidth > MaxBlitExtent || sourceHeight > MaxBlitExtent)
         return FALSE;
     auto lock = LockGdi();
     SBlitSides sides;

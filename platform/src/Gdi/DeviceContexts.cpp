@@ -28,9 +28,8 @@ std::shared_ptr<CDcObject> NewDcLocked(bool screen) {
 }
 
 bool HoldsBitmap(const CDcObject& dc, HGDIOBJ bitmap) {
-    return dc.state.bitmap == bitmap || std::any_of(dc.saved.begin(), dc.saved.end(), [bitmap](const SDcState& state) {
-               return state.bitmap == bitmap;
-           });
+    return dc.state.bitmap == bitmap || std::any_of(dc.saved.begin(), dc.saved.end(),
+                                                    [bitmap](const SDcState& state) { return state.bitmap == bitmap; });
 }
 
 // Keeps a bitmap's owner in step with whether the DC still holds it (now or in a saved state).

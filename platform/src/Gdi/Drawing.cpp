@@ -98,8 +98,7 @@ void DrawSegmentLocked(CDcObject& dc, POINT from, POINT to, const SPen& pen) {
         if (!on && !pen.fillGaps)
             continue;
         // The minor offset rounded to the nearest pixel, halves away from the start.
-        const long long offset =
-            static_cast<long long>((Wide{2} * step * minorLength + steps) / (Wide{2} * steps));
+        const long long offset = static_cast<long long>((Wide{2} * step * minorLength + steps) / (Wide{2} * steps));
         const long long major = majorStart + step * majorDirection;
         const long long minor = minorStart + offset * minorDirection;
         PlotLocked(dc, *surface, xMajor ? major : minor, xMajor ? minor : major, on ? pen.colour : pen.gapColour);
@@ -165,8 +164,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     CDcObject* object = FindDcLocked(dc);
     if (object == nullptr)
         return FALSE;
-    RECT area = DeviceRect(*object, std::min(left, right), std::min(top, bottom), std::max(left, right),
-                           std::max(top, bottom));
+    RECT area =
+        DeviceRect(*object, std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
     if (area.left == area.right || area.top == area.bottom)
         return TRUE;
     const SPen pen = PenOfLocked(*object);

@@ -146,10 +146,14 @@ void EnsureStockLocked() {
     CGdiState& state = GdiState();
     if (!state.stock.empty())
         return;
-    state.stock = {StockBrushLocked(BS_SOLID, RGB(255, 255, 255)), StockBrushLocked(BS_SOLID, RGB(192, 192, 192)),
-                   StockBrushLocked(BS_SOLID, RGB(128, 128, 128)), StockBrushLocked(BS_SOLID, RGB(64, 64, 64)),
-                   StockBrushLocked(BS_SOLID, RGB(0, 0, 0)),       StockBrushLocked(BS_NULL, 0),
-                   StockPenLocked(PS_SOLID, RGB(255, 255, 255)),   StockPenLocked(PS_SOLID, RGB(0, 0, 0)),
+    state.stock = {StockBrushLocked(BS_SOLID, RGB(255, 255, 255)),
+                   StockBrushLocked(BS_SOLID, RGB(192, 192, 192)),
+                   StockBrushLocked(BS_SOLID, RGB(128, 128, 128)),
+                   StockBrushLocked(BS_SOLID, RGB(64, 64, 64)),
+                   StockBrushLocked(BS_SOLID, RGB(0, 0, 0)),
+                   StockBrushLocked(BS_NULL, 0),
+                   StockPenLocked(PS_SOLID, RGB(255, 255, 255)),
+                   StockPenLocked(PS_SOLID, RGB(0, 0, 0)),
                    StockPenLocked(PS_NULL, 0)};
     for (COLORREF colour : SystemColours)
         state.systemBrushes.push_back(static_cast<HBRUSH>(StockBrushLocked(BS_SOLID, colour)));

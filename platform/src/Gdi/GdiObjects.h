@@ -71,7 +71,7 @@ struct CDcObject : CGdiObject {
 struct CGdiState {
     std::mutex mutex;
     std::unordered_map<std::uintptr_t, std::shared_ptr<CGdiObject>> objects;
-    std::vector<HGDIOBJ> stock;       // by GetStockObject index
+    std::vector<HGDIOBJ> stock;        // by GetStockObject index
     std::vector<HBRUSH> systemBrushes; // by colour index
     HGDIOBJ defaultBitmap = nullptr;   // the 1 x 1 monochrome bitmap of a new memory DC
     std::shared_ptr<CSurface> screen;

@@ -104,8 +104,8 @@ CRegion CRegion::FromRect(long long left, long long top, long long right, long l
         std::swap(top, bottom);
     if (left != right && top != bottom)
         region.m_rects.push_back(RECT{ClampToLong(left), ClampToLong(top), ClampToLong(right), ClampToLong(bottom)});
-    if (!region.m_rects.empty() && (region.m_rects[0].left == region.m_rects[0].right ||
-                                    region.m_rects[0].top == region.m_rects[0].bottom))
+    if (!region.m_rects.empty() &&
+        (region.m_rects[0].left == region.m_rects[0].right || region.m_rects[0].top == region.m_rects[0].bottom))
         region.m_rects.clear();
     return region;
 }

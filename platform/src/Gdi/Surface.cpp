@@ -92,7 +92,8 @@ void Encode(CSurface& surface, BYTE* row, int x, Pixel pixel, CNearestCache& cac
     case 4: {
         const unsigned index = cache.Index(pixel);
         BYTE& target = row[x >> 1];
-        target = (x & 1) != 0 ? static_cast<BYTE>((target & 0xF0) | index) : static_cast<BYTE>((target & 0x0F) | (index << 4));
+        target = (x & 1) != 0 ? static_cast<BYTE>((target & 0xF0) | index)
+                              : static_cast<BYTE>((target & 0x0F) | (index << 4));
         return;
     }
     case 8:

@@ -23,7 +23,9 @@ constexpr Pixel PixelOf(BYTE blue, BYTE green, BYTE red, BYTE alpha) {
            (static_cast<Pixel>(alpha) << 24);
 }
 // A colour as a pixel with alpha 0, and back (the alpha dropped).
-constexpr Pixel PixelOfColour(COLORREF colour) { return PixelOf(GetBValue(colour), GetGValue(colour), GetRValue(colour), 0); }
+constexpr Pixel PixelOfColour(COLORREF colour) {
+    return PixelOf(GetBValue(colour), GetGValue(colour), GetRValue(colour), 0);
+}
 constexpr COLORREF ColourOfPixel(Pixel pixel) {
     return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
 }

@@ -5,8 +5,8 @@
 #include "Platform/Win32.h"
 
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -33,7 +33,7 @@ struct SValue {
 
 struct SKey {
     std::string name;
-    std::vector<SValue> values;             // in case-insensitive name order
+    std::vector<SValue> values;              // in case-insensitive name order
     std::vector<std::unique_ptr<SKey>> keys; // in case-insensitive name order
 };
 
@@ -49,7 +49,8 @@ int CompareNames(const std::string& a, const std::string& b) {
 }
 
 // Position of `name` in a name-ordered list, and whether it is there.
-template <typename T, typename NameOf> std::size_t Find(const std::vector<T>& items, const std::string& name, NameOf nameOf, bool& found) {
+template <typename T, typename NameOf>
+std::size_t Find(const std::vector<T>& items, const std::string& name, NameOf nameOf, bool& found) {
     std::size_t index = 0;
     while (index < items.size()) {
         const int order = CompareNames(nameOf(items[index]), name);
@@ -703,8 +704,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acc
 }
 
 LSTATUS RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
-    return RegCreateKeyExA(key, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr, result,
-                           nullptr);
+    return RegCreateKeyExA(key, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, MAXIMUM_ALLOWED, nullptr, result, nullptr);
 }
 
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {

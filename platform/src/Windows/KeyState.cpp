@@ -34,9 +34,8 @@ int SideOf(int key, LPARAM lParam) {
 
 // The shared key of a left- or right-hand key, and its other side.
 bool SharedOf(int key, int& shared, int& other) {
-    static constexpr int sides[][3] = {{VK_LSHIFT, VK_RSHIFT, VK_SHIFT},
-                                       {VK_LCONTROL, VK_RCONTROL, VK_CONTROL},
-                                       {VK_LMENU, VK_RMENU, VK_MENU}};
+    static constexpr int sides[][3] = {
+        {VK_LSHIFT, VK_RSHIFT, VK_SHIFT}, {VK_LCONTROL, VK_RCONTROL, VK_CONTROL}, {VK_LMENU, VK_RMENU, VK_MENU}};
     for (const auto& side : sides) {
         if (key == side[0] || key == side[1]) {
             shared = side[2];

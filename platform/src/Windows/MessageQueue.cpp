@@ -258,8 +258,7 @@ LRESULT SendToThreadLocked(std::unique_lock<std::mutex>& lock, DWORD thread, std
             lock, own, [&] { return sent->done || !own.sent.empty(); },
             [&] {
                 return "in SendMessageA for the answer of " + WindowText(sent->window) + " to " +
-                       (sent->job ? std::string("a call") : MessageText(sent->message)) + " from " +
-                       ThreadText(thread);
+                       (sent->job ? std::string("a call") : MessageText(sent->message)) + " from " + ThreadText(thread);
             });
     }
     return sent->result;
@@ -473,9 +472,9 @@ void PumpUntilIdle() {
                 auto lock = LockWindows();
                 text = WindowText(message.hwnd);
             }
-            StopWithDiagnostic("PumpUntilIdle still found work after " + std::to_string(limit) +
-                               " messages of " + ThreadText(GetCurrentThreadId()) + "; the last was " +
-                               MessageText(message.message) + " to " + text);
+            StopWithDiagnostic("PumpUntilIdle still found work after " + std::to_string(limit) + " messages of " +
+                               ThreadText(GetCurrentThreadId()) + "; the last was " + MessageText(message.message) +
+                               " to " + text);
         }
         DispatchMessageA(&message);
     }

@@ -15,9 +15,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <string>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Platform::Internal {
@@ -90,7 +90,8 @@ bool RunOnOwnerThread(HWND window, std::function<LRESULT()> job, LRESULT& result
 // `call` (a BOOL call) when the window belongs to another thread; nothing for the caller's own.
 template <class Call> std::optional<BOOL> OnOwnerThread(HWND window, Call call) {
     LRESULT result = 0;
-    if (!RunOnOwnerThread(window, [call] { return static_cast<LRESULT>(call()); }, result))
+    if (!RunOnOwnerThread(
+            window, [call] { return static_cast<LRESULT>(call()); }, result))
         return std::nullopt;
     return static_cast<BOOL>(result);
 }
@@ -112,8 +113,7 @@ bool HasDueTimerLocked(const CThreadQueue& queue, ULONGLONG now);
 ULONGLONG NextDueLocked(const CThreadQueue& queue);
 // Takes the first due timer matching the filter as a WM_TIMER message; with `remove` the timer moves
 // to its next due time on its grid.
-bool TakeTimerLocked(CThreadQueue& queue, ULONGLONG now, HWND window, UINT first, UINT last, bool remove,
-                     MSG& message);
+bool TakeTimerLocked(CThreadQueue& queue, ULONGLONG now, HWND window, UINT first, UINT last, bool remove, MSG& message);
 
 // Whether a message passes a PeekMessageA/GetMessageA filter.
 bool MatchesFilter(const MSG& message, HWND window, UINT first, UINT last);

@@ -61,7 +61,8 @@ bool TakeTimerLocked(CThreadQueue& queue, ULONGLONG now, HWND window, UINT first
     if (earliest == nullptr)
         return false;
     if (remove) // the next point of the grid after now: one message however far the clock jumped
-        earliest->due = SaturatingAdd(earliest->start, ((now - earliest->start) / earliest->period + 1) * earliest->period);
+        earliest->due =
+            SaturatingAdd(earliest->start, ((now - earliest->start) / earliest->period + 1) * earliest->period);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // Window creation and destruction with their message orders, and the delivery of messages to a
 // window's current procedure.
 #include "Kernel/KernelObjects.h"
-#include "WindowClasses.h"
 #include "MessageQueue.h"
+#include "WindowClasses.h"
 #include "WindowManager.h"
 
 #include <unistd.h>

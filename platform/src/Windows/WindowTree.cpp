@@ -37,8 +37,8 @@ bool ClientOriginLocked(HWND window, POINT& origin) {
 namespace Platform::Internal {
 
 BOOL PositionWindow(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-    if (auto forwarded = OnOwnerThread(
-            window, [=] { return PositionWindow(window, insertAfter, x, y, width, height, flags); }))
+    if (auto forwarded =
+            OnOwnerThread(window, [=] { return PositionWindow(window, insertAfter, x, y, width, height, flags); }))
         return *forwarded;
     WINDOWPOS position{window, insertAfter, x, y, width, height, flags};
     RECT oldRect;

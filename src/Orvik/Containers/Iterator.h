@@ -8,11 +8,11 @@ namespace Orvik::Containers {
 // Iterates over objects seen as `const I`.
 template <class I> class IConstIterator {
 public:
-    virtual bool IsDone() const = 0;          // true past the last item
-    virtual void MoveToEnd() = 0;             // goes past the last item
-    virtual void First() = 0;                 // goes to the first item (past the end when empty)
-    virtual void Next() = 0;                  // goes to the next item; stays past the end
-    virtual const I* GetCurrent() const = 0;  // null past the end
+    virtual bool IsDone() const = 0;         // true past the last item
+    virtual void MoveToEnd() = 0;            // goes past the last item
+    virtual void First() = 0;                // goes to the first item (past the end when empty)
+    virtual void Next() = 0;                 // goes to the next item; stays past the end
+    virtual const I* GetCurrent() const = 0; // null past the end
     virtual ~IConstIterator() = default;
 };
 
@@ -26,10 +26,10 @@ public:
 // Iterates over values: texts, numbers.
 template <class T> class IConstValueIterator {
 public:
-    virtual bool IsDone() const = 0; // true past the last item
-    virtual void MoveToEnd() = 0;    // goes past the last item
-    virtual void First() = 0;        // goes to the first item (past the end when empty)
-    virtual void Next() = 0;         // goes to the next item; stays past the end
+    virtual bool IsDone() const = 0;  // true past the last item
+    virtual void MoveToEnd() = 0;     // goes past the last item
+    virtual void First() = 0;         // goes to the first item (past the end when empty)
+    virtual void Next() = 0;          // goes to the next item; stays past the end
     virtual T GetCurrent() const = 0; // the value-initialised T (null for a text) past the end
     virtual ~IConstValueIterator() = default;
 };

@@ -58,14 +58,14 @@ public:
     // Path operations. '/' is the separator and what they write; '\' is read as a separator too,
     // so paths stored on Windows keep working (docs/porting.md, "Paths"). Those returning char*
     // return a new array-new buffer that the caller deletes.
-    bool IsAbsolutePath() const;               // starts with one separator, not two
-    void AppendPathElement(const char* name);  // adds '/' first unless empty or ending in a separator
-    char* GetFolder() const;                   // up to and including the last separator, else empty
-    char* GetFileName() const;                 // after the last separator, else the whole text
-    char* GetExtension() const;                // from the last '.' of the whole text on, else empty
-    char* GetFileTitle() const;                // the file name up to its last '.'
-    void InsertBeforeExtension(const char* text); // before the last '.', nothing without one
-    void NormalizePath();                      // '/' only, no repeated separator but a leading pair
+    bool IsAbsolutePath() const;                   // starts with one separator, not two
+    void AppendPathElement(const char* name);      // adds '/' first unless empty or ending in a separator
+    char* GetFolder() const;                       // up to and including the last separator, else empty
+    char* GetFileName() const;                     // after the last separator, else the whole text
+    char* GetExtension() const;                    // from the last '.' of the whole text on, else empty
+    char* GetFileTitle() const;                    // the file name up to its last '.'
+    void InsertBeforeExtension(const char* text);  // before the last '.', nothing without one
+    void NormalizePath();                          // '/' only, no repeated separator but a leading pair
     bool MakeRelativePath(const char* baseFolder); // false when not under the folder (case-sensitive)
     bool MakeAbsolutePath(const char* baseFolder); // false, and no change, for an absolute path
 
@@ -86,9 +86,7 @@ bool EqualsString(const CCharString& first, const CCharString& second);
 bool DiffersFromString(const CCharString& first, const CCharString& second);
 bool LessThan(const CCharString& first, const CCharString& second);
 inline bool operator==(const CCharString& first, const CCharString& second) { return EqualsString(first, second); }
-inline bool operator!=(const CCharString& first, const CCharString& second) {
-    return DiffersFromString(first, second);
-}
+inline bool operator!=(const CCharString& first, const CCharString& second) { return DiffersFromString(first, second); }
 inline bool operator<(const CCharString& first, const CCharString& second) { return LessThan(first, second); }
 
 // Free form of CCharString::SetSubString, target last.

@@ -107,8 +107,7 @@ public:
 
     // A table of `sampleCount` samples filled from `function` over [min, max]; without a function
     // the range is set and every entry is 0. Linear tables only: others have no use for it.
-    TLookupTable(int sampleCount, T (*function)(T), T minimum, T maximum)
-        requires(kLeadingGuards == 0 && kGuards == 1)
+    TLookupTable(int sampleCount, T (*function)(T), T minimum, T maximum) requires(kLeadingGuards == 0 && kGuards == 1)
         : TLookupTable() {
         SetCount(sampleCount);
         if (function != nullptr) {
@@ -202,9 +201,7 @@ public:
     // Fills a linear table from `function`: entry i is function(((max - min) * i) * step + min)
     // with step = 1 / (N - 1), and the guard is function(max). A single sample is function(min)
     // (the general rule would give it a NaN argument).
-    void Sample(T minimum, T maximum, T (*function)(T))
-        requires(kLeadingGuards == 0 && kGuards == 1)
-    {
+    void Sample(T minimum, T maximum, T (*function)(T)) requires(kLeadingGuards == 0 && kGuards == 1) {
         min = minimum;
         max = maximum;
         if (min != max)

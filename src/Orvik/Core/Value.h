@@ -145,7 +145,7 @@ public:
 
 private:
     TEventProvider m_changedEvent;
-    U* m_object = nullptr; // owned
+    U* m_object = nullptr;           // owned
     TIAssign<U>* m_assign = nullptr; // m_object seen as assignable, null when it is not
 };
 

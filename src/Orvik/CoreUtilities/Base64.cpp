@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kPadding = '=';
-constexpr unsigned kPaddingValue = 64; // what '=' decodes to
+constexpr unsigned kPaddingValue = 64;  // what '=' decodes to
 constexpr unsigned kForeignValue = 255; // what every byte outside the alphabet decodes to
 // The longest text whose decoded size is still an int.
 constexpr std::size_t kMaximumTextLength = (static_cast<std::size_t>(INT_MAX) / 3) * 4;

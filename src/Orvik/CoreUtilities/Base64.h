@@ -16,8 +16,8 @@ int GetBase64DecodedSize(const char* text, unsigned length);
 
 // A new buffer (array new, the caller deletes it) of exactly `size` decoded bytes, no NUL added,
 // with `size` set to GetBase64DecodedSize. Null, and `size` untouched, for a null text or a text
-// whose length is not a multiple of 4 (or whose size would not fit an int). Characters outside the alphabet are not rejected: they
-// decode as the bits of 255.
+// whose length is not a multiple of 4 (or whose size would not fit an int). Characters outside the alphabet are not
+// rejected: they decode as the bits of 255.
 unsigned char* DecodeBase64(const char* text, int& size);
 
 // True when `text` is canonical Base64 that DecodeBase64 reads back exactly: a length that is a

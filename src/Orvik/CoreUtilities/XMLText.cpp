@@ -20,7 +20,7 @@ constexpr CNamedEntity kNamedEntities[] = {
     {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
 };
 
-constexpr unsigned char kFirstPrintable = 32; // bytes below are written as references
+constexpr unsigned char kFirstPrintable = 32;      // bytes below are written as references
 constexpr std::size_t kControlReferenceLength = 6; // "&#xHH;"
 
 const CNamedEntity* EntityFor(char c) {

@@ -17,7 +17,8 @@ public:
 template <class O> class TIConstCaptureObjectProxy : public virtual O, public virtual IProxyValueUpdate {};
 
 template <class O>
-class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<O>, public virtual Core::IRefreshTime {};
+class TIConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectProxy<O>,
+                                       public virtual Core::IRefreshTime {};
 
 template <class O, class W>
 class TICaptureObjectProxy : public virtual TIConstCaptureObjectProxy<O>, public virtual W {};

@@ -24,8 +24,8 @@ class TCaptureObjectTimeLink : public TBaseCaptureObjectLink<S, D>, public virtu
     using Base = TBaseCaptureObjectLink<S, D>;
 
 public:
-    static constexpr int kDefaultDuration = 250;    // ms
-    static constexpr int kDefaultRefreshTime = 50;  // ms
+    static constexpr int kDefaultDuration = 250;   // ms
+    static constexpr int kDefaultRefreshTime = 50; // ms
 
     // No ends, disabled; the step command ticks at 50 ms from now until destruction.
     explicit TCaptureObjectTimeLink(System::ITimerProvider* timers)

@@ -14,7 +14,8 @@ public:
     static int ProviderPeriod(int periodMs) { return periodMs < 1 ? 1 : periodMs; }
 
     // Not registered yet. A null provider never registers anything.
-    CTimerRegistration(System::ITimerProvider* timers, Core::ICommand* command) : m_timers(timers), m_command(command) {}
+    CTimerRegistration(System::ITimerProvider* timers, Core::ICommand* command)
+        : m_timers(timers), m_command(command) {}
     ~CTimerRegistration() { Unregister(); }
     CTimerRegistration(const CTimerRegistration&) = delete;
     CTimerRegistration& operator=(const CTimerRegistration&) = delete;

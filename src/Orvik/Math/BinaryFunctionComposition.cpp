@@ -8,7 +8,9 @@
 namespace Orvik::Math {
 
 namespace {
-int OwnershipOf(bool owned) { return owned ? Core::TOwnership<const IFunction>::kOwned : Core::TOwnership<const IFunction>::kNotOwned; }
+int OwnershipOf(bool owned) {
+    return owned ? Core::TOwnership<const IFunction>::kOwned : Core::TOwnership<const IFunction>::kNotOwned;
+}
 } // namespace
 
 CBinaryFunctionComposition::CBinaryFunctionComposition()

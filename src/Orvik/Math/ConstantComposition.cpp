@@ -7,7 +7,8 @@
 
 namespace Orvik::Math {
 
-CConstantComposition::CConstantComposition() : CConstantComposition(GetIdentityFunction().Clone(), new CConstant(0.0f)) {}
+CConstantComposition::CConstantComposition()
+    : CConstantComposition(GetIdentityFunction().Clone(), new CConstant(0.0f)) {}
 
 CConstantComposition::CConstantComposition(const IFunction* function, const IConstant* constant)
     : function(function, Core::TOwnership<const IFunction>::kOwned),
@@ -22,7 +23,8 @@ bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& str
     const bool functionRead = ReadHeldMember<IFunction>(stream, "function", function, GetIdentityFunction());
     bool constantRead = false;
     const IConstant* constant = ReadTypedMember<IConstant>(stream, "constFunction", constantRead);
-    constFunction.SetObject(constant != nullptr ? constant : new CConstant(0.0f), Core::TOwnership<const IConstant>::kOwned);
+    constFunction.SetObject(constant != nullptr ? constant : new CConstant(0.0f),
+                            Core::TOwnership<const IConstant>::kOwned);
     return constantRead && functionRead;
 }
 

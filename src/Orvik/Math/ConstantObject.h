@@ -16,9 +16,13 @@ public:
     // A new object of the derived class with the same value, owned by the caller.
     Interface* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
     const char* GetTypeId() const override { return Derived::ClassId; }
-    bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteFloat("value", m_value); }
+    bool Serialize(Serialization::IWriteDataStream& stream) const override {
+        return stream.WriteFloat("value", m_value);
+    }
     // On a failed read the value is whatever the stream left (unchanged for the framework's stores).
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override { return stream.ReadFloat("value", m_value); }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override {
+        return stream.ReadFloat("value", m_value);
+    }
 
 protected:
     float m_value;

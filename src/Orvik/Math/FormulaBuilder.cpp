@@ -56,10 +56,9 @@ struct SNamedFunction {
 
 // The library functions a formula may call by name (exact, case-sensitive).
 const SNamedFunction kCallableFunctions[] = {
-    {"exp", GetExpFunction},     {"log", GetLogFunction},     {"cosh", GetCoshFunction},
-    {"sinh", GetSinhFunction},   {"tanh", GetTanhFunction},   {"sqrt", GetSquareRootFunction},
-    {"cos", GetCosFunction},     {"sin", GetSinFunction},     {"tan", GetTanFunction},
-    {"floor", GetFloorFunction}, {"ceil", GetCeilFunction},   {"round", GetRoundFunction},
+    {"exp", GetExpFunction},   {"log", GetLogFunction},         {"cosh", GetCoshFunction}, {"sinh", GetSinhFunction},
+    {"tanh", GetTanhFunction}, {"sqrt", GetSquareRootFunction}, {"cos", GetCosFunction},   {"sin", GetSinFunction},
+    {"tan", GetTanFunction},   {"floor", GetFloorFunction},     {"ceil", GetCeilFunction}, {"round", GetRoundFunction},
     {"abs", GetAbsFunction},
 };
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Orvik/Core/CharString.h"
-#include "Orvik/Math/Function.h"
 #include "Orvik/Math/Formula/FormulaSyntax.h"
+#include "Orvik/Math/Function.h"
 
 namespace Orvik::Math {
 
@@ -69,7 +69,8 @@ protected:
     T* BuildOnlyChild(const Formula::CSyntaxNode& node);
     // compose(function, operand) of the node's built only child, which takes both over; null, with
     // `function` deleted, when the child does not build.
-    template <class Compose> T* ComposeOnlyChild(const Formula::CSyntaxNode& node, const IFunction* function, Compose compose);
+    template <class Compose>
+    T* ComposeOnlyChild(const Formula::CSyntaxNode& node, const IFunction* function, Compose compose);
 
 private:
     int m_builtNodeCount = 0;

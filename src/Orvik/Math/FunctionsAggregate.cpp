@@ -1,9 +1,9 @@
 // Function aggregates: member ownership, copies and the stored member list.
 #include "Orvik/Math/FunctionsAggregate.h"
 
-#include "Orvik/Serialization/VectorSerializer.h"
 #include "Orvik/Serialization/RuntimeDeSerializer.h"
 #include "Orvik/Serialization/TypeSerializer.h"
+#include "Orvik/Serialization/VectorSerializer.h"
 
 #include <memory>
 #include <typeinfo>

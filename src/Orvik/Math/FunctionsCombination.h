@@ -22,8 +22,8 @@ public:
 
     // The copy owns clones of the three members, whatever the source's flag.
     TNFunctionsCombination(const TNFunctionsCombination& other)
-        : func1(other.func1->Clone()), func2(other.func2->Clone()),
-          combineFunction(other.combineFunction->Clone()), ownsFunctions(1) {}
+        : func1(other.func1->Clone()), func2(other.func2->Clone()), combineFunction(other.combineFunction->Clone()),
+          ownsFunctions(1) {}
 
     TNFunctionsCombination& operator=(const TNFunctionsCombination&) = delete;
 

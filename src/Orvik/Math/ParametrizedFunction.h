@@ -59,7 +59,9 @@ public:
 
     // The placeholder lists, entering the name with an empty list when it is new.
     std::vector<ValuePlaceholder*>& GetParameterPlaceholders(const char* name) { return Entry(m_values, name); }
-    std::vector<CFunctionProxy*>& GetFunctionParameterPlaceholders(const char* name) { return Entry(m_functions, name); }
+    std::vector<CFunctionProxy*>& GetFunctionParameterPlaceholders(const char* name) {
+        return Entry(m_functions, name);
+    }
     std::vector<CBinaryFunctionProxy*>& GetBinaryFunctionParameterPlaceholders(const char* name) {
         return Entry(m_binaryFunctions, name);
     }
@@ -140,7 +142,8 @@ private:
 
     template <class Placeholder>
     static Containers::IConstValueIterator<const char*>* CreateNamesIterator(const TPlaceholderMap<Placeholder>& map) {
-        return new Containers::TStdConstValueIterator<const char*, TPlaceholderMap<Placeholder>, Containers::CFirstAdapt>(map);
+        return new Containers::TStdConstValueIterator<const char*, TPlaceholderMap<Placeholder>,
+                                                      Containers::CFirstAdapt>(map);
     }
 
     TPlaceholderMap<ValuePlaceholder> m_values;

@@ -17,12 +17,12 @@ struct SResponseCurvePair {
 
 // Indexed by code. 3 and 9 have no curve of their own and are linear.
 constexpr SResponseCurvePair kResponseCurvePairs[] = {
-    {GetNormLog3Function, GetNormExp3Function},   {GetNormLog2Function, GetNormExp2Function},
-    {GetNormLog1Function, GetNormExp1Function},   {GetIdentityFunction, GetIdentityFunction},
-    {GetSquareRootFunction, GetSquareFunction},   {GetNormLogFunction, GetNormExpFunction},
-    {GetIdentityFunction, GetIdentityFunction},   {GetNormExpFunction, GetNormLogFunction},
-    {GetSquareFunction, GetSquareRootFunction},   {GetIdentityFunction, GetIdentityFunction},
-    {GetNormExp1Function, GetNormLog1Function},   {GetNormExp2Function, GetNormLog2Function},
+    {GetNormLog3Function, GetNormExp3Function}, {GetNormLog2Function, GetNormExp2Function},
+    {GetNormLog1Function, GetNormExp1Function}, {GetIdentityFunction, GetIdentityFunction},
+    {GetSquareRootFunction, GetSquareFunction}, {GetNormLogFunction, GetNormExpFunction},
+    {GetIdentityFunction, GetIdentityFunction}, {GetNormExpFunction, GetNormLogFunction},
+    {GetSquareFunction, GetSquareRootFunction}, {GetIdentityFunction, GetIdentityFunction},
+    {GetNormExp1Function, GetNormLog1Function}, {GetNormExp2Function, GetNormLog2Function},
     {GetNormExp3Function, GetNormLog3Function},
 };
 constexpr int kResponseCurveCount = static_cast<int>(std::size(kResponseCurvePairs));
@@ -33,8 +33,8 @@ struct SResponseCurveName {
 };
 
 constexpr SResponseCurveName kResponseCurveNames[] = {
-    {"log3", 0}, {"log2", 1}, {"log1", 2}, {"square_root", 4}, {"log", 5},
-    {"exp", 7},  {"square", 8}, {"exp1", 10}, {"exp2", 11},  {"exp3", 12},
+    {"log3", 0}, {"log2", 1},   {"log1", 2},  {"square_root", 4}, {"log", 5},
+    {"exp", 7},  {"square", 8}, {"exp1", 10}, {"exp2", 11},       {"exp3", 12},
 };
 
 } // namespace

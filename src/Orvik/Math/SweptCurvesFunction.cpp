@@ -2,10 +2,10 @@
 #include "Orvik/Math/SweptCurvesFunction.h"
 
 #include "Orvik/Math/ConstantFunction.h"
-#include "Orvik/Serialization/VectorSerializer.h"
 #include "Orvik/Serialization/RuntimeDeSerializer.h"
 #include "Orvik/Serialization/StdContainerSerializer.h"
 #include "Orvik/Serialization/TypeSerializer.h"
+#include "Orvik/Serialization/VectorSerializer.h"
 
 #include <algorithm>
 #include <utility>
@@ -94,8 +94,9 @@ bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) co
     for (int i = 0; i < curves.size; ++i)
         slots.emplace_back(curves.data[i]);
     bool ok = stream.WriteInt("version", 1);
-    ok = stream.WriteObject("values", Serialization::TStdContainerSerializer<std::vector<Serialization::CTypeSerializer>>(
-                                          slots, "value")) &&
+    ok = stream.WriteObject(
+             "values",
+             Serialization::TStdContainerSerializer<std::vector<Serialization::CTypeSerializer>>(slots, "value")) &&
          ok;
     ok = timeline.Write(stream) && ok;
     return stream.WriteObject("defaultValue", Serialization::CTypeSerializer(defaultValue)) && ok;

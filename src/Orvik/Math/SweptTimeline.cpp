@@ -71,8 +71,7 @@ CSweptTimeline::SLocation CSweptTimeline::Locate(float x) const {
     const float target = x + t[cur & mask];
     // The rate-based first guess, clamped into the valid snapshots (a NaN guess starts at the
     // oldest one).
-    const std::int64_t guess =
-        static_cast<std::int64_t>(cur) + Core::TruncateToInt(x * pointsPerSecond + 0.5f);
+    const std::int64_t guess = static_cast<std::int64_t>(cur) + Core::TruncateToInt(x * pointsPerSecond + 0.5f);
     int i = static_cast<int>(std::clamp<std::int64_t>(guess, before + 1, cur));
     while (i < cur - 1 && target > t[i & mask])
         ++i;

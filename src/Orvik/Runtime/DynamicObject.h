@@ -2,10 +2,10 @@
 // held through an IVoid holder. The skin engine wraps the objects it exposes in them.
 #pragma once
 
+#include "Orvik/Containers/CharStringHashMap.h"
 #include "Orvik/Core/Ownership.h"
 #include "Orvik/Core/RefreshTime.h"
 #include "Orvik/Runtime/RTTypeInfo.h"
-#include "Orvik/Containers/CharStringHashMap.h"
 
 namespace Orvik::Runtime {
 

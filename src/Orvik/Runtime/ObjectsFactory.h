@@ -2,8 +2,8 @@
 // an interface GUID through the factory registered under the key "classGUID-interfaceGUID".
 #pragma once
 
-#include "Orvik/Runtime/ObjectFactory.h"
 #include "Orvik/Containers/CharStringHashMap.h"
+#include "Orvik/Runtime/ObjectFactory.h"
 
 namespace Orvik::Runtime {
 

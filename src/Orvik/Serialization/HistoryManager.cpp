@@ -10,7 +10,9 @@ CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable* target, in
 
 CIncrementalHistoryManager::~CIncrementalHistoryManager() { ClearHistory(); }
 
-bool CIncrementalHistoryManager::CanUndo() const { return m_current != m_states.end() && m_current != m_states.begin(); }
+bool CIncrementalHistoryManager::CanUndo() const {
+    return m_current != m_states.end() && m_current != m_states.begin();
+}
 
 bool CIncrementalHistoryManager::CanRedo() const {
     return m_current != m_states.end() && std::next(m_current) != m_states.end();

@@ -12,7 +12,8 @@ const CIncrementalMemDataObject* CIncrementalDataBuffer::GetObject() const { ret
 
 // ---- Writes ------------------------------------------------------------------------------------
 
-bool CIncrementalDataBuffer::WriteObject(const ISerialize& object, const CIncrementalDataBuffer* base, bool& unchanged) {
+bool CIncrementalDataBuffer::WriteObject(const ISerialize& object, const CIncrementalDataBuffer* base,
+                                         bool& unchanged) {
     m_value.Release();
     CIncrementalMemDataObject& nested =
         m_value.SetObject(std::make_unique<CIncrementalMemDataObject>(base != nullptr ? base->GetObject() : nullptr));

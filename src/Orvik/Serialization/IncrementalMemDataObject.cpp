@@ -78,7 +78,8 @@ bool CIncrementalMemDataObject::WriteValue(const char* name, IsEqual isEqual, Wr
     if (name == nullptr)
         return false;
     const auto entry = EmptyEntry(name);
-    if (CSharedDataRecord* baseRecord = FindBaseRecord(name); baseRecord != nullptr && isEqual(*baseRecord->GetData())) {
+    if (CSharedDataRecord* baseRecord = FindBaseRecord(name);
+        baseRecord != nullptr && isEqual(*baseRecord->GetData())) {
         entry->second = baseRecord->Share();
         return true;
     }
@@ -100,7 +101,8 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
     CSharedDataRecord* baseRecord = FindBaseRecord(name);
     auto buffer = std::make_unique<CIncrementalDataBuffer>();
     bool nestedUnchanged = false;
-    const bool written = buffer->WriteObject(object, baseRecord != nullptr ? baseRecord->GetData() : nullptr, nestedUnchanged);
+    const bool written =
+        buffer->WriteObject(object, baseRecord != nullptr ? baseRecord->GetData() : nullptr, nestedUnchanged);
     m_unchanged = m_unchanged && nestedUnchanged;
     if (!written) {
         m_values.erase(entry);

@@ -68,7 +68,8 @@ private:
     public:
         template <class Key> std::size_t operator()(const Key& key) const { return CCharStringHash::operator()(key); }
     };
-    using CEntries = std::unordered_map<Core::CCharString, CSharedDataReference, CCachedHash, Containers::CCharStringKeyEquals>;
+    using CEntries =
+        std::unordered_map<Core::CCharString, CSharedDataReference, CCachedHash, Containers::CCharStringKeyEquals>;
 
     // The entry `name`, its record released, or a new empty entry: the first step of every write.
     CEntries::iterator EmptyEntry(const char* name);

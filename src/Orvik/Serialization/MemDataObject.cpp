@@ -6,7 +6,9 @@
 
 namespace Orvik::Serialization {
 
-bool CMemDataObject::HasValue(const char* name) const { return name != nullptr && m_values.find(name) != m_values.end(); }
+bool CMemDataObject::HasValue(const char* name) const {
+    return name != nullptr && m_values.find(name) != m_values.end();
+}
 
 bool CMemDataObject::RemoveValue(const char* name) {
     if (name == nullptr)

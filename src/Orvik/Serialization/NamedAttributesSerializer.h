@@ -10,7 +10,8 @@ namespace Orvik::Serialization {
 // Borrows the set it writes.
 class CNamedAttributesSerializer : public virtual ISerialize {
 public:
-    explicit CNamedAttributesSerializer(const Containers::IConstNamedAttributes* attributes) : m_attributes(attributes) {}
+    explicit CNamedAttributesSerializer(const Containers::IConstNamedAttributes* attributes)
+        : m_attributes(attributes) {}
 
     // Writes nothing when the set cannot give its two iterators; always true.
     bool Serialize(IWriteDataStream& stream) const override;

@@ -14,15 +14,21 @@ namespace Orvik::Serialization {
 // The typed stream operations behind one overload set, so the pairs can be written once.
 inline bool WriteValue(IWriteDataStream& stream, const char* name, bool value) { return stream.WriteBool(name, value); }
 inline bool WriteValue(IWriteDataStream& stream, const char* name, int value) { return stream.WriteInt(name, value); }
-inline bool WriteValue(IWriteDataStream& stream, const char* name, float value) { return stream.WriteFloat(name, value); }
+inline bool WriteValue(IWriteDataStream& stream, const char* name, float value) {
+    return stream.WriteFloat(name, value);
+}
 inline bool WriteValue(IWriteDataStream& stream, const char* name, double value) {
     return stream.WriteDouble(name, value);
 }
 inline bool WriteValue(IWriteDataStream& stream, const char* name, const Core::CCharString& value) {
     return stream.WriteString(name, value.GetText());
 }
-inline bool ReadValue(const IReadDataStream& stream, const char* name, bool& value) { return stream.ReadBool(name, value); }
-inline bool ReadValue(const IReadDataStream& stream, const char* name, int& value) { return stream.ReadInt(name, value); }
+inline bool ReadValue(const IReadDataStream& stream, const char* name, bool& value) {
+    return stream.ReadBool(name, value);
+}
+inline bool ReadValue(const IReadDataStream& stream, const char* name, int& value) {
+    return stream.ReadInt(name, value);
+}
 inline bool ReadValue(const IReadDataStream& stream, const char* name, float& value) {
     return stream.ReadFloat(name, value);
 }
@@ -42,12 +48,8 @@ inline bool ReadValue(const IReadDataStream& stream, const char* name, Core::CCh
 }
 
 // The storage type of a pair's value: a number as itself, a text (T = char*) as a framework string.
-template <class T> struct TNamedValueStorage {
-    using Type = T;
-};
-template <> struct TNamedValueStorage<char*> {
-    using Type = Core::CCharString;
-};
+template <class T> struct TNamedValueStorage { using Type = T; };
+template <> struct TNamedValueStorage<char*> { using Type = Core::CCharString; };
 
 // A name and a number (bool, int, float, double) or, for T = char*, a text. A new pair has an
 // empty name and a zero number or empty text.

@@ -13,7 +13,8 @@ template <class Item> const ISerialize& AsSerialize(Item* const& item) { return 
 
 template <class Container> class TStdContainerSerializer : public virtual ISerialize {
 public:
-    TStdContainerSerializer(const Container& container, const char* prefix) : m_container(container), m_prefix(prefix) {}
+    TStdContainerSerializer(const Container& container, const char* prefix)
+        : m_container(container), m_prefix(prefix) {}
 
     // Every write is attempted; the result is true when all were.
     bool Serialize(IWriteDataStream& stream) const override {

@@ -123,9 +123,8 @@ bool CTaggedBytes::ReadData(void*& data, int& size) const {
 bool CTaggedBytes::ReadString(char*& text) const {
     if (m_type != kString)
         return false;
-    text = m_bytes != nullptr
-               ? reinterpret_cast<char*>(CopyBytes(m_bytes.get(), static_cast<std::size_t>(m_size)))
-               : nullptr;
+    text = m_bytes != nullptr ? reinterpret_cast<char*>(CopyBytes(m_bytes.get(), static_cast<std::size_t>(m_size)))
+                              : nullptr;
     return true;
 }
 
@@ -159,7 +158,8 @@ bool CTaggedBytes::IsEqualString(const char* text) const {
         return false;
     if (text == nullptr && m_bytes == nullptr)
         return true;
-    return text != nullptr && m_bytes != nullptr && std::strcmp(text, reinterpret_cast<const char*>(m_bytes.get())) == 0;
+    return text != nullptr && m_bytes != nullptr &&
+           std::strcmp(text, reinterpret_cast<const char*>(m_bytes.get())) == 0;
 }
 
 bool CTaggedBytes::IsEqualDouble(const double& value) const { return IsEqualNumber(kDouble, value); }

@@ -5,9 +5,9 @@
 #include "Orvik/CoreUtilities/Base64.h"
 
 #include <cfloat>
-#include <cstdarg>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 
 namespace Orvik::Serialization {

@@ -50,7 +50,8 @@ public:
     bool Serialize(IWriteDataStream& stream) const override {
         bool result = stream.WriteInt(MakeCountName(m_prefix).GetText(), m_vector.size);
         for (int index = 0; index < m_vector.size; ++index)
-            result = VectorItems::Write(stream, MakeIndexedName(m_prefix, index).GetText(), m_vector.data[index]) && result;
+            result =
+                VectorItems::Write(stream, MakeIndexedName(m_prefix, index).GetText(), m_vector.data[index]) && result;
         return result;
     }
 
@@ -69,8 +70,9 @@ public:
     bool DeSerialize(const IReadDataStream& stream) override {
         bool result = true;
         for (int index = 0; index < m_vector.size; ++index)
-            result = VectorItems::Read(stream, MakeIndexedName(m_prefix, index).GetText(), m_vector.data[index]).result &&
-                     result;
+            result =
+                VectorItems::Read(stream, MakeIndexedName(m_prefix, index).GetText(), m_vector.data[index]).result &&
+                result;
         return result;
     }
 

@@ -15,9 +15,7 @@ bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 // The library starts an element at '<' followed by a letter, '_' or any byte from 127 on (which
 // it takes for a letter of a multi-byte encoding); its names go on with digits, '-', '.' and ':'.
 bool StartsName(unsigned char c) { return IsAsciiLetter(c) || c == '_' || c >= 127; }
-bool ContinuesName(unsigned char c) {
-    return StartsName(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == ':';
-}
+bool ContinuesName(unsigned char c) { return StartsName(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == ':'; }
 
 // True when every lead byte is followed by its continuation bytes.
 bool HasWholeMultiByteSequences(std::string_view text) {
@@ -37,7 +35,8 @@ bool HasWholeMultiByteSequences(std::string_view text) {
 
 class CNestingScanner {
 public:
-    CNestingScanner(std::string_view text, int maximumAttributes) : m_text(text), m_maximumAttributes(maximumAttributes) {}
+    CNestingScanner(std::string_view text, int maximumAttributes)
+        : m_text(text), m_maximumAttributes(maximumAttributes) {}
 
     // False when the nesting or an element's attributes pass their limits or a declaration cannot
     // be read safely.
@@ -148,7 +147,8 @@ private:
                 if (!SkipDeclarationValue())
                     return IsAscii(start, m_at);
             } else {
-                while (m_at < m_text.size() && m_text[m_at] != '>' && !IsSpace(static_cast<unsigned char>(m_text[m_at])))
+                while (m_at < m_text.size() && m_text[m_at] != '>' &&
+                       !IsSpace(static_cast<unsigned char>(m_text[m_at])))
                     ++m_at;
             }
         }
@@ -206,7 +206,8 @@ bool IsXmlTextSafeToParse(const char* text, std::size_t size, int maximumNesting
     if (text == nullptr)
         return size == 0;
     const void* nul = std::memchr(text, '\0', size);
-    const std::string_view content(text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size);
+    const std::string_view content(text, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
+                                                        : size);
     return HasWholeMultiByteSequences(content) && CNestingScanner(content, maximumAttributes).IsWithin(maximumNesting);
 }
 

@@ -14,7 +14,8 @@ namespace OrvikExt::DXPlugin {
 
 class CMediaParams;
 
-class CDXParamAdapter : public virtual Orvik::DataModel::TICaptureObject<float, Orvik::DataModel::Objects::IConstParamInfo> {
+class CDXParamAdapter
+    : public virtual Orvik::DataModel::TICaptureObject<float, Orvik::DataModel::Objects::IConstParamInfo> {
 public:
     using CInfoVector = Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>;
 

@@ -58,9 +58,9 @@ CDXPlugProcessor::CDXPlugProcessor(HRESULT* /*result*/, IFilter* core, double re
                                    const Orvik::DataModel::Objects::IConstProductInfo* productInfo)
     : m_internals(core, refreshRate, gui, productInfo), m_core(core),
       m_currentValues(core->GetInputParamsInfo().GetCount()),
-      m_variations(m_currentValues.GetCount()),
-      m_entries{CParamsValues(m_currentValues.GetCount()), CParamsValues(m_currentValues.GetCount()),
-                CParamsValues(m_currentValues.GetCount())} {
+      m_variations(m_currentValues.GetCount()), m_entries{CParamsValues(m_currentValues.GetCount()),
+                                                          CParamsValues(m_currentValues.GetCount()),
+                                                          CParamsValues(m_currentValues.GetCount())} {
     m_variations.SetCount(0);
     m_envelopePoints.reserve(kReservedEnvelopePoints);
     m_ready = true;
@@ -76,9 +76,7 @@ int CDXPlugProcessor::GetChannelCount() const {
     return outputs != 0 ? outputs : info.GetInputsInfo().GetCount();
 }
 
-bool CDXPlugProcessor::HasAudioOutputs() const {
-    return m_core->GetProcessInfo().GetOutputsInfo().GetCount() > 0;
-}
+bool CDXPlugProcessor::HasAudioOutputs() const { return m_core->GetProcessInfo().GetOutputsInfo().GetCount() > 0; }
 
 bool CDXPlugProcessor::IsInPlace() const { return m_ready && SameFormat(m_inputFormat, m_outputFormat); }
 
@@ -136,8 +134,8 @@ void CDXPlugProcessor::FreeConversionBuffers() {
     m_outputCapacity = 0;
 }
 
-void CDXPlugProcessor::ConvertToFloat(const BYTE* input, int bits, int inputCount, int outputCount,
-                                      float*& inputValues, float*& outputValues) {
+void CDXPlugProcessor::ConvertToFloat(const BYTE* input, int bits, int inputCount, int outputCount, float*& inputValues,
+                                      float*& outputValues) {
     if (input == nullptr)
         inputCount = 0;
     if (IsInPlace()) {

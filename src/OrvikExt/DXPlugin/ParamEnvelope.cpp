@@ -85,10 +85,9 @@ int CParamEnvelope::FindSegmentLocked(REFERENCE_TIME t) const {
     if (t >= m_segments.back().rtEnd)
         return static_cast<int>(m_segments.size()) - 1;
     // The last segment whose start is at or before t.
-    const auto after = std::upper_bound(m_segments.begin(), m_segments.end(), t,
-                                        [](REFERENCE_TIME time, const MP_ENVELOPE_SEGMENT& segment) {
-                                            return time < segment.rtStart;
-                                        });
+    const auto after = std::upper_bound(
+        m_segments.begin(), m_segments.end(), t,
+        [](REFERENCE_TIME time, const MP_ENVELOPE_SEGMENT& segment) { return time < segment.rtStart; });
     return static_cast<int>(after - m_segments.begin()) - 1;
 }
 
@@ -158,8 +157,8 @@ bool CParamEnvelope::UpdateValueAt(REFERENCE_TIME t, int sampleRate) {
                     break;
                 }
                 default:
-                    m_envelopeValue = static_cast<float>(
-                        segment.valStart + delta * (1.0 + std::sin((h - 0.5) * std::numbers::pi)) / 2.0);
+                    m_envelopeValue = static_cast<float>(segment.valStart +
+                                                         delta * (1.0 + std::sin((h - 0.5) * std::numbers::pi)) / 2.0);
                     m_incrementsValid = false;
                     break;
                 }
@@ -232,8 +231,8 @@ void CParamEnvelope::AppendEdges(std::int64_t from, std::int64_t to, int sampleR
 
 CParamEnvelope::CState CParamEnvelope::GetState() {
     CAutoLock lock(this);
-    return {m_envelopeValue, m_increment, m_secondIncrement, m_incrementsValid, m_set, m_captured, m_setValue,
-            m_lastTime};
+    return {m_envelopeValue, m_increment, m_secondIncrement, m_incrementsValid,
+            m_set,           m_captured,  m_setValue,        m_lastTime};
 }
 
 int CParamEnvelope::GetSegmentCount() {

@@ -29,7 +29,8 @@ void ConvertFromFloat(const float* values, BYTE* samples, int bits, int count) {
     using Orvik::DataModel::Objects::ClampToRange;
     if (bits == 16) {
         for (int i = 0; i < count; ++i) {
-            const auto sample = static_cast<std::int16_t>(TruncateToInt(ClampToRange(values[i], -1.0f, 1.0f) * 32767.0f));
+            const auto sample =
+                static_cast<std::int16_t>(TruncateToInt(ClampToRange(values[i], -1.0f, 1.0f) * 32767.0f));
             std::memcpy(samples + 2 * i, &sample, sizeof sample);
         }
     } else if (bits == 8) {

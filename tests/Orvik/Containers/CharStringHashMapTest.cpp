@@ -14,7 +14,7 @@ TEST(CharStringHashMap, InsertsOnlyAbsentKeysAndReportsWhetherItDid) {
     EXPECT_TRUE(map.emplace("gain", 1).second);
     const auto again = map.emplace("gain", 2);
     EXPECT_FALSE(again.second);
-    EXPECT_EQ(again.first->second, 1); // an existing key keeps its entry
+    EXPECT_EQ(again.first->second, 1);          // an existing key keeps its entry
     EXPECT_TRUE(map.emplace("Gain", 3).second); // keys are case-sensitive
     EXPECT_EQ(map.size(), 2u);
 }

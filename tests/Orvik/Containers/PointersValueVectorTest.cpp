@@ -44,7 +44,7 @@ TEST(PointersValueVector, SetValueStoresACloneThatLaterChangesDoNotReach) {
         curves.SetValue(0, slope);
         slope.SetSlope(5.0f);
         EXPECT_NE(curves.GetPointer(0), &slope);
-    } // the passed object is gone, the copy stays
+    }                                                               // the passed object is gone, the copy stays
     const std::unique_ptr<const IShape> copy(curves.GetPointer(0)); // the vector never deletes it
     EXPECT_EQ(curves.GetValue(0).GetValue(3.0f), 6.0f);
 }

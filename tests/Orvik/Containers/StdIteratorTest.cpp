@@ -101,7 +101,7 @@ TEST(StdIterator, ValueIteratorsYieldKeysValuesAndStringTexts) {
     ASSERT_EQ(keyTexts.size(), 2u);
     EXPECT_STREQ(keyTexts[1], "b");
     EXPECT_STREQ(valueTexts[0], "1");
-    EXPECT_STREQ(valueTexts[1], ""); // an empty value is the empty text, not null
+    EXPECT_STREQ(valueTexts[1], "");       // an empty value is the empty text, not null
     EXPECT_EQ(keys.GetCurrent(), nullptr); // past the end
 
     const std::vector<float> numbers{0.5f, 2.0f};

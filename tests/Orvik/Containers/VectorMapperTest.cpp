@@ -8,8 +8,8 @@
 using namespace Orvik::Containers;
 using OrvikTest::CLabel;
 using OrvikTest::CLabels;
-using OrvikTest::MakeLabels;
 using OrvikTest::ILabel;
+using OrvikTest::MakeLabels;
 
 namespace {
 

@@ -11,9 +11,9 @@
 using namespace Orvik::Containers;
 using OrvikTest::CLabel;
 using OrvikTest::CLabels;
-using OrvikTest::MakeLabels;
 using OrvikTest::IConstLabel;
 using OrvikTest::ILabel;
+using OrvikTest::MakeLabels;
 
 namespace {
 

@@ -37,16 +37,26 @@ std::string Take(char* buffer) { return std::unique_ptr<char[]>(buffer).get(); }
 
 const char* NameOf(EOperation operation) {
     switch (operation) {
-    case EOperation::kIsAbsolute: return "IsAbsolutePath";
-    case EOperation::kAppendElement: return "AppendPathElement";
-    case EOperation::kFolder: return "GetFolder";
-    case EOperation::kFileName: return "GetFileName";
-    case EOperation::kExtension: return "GetExtension";
-    case EOperation::kFileTitle: return "GetFileTitle";
-    case EOperation::kInsertBeforeExtension: return "InsertBeforeExtension";
-    case EOperation::kNormalize: return "NormalizePath";
-    case EOperation::kMakeRelative: return "MakeRelativePath";
-    case EOperation::kMakeAbsolute: return "MakeAbsolutePath";
+    case EOperation::kIsAbsolute:
+        return "IsAbsolutePath";
+    case EOperation::kAppendElement:
+        return "AppendPathElement";
+    case EOperation::kFolder:
+        return "GetFolder";
+    case EOperation::kFileName:
+        return "GetFileName";
+    case EOperation::kExtension:
+        return "GetExtension";
+    case EOperation::kFileTitle:
+        return "GetFileTitle";
+    case EOperation::kInsertBeforeExtension:
+        return "InsertBeforeExtension";
+    case EOperation::kNormalize:
+        return "NormalizePath";
+    case EOperation::kMakeRelative:
+        return "MakeRelativePath";
+    case EOperation::kMakeAbsolute:
+        return "MakeAbsolutePath";
     }
     return "?";
 }
@@ -131,10 +141,18 @@ TEST(CharStringPaths, FollowTheLinuxPathRule) {
             path.AppendPathElement(c.argument);
             text = path.GetText();
             break;
-        case E::kFolder: text = Take(path.GetFolder()); break;
-        case E::kFileName: text = Take(path.GetFileName()); break;
-        case E::kExtension: text = Take(path.GetExtension()); break;
-        case E::kFileTitle: text = Take(path.GetFileTitle()); break;
+        case E::kFolder:
+            text = Take(path.GetFolder());
+            break;
+        case E::kFileName:
+            text = Take(path.GetFileName());
+            break;
+        case E::kExtension:
+            text = Take(path.GetExtension());
+            break;
+        case E::kFileTitle:
+            text = Take(path.GetFileTitle());
+            break;
         case E::kInsertBeforeExtension:
             path.InsertBeforeExtension(c.argument);
             text = path.GetText();

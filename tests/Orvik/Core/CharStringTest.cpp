@@ -242,7 +242,7 @@ TEST(CharString, ToDouble) {
         bool parsed;
     };
     const Case cases[] = {
-        {"12.5kHz", 12.5, true}, {"kHz", 0.0, false}, {"  -3e2", -300.0, true},
+        {"12.5kHz", 12.5, true}, {"kHz", 0.0, false},  {"  -3e2", -300.0, true},
         {"", 0.0, false},        {"0.25", 0.25, true}, {"1,5", 1.0, true},
     };
     for (const Case& c : cases) {

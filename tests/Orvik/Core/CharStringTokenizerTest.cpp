@@ -25,9 +25,9 @@ TEST(CharStringTokenizer, SplitsAtEverySeparator) {
         std::vector<std::string> tokens;
     };
     const Case cases[] = {
-        {"a;b", {"a", "b"}},       {"a;;b", {"a", "", "b"}},   {";a", {"", "a"}},
-        {"a;", {"a", ""}},         {";", {"", ""}},            {"", {}},
-        {"abc", {"abc"}},          {";;", {"", "", ""}},       {"id1;id2;id3", {"id1", "id2", "id3"}},
+        {"a;b", {"a", "b"}}, {"a;;b", {"a", "", "b"}}, {";a", {"", "a"}},
+        {"a;", {"a", ""}},   {";", {"", ""}},          {"", {}},
+        {"abc", {"abc"}},    {";;", {"", "", ""}},     {"id1;id2;id3", {"id1", "id2", "id3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

@@ -32,7 +32,7 @@ TYPED_TEST(LookupTableAllKinds, ClampsToTheEndSamplesAndNaNToTheFirst) {
     const struct {
         float x;
         float expected;
-    } cases[] = {{10.0f, 2.0f}, {13.0f, 7.0f},  {9.0f, 2.0f},  {-kInf, 2.0f},
+    } cases[] = {{10.0f, 2.0f}, {13.0f, 7.0f}, {9.0f, 2.0f}, {-kInf, 2.0f},
                  {14.0f, 7.0f}, {kInf, 7.0f},  {kNaN, 2.0f}, {11.0f, -1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
@@ -144,7 +144,8 @@ TEST(LookupTableLinear, InterpolatesBetweenNeighbours) {
 }
 
 TEST(LookupTableLinear, SamplingConstructorEvaluatesTheFunctionAtEachAbscissa) {
-    const CLinearTable squares(5, [](float x) { return x * x; }, 0.0f, 4.0f);
+    const CLinearTable squares(
+        5, [](float x) { return x * x; }, 0.0f, 4.0f);
     EXPECT_EQ(squares.GetCount(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(squares.GetSample(i), static_cast<float>(i * i));
@@ -158,7 +159,8 @@ TEST(LookupTableLinear, SamplingConstructorEvaluatesTheFunctionAtEachAbscissa) {
     EXPECT_EQ(zeros.GetValue(0.3f), 0.0f);
 
     // One sample is the function at min, never at a NaN abscissa.
-    const CLinearTable single(1, [](float x) { return std::isnan(x) ? -1.0f : x + 1.0f; }, 2.0f, 3.0f);
+    const CLinearTable single(
+        1, [](float x) { return std::isnan(x) ? -1.0f : x + 1.0f; }, 2.0f, 3.0f);
     EXPECT_EQ(single.GetValue(2.5f), 3.0f);
 }
 
@@ -210,7 +212,8 @@ TEST(LookupTableSpline, FollowsTheFixedOperationOrderBitForBit) {
     const struct {
         float x;
         std::uint32_t bits;
-    } cases[] = {{0.3f, 0x3f90e560u}, {1.3f, 0x40283126u}, {1.7f, 0x4069ba5fu}, {2.6f, 0x4073404fu}, {3.9f, 0x3eaa9930u}};
+    } cases[] = {
+        {0.3f, 0x3f90e560u}, {1.3f, 0x40283126u}, {1.7f, 0x4069ba5fu}, {2.6f, 0x4073404fu}, {3.9f, 0x3eaa9930u}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(table.GetValue(c.x)), c.bits);

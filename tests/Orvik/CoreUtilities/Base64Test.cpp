@@ -26,9 +26,8 @@ TEST(Base64, EncodesTheStandardVectors) {
         const char* text;
     };
     const Case cases[] = {
-        {"", ""},         {"M", "TQ=="},        {"Ma", "TWE="},         {"Man", "TWFu"},
-        {"f", "Zg=="},    {"fo", "Zm8="},       {"foo", "Zm9v"},        {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},       {"M", "TQ=="},   {"Ma", "TWE="},       {"Man", "TWFu"},       {"f", "Zg=="},
+        {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -50,8 +49,8 @@ TEST(Base64, DecodedSizeFollowsThePadding) {
         int size;
     };
     const Case cases[] = {
-        {"TWFu", 4, 3},     {"TWE=", 4, 2},   {"TQ==", 4, 1}, {"TWFuTWE=", 8, 5}, {"", 0, 0},
-        {"TWE", 3, 0},      {nullptr, 4, 0},  {"TWFu", 0, 0}, {"TWFuTQ==", 8, 4},
+        {"TWFu", 4, 3}, {"TWE=", 4, 2},  {"TQ==", 4, 1}, {"TWFuTWE=", 8, 5}, {"", 0, 0},
+        {"TWE", 3, 0},  {nullptr, 4, 0}, {"TWFu", 0, 0}, {"TWFuTQ==", 8, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
@@ -110,9 +109,9 @@ TEST(Base64, ValidityCheckAcceptsOnlyCanonicalTexts) {
         bool valid;
     };
     const Case cases[] = {
-        {"", true},          {"AQ==", true},      {"AQI=", true},    {"AQID", true},   {"+/+/", true},
-        {"AQ=", false},      {"AQID=", false},    {"A===", false},   {"AQ==AQID", false},
-        {"AQ*D", false},     {"AQ D", false},     {"=AQI", false},   {nullptr, false},
+        {"", true},      {"AQ==", true},   {"AQI=", true},   {"AQID", true},      {"+/+/", true},
+        {"AQ=", false},  {"AQID=", false}, {"A===", false},  {"AQ==AQID", false}, {"AQ*D", false},
+        {"AQ D", false}, {"=AQI", false},  {nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");

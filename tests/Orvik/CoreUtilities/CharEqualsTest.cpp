@@ -14,8 +14,8 @@ TEST(CharEquals, ComparesWholeTextsByteForByteWithCase) {
         bool equal;
     };
     const Case cases[] = {
-        {"", "", true}, {"abc", "abc", true}, {"abc", "ABC", false}, {"abc", "abcd", false}, {"ab", "abc", false},
-        {"\xE9", "\xE9", true},
+        {"", "", true},         {"abc", "abc", true}, {"abc", "ABC", false},
+        {"abc", "abcd", false}, {"ab", "abc", false}, {"\xE9", "\xE9", true},
     };
     const CCharEquals equals;
     for (const Case& c : cases) {

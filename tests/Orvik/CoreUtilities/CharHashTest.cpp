@@ -11,8 +11,11 @@ TEST(CharHash, IsFiveTimesTheHashPlusEachSignedByte) {
         std::uint32_t hash;
     };
     const Case cases[] = {
-        {nullptr, 0u}, {"", 0u}, {"a", 97u}, {"ab", 5u * 97u + 98u},
-        {"\xFF", 0xFFFFFFFFu},             // bytes from 128 up count as negative
+        {nullptr, 0u},
+        {"", 0u},
+        {"a", 97u},
+        {"ab", 5u * 97u + 98u},
+        {"\xFF", 0xFFFFFFFFu}, // bytes from 128 up count as negative
         {"a\xE9", 5u * 97u - 23u},
     };
     for (const Case& c : cases) {

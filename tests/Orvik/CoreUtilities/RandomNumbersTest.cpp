@@ -19,8 +19,8 @@ TEST(RandomNumbers, RandomFloatStaysWithinItsBounds) {
     };
     // The first of the awkward ranges is one where min + 1·(max − min) rounds above max in single
     // precision, so the largest draw would step past the bound.
-    const Case cases[] = {{-3.0f, 0.0999993905f}, {-3.0f, -0.900000691f}, {2.0f, 4.0f}, {-1.0f, 1.0f},
-                          {-1e30f, 3.3e38f}, {16777216.0f, 16777219.0f}, {4.0f, 2.0f}, {5.0f, 5.0f}};
+    const Case cases[] = {{-3.0f, 0.0999993905f}, {-3.0f, -0.900000691f},     {2.0f, 4.0f}, {-1.0f, 1.0f},
+                          {-1e30f, 3.3e38f},      {16777216.0f, 16777219.0f}, {4.0f, 2.0f}, {5.0f, 5.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);
         const float low = std::fmin(c.min, c.max);

@@ -48,13 +48,15 @@ TEST(TextUtilities, MatchWildcardFollowsTheTable) {
         bool matches;
     };
     const Case cases[] = {
-        {"abc", "*", true},    {"abc", "a*", true},    {"abc", "*c", true},   {"abc", "a*c", true},
-        {"abc", "abc", true},  {"abc", "ab", false},   {"abc", "b*", false},  {"abc", "", false},
-        {"", "", true},        {"", "*", true},        {"a*b", "a*b", true},  {"aXbYb", "a*b", true},
-        {"abc", "a?c", false}, {"a?c", "a?c", true},   {"ABC", "abc", false}, {"", "a", false},
-        {"ab", "a**b", true},  {"abab", "*ab", true},  {"aaab", "*aab", true}, {"ab", "*b*", true},
-        {"dsp.input0.default", "dsp.*", true}, {"x.max", "*.max", true}, {"x.min", "*.max", false},
-        {"*a", "*", true},     {"a*b", "a*", true},    {"a*", "a", false},
+        {"abc", "*", true},       {"abc", "a*", true},       {"abc", "*c", true},
+        {"abc", "a*c", true},     {"abc", "abc", true},      {"abc", "ab", false},
+        {"abc", "b*", false},     {"abc", "", false},        {"", "", true},
+        {"", "*", true},          {"a*b", "a*b", true},      {"aXbYb", "a*b", true},
+        {"abc", "a?c", false},    {"a?c", "a?c", true},      {"ABC", "abc", false},
+        {"", "a", false},         {"ab", "a**b", true},      {"abab", "*ab", true},
+        {"aaab", "*aab", true},   {"ab", "*b*", true},       {"dsp.input0.default", "dsp.*", true},
+        {"x.max", "*.max", true}, {"x.min", "*.max", false}, {"*a", "*", true},
+        {"a*b", "a*", true},      {"a*", "a", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.text + "' pattern '" + c.pattern + "'");
@@ -110,8 +112,12 @@ TEST(TextUtilities, ParseIntCountsTheConsumedCharactersAndClampsToTheIntRange) {
         int value;
     };
     const Case cases[] = {
-        {" 42px", 3, 42},           {"px", 0, 0},          {"-7", 2, -7}, {"1.9", 1, 1},
-        {"99999999999", 11, INT_MAX}, {"-99999999999", 12, INT_MIN},
+        {" 42px", 3, 42},
+        {"px", 0, 0},
+        {"-7", 2, -7},
+        {"1.9", 1, 1},
+        {"99999999999", 11, INT_MAX},
+        {"-99999999999", 12, INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

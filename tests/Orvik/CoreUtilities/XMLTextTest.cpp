@@ -41,7 +41,7 @@ TEST(XMLText, EncodeEscapesMarkupAndControlBytes) {
         {"line1\r\nline2", "line1&#x0D;&#x0A;line2"},
         {"\x1F", "&#x1F;"},
         {"caf\xC3\xA9 \x7F", "caf\xC3\xA9 \x7F"}, // bytes from 127 up are kept
-        {"&#xA9;", "&#xA9;"},                      // a well-formed hexadecimal reference passes
+        {"&#xA9;", "&#xA9;"},                     // a well-formed hexadecimal reference passes
         {"x&#xa9;&#x41;y", "x&#xa9;&#x41;y"},
     };
     ExpectEach(cases, EncodeXMLText);
@@ -86,9 +86,9 @@ TEST(XMLText, DecodeResolvesEntitiesAndReferences) {
 
 TEST(XMLText, DecodeKeepsMalformedReferencesAsTextAndGoesOn) {
     const CTextCase cases[] = {
-        {"a&#12b", "a&#12b"},   {"a&#12b&lt;", "a&#12b<"}, {"&#x;", "&#x;"},     {"&#;x", "&#;x"},
-        {"&#x4G;", "&#x4G;"},   {"&#x1x2;", "&#x1x2;"},    {"&#0;rest", "&#0;rest"}, {"&#x100;z", "&#x100;z"},
-        {"&#x41", "&#x41"},
+        {"a&#12b", "a&#12b"},     {"a&#12b&lt;", "a&#12b<"}, {"&#x;", "&#x;"},
+        {"&#;x", "&#;x"},         {"&#x4G;", "&#x4G;"},      {"&#x1x2;", "&#x1x2;"},
+        {"&#0;rest", "&#0;rest"}, {"&#x100;z", "&#x100;z"},  {"&#x41", "&#x41"},
     };
     ExpectEach(cases, DecodeXMLText);
 }
@@ -106,8 +106,8 @@ TEST(XMLText, DecodeEntityReportsValueLengthAndNextPosition) {
         int length;
     };
     const Case cases[] = {
-        {"&amp;x", 5, '&', 1}, {"&lt;", 4, '<', 1},   {"&#65;z", 5, 'A', 1}, {"&#x4a;", 6, 'J', 1},
-        {"&nbsp;", 1, '&', 0}, {"&#12b", -1, 0, 0},   {"&#x", -1, 0, 0},
+        {"&amp;x", 5, '&', 1}, {"&lt;", 4, '<', 1}, {"&#65;z", 5, 'A', 1}, {"&#x4a;", 6, 'J', 1},
+        {"&nbsp;", 1, '&', 0}, {"&#12b", -1, 0, 0}, {"&#x", -1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);

@@ -100,7 +100,8 @@ std::vector<SClassCase> ClassCases() {
         Row<LowerThan>("LowerThan", "{A8DC6D2E-36B4-4c13-859A-A79594E40ABA}", GetLowerThanFunction),
         Row<LowerThanEqual>("LowerThanEqual", "{AEE0F237-8EEC-43fc-B440-EFA3DC05AA2E}", GetLowerThanEqualFunction),
         Row<GreaterThan>("GreaterThan", "{7C4EE5B2-03D0-4d5c-A040-35E565535C0A}", GetGreaterThanFunction),
-        Row<GreaterThanEqual>("GreaterThanEqual", "{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}", GetGreaterThanEqualFunction),
+        Row<GreaterThanEqual>("GreaterThanEqual", "{1840E00F-B2A7-46e7-B48B-79ECC2E61AEA}",
+                              GetGreaterThanEqualFunction),
         Row<And>("And", "{CB069C1A-0CF5-46e2-B43F-E0DDDCDC739F}", GetAndFunction),
         Row<Or>("Or", "{31547569-62DE-4f2d-817B-E272ACD7E188}", GetOrFunction),
         Row<X>("X", "{665E9CCB-3130-40d1-A010-CF45501EF826}", GetXFunction),
@@ -123,8 +124,8 @@ TEST(BinaryLibraryFunction, FreeFunctionsGiveTheTableValuesWithTheirNaNAndZeroRu
 }
 
 TEST(BinaryLibraryFunction, ComparisonsAndLogicGiveExactlyOneOrZero) {
-    const BinaryFunctionPointer logical[] = {Equality, NotEqual, LowerThan, LowerThanEqual,
-                                             GreaterThan, GreaterThanEqual, And, Or};
+    const BinaryFunctionPointer logical[] = {Equality,    NotEqual,         LowerThan, LowerThanEqual,
+                                             GreaterThan, GreaterThanEqual, And,       Or};
     const float points[] = {-2.0f, -0.0f, 0.0f, 1e-30f, 3.0f, kNaN, kInf};
     for (BinaryFunctionPointer function : logical)
         for (float x : points)

@@ -44,8 +44,8 @@ TEST(ConstantFunction, StoresItsValueAsOneFloat) {
     Orvik::Serialization::CMemDataObject content;
     ASSERT_TRUE(curve.Serialize(content));
     EXPECT_EQ(content.GetValuesCount(), 1);
-    for (const auto& read : {OrvikTest::RoundTripThroughMemory<IFunction>(&curve),
-                             OrvikTest::RoundTripThroughXml<IFunction>(&curve)}) {
+    for (const auto& read :
+         {OrvikTest::RoundTripThroughMemory<IFunction>(&curve), OrvikTest::RoundTripThroughXml<IFunction>(&curve)}) {
         ASSERT_NE(read, nullptr);
         EXPECT_STREQ(read->GetTypeId(), CConstantFunction::ClassId);
         EXPECT_EQ(read->GetValue(9.0f), 0.1f);

@@ -29,8 +29,8 @@ TEST(Constant, IsStoredAsOneFloatValue) {
     EXPECT_TRUE(content.ReadFloat("value", stored));
     EXPECT_EQ(stored, 2.5f);
 
-    const std::unique_ptr<IConstant> read(static_cast<IConstant*>(
-        Orvik::Runtime::CreateObject(CConstant::ClassId, IConstant::InterfaceId)));
+    const std::unique_ptr<IConstant> read(
+        static_cast<IConstant*>(Orvik::Runtime::CreateObject(CConstant::ClassId, IConstant::InterfaceId)));
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->DeSerialize(content));
     EXPECT_EQ(read->GetValue(), 2.5f);

@@ -23,8 +23,8 @@ inline ::testing::AssertionResult FloatMatches(float actual, float expected, flo
     if (matches)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << actual << (std::signbit(actual) ? " (sign set)" : "")
-                                         << ", expected " << expected
-                                         << (std::signbit(expected) ? " (sign set)" : "") << " within " << tolerance;
+                                         << ", expected " << expected << (std::signbit(expected) ? " (sign set)" : "")
+                                         << " within " << tolerance;
 }
 
 // Relative tolerance for results of the single-precision math library.

@@ -60,7 +60,8 @@ template <class Builder> SOutcome BuildPlain(Builder& builder, const std::string
 
 // A parametrized build as the entry points make it: the placeholders go into a target that owns
 // the function once it is built.
-template <class T> SOutcome BuildParametrized(TParametrizedFunctionFormulaBuilder<T>& builder, const std::string& text) {
+template <class T>
+SOutcome BuildParametrized(TParametrizedFunctionFormulaBuilder<T>& builder, const std::string& text) {
     TParametrizedFunction<T> target;
     builder.SetTarget(&target);
     T* function = builder.Build(text.c_str());
@@ -131,13 +132,17 @@ TEST(FormulaBuildCost, EveryBuilderBuildsEachNodeAtMostOnce) {
         {"every kind of call around an empty call", [](int depth) { return EveryKindOfCall("abs()", depth); },
          kNowhere},
         {"library calls around a string", [](int depth) { return Nested("sin(", "'a'", ")", depth); }, kNowhere},
-        {"library calls around x", [](int depth) { return Nested("sin(", "x", ")", depth); },
+        {"library calls around x",
+         [](int depth) { return Nested("sin(", "x", ")", depth); },
          {false, true, true, true, true, true}},
-        {"library calls around pi", [](int depth) { return Nested("sin(", "pi", ")", depth); },
+        {"library calls around pi",
+         [](int depth) { return Nested("sin(", "pi", ")", depth); },
          {true, true, true, true, true, true}},
-        {"parameter calls around 1", [](int depth) { return Nested("f(", "1", ")", depth); },
+        {"parameter calls around 1",
+         [](int depth) { return Nested("f(", "1", ")", depth); },
          {false, false, false, true, true, true}},
-        {"every kind of call around y", [](int depth) { return EveryKindOfCall("y", depth); },
+        {"every kind of call around y",
+         [](int depth) { return EveryKindOfCall("y", depth); },
          {false, false, false, true, true, true}},
     };
     for (const int depth : {8, kDepth}) {

@@ -60,13 +60,12 @@ TEST(FormulaBuilder, ConstantFormulasHaveTheirValues) {
 }
 
 TEST(FormulaBuilder, LibraryCallsEvaluateTheLibraryFunctions) {
-    const char* const names[] = {"exp", "log", "cosh", "sinh", "tanh", "sqrt", "cos", "sin", "tan", "floor",
-                                 "ceil", "round", "abs"};
-    const IFunction* const functions[] = {&GetExpFunction(),   &GetLogFunction(),        &GetCoshFunction(),
-                                          &GetSinhFunction(),  &GetTanhFunction(),       &GetSquareRootFunction(),
-                                          &GetCosFunction(),   &GetSinFunction(),        &GetTanFunction(),
-                                          &GetFloorFunction(), &GetCeilFunction(),       &GetRoundFunction(),
-                                          &GetAbsFunction()};
+    const char* const names[] = {"exp", "log", "cosh",  "sinh", "tanh",  "sqrt", "cos",
+                                 "sin", "tan", "floor", "ceil", "round", "abs"};
+    const IFunction* const functions[] = {
+        &GetExpFunction(),        &GetLogFunction(),   &GetCoshFunction(), &GetSinhFunction(), &GetTanhFunction(),
+        &GetSquareRootFunction(), &GetCosFunction(),   &GetSinFunction(),  &GetTanFunction(),  &GetFloorFunction(),
+        &GetCeilFunction(),       &GetRoundFunction(), &GetAbsFunction()};
     for (int index = 0; index < 13; ++index) {
         SCOPED_TRACE(names[index]);
         const std::string text = std::string(names[index]) + "(0.7)";
@@ -77,9 +76,9 @@ TEST(FormulaBuilder, LibraryCallsEvaluateTheLibraryFunctions) {
 }
 
 TEST(FormulaBuilder, BuildsNothingForWhatTheLanguageCannotCompute) {
-    const char* const texts[] = {"x",       "abc",       "#2011-07-09#", "'text'",     "7 % 2",  "Sin(1)",
-                                 "min(1)",  "sqrt(1, 2)", "max(1, 2, 3)", "f()",        "",       "1 +",
-                                 "5.+1",    "1 | 2",     "1 + 'a'",      "PI",         "f(1)",   "1 + #x#"};
+    const char* const texts[] = {"x",      "abc",        "#2011-07-09#", "'text'", "7 % 2", "Sin(1)",
+                                 "min(1)", "sqrt(1, 2)", "max(1, 2, 3)", "f()",    "",      "1 +",
+                                 "5.+1",   "1 | 2",      "1 + 'a'",      "PI",     "f(1)",  "1 + #x#"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(CreateConstantFromFormula(text), nullptr);
@@ -216,8 +215,8 @@ TEST(FormulaBuilder, TheBuiltTreeCopiesDeeply) {
 
 // Under the address sanitizer these also show that a failed build leaves nothing behind.
 TEST(FormulaBuilder, AFailureDeepInTheTreeBuildsNothing) {
-    const char* const texts[] = {"1 + 2 * (3 - nope)", "sin(cos(1) + 'a')", "min(1, 2) + max(3, 1 % 2)",
-                                 "-(1 + #d#)", "!(2 ^ f())"};
+    const char* const texts[] = {"1 + 2 * (3 - nope)", "sin(cos(1) + 'a')", "min(1, 2) + max(3, 1 % 2)", "-(1 + #d#)",
+                                 "!(2 ^ f())"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(CreateConstantFromFormula(text), nullptr);

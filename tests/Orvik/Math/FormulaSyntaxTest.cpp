@@ -38,10 +38,15 @@ std::string ParsedTree(const char* text) {
 } // namespace
 
 TEST(FormulaSyntax, TokenCodesAndNamesAreTheLanguagesOwn) {
-    const char* const names[] = {"<invalid>", "<EOR>", "<DOWN>", "<UP>", "PARAM", "NEGATE", "STRING", "OR", "AND",
-                                 "EQUALS", "NOTEQUALS", "LTH", "LTEQ", "GT", "GTEQ", "PLUS", "MINUS", "MULT", "DIV",
-                                 "MOD", "POW", "NOT", "INTEGER", "FLOAT", "DATETIME", "BOOLEAN", "IDENT",
-                                 "EscapeSequence", "UnicodeEscape", "HexDigit", "WS", "'('", "')'", "','"};
+    const char* const names[] = {"<invalid>",     "<EOR>",    "<DOWN>",    "<UP>",
+                                 "PARAM",         "NEGATE",   "STRING",    "OR",
+                                 "AND",           "EQUALS",   "NOTEQUALS", "LTH",
+                                 "LTEQ",          "GT",       "GTEQ",      "PLUS",
+                                 "MINUS",         "MULT",     "DIV",       "MOD",
+                                 "POW",           "NOT",      "INTEGER",   "FLOAT",
+                                 "DATETIME",      "BOOLEAN",  "IDENT",     "EscapeSequence",
+                                 "UnicodeEscape", "HexDigit", "WS",        "'('",
+                                 "')'",           "','"};
     ASSERT_EQ(GetTokenNameCount(), 34);
     for (int code = 0; code < 34; ++code) {
         SCOPED_TRACE(code);
@@ -126,9 +131,9 @@ TEST(FormulaSyntax, ImaginaryNodesCarryTheirNames) {
 }
 
 TEST(FormulaSyntax, RefusesTextThatIsNoFormula) {
-    const char* const texts[] = {"",        " \t\n",   "(1",    "1 2",   "1 + 2)", "+1",   "- -2",  "!-x",
-                                 "not !a", "1e3",     "x 1",   "f(,)",  "f(1,)",  "()",    "1 +",   "min(a b)",
-                                 "a and",  "or(1)",   "2x",    "'a' 'b'"};
+    const char* const texts[] = {"",    " \t\n",    "(1",    "1 2",   "1 + 2)", "+1",     "- -2",
+                                 "!-x", "not !a",   "1e3",   "x 1",   "f(,)",   "f(1,)",  "()",
+                                 "1 +", "min(a b)", "a and", "or(1)", "2x",     "'a' 'b'"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const CFormulaParse parse(text);
@@ -140,8 +145,8 @@ TEST(FormulaSyntax, RefusesTextThatIsNoFormula) {
 // A token the lexer began but could not finish fails the formula: its recovery would drop the
 // characters after the error too, and the rest could parse into another formula.
 TEST(FormulaSyntax, AnUnfinishedTokenFailsTheFormula) {
-    const char* const texts[] = {"5.+1", "5.", "a | b", "a & b", "|", "&", "'a\\qb' + 1", "'abc", "'", "#2011",
-                                 "1 + '\\u12' + 2", "x + '\x01' + 1"};
+    const char* const texts[] = {"5.+1", "5.",    "a | b",           "a & b",         "|", "&", "'a\\qb' + 1", "'abc",
+                                 "'",    "#2011", "1 + '\\u12' + 2", "x + '\x01' + 1"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const CFormulaParse parse(text);
@@ -162,7 +167,8 @@ TEST(FormulaSyntax, ACharacterThatStartsNoTokenIsSkippedAlone) {
 }
 
 TEST(FormulaSyntax, ParenthesesNestDownToTheLimit) {
-    const std::string deepest = std::string(kMaximumParenthesisDepth, '(') + "1" + std::string(kMaximumParenthesisDepth, ')');
+    const std::string deepest =
+        std::string(kMaximumParenthesisDepth, '(') + "1" + std::string(kMaximumParenthesisDepth, ')');
     EXPECT_EQ(GetParenthesisDepth(deepest.c_str()), kMaximumParenthesisDepth);
     EXPECT_TRUE(CFormulaParse(deepest.c_str()).Succeeded());
     const std::string deeper = "(" + deepest + ")";

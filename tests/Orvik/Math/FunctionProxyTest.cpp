@@ -83,8 +83,8 @@ TEST_F(FunctionProxy, TheTargetRoundTripsThroughTheStores) {
     proxy.function.SetObject(new CLinearFunction(1, 2), kOwned);
     CBinaryFunctionProxy surface;
     surface.function.SetObject(&GetPowerFunction(), kNotOwned);
-    for (const auto& read : {OrvikTest::RoundTripThroughMemory<IFunction>(&proxy),
-                             OrvikTest::RoundTripThroughXml<IFunction>(&proxy)}) {
+    for (const auto& read :
+         {OrvikTest::RoundTripThroughMemory<IFunction>(&proxy), OrvikTest::RoundTripThroughXml<IFunction>(&proxy)}) {
         ASSERT_NE(read, nullptr);
         EXPECT_STREQ(read->GetTypeId(), CFunctionProxy::ClassId);
         EXPECT_EQ(read->GetValue(2.0f), 5.0f);

@@ -299,7 +299,8 @@ TEST_F(FunctionsAggregate, FactoriesMakeEmptyBorrowingAggregatesUnderTheirExactP
         const char* classId;
         Orvik::Runtime::IObjectFactory* factory;
     } cases[] = {
-        {"sum", "{B8280134-87FF-44ae-809E-1B645160B214}", Orvik::Runtime::TObjectFactory<CSum, IFunction>::GetInstance()},
+        {"sum", "{B8280134-87FF-44ae-809E-1B645160B214}",
+         Orvik::Runtime::TObjectFactory<CSum, IFunction>::GetInstance()},
         {"product", "{3D5E106B-C306-476c-8817-24E755168A5C}",
          Orvik::Runtime::TObjectFactory<CProduct, IFunction>::GetInstance()},
         {"difference", "{F95377FF-6828-4a2d-8CB9-2A63C47EA65D}",
@@ -311,7 +312,8 @@ TEST_F(FunctionsAggregate, FactoriesMakeEmptyBorrowingAggregatesUnderTheirExactP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<IFunction> made(static_cast<IFunction*>(c.factory->CreateObject(c.classId, IFunction::InterfaceId)));
+        const std::unique_ptr<IFunction> made(
+            static_cast<IFunction*>(c.factory->CreateObject(c.classId, IFunction::InterfaceId)));
         ASSERT_NE(made, nullptr);
         EXPECT_STREQ(made->GetTypeId(), c.classId);
         const auto& aggregate = dynamic_cast<const TNFunctionsAggregate<IFunction>&>(*made);
@@ -382,10 +384,12 @@ TEST_F(FunctionsAggregate, ADamagedListLeavesAnEmptyOwningAggregateAndNoObject) 
         int count;
         std::vector<CStoredItem> items;
     } cases[] = {
-        {"second item of an unregistered class", 3,
+        {"second item of an unregistered class",
+         3,
          {CStoredItem(nullptr, &member), CStoredItem("{00000000-0000-0000-0000-000000000000}", nullptr),
           CStoredItem(nullptr, &member)}},
-        {"second item of a surface class", 3,
+        {"second item of a surface class",
+         3,
          {CStoredItem(nullptr, &member), CStoredItem("{9038848C-7E52-4f6e-AE4A-ED90434DA85A}", nullptr),
           CStoredItem(nullptr, &member)}},
         {"fewer items than counted", 4, {CStoredItem(nullptr, &member), CStoredItem(nullptr, &member)}},

@@ -4,11 +4,11 @@
 
 #include "MathTestSupport.h"
 
+#include "Orvik/Core/LookupTableTestSupport.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/Constant.h"
 #include "Orvik/Math/LUTFunction.h"
 #include "Orvik/Math/LibraryFunction.h"
-#include "Orvik/Core/LookupTableTestSupport.h"
 #include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +23,14 @@ namespace {
 using FunctionsCombination = OrvikTest::CLiveCurvesTest;
 
 template <class Combination, class I> std::unique_ptr<Combination> FactoryMade() {
-    return std::unique_ptr<Combination>(static_cast<Combination*>(
-        Orvik::Runtime::TObjectFactory<Combination, I>::GetInstance()->CreateObject(Combination::ClassId, I::InterfaceId)));
+    return std::unique_ptr<Combination>(
+        static_cast<Combination*>(Orvik::Runtime::TObjectFactory<Combination, I>::GetInstance()->CreateObject(
+            Combination::ClassId, I::InterfaceId)));
 }
 
 // The stored content of a combination, written by `combination` itself, for damaging.
-template <class Combination> std::unique_ptr<Orvik::Serialization::CMemDataObject> ContentOf(const Combination& combination) {
+template <class Combination>
+std::unique_ptr<Orvik::Serialization::CMemDataObject> ContentOf(const Combination& combination) {
     auto content = std::make_unique<Orvik::Serialization::CMemDataObject>();
     EXPECT_TRUE(combination.Serialize(*content));
     return content;
@@ -149,8 +151,8 @@ TEST_F(FunctionsCombination, EveryKindRoundTripsThroughTheStoresAndOwnsWhatItRea
                                        GetProductFunction().Clone(), true);
     const CBinaryFunctionsCombination surfaces(&GetYFunction(), &GetXFunction(), &GetDifferenceFunction(), false);
     const CConstantsCombination constants(new CConstant(1.5f), new CConstant(2.0f), GetPowerFunction().Clone(), true);
-    for (const auto& read : {OrvikTest::RoundTripThroughMemory<IFunction>(&curves),
-                             OrvikTest::RoundTripThroughXml<IFunction>(&curves)}) {
+    for (const auto& read :
+         {OrvikTest::RoundTripThroughMemory<IFunction>(&curves), OrvikTest::RoundTripThroughXml<IFunction>(&curves)}) {
         ASSERT_NE(read, nullptr);
         EXPECT_STREQ(read->GetTypeId(), CFunctionsCombination::ClassId);
         EXPECT_EQ(read->GetValue(3.0f), 63.0f); // (1 + 2 * 3) * 3^2
@@ -182,7 +184,7 @@ TEST_F(FunctionsCombination, AMissingCombineFunctionBecomesAnAverageCloneAndFail
     EXPECT_NE(read.GetCombineFunction(), &GetAverageFunction());
     EXPECT_STREQ(read.GetCombineFunction()->GetTypeId(), GetAverageFunction().GetTypeId());
     EXPECT_EQ(read.GetValue(1.0f), 3.0f); // the average of 2 and 4
-    EXPECT_EQ(Live(), 4);                  // the stored pair and the pair read; the old members went
+    EXPECT_EQ(Live(), 4);                 // the stored pair and the pair read; the old members went
 }
 
 TEST_F(FunctionsCombination, AnUnregisteredMemberBecomesItsDefaultAndFailsTheRead) {

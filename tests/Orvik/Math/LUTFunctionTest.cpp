@@ -132,8 +132,8 @@ TEST(CircularLUTFunction, WrapsOffsetsOutsideTheRing) {
     const struct {
         int offset;
         int sameAs;
-    } cases[] = {{8, 0}, {11, 3}, {-1, 7}, {-13, 3}, {std::numeric_limits<int>::min(), 0},
-                 {std::numeric_limits<int>::max(), 7}};
+    } cases[] = {
+        {8, 0}, {11, 3}, {-1, 7}, {-13, 3}, {std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         const auto ring = MakeCircular(kEight, c.offset);
@@ -161,10 +161,10 @@ TEST(DeprecatedCircularLUTFunction, WrapsDownOnceBySpanAndNeverUp) {
 
     ring.SetOffsetValue(2.0f);
     EXPECT_EQ(ring.GetValue(0.0f), 12.0f);
-    EXPECT_EQ(ring.GetValue(6.0f), 11.0f);   // 8 wraps to 1
-    EXPECT_EQ(ring.GetValue(20.0f), 17.0f);  // 22 wraps once to 15, clamped to max
+    EXPECT_EQ(ring.GetValue(6.0f), 11.0f);  // 8 wraps to 1
+    EXPECT_EQ(ring.GetValue(20.0f), 17.0f); // 22 wraps once to 15, clamped to max
     ring.SetOffsetValue(-3.0f);
-    EXPECT_EQ(ring.GetValue(1.0f), 10.0f);   // below min clamps to the first sample
+    EXPECT_EQ(ring.GetValue(1.0f), 10.0f); // below min clamps to the first sample
 }
 
 TEST(LUTFunction, StoredFormsReadBackIntoEqualFunctions) {

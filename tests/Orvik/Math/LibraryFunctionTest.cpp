@@ -96,8 +96,9 @@ const SValueCase kValueCases[] = {
 std::string OtherCase(const char* text) {
     std::string result(text);
     for (char& c : result)
-        c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
-                                                        : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = std::isupper(static_cast<unsigned char>(c))
+                ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
 }
 
@@ -231,7 +232,8 @@ TEST(LibraryFunction, FactoriesCreateOnlyUnderTheirExactPair) {
         SCOPED_TRACE(c.name);
         const std::string otherCase = OtherCase(c.expectedClassId);
         auto creates = [](Orvik::Runtime::IObjectFactory* factory, const char* classId, const char* interfaceId) {
-            const std::unique_ptr<IFunction> object(static_cast<IFunction*>(factory->CreateObject(classId, interfaceId)));
+            const std::unique_ptr<IFunction> object(
+                static_cast<IFunction*>(factory->CreateObject(classId, interfaceId)));
             return object != nullptr;
         };
         EXPECT_TRUE(creates(c.classFactory, c.expectedClassId, c.expectedClassId));

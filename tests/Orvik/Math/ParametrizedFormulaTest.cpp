@@ -4,8 +4,8 @@
 
 #include "MathTestSupport.h"
 
-#include "Orvik/Math/LibraryFunction.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
+#include "Orvik/Math/LibraryFunction.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ template <class T> CNames BinaryFunctionNames(const TIParametrizedFunction<T>& f
 } // namespace
 
 TEST(ParametrizedFormula, AValueParameterIsZeroUntilSet) {
-    const std::unique_ptr<TIParametrizedFunction<IFunction>> formula(CreateParametrizedFunctionFromFormula("gain * x", "x"));
+    const std::unique_ptr<TIParametrizedFunction<IFunction>> formula(
+        CreateParametrizedFunctionFromFormula("gain * x", "x"));
     ASSERT_NE(formula, nullptr);
     EXPECT_EQ(ValueNames(*formula), CNames{"gain"});
     EXPECT_TRUE(FunctionNames(*formula).empty());
@@ -112,7 +113,8 @@ TEST(ParametrizedFormula, AFunctionSetIntoANameIsClonedOnceAndFreedOnce) {
 }
 
 TEST(ParametrizedFormula, ABinaryFunctionParameterAveragesUntilSet) {
-    const std::unique_ptr<TIParametrizedFunction<IConstant>> formula(CreateParametrizedConstantFromFormula("mix(1, 3)"));
+    const std::unique_ptr<TIParametrizedFunction<IConstant>> formula(
+        CreateParametrizedConstantFromFormula("mix(1, 3)"));
     ASSERT_NE(formula, nullptr);
     EXPECT_EQ(BinaryFunctionNames(*formula), CNames{"mix"});
     EXPECT_EQ(formula->GetFunction()->GetValue(), 2.0f);
@@ -121,7 +123,8 @@ TEST(ParametrizedFormula, ABinaryFunctionParameterAveragesUntilSet) {
     EXPECT_TRUE(formula->SetBinaryFunctionParameter("mix", GetDifferenceFunction()));
     EXPECT_EQ(formula->GetFunction()->GetValue(), -2.0f);
 
-    const std::unique_ptr<TIParametrizedFunction<IConstant>> library(CreateParametrizedConstantFromFormula("min(1, 3)"));
+    const std::unique_ptr<TIParametrizedFunction<IConstant>> library(
+        CreateParametrizedConstantFromFormula("min(1, 3)"));
     ASSERT_NE(library, nullptr);
     EXPECT_TRUE(BinaryFunctionNames(*library).empty());
     EXPECT_EQ(library->GetFunction()->GetValue(), 1.0f);
@@ -152,7 +155,8 @@ TEST(ParametrizedFormula, OnlyTheLibraryTablesDecideWhatIsAParameter) {
         EXPECT_EQ(FunctionNames(*formula), entry.functions);
         EXPECT_EQ(BinaryFunctionNames(*formula), entry.binaryFunctions);
     }
-    const std::unique_ptr<TIParametrizedFunction<IFunction>> radius(CreateParametrizedFunctionFromFormula("pi * r", "r"));
+    const std::unique_ptr<TIParametrizedFunction<IFunction>> radius(
+        CreateParametrizedFunctionFromFormula("pi * r", "r"));
     ASSERT_NE(radius, nullptr);
     EXPECT_TRUE(ValueNames(*radius).empty());
     EXPECT_EQ(radius->GetFunction()->GetValue(2.0f), 2.0f * 3.1415927f);

@@ -17,14 +17,14 @@ TEST(ResponseCurve, EveryCodeGivesItsSharedCurveAndInverse) {
         const IFunction& (*curve)();
         const IFunction& (*inverse)();
     } cases[] = {
-        {0, GetNormLog3Function, GetNormExp3Function},   {1, GetNormLog2Function, GetNormExp2Function},
-        {2, GetNormLog1Function, GetNormExp1Function},   {3, GetIdentityFunction, GetIdentityFunction},
-        {4, GetSquareRootFunction, GetSquareFunction},   {5, GetNormLogFunction, GetNormExpFunction},
-        {6, GetIdentityFunction, GetIdentityFunction},   {7, GetNormExpFunction, GetNormLogFunction},
-        {8, GetSquareFunction, GetSquareRootFunction},   {9, GetIdentityFunction, GetIdentityFunction},
-        {10, GetNormExp1Function, GetNormLog1Function},  {11, GetNormExp2Function, GetNormLog2Function},
-        {12, GetNormExp3Function, GetNormLog3Function},  {13, GetIdentityFunction, GetIdentityFunction},
-        {-1, GetIdentityFunction, GetIdentityFunction},  {INT_MIN, GetIdentityFunction, GetIdentityFunction},
+        {0, GetNormLog3Function, GetNormExp3Function},       {1, GetNormLog2Function, GetNormExp2Function},
+        {2, GetNormLog1Function, GetNormExp1Function},       {3, GetIdentityFunction, GetIdentityFunction},
+        {4, GetSquareRootFunction, GetSquareFunction},       {5, GetNormLogFunction, GetNormExpFunction},
+        {6, GetIdentityFunction, GetIdentityFunction},       {7, GetNormExpFunction, GetNormLogFunction},
+        {8, GetSquareFunction, GetSquareRootFunction},       {9, GetIdentityFunction, GetIdentityFunction},
+        {10, GetNormExp1Function, GetNormLog1Function},      {11, GetNormExp2Function, GetNormLog2Function},
+        {12, GetNormExp3Function, GetNormLog3Function},      {13, GetIdentityFunction, GetIdentityFunction},
+        {-1, GetIdentityFunction, GetIdentityFunction},      {INT_MIN, GetIdentityFunction, GetIdentityFunction},
         {INT_MAX, GetIdentityFunction, GetIdentityFunction},
     };
     for (const auto& c : cases) {
@@ -56,9 +56,9 @@ TEST(ResponseCurve, AttributeNamesParseToTheirCodes) {
         const char* text; // null: no attribute
         int code;
     } cases[] = {
-        {"log3", 0},   {"log2", 1},   {"log1", 2},  {"square_root", 4}, {"log", 5},  {"exp", 7},
-        {"square", 8}, {"exp1", 10},  {"exp2", 11}, {"exp3", 12},       {nullptr, 6}, {"", 6},
-        {"linear", 6}, {"LOG", 6},    {"Exp", 6},   {"log ", 6},        {"log4", 6},  {"squareroot", 6},
+        {"log3", 0},   {"log2", 1},  {"log1", 2},  {"square_root", 4}, {"log", 5},   {"exp", 7},
+        {"square", 8}, {"exp1", 10}, {"exp2", 11}, {"exp3", 12},       {nullptr, 6}, {"", 6},
+        {"linear", 6}, {"LOG", 6},   {"Exp", 6},   {"log ", 6},        {"log4", 6},  {"squareroot", 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "(absent)");

@@ -1,7 +1,7 @@
 // Tests of the swept values and swept curves: capacity rounding, the ring, the look-back
 // evaluation, copies, and the stored forms with the rules that accept or reject them.
-#include "Orvik/Math/SweptCurvesFunction.h"
 #include "Orvik/Math/SweptValues.h"
+#include "Orvik/Math/SweptCurvesFunction.h"
 
 #include "Orvik/Math/ConstantFunction.h"
 #include "Orvik/Serialization/MemDataObject.h"
@@ -42,25 +42,25 @@ struct SStoredRing {
         store.WriteInt("version", 1);
         const int valueItems = this->valueItems;
         store.WriteObject("values", CWriter([&](Orvik::Serialization::IWriteDataStream& stream) {
-            stream.WriteInt("valueCount", valueItems);
-            for (int i = 0; i < valueItems; ++i) {
-                const std::string name = "value" + std::to_string(i);
-                if (curves) {
-                    const CConstantFunction curve(static_cast<float>(10 * (i + 1)));
-                    stream.WriteObject(name.c_str(), Orvik::Serialization::CTypeSerializer(&curve));
-                } else {
-                    stream.WriteFloat(name.c_str(), static_cast<float>(10 * (i + 1)));
-                }
-            }
-            return true;
-        }));
+                              stream.WriteInt("valueCount", valueItems);
+                              for (int i = 0; i < valueItems; ++i) {
+                                  const std::string name = "value" + std::to_string(i);
+                                  if (curves) {
+                                      const CConstantFunction curve(static_cast<float>(10 * (i + 1)));
+                                      stream.WriteObject(name.c_str(), Orvik::Serialization::CTypeSerializer(&curve));
+                                  } else {
+                                      stream.WriteFloat(name.c_str(), static_cast<float>(10 * (i + 1)));
+                                  }
+                              }
+                              return true;
+                          }));
         const int timeItems = this->timeItems;
         store.WriteObject("times", CWriter([&](Orvik::Serialization::IWriteDataStream& stream) {
-            stream.WriteInt("timeCount", timeItems);
-            for (int i = 0; i < timeItems; ++i)
-                stream.WriteFloat(("time" + std::to_string(i)).c_str(), static_cast<float>(i));
-            return true;
-        }));
+                              stream.WriteInt("timeCount", timeItems);
+                              for (int i = 0; i < timeItems; ++i)
+                                  stream.WriteFloat(("time" + std::to_string(i)).c_str(), static_cast<float>(i));
+                              return true;
+                          }));
         store.WriteInt("currentIndex", currentIndex);
         store.WriteInt("mask", mask);
         store.WriteInt("pointsCount", pointsCount);
@@ -81,8 +81,16 @@ TEST(SweptValues, RoundsTheCapacityUpToAPowerOfTwo) {
     const struct {
         unsigned n;
         int capacity;
-    } cases[] = {{0, 1}, {1, 2}, {2, 2}, {3, 4}, {5, 8}, {8, 8}, {9, 16}, {1u << 30, 1 << 30},
-                 {(1u << 30) + 1, 1 << 30}, {std::numeric_limits<unsigned>::max(), 1 << 30}};
+    } cases[] = {{0, 1},
+                 {1, 2},
+                 {2, 2},
+                 {3, 4},
+                 {5, 8},
+                 {8, 8},
+                 {9, 16},
+                 {1u << 30, 1 << 30},
+                 {(1u << 30) + 1, 1 << 30},
+                 {std::numeric_limits<unsigned>::max(), 1 << 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(CSweptTimeline::RoundCapacity(c.n), c.capacity);
@@ -104,7 +112,8 @@ TEST(SweptValues, InterpolatesBetweenSnapshotsOfTheCapacityTwoExample) {
     const struct {
         float x;
         float expected;
-    } cases[] = {{-0.5f, 2.0f}, {0.0f, 3.0f}, {5.0f, 3.0f}, {-0.25f, 2.5f}, {-1.0f, -1.0f}, {-2.0f, -1.0f}, {kSweptNaN, -1.0f}};
+    } cases[] = {{-0.5f, 2.0f},  {0.0f, 3.0f},   {5.0f, 3.0f},      {-0.25f, 2.5f},
+                 {-1.0f, -1.0f}, {-2.0f, -1.0f}, {kSweptNaN, -1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(values.GetValue(c.x), c.expected);
@@ -306,10 +315,10 @@ TEST(SweptCurvesFunction, NullCurveInsideTheRangeAnswersTheDefault) {
     CMemDataObject store;
     SStoredRing{}.WriteInto(store, true);
     store.WriteObject("values", CWriter([](Orvik::Serialization::IWriteDataStream& stream) {
-        stream.WriteInt("valueCount", 2);
-        stream.WriteObject("value0", Orvik::Serialization::CTypeSerializer(nullptr));
-        return stream.WriteObject("value1", Orvik::Serialization::CTypeSerializer(nullptr));
-    }));
+                          stream.WriteInt("valueCount", 2);
+                          stream.WriteObject("value0", Orvik::Serialization::CTypeSerializer(nullptr));
+                          return stream.WriteObject("value1", Orvik::Serialization::CTypeSerializer(nullptr));
+                      }));
     CSweptCurvesFunction surface;
     ASSERT_TRUE(surface.DeSerialize(store));
     EXPECT_EQ(surface.GetValue(0.0f, 0.0f), -5.0f);

@@ -56,7 +56,8 @@ TEST(VectorSerializer, FloatsRoundTripThroughTheStores) {
     const CFloats values = Floats({0.1f, -7.0f, 1e30f});
     CXmlDataObject xml("Root");
     CMemDataObject memory;
-    for (IReadWriteDataStream* store : {static_cast<IReadWriteDataStream*>(&xml), static_cast<IReadWriteDataStream*>(&memory)}) {
+    for (IReadWriteDataStream* store :
+         {static_cast<IReadWriteDataStream*>(&xml), static_cast<IReadWriteDataStream*>(&memory)}) {
         ASSERT_TRUE(TVectorSerializer<CFloats>(values, "time").Serialize(*store));
         CFloats read;
         ASSERT_TRUE(TDynamicVectorDeSerializer<CFloats>(read, "time").DeSerialize(*store));

@@ -52,7 +52,8 @@ public:
 
 // root { n; a { x; inner { y } }; b { z } }
 CNode MakeTree() {
-    return CNode("root", {{"n", 1.0f}}, {CNode("a", {{"x", 2.0f}}, {CNode("inner", {{"y", 3.0f}})}), CNode("b", {{"z", 4.0f}})});
+    return CNode("root", {{"n", 1.0f}},
+                 {CNode("a", {{"x", 2.0f}}, {CNode("inner", {{"y", 3.0f}})}), CNode("b", {{"z", 4.0f}})});
 }
 
 // The nested snapshot held under `name`.
@@ -122,15 +123,19 @@ TEST(IncrementalMemDataObject, AChangedValueGetsItsOwnRecord) {
         Write writeChange;
     };
     const Case cases[] = {
-        {"bool", [](IWriteDataStream& s) { s.WriteBool("v", true); }, [](IWriteDataStream& s) { s.WriteBool("v", false); }},
+        {"bool", [](IWriteDataStream& s) { s.WriteBool("v", true); },
+         [](IWriteDataStream& s) { s.WriteBool("v", false); }},
         {"int", [](IWriteDataStream& s) { s.WriteInt("v", 7); }, [](IWriteDataStream& s) { s.WriteInt("v", 8); }},
-        {"float", [](IWriteDataStream& s) { s.WriteFloat("v", 0.5f); }, [](IWriteDataStream& s) { s.WriteFloat("v", 0.75f); }},
-        {"double", [](IWriteDataStream& s) { s.WriteDouble("v", 0.25); }, [](IWriteDataStream& s) { s.WriteDouble("v", 0.5); }},
+        {"float", [](IWriteDataStream& s) { s.WriteFloat("v", 0.5f); },
+         [](IWriteDataStream& s) { s.WriteFloat("v", 0.75f); }},
+        {"double", [](IWriteDataStream& s) { s.WriteDouble("v", 0.25); },
+         [](IWriteDataStream& s) { s.WriteDouble("v", 0.5); }},
         {"string", [](IWriteDataStream& s) { s.WriteString("v", "text"); },
          [](IWriteDataStream& s) { s.WriteString("v", "texts"); }},
         {"null string", [](IWriteDataStream& s) { s.WriteString("v", "text"); },
          [](IWriteDataStream& s) { s.WriteString("v", nullptr); }},
-        {"data", [](IWriteDataStream& s) { s.WriteData("v", "\1\2", 2); }, [](IWriteDataStream& s) { s.WriteData("v", "\1\3", 2); }},
+        {"data", [](IWriteDataStream& s) { s.WriteData("v", "\1\2", 2); },
+         [](IWriteDataStream& s) { s.WriteData("v", "\1\3", 2); }},
         {"shorter data", [](IWriteDataStream& s) { s.WriteData("v", "\1\2", 2); },
          [](IWriteDataStream& s) { s.WriteData("v", "\1", 1); }},
         {"float where a double was", [](IWriteDataStream& s) { s.WriteDouble("v", 0.25); },

@@ -2,8 +2,8 @@
 // the file format, rewriting objects, and damaged values.
 #include "Orvik/Serialization/IniDataObject.h"
 
-#include "Support/TemporaryFolder.h"
 #include "StreamTestSupport.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,9 @@ public:
     const char* Raw(const char* section, const char* key) const { return m_held.GetValue(section, key, nullptr); }
 
     // The store of an object below the top one, as WriteObject and ReadObject build it.
-    CIniBaseDataObject Store(const char* parentSection, const char* key) { return CIniBaseDataObject(parentSection, key, &m_held); }
+    CIniBaseDataObject Store(const char* parentSection, const char* key) {
+        return CIniBaseDataObject(parentSection, key, &m_held);
+    }
 };
 
 // An object that writes an int "x" and a nested object "b" holding an int "y".

@@ -146,8 +146,8 @@ TEST(MemDataObject, SkipsItemsMissingTheirNameOrTheirBufferAndKeepsTheFirstOfTwo
     one.WriteInt(1);
     two.WriteInt(2);
     three.WriteInt(3);
-    saved.WriteObject("Item0", one);         // no name
-    saved.WriteString("ItemName1", "x");      // no buffer
+    saved.WriteObject("Item0", one);     // no name
+    saved.WriteString("ItemName1", "x"); // no buffer
     saved.WriteObject("Item2", two);
     saved.WriteString("ItemName2", "y");
     saved.WriteObject("Item3", three);

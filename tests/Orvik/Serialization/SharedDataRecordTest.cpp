@@ -16,7 +16,9 @@ namespace {
 // Records the count that each notification of a record's changed event sees.
 class CCountRecorder : public Orvik::Core::ICommand {
 public:
-    explicit CCountRecorder(CSharedDataRecord& record) : m_record(record) { record.GetChangedEvent().AddListener(this); }
+    explicit CCountRecorder(CSharedDataRecord& record) : m_record(record) {
+        record.GetChangedEvent().AddListener(this);
+    }
     void Execute() override { counts.push_back(m_record.GetReferenceCount()); }
 
     std::vector<int> counts;

@@ -1,7 +1,7 @@
 // Tests of type-serialized objects: the writer of a possibly null typed object and the run-time
 // reader that re-creates it through the object-factory registry, without leaks on failure.
-#include "Orvik/Serialization/RuntimeDeSerializer.h"
 #include "Orvik/Serialization/TypeSerializer.h"
+#include "Orvik/Serialization/RuntimeDeSerializer.h"
 
 #include "Orvik/Runtime/StaticFactory.h"
 #include "Orvik/Serialization/MemDataObject.h"

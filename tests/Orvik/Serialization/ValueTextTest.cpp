@@ -40,10 +40,14 @@ TEST(ValueText, ParsesTheLeadingDecimalNumber) {
         double value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5},      {" \t\n-2e3xyz", true, -2000.0}, {"+.5", true, 0.5},  {"5.", true, 5.0},
-        {"1e", true, 1.0},       {"1e+", true, 1.0},              {"0x1p3", true, 0.0}, {"1e-400", true, 0.0},
-        {".", false, 0.0},       {"-", false, 0.0},               {"inf", false, 0.0}, {"nan", false, 0.0},
-        {"1e400", false, 0.0},   {"", false, 0.0},                {"e5", false, 0.0},  {nullptr, false, 0.0},
+        {"1.5", true, 1.5},    {" \t\n-2e3xyz", true, -2000.0},
+        {"+.5", true, 0.5},    {"5.", true, 5.0},
+        {"1e", true, 1.0},     {"1e+", true, 1.0},
+        {"0x1p3", true, 0.0},  {"1e-400", true, 0.0},
+        {".", false, 0.0},     {"-", false, 0.0},
+        {"inf", false, 0.0},   {"nan", false, 0.0},
+        {"1e400", false, 0.0}, {"", false, 0.0},
+        {"e5", false, 0.0},    {nullptr, false, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
@@ -60,10 +64,18 @@ TEST(ValueText, ParsesIntsWithinRangeOnly) {
         int value;
     };
     const Case cases[] = {
-        {"12abc", true, 12},         {" -7", true, -7},          {"+3", true, 3},
-        {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN}, {"2147483648", false, 0},
-        {"-2147483649", false, 0},   {"99999999999999999999", false, 0}, {"1.9", true, 1},
-        {"abc", false, 0},           {"- 1", false, 0},          {"0x10", true, 0},
+        {"12abc", true, 12},
+        {" -7", true, -7},
+        {"+3", true, 3},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"1.9", true, 1},
+        {"abc", false, 0},
+        {"- 1", false, 0},
+        {"0x10", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -79,7 +91,7 @@ TEST(ValueText, ParsesBoolsAsTheNumbersZeroAndOne) {
         bool parsed;
         bool value;
     };
-    const Case cases[] = {{"0", true, false}, {"1", true, true},    {" 1x", true, true}, {"01", true, true},
+    const Case cases[] = {{"0", true, false}, {"1", true, true},     {" 1x", true, true}, {"01", true, true},
                           {"2", false, true}, {"true", false, true}, {"-1", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,10 +3,10 @@
 #include "Orvik/Serialization/XmlDataObject.h"
 
 #include "Orvik/Serialization/XmlGuard.h"
+#include "StreamTestSupport.h"
 #include "Support/CommaDecimalLocale.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/TemporaryFolder.h"
-#include "StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -477,9 +477,11 @@ TEST_F(XmlDataObjectFiles, EveryTextWrittenLoadsBackAsUtf8) {
 
 TEST(XmlDataObject, ReadsLegacyEightBitTextAsWindows1252) {
     CXmlDataObject store("Root");
-    ASSERT_TRUE(LoadText(store, "<?xml version=\"1.0\" encoding=\"windows-1252\" ?><Root><t>\x93" "Caf\xE9\x94 "
+    ASSERT_TRUE(LoadText(store, "<?xml version=\"1.0\" encoding=\"windows-1252\" ?><Root><t>\x93"
+                                "Caf\xE9\x94 "
                                 "\xC3\xA9</t><n\xE9>2</n\xE9></Root>"));
-    EXPECT_EQ(ReadText(store, "t"), "\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xC3\xA9");
+    EXPECT_EQ(ReadText(store, "t"), "\xE2\x80\x9C"
+                                    "Caf\xC3\xA9\xE2\x80\x9D \xC3\xA9");
     int number = 0;
     EXPECT_TRUE(store.ReadInt("n\xC3\xA9", number));
     EXPECT_EQ(number, 2);

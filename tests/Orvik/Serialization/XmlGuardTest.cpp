@@ -83,13 +83,13 @@ TEST(XmlGuard, CountsTheAttributesOfEachStartTag) {
     const Case cases[] = {
         {"<a x='1' y='2'/>", true},
         {"<a x='1' y='2' z='3'/>", false},
-        {"<a x='1' y='2'><b x='1' y='2'/></a>", true},  // counted per element
-        {"<a x='=' y='a=b'/>", true},                   // quoted '=' signs are values
+        {"<a x='1' y='2'><b x='1' y='2'/></a>", true}, // counted per element
+        {"<a x='=' y='a=b'/>", true},                  // quoted '=' signs are values
         {"<a x=\"1\" y=\"2\" z=\"3\">", false},
-        {"<a x=1 y=2 z=3>", false},                     // unquoted values are read too
-        {"<!-- <a x='1' y='2' z='3'/> --><a/>", true},  // not a start tag
+        {"<a x=1 y=2 z=3>", false},                    // unquoted values are read too
+        {"<!-- <a x='1' y='2' z='3'/> --><a/>", true}, // not a start tag
         {"<a><![CDATA[<b x='1' y='2' z='3'/>]]></a>", true},
-        {"<a>x=1 y=2 z=3</a>", true},                   // text outside tags
+        {"<a>x=1 y=2 z=3</a>", true}, // text outside tags
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

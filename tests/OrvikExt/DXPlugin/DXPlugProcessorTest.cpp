@@ -240,8 +240,8 @@ public:
 };
 
 WAVEFORMATEX Format(int bits, int channels = 2) {
-    return Platform::MakeWaveFormat(bits == 32 ? WAVE_FORMAT_IEEE_FLOAT : WAVE_FORMAT_PCM, static_cast<WORD>(channels), 44100,
-                          static_cast<WORD>(bits));
+    return Platform::MakeWaveFormat(bits == 32 ? WAVE_FORMAT_IEEE_FLOAT : WAVE_FORMAT_PCM, static_cast<WORD>(channels),
+                                    44100, static_cast<WORD>(bits));
 }
 
 // A media sample over a buffer of exactly `bytes`, so ASan sees every write past it.
@@ -318,7 +318,10 @@ TEST_F(DXPlugProcessorTest, AnswersFormatsByTheCoresChannelCount) {
         HRESULT expected;
     };
     const SCase cases[] = {
-        {0, 2, 2, S_OK}, {0, 2, 1, VFW_E_TYPE_NOT_ACCEPTED}, {2, 2, 2, S_OK}, {2, 2, 1, VFW_E_TYPE_NOT_ACCEPTED},
+        {0, 2, 2, S_OK},
+        {0, 2, 1, VFW_E_TYPE_NOT_ACCEPTED},
+        {2, 2, 2, S_OK},
+        {2, 2, 1, VFW_E_TYPE_NOT_ACCEPTED},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.audioOutputs * 10 + c.formatChannels);
@@ -682,7 +685,7 @@ TEST_F(DXPlugProcessorTest, PublishesOutputsAsTheAutomationSettingsSay) {
     CBufferDescriptor descriptor = block.Descriptor(4);
     processor->Process(0, &descriptor, &descriptor);
     host.changed.clear();
-    processor->PublishOutputs(); // due: the default sync has no rate yet
+    processor->PublishOutputs();                    // due: the default sync has no rate yet
     EXPECT_EQ(host.changed, std::vector<DWORD>{2}); // only the automated output is reported
     MP_DATA value = 0.0f;
     mediaParams->GetParam(2, &value);
@@ -797,7 +800,7 @@ TEST_F(DXPlugProcessorTest, AudioPathAllocatesNothingOnceWarm) {
             processor->PublishOutputs();
         };
         mediaParams->SetParamsUICallback(nullptr); // the recording host would allocate
-        mediaParams->SetParam(0, 1.0f);             // the first fade sizes the bypass work streams
+        mediaParams->SetParam(0, 1.0f);            // the first fade sizes the bypass work streams
         runBlock(0);
         mediaParams->SetParam(0, 0.0f);
         runBlock(256);

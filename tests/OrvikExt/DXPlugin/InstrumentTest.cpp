@@ -239,8 +239,11 @@ TEST(StringMapTest, ReportsNamesByKey) {
         HRESULT findName;
     };
     const SCase cases[] = {
-        {7, S_OK, "Volume", S_OK},       {10, S_OK, "Pan", S_OK},  {1, S_OK, "", S_FALSE},
-        {127, S_OK, "", S_FALSE},        {128, E_INVALIDARG, nullptr, S_FALSE},
+        {7, S_OK, "Volume", S_OK},
+        {10, S_OK, "Pan", S_OK},
+        {1, S_OK, "", S_FALSE},
+        {127, S_OK, "", S_FALSE},
+        {128, E_INVALIDARG, nullptr, S_FALSE},
         {-1, E_INVALIDARG, nullptr, S_FALSE},
     };
     for (const SCase& c : cases) {

@@ -107,8 +107,9 @@ protected:
         m_params->SetAdapters(m_writable.get(), m_outputAdapters.get());
         for (DWORD index = 0; index < 4; ++index) {
             m_recorders.push_back(std::make_unique<CChangeRecorder>(changed, index));
-            Orvik::Core::IEventProvider& event = index < 3 ? m_writable->GetAt(static_cast<int>(index))->GetValueChangedEvent()
-                                                           : m_outputAdapters->GetAt(0)->GetValueChangedEvent();
+            Orvik::Core::IEventProvider& event =
+                index < 3 ? m_writable->GetAt(static_cast<int>(index))->GetValueChangedEvent()
+                          : m_outputAdapters->GetAt(0)->GetValueChangedEvent();
             event.AddListener(*m_recorders.back());
         }
     }
@@ -120,8 +121,9 @@ protected:
         std::u16string result(text);
         result += u'|';
         result += text + result.size();
-        const std::size_t unitEnd = std::char_traits<char16_t>::length(text) + 1 +
-                                    std::char_traits<char16_t>::length(text + std::char_traits<char16_t>::length(text) + 1);
+        const std::size_t unitEnd =
+            std::char_traits<char16_t>::length(text) + 1 +
+            std::char_traits<char16_t>::length(text + std::char_traits<char16_t>::length(text) + 1);
         EXPECT_EQ(text[unitEnd + 1], 0);
         CoTaskMemFree(text);
         return result;

@@ -89,7 +89,7 @@ TEST(ParamEnvelopeTest, SetValueHoldsUntilAnEvaluationFallsInsideASegment) {
     const MP_ENVELOPE_SEGMENT segment = Segment(1000 * kSample, 2000 * kSample, 0, 1);
     envelope.AddSegments(&segment, 1, kRate);
     EXPECT_TRUE(envelope.SetValue(0.75f));
-    EXPECT_FALSE(envelope.UpdateValueAt(0, kRate)); // before the segment
+    EXPECT_FALSE(envelope.UpdateValueAt(0, kRate));              // before the segment
     EXPECT_FALSE(envelope.UpdateValueAt(3000 * kSample, kRate)); // after it
     EXPECT_FLOAT_EQ(envelope.GetCurrentValue(), 0.75f);
     EXPECT_TRUE(envelope.UpdateValueAt(1500 * kSample, kRate));
@@ -103,8 +103,7 @@ TEST(ParamEnvelopeTest, AJumpPointBetweenSampleTimesTakesOverAtItsOwnSample) {
     for (const REFERENCE_TIME offset : {300, -300}) {
         SCOPED_TRACE(offset);
         CParamEnvelope envelope(RangeInfo(0, 1, 0));
-        const MP_ENVELOPE_SEGMENT jump =
-            Segment(1500 * kSample + offset, 1500 * kSample + offset, 1, 1, MP_CURVE_JUMP);
+        const MP_ENVELOPE_SEGMENT jump = Segment(1500 * kSample + offset, 1500 * kSample + offset, 1, 1, MP_CURVE_JUMP);
         envelope.AddSegments(&jump, 1, kRate);
         envelope.SetValue(0);
         EXPECT_FALSE(envelope.UpdateValueAt(1499 * kSample, kRate)); // the sample before

@@ -88,7 +88,9 @@ private:
     public:
         explicit CValues(const std::vector<CCurve>* curves) : m_curves(curves) {}
         int GetCount() const override { return static_cast<int>(m_curves->size()); }
-        const Math::IFunction& GetValue(int index) const override { return (*m_curves)[static_cast<std::size_t>(index)]; }
+        const Math::IFunction& GetValue(int index) const override {
+            return (*m_curves)[static_cast<std::size_t>(index)];
+        }
 
     private:
         const std::vector<CCurve>* m_curves;

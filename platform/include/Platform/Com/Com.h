@@ -55,8 +55,7 @@ constexpr HRESULT SELFREG_E_CLASS = ResultCode(0x80040201);
 // Runs `call` (returning an HRESULT) where a C++ exception must not pass: a COM method, an
 // exported entry point, a platform callback. Running out of memory answers E_OUTOFMEMORY, any
 // other exception E_FAIL; callers keep their object's state unchanged up to the failing step.
-template <typename TCall>
-HRESULT CallAtComBoundary(TCall&& call) noexcept {
+template <typename TCall> HRESULT CallAtComBoundary(TCall&& call) noexcept {
     try {
         return call();
     } catch (const std::bad_alloc&) {
@@ -148,8 +147,9 @@ struct IDispatch : public IUnknown {
     STDMETHOD(GetTypeInfoCount)(UINT* count) PURE;
     STDMETHOD(GetTypeInfo)(UINT index, LCID locale, ITypeInfo** typeInfo) PURE;
     STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) PURE;
-    STDMETHOD(Invoke)(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argumentError) PURE;
+    STDMETHOD(Invoke)
+    (DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+     UINT* argumentError) PURE;
 
 protected:
     ~IDispatch() = default;

@@ -95,7 +95,7 @@ protected:
     virtual CMediaSample* CreateSample(BYTE* buffer, LONG length, HRESULT* result);
 
 private:
-    void FreeIdleSamples();                   // called with m_lock held
+    void FreeIdleSamples();                  // called with m_lock held
     void DeleteSample(CMediaSample* sample); // called with m_lock held
 
     std::mutex m_lock;

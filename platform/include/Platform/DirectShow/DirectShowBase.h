@@ -104,11 +104,11 @@ public:
 
 // The IUnknown methods of a class derived from CUnknown and from COM interfaces: all three go
 // to the controlling IUnknown.
-#define DECLARE_IUNKNOWN                                                                                             \
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {                                              \
-        return GetOwner()->QueryInterface(riid, object);                                                             \
-    }                                                                                                                \
-    STDMETHODIMP_(ULONG) AddRef() override { return GetOwner()->AddRef(); }                                          \
+#define DECLARE_IUNKNOWN                                                                                               \
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {                                                 \
+        return GetOwner()->QueryInterface(riid, object);                                                               \
+    }                                                                                                                  \
+    STDMETHODIMP_(ULONG) AddRef() override { return GetOwner()->AddRef(); }                                            \
     STDMETHODIMP_(ULONG) Release() override { return GetOwner()->Release(); }
 
 // Hands out an interface pointer with a new reference.

@@ -15,7 +15,8 @@ struct IMediaSample;
 struct IReferenceClock : public IUnknown {
     STDMETHOD(GetTime)(REFERENCE_TIME* time) PURE;
     STDMETHOD(AdviseTime)(REFERENCE_TIME baseTime, REFERENCE_TIME streamTime, HANDLE event, DWORD_PTR* cookie) PURE;
-    STDMETHOD(AdvisePeriodic)(REFERENCE_TIME startTime, REFERENCE_TIME period, HANDLE semaphore, DWORD_PTR* cookie) PURE;
+    STDMETHOD(AdvisePeriodic)
+    (REFERENCE_TIME startTime, REFERENCE_TIME period, HANDLE semaphore, DWORD_PTR* cookie) PURE;
     STDMETHOD(Unadvise)(DWORD_PTR cookie) PURE;
 
 protected:
@@ -186,8 +187,8 @@ struct IMediaSeeking : public IUnknown {
     STDMETHOD(GetDuration)(LONGLONG* duration) PURE;
     STDMETHOD(GetStopPosition)(LONGLONG* stop) PURE;
     STDMETHOD(GetCurrentPosition)(LONGLONG* current) PURE;
-    STDMETHOD(ConvertTimeFormat)(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                 const GUID* sourceFormat) PURE;
+    STDMETHOD(ConvertTimeFormat)
+    (LONGLONG* target, const GUID* targetFormat, LONGLONG source, const GUID* sourceFormat) PURE;
     STDMETHOD(SetPositions)(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) PURE;
     STDMETHOD(GetPositions)(LONGLONG* current, LONGLONG* stop) PURE;
     STDMETHOD(GetAvailable)(LONGLONG* earliest, LONGLONG* latest) PURE;
@@ -216,7 +217,8 @@ protected:
     ~IMediaPosition() = default;
 };
 
-inline constexpr IID IID_IReferenceClock = {0x56A86897, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+inline constexpr IID IID_IReferenceClock = {
+    0x56A86897, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IMediaFilter = {0x56A86899, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IBaseFilter = {0x56A86895, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IPin = {0x56A86891, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};

@@ -57,7 +57,8 @@ struct MP_ENVELOPE_SEGMENT {
 static_assert(sizeof(MP_ENVELOPE_SEGMENT) == 32);
 
 // The time format of reference time (100-ns units).
-inline constexpr GUID GUID_TIME_REFERENCE = {0x93AD712B, 0xDAA0, 0x4FFE, {0xBC, 0x81, 0xB0, 0xCE, 0x50, 0x0F, 0xCD, 0xD9}};
+inline constexpr GUID GUID_TIME_REFERENCE = {
+    0x93AD712B, 0xDAA0, 0x4FFE, {0xBC, 0x81, 0xB0, 0xCE, 0x50, 0x0F, 0xCD, 0xD9}};
 
 struct IMediaParamInfo : public IUnknown {
     STDMETHOD(GetParamCount)(DWORD* count) PURE;

@@ -32,7 +32,7 @@ struct SShellExecuteRequest {
     std::string parameters;
     std::string directory;
     INT showCommand = 0;
-    INT_PTR result = 0;   // what the call returned
+    INT_PTR result = 0;    // what the call returned
     bool launched = false; // whether xdg-open was started for it
 };
 

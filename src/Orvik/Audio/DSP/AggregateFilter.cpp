@@ -57,7 +57,9 @@ struct CSurfaceKind {
 // its copy. Used once, while a copy is made.
 template <class I> class TListsTable {
 public:
-    void Add(const Containers::IVector<I>& source, Containers::IVector<I>& copy) { m_pairs.emplace_back(&source, &copy); }
+    void Add(const Containers::IVector<I>& source, Containers::IVector<I>& copy) {
+        m_pairs.emplace_back(&source, &copy);
+    }
 
     // Every entry of `mapper` that points into a source list points into the copy's list
     // instead; an entry whose list is unknown is cleared rather than left pointing into the source.
@@ -135,7 +137,8 @@ void CAggregateFilter::CFilterItem::DistributeParams(const Containers::IConstVal
     }
 }
 
-void CAggregateFilter::CFilterItem::UpdateVariations(const IParamsVariations& source, CDynamicParamsVariations& target) {
+void CAggregateFilter::CFilterItem::UpdateVariations(const IParamsVariations& source,
+                                                     CDynamicParamsVariations& target) {
     const int variationsCount = source.GetCount();
     target.SetVariationsCount(variationsCount, paramMap.size);
     if (variationsCount > 0) {
@@ -225,8 +228,8 @@ void CAggregateFilter::AddAllInputParams() {
 }
 
 template <class I>
-void CAggregateFilter::AppendOutput(TOutputs<I>& outputs, Containers::IVector<I>& subList, Containers::IVector<I>& ownList,
-                                    int ownIndex, int subIndex) {
+void CAggregateFilter::AppendOutput(TOutputs<I>& outputs, Containers::IVector<I>& subList,
+                                    Containers::IVector<I>& ownList, int ownIndex, int subIndex) {
     auto& entries = outputs.infos.GetEntries();
     const int index = entries.size;
     entries.SetSize(index + 1, false);

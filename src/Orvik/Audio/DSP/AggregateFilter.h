@@ -178,10 +178,12 @@ protected:
     CDynamicParamsVariations& GetScratchVariations() { return m_scratchVariations; }
 
 private:
-    using CParamsInfo = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+    using CParamsInfo =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
     using CStringsInfo =
         CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>;
-    using CCurvesInfo = CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
+    using CCurvesInfo =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
     using CSurfacesInfo =
         CoreUtilities::TDynamicCollection<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo>;
     using CIndexes = Core::TDynamicVector<int, Core::CStepGrowthStrategy, Core::TMemoryCopier>;
@@ -219,7 +221,8 @@ private:
     void TakeFunction(TFunctionOutputs<typename Kind::Info, typename Kind::Function>& outputs, int output,
                       IFilter& filter);
     template <class Kind> void UpdateFunctions(TFunctionOutputs<typename Kind::Info, typename Kind::Function>& outputs);
-    template <class Kind> void RefetchFunctions(TFunctionOutputs<typename Kind::Info, typename Kind::Function>& outputs);
+    template <class Kind>
+    void RefetchFunctions(TFunctionOutputs<typename Kind::Info, typename Kind::Function>& outputs);
     // Every list entry that points into a list of `source` (a sub-filter's or one of its own
     // collections) is pointed at the same list of this copy.
     void RepointCopiedLists(const CAggregateFilter& source);

@@ -94,15 +94,18 @@ void CBaseCoreDSPFilter::ProcessAudio(const Containers::IConstVector<IAudioStrea
                                       Containers::IVector<IAudioStream>& /*outputs*/, int /*samplesCount*/,
                                       const IParamsVariations* /*paramsVariations*/) {}
 
-void CBaseCoreDSPFilter::SetInputParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source) {
+void CBaseCoreDSPFilter::SetInputParamsInfo(
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source) {
     m_inputParamsInfo.CopyFrom(source);
 }
 
-void CBaseCoreDSPFilter::SetOutputParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source) {
+void CBaseCoreDSPFilter::SetOutputParamsInfo(
+    const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& source) {
     m_outputParamsInfo.CopyFrom(source);
 }
 
-void CBaseCoreDSPFilter::SetOutputCurvesInfo(const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source) {
+void CBaseCoreDSPFilter::SetOutputCurvesInfo(
+    const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source) {
     m_outputCurvesInfo.CopyFrom(source);
 }
 

@@ -17,10 +17,12 @@ namespace Orvik::Audio::DSP {
 // block with real input), then skipped and their outputs silenced.
 class CBaseCoreDSPFilter : public virtual IFilter {
 public:
-    using CParamsInfo = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+    using CParamsInfo =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
     using CStringsInfo =
         CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>;
-    using CCurvesInfo = CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
+    using CCurvesInfo =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
     using CSurfacesInfo =
         CoreUtilities::TDynamicCollection<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo>;
 
@@ -39,7 +41,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override {
         return m_inputParamsInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override { return m_inputParamsInfo; }
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override {
+        return m_inputParamsInfo;
+    }
     void UpdateParams(const Containers::IConstValueVector<float>& /*values*/) override {}
     int GetTailSize() const override { return m_tailSize; }
     int GetLatency() const override { return m_latency; }
@@ -56,7 +60,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override {
         return m_outputParamsInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() override { return m_outputParamsInfo; }
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() override {
+        return m_outputParamsInfo;
+    }
     const Containers::IConstValueVector<float>& GetOutputParamsValues() const override;
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const override {
         return m_outputStringsInfo;
@@ -68,7 +74,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override {
         return m_outputCurvesInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() override { return m_outputCurvesInfo; }
+    Containers::IVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() override {
+        return m_outputCurvesInfo;
+    }
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurves() const override;
     Containers::IVector<Core::IDirty>& GetOutputCurvesDirtyFlags() override;
     const Containers::IConstVector<DataModel::Objects::IConstSurfaceInfo>& GetOutputSurfacesInfo() const override {

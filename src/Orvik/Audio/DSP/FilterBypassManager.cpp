@@ -72,7 +72,8 @@ struct CBlockStreams {
     Containers::IVector<IAudioStream>& outputs;
 
     explicit CBlockStreams(const CProcessData& data)
-        : inputs(data.inputs != nullptr ? *data.inputs : none), outputs(data.outputs != nullptr ? *data.outputs : none) {}
+        : inputs(data.inputs != nullptr ? *data.inputs : none),
+          outputs(data.outputs != nullptr ? *data.outputs : none) {}
 };
 
 CProcessData WithOutputs(const CProcessData& data, Containers::IVector<IAudioStream>& outputs) {

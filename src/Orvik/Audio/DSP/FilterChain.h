@@ -31,8 +31,7 @@ public:
 
 private:
     // The sub-filter's slice of the block's variations, or null when the block has none to hand on.
-    const IParamsVariations* PrepareVariations(CFilterItem& item, const IParamsVariations* variations,
-                                               bool emptyInput);
+    const IParamsVariations* PrepareVariations(CFilterItem& item, const IParamsVariations* variations, bool emptyInput);
     template <class Getter> int SumOverFilters(Getter getter) const;
 };
 

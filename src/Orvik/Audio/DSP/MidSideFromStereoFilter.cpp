@@ -6,9 +6,9 @@
 namespace Orvik::Audio::DSP {
 
 const DataModel::Objects::CParamInfo& GetMidSideCenterInfo() {
-    static const DataModel::Objects::CParamInfo center(
-        DataModel::Objects::kParamTypeFloat, -100.0f, 100.0f, 0.0f, "Center", "%",
-        "Defines the Center of Mid/Side conversion", new DataModel::Objects::CParamValueToText("%+.0f", "{value}"));
+    static const DataModel::Objects::CParamInfo center(DataModel::Objects::kParamTypeFloat, -100.0f, 100.0f, 0.0f,
+                                                       "Center", "%", "Defines the Center of Mid/Side conversion",
+                                                       new DataModel::Objects::CParamValueToText("%+.0f", "{value}"));
     return center;
 }
 

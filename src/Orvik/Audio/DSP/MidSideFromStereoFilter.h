@@ -70,7 +70,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override {
         return m_inputParamsInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override { return m_inputParamsInfo; }
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override {
+        return m_inputParamsInfo;
+    }
     // The inner filter takes the values without "Center"; the center takes its own.
     void UpdateParams(const Containers::IConstValueVector<float>& values) override {
         const int count = values.GetCount();
@@ -128,7 +130,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override {
         return m_outputParamsInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() override { return m_outputParamsInfo; }
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() override {
+        return m_outputParamsInfo;
+    }
     const Containers::IConstValueVector<float>& GetOutputParamsValues() const override {
         return m_inner.GetOutputParamsValues();
     }
@@ -144,7 +148,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override {
         return m_outputCurvesInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() override { return m_outputCurvesInfo; }
+    Containers::IVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() override {
+        return m_outputCurvesInfo;
+    }
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurves() const override {
         return m_inner.GetOutputCurves();
     }
@@ -219,8 +225,7 @@ private:
 
     // Sets the center terms from the block's variations (at most three) and returns how many.
     int StartCenter(const IParamsVariations* variations) {
-        const int orders =
-            variations != nullptr ? std::min(variations->GetCount(), CMidSideCenter::kMaxOrders) : 0;
+        const int orders = variations != nullptr ? std::min(variations->GetCount(), CMidSideCenter::kMaxOrders) : 0;
         for (int i = 0; i < orders; ++i)
             if (const Containers::IConstValueVector<float>* variation = variations->Get(i); variation != nullptr)
                 UpdateCenter(*variation, i);
@@ -243,8 +248,8 @@ private:
     // the same center ramp as the encoding.
     void Decode(const CProcessData& data) {
         const int orders = StartCenter(data.paramsVariations);
-        DecodeMidSide(*data.outputs->GetAt(kLeftStream), *data.outputs->GetAt(kRightStream), data.samplesCount, m_center,
-                      orders);
+        DecodeMidSide(*data.outputs->GetAt(kLeftStream), *data.outputs->GetAt(kRightStream), data.samplesCount,
+                      m_center, orders);
     }
 
     TStereoToMidSideInfo<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_innerInputParamsInfo;
@@ -253,7 +258,8 @@ private:
     TStereoToMidSideInfo<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo> m_outputCurvesInfo;
     TStereoToMidSideInfo<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo> m_outputSurfacesInfo;
     // Declared before the mux that joins them to the inner filter's parameters.
-    CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_ownParams{1, nullptr};
+    CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_ownParams{
+        1, nullptr};
     Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamsInfo;
     CDynamicParamsVariations m_innerVariations;
     CMidSideCenter m_center;

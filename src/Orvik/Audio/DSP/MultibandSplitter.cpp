@@ -84,10 +84,10 @@ CMultibandSplitter::CMultibandSplitter(IFilter* const* bandFilters, const CMulti
       m_mute(other.m_mute), m_inputParamsInfo(other.m_inputParamsInfo), m_outputParamsInfo(other.m_outputParamsInfo),
       m_outputStringsInfo(other.m_outputStringsInfo), m_outputCurvesInfo(other.m_outputCurvesInfo),
       m_outputSurfacesInfo(other.m_outputSurfacesInfo), m_defaults(other.m_defaults),
-      m_outputStrings(other.m_outputStrings.GetCount()),
-      m_curves(other.m_curves.GetCount()), m_bandsCount(other.m_bandsCount), m_sound(other.m_sound),
-      m_angleScale(other.m_angleScale), m_samplingRate(other.m_samplingRate), m_bandParams(other.m_bandParams),
-      m_maxOrder(other.m_maxOrder), m_bankBands(other.m_bankBands) {
+      m_outputStrings(other.m_outputStrings.GetCount()), m_curves(other.m_curves.GetCount()),
+      m_bandsCount(other.m_bandsCount), m_sound(other.m_sound), m_angleScale(other.m_angleScale),
+      m_samplingRate(other.m_samplingRate), m_bandParams(other.m_bandParams), m_maxOrder(other.m_maxOrder),
+      m_bankBands(other.m_bankBands) {
     // The crossovers are copied with their coefficients and states, so that the copy sounds as its
     // source from its first block rather than silent until its first parameter update.
     for (const auto& bank : other.m_banks)
@@ -117,8 +117,8 @@ void CMultibandSplitter::BuildDescriptions(const SMultibandLayout& layout) {
     const float bands = static_cast<float>(m_maxBands);
     auto& inputs = m_inputParamsInfo.GetItems();
     inputs.SetSize(1 + m_maxBands * (m_bandParams + kSplitterParamsPerBand), false);
-    inputs.data[0] = CParamInfo(kParamTypeInteger, 1.0f, bands, DataModel::Objects::ClampToRange(layout.defaultBands, 1.0f, bands),
-                                "Bands", "", "");
+    inputs.data[0] = CParamInfo(kParamTypeInteger, 1.0f, bands,
+                                DataModel::Objects::ClampToRange(layout.defaultBands, 1.0f, bands), "Bands", "", "");
     const float orders = static_cast<float>(m_maxOrder);
     const float defaultOrder = DataModel::Objects::ClampToRange(layout.defaultOrder, 1.0f, orders);
     for (int i = 0; i < m_maxBands; ++i) {
@@ -131,11 +131,10 @@ void CMultibandSplitter::BuildDescriptions(const SMultibandLayout& layout) {
             info.StoreName(BandName(i, bandInputs.GetAt(p)->GetName()).c_str());
         }
         const float crossover = layout.defaultCrossovers != nullptr ? layout.defaultCrossovers[i] : kDefaultCrossover;
-        inputs.data[CrossoverFrequencyIndex(i)] =
-            CParamInfo(kParamTypeFloat, kLowestCrossover, kHighestCrossover,
-                       DataModel::Objects::ClampToRange(crossover, kLowestCrossover, kHighestCrossover),
-                       BandName(i, "Crossover").c_str(), "Hz", "",
-                       new DataModel::Objects::CParamValueToText("%.0f", "{value}"));
+        inputs.data[CrossoverFrequencyIndex(i)] = CParamInfo(
+            kParamTypeFloat, kLowestCrossover, kHighestCrossover,
+            DataModel::Objects::ClampToRange(crossover, kLowestCrossover, kHighestCrossover),
+            BandName(i, "Crossover").c_str(), "Hz", "", new DataModel::Objects::CParamValueToText("%.0f", "{value}"));
         inputs.data[CrossoverOrderIndex(i)] =
             CParamInfo(kParamTypeInteger, 1.0f, orders, defaultOrder, BandName(i, "Order").c_str(), "", "");
     }

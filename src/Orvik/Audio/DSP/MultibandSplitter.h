@@ -33,9 +33,9 @@ namespace Orvik::Audio::DSP {
 struct SMultibandLayout {
     int maxBands = 5;
     int maxOrder = 8;
-    int bankBands = 0;            // B when lower
-    float defaultBands = 3.0f;    // parameter 0
-    float defaultOrder = 2.0f;    // every crossover order, within 1 .. M
+    int bankBands = 0;                        // B when lower
+    float defaultBands = 3.0f;                // parameter 0
+    float defaultOrder = 2.0f;                // every crossover order, within 1 .. M
     const float* defaultCrossovers = nullptr; // B frequencies in Hz (band i's upper edge), or null
 };
 
@@ -49,10 +49,12 @@ struct SMultibandLayout {
 // in the stable range by the crossovers themselves.
 class CMultibandSplitter : public virtual IFilter {
 public:
-    using CParamsInfo = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
+    using CParamsInfo =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
     using CStringsInfo =
         CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo, DataModel::Objects::IConstStringInfo>;
-    using CCurvesInfo = CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
+    using CCurvesInfo =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>;
     using CProduct = Math::TFunctionsOperation<Math::FunctionsLibrary::Product>;
     using CDifference = Math::TFunctionsOperation<Math::FunctionsLibrary::Difference>;
 
@@ -70,7 +72,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override {
         return m_inputParamsInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override { return m_inputParamsInfo; }
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override {
+        return m_inputParamsInfo;
+    }
     // A vector with fewer values than the splitter has parameters changes nothing.
     void UpdateParams(const Containers::IConstValueVector<float>& values) override;
     const IProcessInfo& GetProcessInfo() const override;
@@ -161,7 +165,6 @@ protected:
     Containers::TPointersValueVector<Math::IFunction>& GetCurvesVector() { return m_curves; }
 
 private:
-
     void BuildDescriptions(const SMultibandLayout& layout);
     void SizeWorkObjects();
     // The remainder, band and band output streams to `samplesCount` samples each.

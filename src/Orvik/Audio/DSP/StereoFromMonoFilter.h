@@ -88,7 +88,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override {
         return m_outputParamsInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() override { return m_outputParamsInfo; }
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() override {
+        return m_outputParamsInfo;
+    }
     const Containers::IConstValueVector<float>& GetOutputParamsValues() const override { return m_outputValues; }
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const override {
         return m_outputStringsInfo;
@@ -100,7 +102,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override {
         return m_outputCurvesInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() override { return m_outputCurvesInfo; }
+    Containers::IVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() override {
+        return m_outputCurvesInfo;
+    }
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurves() const override {
         return m_outputCurves;
     }
@@ -122,7 +126,8 @@ protected:
     // `variationsOf(k, core)` gives. A block whose vectors hold fewer than the two streams the
     // adapter declares is skipped and its outputs silenced. Returns whether either core still
     // produced sound (empty-input blocks only); both cores are always called.
-    template <class VariationsOf> bool RunCores(const CProcessData& data, bool emptyInput, VariationsOf&& variationsOf) {
+    template <class VariationsOf>
+    bool RunCores(const CProcessData& data, bool emptyInput, VariationsOf&& variationsOf) {
         constexpr int kChannels = 2;
         const bool inputsMissing = !emptyInput && m_inputFlag != 0 && CountStreams(data.inputs) < kChannels;
         if (inputsMissing || (m_outputFlag != 0 && CountStreams(data.outputs) < kChannels)) {
@@ -133,8 +138,8 @@ protected:
         for (int k = 0; k < kChannels; ++k) {
             F& core = k == kLeftChannel ? m_left : m_right;
             // The core only reads its input; the one-stream vector presents the writable interface.
-            CAudioStreamToStreams input(m_inputFlag != 0 && !emptyInput ? const_cast<IAudioStream*>(data.inputs->GetAt(k))
-                                                                        : nullptr);
+            CAudioStreamToStreams input(
+                m_inputFlag != 0 && !emptyInput ? const_cast<IAudioStream*>(data.inputs->GetAt(k)) : nullptr);
             CAudioStreamToStreams output(m_outputFlag != 0 ? data.outputs->GetAt(k) : nullptr);
             CProcessData coreData = data;
             coreData.outputs = &output;
@@ -211,7 +216,9 @@ public:
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override {
         return m_inputParamsInfo;
     }
-    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override { return m_inputParamsInfo; }
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() override {
+        return m_inputParamsInfo;
+    }
     // Each core takes its own split of `values`, the left core first, through one reused vector.
     void UpdateParams(const Containers::IConstValueVector<float>& values) override {
         const int coreCount = GetCoreParamsCount();

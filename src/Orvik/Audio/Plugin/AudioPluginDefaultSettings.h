@@ -67,7 +67,7 @@ public:
 // file, re-entrant, so a listener may read the list whose event it hears. The parameter
 // descriptions are guarded by the lock of their list. The refresh rates are atomic.
 class CAudioPluginDefaultSettings : public virtual IAudioPluginDefaultSettings,
-                                   public virtual Serialization::ISerializable {
+                                    public virtual Serialization::ISerializable {
 public:
     static constexpr const char* ClassId = "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}";
 
@@ -123,8 +123,8 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
-    using CParamInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo,
-                                                          DataModel::Objects::IConstParamInfo>;
+    using CParamInfos =
+        CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo>;
 
     CMIDICCSettings m_inputCCSettings;
     CMIDICCSettings m_outputCCSettings;

@@ -49,8 +49,8 @@ void GetPluginDataFolder(char*& folder) {
 void GetPluginUserFolder(const char* modulePath, char*& folder) {
     const Core::CCharString title = ModuleTitle(modulePath);
     char applicationData[MAX_PATH] = "";
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT,
-                                applicationData)))
+    if (FAILED(
+            SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, applicationData)))
         applicationData[0] = '\0';
     // Each level is created on its own; whether it was created or was there already does not
     // matter, and a relative path (no application data folder) creates nothing.

@@ -127,8 +127,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
                                                      IStaticSettings* settings)
     : m_filter(filter), m_gui(gui), m_bypassInfo(1, &BypassInfo()),
       m_inputParamsInfo(m_bypassInfo, filter->GetInputParamsInfo()), m_outputParamsInfo(&filter->GetOutputParamsInfo()),
-      m_midiController(m_inputParamsInfo.GetCount(), m_outputParamsInfo->GetCount()), m_programName(),
-      m_history(this), m_staticSettings(settings),
+      m_midiController(m_inputParamsInfo.GetCount(), m_outputParamsInfo->GetCount()), m_programName(), m_history(this),
+      m_staticSettings(settings),
       m_curveFactories(filter->GetOutputCurvesInfo(), filter->GetOutputCurves(), &m_outputsLock),
       m_stringFactories(filter->GetOutputStringsInfo(), filter->GetOutputStrings(), &m_outputsLock),
       m_surfaceFactories(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputsLock),
@@ -137,14 +137,14 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
     std::fill_n(m_stringChanged.data, m_stringChanged.size, static_cast<unsigned char>(1));
 
     CAudioPluginDefaultSettings& defaults = GetDefaults();
-    m_inputCCListener = Listen(defaults.GetInputCCSettingsChangedEvent(),
-                               &CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged);
+    m_inputCCListener =
+        Listen(defaults.GetInputCCSettingsChangedEvent(), &CAudioPluginInternalsBase::OnDefaultInputCCSettingsChanged);
     m_outputCCListener = Listen(defaults.GetOutputCCSettingsChangedEvent(),
                                 &CAudioPluginInternalsBase::OnDefaultOutputCCSettingsChanged);
     m_automationListener = Listen(defaults.GetOutputAutomationSettingsChangedEvent(),
                                   &CAudioPluginInternalsBase::OnDefaultAutomationSettingsChanged);
-    m_refreshRateListener = Listen(defaults.GetOutputRefreshRateChangedEvent(),
-                                   &CAudioPluginInternalsBase::OnDefaultRefreshRateChanged);
+    m_refreshRateListener =
+        Listen(defaults.GetOutputRefreshRateChangedEvent(), &CAudioPluginInternalsBase::OnDefaultRefreshRateChanged);
 
     if (productInfo != nullptr)
         m_productInfo = new DataModel::Objects::CProductInfo(*productInfo);

@@ -88,17 +88,17 @@ private:
 };
 
 // The factory presets file's entries: "PresetCount" items (none when it is missing or below 1).
-class CAudioPluginXMLPresets
-    : public CoreUtilities::TDynamicCollection<CAudioPluginXMLPreset, IPreset, Containers::IVector<IPreset>,
-                                               Core::TNCDynamicVector<CAudioPluginXMLPreset, Core::CStepGrowthStrategy>> {
+class CAudioPluginXMLPresets : public CoreUtilities::TDynamicCollection<
+                                   CAudioPluginXMLPreset, IPreset, Containers::IVector<IPreset>,
+                                   Core::TNCDynamicVector<CAudioPluginXMLPreset, Core::CStepGrowthStrategy>> {
 public:
     explicit CAudioPluginXMLPresets(CAudioPluginInternalsBase* owner);
 };
 
 // One item per built-in preset of the owner's core, counted at construction.
-class CAudioPluginLegacyPresets
-    : public CoreUtilities::TDynamicCollection<CAudioPluginLegacyPreset, IPreset, Containers::IVector<IPreset>,
-                                               Core::TNCDynamicVector<CAudioPluginLegacyPreset, Core::CStepGrowthStrategy>> {
+class CAudioPluginLegacyPresets : public CoreUtilities::TDynamicCollection<
+                                      CAudioPluginLegacyPreset, IPreset, Containers::IVector<IPreset>,
+                                      Core::TNCDynamicVector<CAudioPluginLegacyPreset, Core::CStepGrowthStrategy>> {
 public:
     // `clock` seeds the randomising presets; the processor clock unless a caller needs another.
     explicit CAudioPluginLegacyPresets(CAudioPluginInternalsBase* owner,

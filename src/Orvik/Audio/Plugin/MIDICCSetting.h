@@ -24,11 +24,11 @@ bool FindMIDICCCurveCode(const char* name, int& code);
 
 // The six data fields of a setting, read or written as one.
 struct SMIDICCSettingData {
-    int channel = 0;     // 1 to 16; 0 on an input setting means any channel
-    int controller = 0;  // 0 to 127
+    int channel = 0;    // 1 to 16; 0 on an input setting means any channel
+    int controller = 0; // 0 to 127
     bool enabled = false;
-    float min = 0.0f;    // parameter value for the lowest controller value
-    float max = 0.0f;    // parameter value for the highest controller value
+    float min = 0.0f; // parameter value for the lowest controller value
+    float max = 0.0f; // parameter value for the highest controller value
     int curve = kMIDICCLinearCurve;
 
     friend bool operator==(const SMIDICCSettingData&, const SMIDICCSettingData&) = default;
@@ -124,7 +124,7 @@ private:
     template <class T> bool StoreField(T SMIDICCSettingData::*field, T value);
     template <class T> void SetField(T SMIDICCSettingData::*field, T value);
 
-    SMIDICCSettingData m_data;                      // guarded by m_lock
+    SMIDICCSettingData m_data; // guarded by m_lock
     mutable System::CCriticalSection m_lock;
     System::CMTEventProvider m_changedEvent;
     System::CMTEventProvider m_enabledChangedEvent;

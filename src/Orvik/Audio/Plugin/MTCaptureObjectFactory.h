@@ -17,8 +17,7 @@ namespace Orvik::Audio::Plugin {
 // from it; while it is unset (during construction) values are copied without locking. The holder
 // keeps its own copy of the value: readers only ever receive copies of it (CreateValue).
 template <class T, class InfoI>
-class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, InfoI>,
-                                public virtual Core::ILock {
+class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, InfoI>, public virtual Core::ILock {
 public:
     // No value, no lock, no description, not capturing.
     TMTCaptureObjectFactory() = default;
@@ -125,8 +124,8 @@ private:
 
     Core::TValueFactory<T, Core::CEventProvider> m_value; // its own event is never listened to
     bool m_hasValue = false;
-    Core::ILock* m_lock = nullptr;  // borrowed
-    InfoI* m_info = nullptr;        // borrowed
+    Core::ILock* m_lock = nullptr; // borrowed
+    InfoI* m_info = nullptr;       // borrowed
     Core::CEventProvider m_valueChangedEvent;
     Core::CEventProvider m_beginCaptureEvent;
     Core::CEventProvider m_endCaptureEvent;

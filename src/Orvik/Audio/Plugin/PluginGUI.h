@@ -29,8 +29,7 @@ class IMIDIController;
 class IPreset;
 
 using IInputParams = Containers::IVector<DataModel::TICaptureObject<float, DataModel::Objects::IConstParamInfo>>;
-using IOutputParams =
-    Containers::IVector<DataModel::TIConstCaptureObject<float, DataModel::Objects::IConstParamInfo>>;
+using IOutputParams = Containers::IVector<DataModel::TIConstCaptureObject<float, DataModel::Objects::IConstParamInfo>>;
 using ICurveFactories = Containers::IVector<
     DataModel::TIConstCaptureObjectFactory<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>>;
 using IStringFactories =

@@ -18,9 +18,7 @@ bool FineCount(int count, int ratio, int& fineCount) {
 }
 
 // (count - 1) / ratio + 1, truncating toward zero: the coarse count that fine mode started from.
-int CoarseCount(int count, int ratio) {
-    return static_cast<int>((static_cast<std::int64_t>(count) - 1) / ratio + 1);
-}
+int CoarseCount(int count, int ratio) { return static_cast<int>((static_cast<std::int64_t>(count) - 1) / ratio + 1); }
 
 } // namespace
 

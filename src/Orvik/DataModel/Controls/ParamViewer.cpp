@@ -5,8 +5,7 @@
 
 namespace Orvik::DataModel::Controls {
 
-CBaseParamViewer::CBaseParamViewer(IConstParamObject& param)
-    : CParamViewerConfig(param.GetInfo()), m_param(&param) {
+CBaseParamViewer::CBaseParamViewer(IConstParamObject& param) : CParamViewerConfig(param.GetInfo()), m_param(&param) {
     GetConfigChangedEvent().AddListener(&m_configCommand);
     Connect(param);
 }

@@ -21,9 +21,7 @@ float StepsOf(int count) { return static_cast<float>(static_cast<std::int64_t>(c
 
 // Rounds a relative position t in [0, 1] to the nearest of `count` positions, as the quantised
 // views show it: (count - 1) * t + 0.5 truncated toward zero (a NaN t gives -2147483648).
-float QuantiseSteps(int count, float t) {
-    return static_cast<float>(Core::TruncateToInt(StepsOf(count) * t + 0.5f));
-}
+float QuantiseSteps(int count, float t) { return static_cast<float>(Core::TruncateToInt(StepsOf(count) * t + 0.5f)); }
 
 } // namespace
 
@@ -33,7 +31,9 @@ CParamViewerConfig::CParamViewerConfig(Objects::IConstParamInfo& description)
     SetParamInfo(description);
 }
 
-CParamViewerConfig::~CParamViewerConfig() { m_description->GetInfoChangedEvent().RemoveListener(&m_descriptionListener); }
+CParamViewerConfig::~CParamViewerConfig() {
+    m_description->GetInfoChangedEvent().RemoveListener(&m_descriptionListener);
+}
 
 void CParamViewerConfig::SetParamInfo(Objects::IConstParamInfo& description) {
     m_description->GetInfoChangedEvent().RemoveListener(&m_descriptionListener);
@@ -77,8 +77,7 @@ void CParamViewerConfig::ApplyPositionsCount(int count) {
 void CParamViewerConfig::OnDescriptionChanged() {
     const int natural = GetNaturalPositionsCount();
     const int stored = m_positionsCount;
-    const bool takeNatural =
-        stored == kContinuousPositions || (stored > natural && natural != kContinuousPositions);
+    const bool takeNatural = stored == kContinuousPositions || (stored > natural && natural != kContinuousPositions);
     ApplyPositionsCount(takeNatural ? natural : stored);
 
     m_min = m_description->GetMin();

@@ -12,9 +12,9 @@
 
 namespace Orvik::DataModel::Objects {
 
-class CCaptureParamLink : public TCaptureObjectLink<TIConstCaptureObject<float, IConstParamInfo>,
-                                                    TICaptureObject<float, IConstParamInfo>>,
-                          public virtual IReverse {
+class CCaptureParamLink
+    : public TCaptureObjectLink<TIConstCaptureObject<float, IConstParamInfo>, TICaptureObject<float, IConstParamInfo>>,
+      public virtual IReverse {
 public:
     using IConstCaptureParam = TIConstCaptureObject<float, IConstParamInfo>;
     using ICaptureParam = TICaptureObject<float, IConstParamInfo>;

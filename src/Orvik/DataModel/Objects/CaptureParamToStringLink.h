@@ -11,9 +11,8 @@
 
 namespace Orvik::DataModel::Objects {
 
-class CCaptureParamToStringLink
-    : public TBaseCaptureObjectLink<TIConstCaptureObject<float, IConstParamInfo>,
-                                    TICaptureObject<const char*, IConstStringInfo>> {
+class CCaptureParamToStringLink : public TBaseCaptureObjectLink<TIConstCaptureObject<float, IConstParamInfo>,
+                                                                TICaptureObject<const char*, IConstStringInfo>> {
 public:
     // No source, no destination, disabled; the formatter shows "{text_value} {unit}" with "%.1f".
     CCaptureParamToStringLink();

@@ -38,16 +38,15 @@ protected:
     // Puts `source` (null allowed) in place `index`: the previous source is let go, its capture
     // counting no more (the end-capture event fires when the param thereby stops capturing); the
     // new one's changes and gestures are followed from now on. No value-changed event.
-    template <class Source> void PlaceSource(int index, Source* source) {
-        ReplaceSource(index, source, source);
-    }
+    template <class Source> void PlaceSource(int index, Source* source) { ReplaceSource(index, source, source); }
 
     CParamInfo m_info; // continuous, range and default 0, empty texts, until a function is placed
 
 private:
     class CCaptureListener : public virtual Core::ICommand {
     public:
-        CCaptureListener(CCaptureValueParam* owner, int index, bool begin) : m_owner(owner), m_index(index), m_begin(begin) {}
+        CCaptureListener(CCaptureValueParam* owner, int index, bool begin)
+            : m_owner(owner), m_index(index), m_begin(begin) {}
         void Execute() override { m_owner->OnSourceCapture(m_index, m_begin); }
 
     private:

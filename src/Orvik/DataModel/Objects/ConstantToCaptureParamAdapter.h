@@ -28,7 +28,7 @@ public:
     bool IsCapturing() const override { return m_capturing; }
 
 protected:
-    CParamInfo m_info; // continuous, range and default 0, empty texts
+    CParamInfo m_info;                                           // continuous, range and default 0, empty texts
     Core::TOwnershipWithClone<const Math::IConstant> m_constant; // never null
     bool m_capturing = false;
     Core::CEventProvider m_valueChangedEvent;

@@ -12,10 +12,9 @@
 
 namespace Orvik::DataModel::Objects {
 
-class CMultipleCaptureParamLink
-    : public TMultipleCaptureObjectLink<TIConstCaptureObject<float, IConstParamInfo>,
-                                        TICaptureObject<float, IConstParamInfo>>,
-      public virtual IReverse {
+class CMultipleCaptureParamLink : public TMultipleCaptureObjectLink<TIConstCaptureObject<float, IConstParamInfo>,
+                                                                    TICaptureObject<float, IConstParamInfo>>,
+                                  public virtual IReverse {
 public:
     using IConstCaptureParam = TIConstCaptureObject<float, IConstParamInfo>;
     using ICaptureParam = TICaptureObject<float, IConstParamInfo>;

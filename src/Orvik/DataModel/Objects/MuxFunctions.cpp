@@ -83,8 +83,8 @@ MuxFunction GetMuxFunction(const char* name) {
         MuxFunction function;
     };
     static constexpr SNamedMux kMuxFunctions[] = {
-        {"max", MuxMax},       {"min", MuxMin},     {"-mean", MuxNegatedMean},  {"-max", MuxNegatedMax},
-        {"-min", MuxNegatedMin}, {"=", MuxAllEqual}, {">=", MuxNonIncreasing},  {">", MuxDecreasing},
+        {"max", MuxMax},          {"min", MuxMin},      {"-mean", MuxNegatedMean}, {"-max", MuxNegatedMax},
+        {"-min", MuxNegatedMin},  {"=", MuxAllEqual},   {">=", MuxNonIncreasing},  {">", MuxDecreasing},
         {"<=", MuxNonDecreasing}, {"<", MuxIncreasing},
     };
     if (name != nullptr)

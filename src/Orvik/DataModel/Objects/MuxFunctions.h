@@ -21,11 +21,11 @@ float MuxNegatedMin(IConstFloatValueIterator& values);
 
 // 1 when every value compares with the next one as named, else 0; a single value gives 1. Each
 // test is worded as below, so a NaN passes "=", "<=" and "<" and fails ">=" and ">".
-float MuxAllEqual(IConstFloatValueIterator& values);       // no value less or greater than the next
-float MuxNonIncreasing(IConstFloatValueIterator& values);  // every value >= the next
-float MuxDecreasing(IConstFloatValueIterator& values);     // every value > the next
-float MuxNonDecreasing(IConstFloatValueIterator& values);  // no value > the next
-float MuxIncreasing(IConstFloatValueIterator& values);     // no value >= the next
+float MuxAllEqual(IConstFloatValueIterator& values);      // no value less or greater than the next
+float MuxNonIncreasing(IConstFloatValueIterator& values); // every value >= the next
+float MuxDecreasing(IConstFloatValueIterator& values);    // every value > the next
+float MuxNonDecreasing(IConstFloatValueIterator& values); // no value > the next
+float MuxIncreasing(IConstFloatValueIterator& values);    // no value >= the next
 
 // The function a "mux_function" text names: "max", "min", "-mean", "-max", "-min", "=", ">=", ">",
 // "<=", "<"; null, "mean" and any other text give MuxMean.

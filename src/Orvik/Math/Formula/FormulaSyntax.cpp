@@ -27,8 +27,10 @@ static_assert(static_cast<int>(EToken::Div) == DIV && static_cast<int>(EToken::M
 static_assert(static_cast<int>(EToken::Pow) == POW && static_cast<int>(EToken::Not) == NOT);
 static_assert(static_cast<int>(EToken::Integer) == INTEGER && static_cast<int>(EToken::Float) == FLOAT);
 static_assert(static_cast<int>(EToken::DateTime) == DATETIME && static_cast<int>(EToken::Boolean) == BOOLEAN);
-static_assert(static_cast<int>(EToken::Ident) == IDENT && static_cast<int>(EToken::EscapeSequenceFragment) == EscapeSequence);
-static_assert(static_cast<int>(EToken::UnicodeEscapeFragment) == UnicodeEscape && static_cast<int>(EToken::HexDigitFragment) == HexDigit);
+static_assert(static_cast<int>(EToken::Ident) == IDENT &&
+              static_cast<int>(EToken::EscapeSequenceFragment) == EscapeSequence);
+static_assert(static_cast<int>(EToken::UnicodeEscapeFragment) == UnicodeEscape &&
+              static_cast<int>(EToken::HexDigitFragment) == HexDigit);
 static_assert(static_cast<int>(EToken::WhiteSpace) == WS && static_cast<int>(EToken::OpenParenthesis) == T__31);
 static_assert(static_cast<int>(EToken::CloseParenthesis) == T__32 && static_cast<int>(EToken::Comma) == T__33);
 
@@ -87,7 +89,9 @@ const char* GetTokenName(int code) {
 
 int GetTokenNameCount() { return kTokenNameCount; }
 
-int CSyntaxNode::GetType() const { return m_tree != nullptr ? static_cast<int>(Tree(m_tree)->getType(Tree(m_tree))) : 0; }
+int CSyntaxNode::GetType() const {
+    return m_tree != nullptr ? static_cast<int>(Tree(m_tree)->getType(Tree(m_tree))) : 0;
+}
 
 const char* CSyntaxNode::GetText() const {
     if (m_tree == nullptr)

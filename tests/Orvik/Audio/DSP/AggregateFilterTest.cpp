@@ -15,9 +15,9 @@
 #include <vector>
 
 using namespace Orvik::Audio::DSP;
+using CompositeTests::Block;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSetup;
-using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
 using CompositeTests::Values;

@@ -2,10 +2,10 @@
 // default parameters, tail gating of blocks without input, and the shared empty outputs.
 #include "Orvik/Audio/DSP/BaseCoreDSPFilter.h"
 
+#include "FakeCoreFilter.h"
 #include "Orvik/Audio/DSP/EmptyFilterObjects.h"
 #include "Orvik/Audio/DSP/ParamsVariations.h"
 #include "Orvik/CoreUtilities/DynamicCollection.h"
-#include "FakeCoreFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -241,8 +241,8 @@ TEST(BaseCoreDSPFilter, ProcessRunsTheCoreOnlyWithBothInputsAndOutputsButAlwaysC
         core.gain = 2.0f;
         core.SetSilenceCounter(300);
         outputs.Fill(7.0f);
-        core.Process({c.withInputs ? &inputs.Streams() : nullptr, c.withOutputs ? &outputs.Streams() : nullptr, 8,
-                      nullptr});
+        core.Process(
+            {c.withInputs ? &inputs.Streams() : nullptr, c.withOutputs ? &outputs.Streams() : nullptr, 8, nullptr});
         EXPECT_EQ(core.GetSilenceCounter(), 0);
         using E = CFakeCore::EEvent;
         const std::vector<E> expected =

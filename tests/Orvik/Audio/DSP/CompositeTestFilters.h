@@ -71,9 +71,8 @@ public:
     // objects.
     CFakeFilter(const CFakeFilter& other)
         : IFilter(other), CBaseCoreDSPFilter(other), m_setup(other.m_setup), m_productInfo(other.m_productInfo),
-          m_processInfo(other.m_processInfo), m_outputValues(other.m_outputValues),
-          m_curveValues(other.m_setup.curves), m_curveFunctions(other.m_curveFunctions),
-          m_curveFlags(other.m_curveFlags), m_params(other.m_params) {
+          m_processInfo(other.m_processInfo), m_outputValues(other.m_outputValues), m_curveValues(other.m_setup.curves),
+          m_curveFunctions(other.m_curveFunctions), m_curveFlags(other.m_curveFlags), m_params(other.m_params) {
         record = other.record;
         PublishCurves();
     }
@@ -116,9 +115,9 @@ public:
     int emptyInputCalls = 0;
     int updateParamsCalls = 0;
     int updateOutputsCalls = 0;
-    std::vector<std::vector<float>> lastInputs;      // every input stream of the last block
-    bool lastHadVariations = false;                  // the last block carried a variations object
-    std::vector<std::vector<float>> lastVariations;  // and what it held
+    std::vector<std::vector<float>> lastInputs;     // every input stream of the last block
+    bool lastHadVariations = false;                 // the last block carried a variations object
+    std::vector<std::vector<float>> lastVariations; // and what it held
     int lastInputCount = -1;
     int lastOutputCount = -1;
     // Off for tests that count allocations: the recordings allocate.
@@ -140,7 +139,8 @@ protected:
             DSP::IAudioStream& output = *outputs.GetAt(k);
             for (int n = 0; n < samplesCount; ++n) {
                 const float in = k < inputs.GetCount() ? Read(*inputs.GetAt(k), n) : 0.0f;
-                output.GetBuffer()[static_cast<std::ptrdiff_t>(n) * output.GetStride()] = in * m_setup.gain + m_setup.offset;
+                output.GetBuffer()[static_cast<std::ptrdiff_t>(n) * output.GetStride()] =
+                    in * m_setup.gain + m_setup.offset;
             }
         }
     }

@@ -32,7 +32,7 @@ public:
     // of channels never reads as counts).
     CTestBlock(int channels, int samples, float value)
         : CTestBlock(std::vector<std::vector<float>>(static_cast<std::size_t>(channels),
-                                                      std::vector<float>(static_cast<std::size_t>(samples), value))) {}
+                                                     std::vector<float>(static_cast<std::size_t>(samples), value))) {}
 
     Orvik::Audio::DSP::CDynamicAudioStreams& Streams() { return m_streams; }
 

@@ -76,8 +76,8 @@ TEST(CrossFader, NoFadeStepWithoutASampleRate) {
         bool active;
         float step;
     };
-    const Case cases[] = {{0.0, true, 0.0f}, {48000.0, true, 1.0f / 480.0f}, {48000.0, false, -1.0f / 480.0f},
-                          {-44100.0, true, 0.0f}};
+    const Case cases[] = {
+        {0.0, true, 0.0f}, {48000.0, true, 1.0f / 480.0f}, {48000.0, false, -1.0f / 480.0f}, {-44100.0, true, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, active " << c.active);
         CCrossFader fader;

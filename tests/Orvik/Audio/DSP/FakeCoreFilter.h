@@ -47,8 +47,16 @@ private:
 // ProcessAudio writes input * gain + offset into each declared output that has an input.
 class CFakeCore : public Orvik::Audio::DSP::CBaseCoreDSPFilter {
 public:
-    enum EEvent { kSkipSamples, kUpdateOutputParamsValues, kUpdateOutputCurves, kOnSamplingRateChanged, kReset,
-                  kAfterProcess, kProcessAudio, kUpdateParams };
+    enum EEvent {
+        kSkipSamples,
+        kUpdateOutputParamsValues,
+        kUpdateOutputCurves,
+        kOnSamplingRateChanged,
+        kReset,
+        kAfterProcess,
+        kProcessAudio,
+        kUpdateParams
+    };
     static constexpr int kMaxEvents = 64;
 
     explicit CFakeCore(int inputs = 2, int outputs = 2)

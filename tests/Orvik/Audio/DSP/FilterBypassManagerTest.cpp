@@ -149,7 +149,7 @@ TEST_F(FilterBypassManagerTest, BypassFadesOutOver441SamplesAt44100) {
     ProcessOnes(256);
     EXPECT_NEAR(outputs->At(0, 0), 2.0f - 256 * kStep441, 1e-5f);
     EXPECT_NEAR(outputs->At(0, 185), 1.0f, 1e-5f); // 441 steps after the start of the fade
-    EXPECT_EQ(outputs->At(0, 187), 1.0f);           // clamped at 0 from here on
+    EXPECT_EQ(outputs->At(0, 187), 1.0f);          // clamped at 0 from here on
     EXPECT_EQ(outputs->At(0, 255), 1.0f);
     EXPECT_EQ(manager.GetPosition(), 0.0f);
     EXPECT_FALSE(manager.IsFading());

@@ -11,14 +11,14 @@
 
 #include <climits>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orvik::Audio::DSP;
+using CompositeTests::Block;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSetup;
-using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
 using CompositeTests::Values;
@@ -69,7 +69,8 @@ TEST(FilterChain, ListenersHearTheSignalAtTheirPlaceInTheChain) {
     CFakeFilter effect(Effect(2, 2.0f));
     CFakeFilter after(Listener(2));
     std::vector<std::string> journal;
-    for (auto [filter, label] : {std::pair{&before, "before"}, std::pair{&effect, "effect"}, std::pair{&after, "after"}}) {
+    for (auto [filter, label] :
+         {std::pair{&before, "before"}, std::pair{&effect, "effect"}, std::pair{&after, "after"}}) {
         filter->journal = &journal;
         filter->label = label;
     }

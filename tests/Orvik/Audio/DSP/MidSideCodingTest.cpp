@@ -35,9 +35,9 @@ TEST(MidSideCoding, EncodesWithTheCenterWeights) {
     };
     // L = 1, R = 0 and L = 0.25, R = 0.75 in two samples.
     const Case cases[] = {
-        {0.0f, 0.5f, -0.5f},   // (L + R) / 2, (R - L) / 2
-        {1.0f, 0.0f, -1.0f},   // mid = R, side = -L
-        {-1.0f, 1.0f, 0.0f},   // mid = L, side = R
+        {0.0f, 0.5f, -0.5f}, // (L + R) / 2, (R - L) / 2
+        {1.0f, 0.0f, -1.0f}, // mid = R, side = -L
+        {-1.0f, 1.0f, 0.0f}, // mid = L, side = R
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.c);

@@ -6,20 +6,20 @@
 #include "CompositeTestStreams.h"
 #include "Orvik/Audio/DSP/ParamsValues.h"
 #include "Orvik/Audio/DSP/ParamsVariations.h"
-#include "Support/AllocationCounter.h"
 #include "Orvik/Audio/DSP/StereoFromMonoFilter.h"
+#include "Support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orvik::Audio::DSP;
+using CompositeTests::Block;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSetup;
-using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
 using CompositeTests::Values;
@@ -155,7 +155,8 @@ TEST(MidSideFromStereoFilter, RenamesTheChannelMarksOfAStereoInnerFilter) {
     mono.curves = 1;
     const TFullStereoFromMonoFilter<CFakeFilter> stereo(CFakeFilter(mono), 0, 0);
     TOpenMidSide<TFullStereoFromMonoFilter<CFakeFilter>> adapter(stereo, "Mid", "Side", false);
-    EXPECT_EQ(ParamNames(adapter.GetInputParamsInfo()), (std::vector<std::string>{"Center", "Gain Mid", "Gain Side", "Mode"}));
+    EXPECT_EQ(ParamNames(adapter.GetInputParamsInfo()),
+              (std::vector<std::string>{"Center", "Gain Mid", "Gain Side", "Mode"}));
     EXPECT_EQ(ParamNames(adapter.GetOutputParamsInfo()), (std::vector<std::string>{"Level 0 Mid", "Level 0 Side"}));
     EXPECT_STREQ(adapter.GetOutputCurvesInfo().GetAt(1)->GetName(), "Curve 0 Side");
     // The inner filter keeps its own names.

@@ -76,8 +76,8 @@ TEST(MonoToStereoInfo, CopiesEverythingButTheNameFromTheSource) {
         float defaultValue;
         const char* unit;
     };
-    for (const Expected& expected : {Expected{0, 0.0f, "u0"}, Expected{1, 1.0f, "u1"}, Expected{2, 1.0f, "u1"},
-                                     Expected{3, 2.0f, "u2"}}) {
+    for (const Expected& expected :
+         {Expected{0, 0.0f, "u0"}, Expected{1, 1.0f, "u1"}, Expected{2, 1.0f, "u1"}, Expected{3, 2.0f, "u2"}}) {
         SCOPED_TRACE(expected.item);
         const IConstParamInfo& param = *stereo.GetAt(expected.item);
         EXPECT_EQ(param.GetDefault(), expected.defaultValue);

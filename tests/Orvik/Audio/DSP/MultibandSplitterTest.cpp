@@ -41,7 +41,7 @@ TEST(MultibandSplitter, FlattensSwitchesBandParametersAndCrossoverPerBand) {
     const TTestSplitter<CFakeCore> splitter(Layout(3));
     const auto& params = splitter.GetInputParamsInfo();
     ASSERT_EQ(params.GetCount(), 1 + 3 * (2 + 5));
-    const char* const kNames[] = {"Bands", "Band 1 Bypass", "Band 1 Mute", "Band 1 Solo", "Band 1 Gain",
+    const char* const kNames[] = {"Bands",       "Band 1 Bypass",    "Band 1 Mute",  "Band 1 Solo",  "Band 1 Gain",
                                   "Band 1 Mode", "Band 1 Crossover", "Band 1 Order", "Band 2 Bypass"};
     for (int i = 0; i < 9; ++i)
         EXPECT_STREQ(params.GetAt(i)->GetName(), kNames[i]) << i;

@@ -16,7 +16,11 @@ TEST(OutputDataSync, NewSyncReportsASyncAsDueAtOnce) {
 }
 
 TEST(OutputDataSync, PeriodIsTheTruncatedQuotientOfSampleAndRefreshRates) {
-    struct Case { double sampleRate; double refreshRate; int period; };
+    struct Case {
+        double sampleRate;
+        double refreshRate;
+        int period;
+    };
     const Case cases[] = {
         {48000.0, 7.0, 6857},
         {44100.0, 50.0, 882},
@@ -67,7 +71,11 @@ TEST(OutputDataSync, RefreshRateZeroPublishesEveryBlock) {
 }
 
 TEST(OutputDataSync, UnsafeRefreshRatesGiveADefinedPeriod) {
-    struct Case { const char* what; double refreshRate; int period; };
+    struct Case {
+        const char* what;
+        double refreshRate;
+        int period;
+    };
     const Case cases[] = {
         {"NaN", std::numeric_limits<double>::quiet_NaN(), 0},
         {"negative", -50.0, 0},

@@ -105,7 +105,7 @@ TEST(DSPStaticRegistrations, TheFactoryCreatesOnlyForTheClassOrFunctionPair) {
         EXPECT_EQ(Runtime::CreateObject(c.classId, Math::IBinaryFunction::InterfaceId), nullptr);
         EXPECT_EQ(Runtime::CreateObject(c.classId, Math::IConstant::InterfaceId), nullptr);
         EXPECT_EQ(Runtime::CreateObject(c.classId, CTodBFunction::ClassId == c.classId ? CBiquadGain::ClassId
-                                                                                         : CTodBFunction::ClassId),
+                                                                                       : CTodBFunction::ClassId),
                   nullptr);
     }
 }

@@ -11,14 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orvik::Audio::DSP;
+using CompositeTests::Block;
 using CompositeTests::CFakeFilter;
 using CompositeTests::CFakeSetup;
-using CompositeTests::Block;
 using CompositeTests::CTestBlock;
 using CompositeTests::ParamNames;
 using CompositeTests::Values;

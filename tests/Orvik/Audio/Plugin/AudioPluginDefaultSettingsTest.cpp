@@ -172,8 +172,8 @@ TEST_F(GlobalSettings, DefaultTablesForManyParametersRunOverTheChannels) {
         int outputController;
     };
     const SExpected expected[] = {
-        {0, 1, 0, 1, 1},     {1, 1, 1, 1, 2},     {126, 1, 126, 1, 127}, {127, 1, 127, 2, 0},
-        {128, 2, 0, 2, 1},   {129, 2, 1, 2, 2},
+        {0, 1, 0, 1, 1},     {1, 1, 1, 1, 2},   {126, 1, 126, 1, 127},
+        {127, 1, 127, 2, 0}, {128, 2, 0, 2, 1}, {129, 2, 1, 2, 2},
     };
     for (const SExpected& e : expected) {
         SCOPED_TRACE(e.index);
@@ -272,8 +272,7 @@ TEST_F(GlobalSettings, MissingFileRestoresTheDefaults) {
 }
 
 TEST_F(GlobalSettings, OlderVersionsRestoreWhatTheyDidNotStore) {
-    const std::string lists = "<inputCCSettings><itemCount>1</itemCount><item0>" +
-                              Item(3, 30, true, "Exp", "1", "2") +
+    const std::string lists = "<inputCCSettings><itemCount>1</itemCount><item0>" + Item(3, 30, true, "Exp", "1", "2") +
                               "</item0></inputCCSettings><outputAutomationSettings><itemCount>2</itemCount>"
                               "<item0><version>1</version><enabled>1</enabled></item0>"
                               "<item1><version>1</version><enabled>1</enabled></item1></outputAutomationSettings>"
@@ -334,21 +333,23 @@ TEST_F(GlobalSettings, DamagedFilesLeaveTheDefaultsForWhatCannotBeRead) {
          none},
         {"unclosed root", "<GlobalSettings><version>3</version><outputRefreshRate>25</outputRefreshRate>", none},
         {"deeply nested", std::string(100000, '<'), none},
-        {"nested far too deep", "<GlobalSettings>" + [] {
-             std::string open, close;
-             for (int i = 0; i < 5000; ++i) {
-                 open += "<inputCCSettings>";
-                 close += "</inputCCSettings>";
-             }
-             return open + close;
-         }() + "</GlobalSettings>",
+        {"nested far too deep",
+         "<GlobalSettings>" +
+             [] {
+                 std::string open, close;
+                 for (int i = 0; i < 5000; ++i) {
+                     open += "<inputCCSettings>";
+                     close += "</inputCCSettings>";
+                 }
+                 return open + close;
+             }() +
+             "</GlobalSettings>",
          none},
         {"any root name", "<Whatever>" + version + "<outputRefreshRate>25</outputRefreshRate></Whatever>",
          [](SState& s) { s.refreshRate = 25.0; }},
         {"absurd counts",
          "<GlobalSettings>" + version + "<inputCCSettings><itemCount>2147483647</itemCount><item1>" +
-             Item(4, 44, true, "Log", "1", "2") +
-             "</item1><item900>" + Item(5, 5, true, "Log", "1", "2") +
+             Item(4, 44, true, "Log", "1", "2") + "</item1><item900>" + Item(5, 5, true, "Log", "1", "2") +
              "</item900></inputCCSettings><outputCCSettings><itemCount>-7</itemCount></outputCCSettings>"
              "</GlobalSettings>",
          [](SState& s) { s.inputs[1] = SettingData(4, 44, true, 1, 2, 5); }},

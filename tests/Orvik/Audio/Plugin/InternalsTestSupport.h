@@ -82,7 +82,8 @@ public:
         return m_curveValues;
     }
     Orvik::Containers::IVector<Orvik::Core::IDirty>& GetOutputCurvesDirtyFlags() override { return curvesDirty; }
-    const Orvik::Containers::IConstValueVector<const Orvik::Math::IBinaryFunction&>& GetOutputSurfaces() const override {
+    const Orvik::Containers::IConstValueVector<const Orvik::Math::IBinaryFunction&>&
+    GetOutputSurfaces() const override {
         return m_surfaceValues;
     }
     Orvik::Containers::IVector<Orvik::Core::IDirty>& GetOutputSurfacesDirtyFlags() override { return surfacesDirty; }
@@ -157,10 +158,9 @@ private:
 
 // The host binding's parameter adapters: one live param per description, at its default.
 template <class I>
-class TParamsAdapter
-    : public Orvik::CoreUtilities::TDynamicCollection<Orvik::DataModel::Objects::CCaptureParam, I,
-                                                      Orvik::Containers::IVector<I>,
-                                                      Orvik::Core::TNCDynamicVector<Orvik::DataModel::Objects::CCaptureParam>> {
+class TParamsAdapter : public Orvik::CoreUtilities::TDynamicCollection<
+                           Orvik::DataModel::Objects::CCaptureParam, I, Orvik::Containers::IVector<I>,
+                           Orvik::Core::TNCDynamicVector<Orvik::DataModel::Objects::CCaptureParam>> {
 public:
     explicit TParamsAdapter(const Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo>& infos)
         : TParamsAdapter::TDynamicCollection(infos.GetCount()) {

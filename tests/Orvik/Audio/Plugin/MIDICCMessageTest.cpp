@@ -28,10 +28,12 @@ TEST(MIDICCMessage, SettersNotifyOnlyOnChange) {
         int (*get)(const CMIDICCMessage&);
     };
     const SCase cases[] = {
-        {"channel", [](CMIDICCMessage& m, int v) { m.SetChannel(v); }, [](const CMIDICCMessage& m) { return m.GetChannel(); }},
+        {"channel", [](CMIDICCMessage& m, int v) { m.SetChannel(v); },
+         [](const CMIDICCMessage& m) { return m.GetChannel(); }},
         {"controller", [](CMIDICCMessage& m, int v) { m.SetController(v); },
          [](const CMIDICCMessage& m) { return m.GetController(); }},
-        {"value", [](CMIDICCMessage& m, int v) { m.SetValue(v); }, [](const CMIDICCMessage& m) { return m.GetValue(); }},
+        {"value", [](CMIDICCMessage& m, int v) { m.SetValue(v); },
+         [](const CMIDICCMessage& m) { return m.GetValue(); }},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -34,14 +34,14 @@ TEST(MIDICCSetting, DefaultSettingIsStoredInItsKeyOrder) {
     const CMIDICCSetting setting;
     OrvikTest::CRecordingStream stream;
     EXPECT_TRUE(setting.Serialize(stream));
-    const std::vector<std::string> expected = {"channel=0",    "version=1", "number=0", "enabled=false",
+    const std::vector<std::string> expected = {"channel=0",        "version=1", "number=0", "enabled=false",
                                                "curve=\"Linear\"", "min=0",     "max=0"};
     EXPECT_EQ(stream.entries, expected);
 }
 
 TEST(MIDICCSetting, EveryCurveCodeIsStoredByNameAndReadBack) {
-    const char* names[] = {"Log3", "Log2", "Log1", "Log0", "Square Root", "Log", "Linear",
-                           "Exp",  "Square", "Exp0", "Exp1", "Exp2", "Exp3"};
+    const char* names[] = {"Log3", "Log2",   "Log1", "Log0", "Square Root", "Log", "Linear",
+                           "Exp",  "Square", "Exp0", "Exp1", "Exp2",        "Exp3"};
     for (int code = 0; code < kMIDICCCurveCount; ++code) {
         SCOPED_TRACE(code);
         CMIDICCSetting setting;

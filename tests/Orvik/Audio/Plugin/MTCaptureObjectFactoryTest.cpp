@@ -49,7 +49,6 @@ private:
     System::CCriticalSection m_lock;
 };
 
-
 // Output values as a core publishes them.
 class CTexts : public Containers::IConstValueVector<const char*> {
 public:

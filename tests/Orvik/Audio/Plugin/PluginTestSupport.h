@@ -28,7 +28,7 @@ inline std::string Take(char* text) {
 
 // The six fields of a MIDI CC setting in one expression.
 inline Orvik::Audio::Plugin::SMIDICCSettingData SettingData(int channel, int controller, bool enabled, float min,
-                                                             float max, int curve) {
+                                                            float max, int curve) {
     Orvik::Audio::Plugin::SMIDICCSettingData data;
     data.channel = channel;
     data.controller = controller;

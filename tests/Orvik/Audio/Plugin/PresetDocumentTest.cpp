@@ -114,10 +114,23 @@ TEST_F(PresetDocument, WritesTheVersionTwoKeysInOrder) {
     instance.gui->skin = "a.xml";
     OrvikTest::CRecordingStream stream;
     EXPECT_TRUE(instance.plugin->Serialize(stream));
-    const std::vector<std::string> expected = {
-        "version=2", "progName=\"User\"", "bypass=1", "inputParams{", "paramCount=3", "param0=0.5", "param1=4.5",
-        "param2=2.5", "}", "MIDIInputDefault=true", "MIDIOutputDefault=true", "GUI{", "skin=\"a.xml\"", "}",
-        "model{", "}", "AutomationOutputDefault=true"};
+    const std::vector<std::string> expected = {"version=2",
+                                               "progName=\"User\"",
+                                               "bypass=1",
+                                               "inputParams{",
+                                               "paramCount=3",
+                                               "param0=0.5",
+                                               "param1=4.5",
+                                               "param2=2.5",
+                                               "}",
+                                               "MIDIInputDefault=true",
+                                               "MIDIOutputDefault=true",
+                                               "GUI{",
+                                               "skin=\"a.xml\"",
+                                               "}",
+                                               "model{",
+                                               "}",
+                                               "AutomationOutputDefault=true"};
     EXPECT_EQ(stream.entries, expected);
 }
 
@@ -130,10 +143,18 @@ TEST_F(PresetDocument, WritesTheSettingsListsOnlyWhenTheyDoNotFollowTheGlobalOne
     for (const std::string& entry : stream.entries)
         if (entry.back() == '{' || entry.rfind("setting", 0) == 0 || entry.find("Default=") != std::string::npos)
             names.push_back(entry.substr(0, entry.find_first_of("={")));
-    const std::vector<std::string> expected = {
-        "inputParams",       "MIDIInputDefault", "MIDIOutputDefault",        "MIDIOutputSettings",
-        "settingCount",      "setting0",         "GUI",                      "model",
-        "AutomationOutputDefault", "AutomationOutputSettings", "settingCount", "setting0"};
+    const std::vector<std::string> expected = {"inputParams",
+                                               "MIDIInputDefault",
+                                               "MIDIOutputDefault",
+                                               "MIDIOutputSettings",
+                                               "settingCount",
+                                               "setting0",
+                                               "GUI",
+                                               "model",
+                                               "AutomationOutputDefault",
+                                               "AutomationOutputSettings",
+                                               "settingCount",
+                                               "setting0"};
     EXPECT_EQ(names, expected);
 }
 
@@ -142,8 +163,9 @@ TEST_F(PresetDocument, WithoutAHostAdapterNeitherBypassNorParamsAreWrittenOrRead
     CAudioPluginInternalsBase plugin(new CTestCore(), 50.0, nullptr, nullptr, &config);
     OrvikTest::CRecordingStream stream;
     EXPECT_TRUE(plugin.Serialize(stream));
-    const std::vector<std::string> expected = {"version=2",         "progName=\"User\"", "MIDIInputDefault=true",
-                                               "MIDIOutputDefault=true", "model{", "}", "AutomationOutputDefault=true"};
+    const std::vector<std::string> expected = {
+        "version=2", "progName=\"User\"",           "MIDIInputDefault=true", "MIDIOutputDefault=true", "model{",
+        "}",         "AutomationOutputDefault=true"};
     EXPECT_EQ(stream.entries, expected);
     const Serialization::CMemDataObject empty;
     EXPECT_TRUE(plugin.DeSerialize(empty));
@@ -214,7 +236,8 @@ TEST_F(PresetDocument, ParamsOfAnotherCoreAreMatchedByIndex) {
             instance.inputs->Param(i).SetValue(-0.25f);
         instance.plugin->DeSerialize(document);
         for (int i = 0; i < 3; ++i) {
-            const float expected = i < c.storedParams ? 7.0f + i : instance.core->GetInputParamsInfo().GetAt(i)->GetDefault();
+            const float expected =
+                i < c.storedParams ? 7.0f + i : instance.core->GetInputParamsInfo().GetAt(i)->GetDefault();
             EXPECT_EQ(instance.Param(i + 1), expected) << i;
         }
     }

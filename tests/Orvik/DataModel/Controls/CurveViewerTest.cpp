@@ -116,8 +116,8 @@ TEST(SurfaceViewer, ReadsTheSurfaceInAxisPositions) {
     InfoOf(surface).GetYInfo().SetMax(4.0f);
     InfoOf(surface).GetZInfo().SetMax(3.0f);
     const CSurfaceViewer viewer(surface);
-    EXPECT_FLOAT_EQ(viewer.ZPositionAt(0.5f, 0.5f, true), 0.5f);  // (1 + 2) / 2 of 3
-    EXPECT_FLOAT_EQ(viewer.ZPositionAt(1.0f, 1.0f, true), 1.0f);  // 3 of 3
+    EXPECT_FLOAT_EQ(viewer.ZPositionAt(0.5f, 0.5f, true), 0.5f); // (1 + 2) / 2 of 3
+    EXPECT_FLOAT_EQ(viewer.ZPositionAt(1.0f, 1.0f, true), 1.0f); // 3 of 3
     EXPECT_EQ(viewer.GetSurface(), &surface);
 }
 

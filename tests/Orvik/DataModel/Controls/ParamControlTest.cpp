@@ -125,7 +125,7 @@ TEST_F(ParamControlFixture, FineModeMultipliesTheCountAndSwitchingOffIsSilent) {
     control.SetFineMode(false);
     EXPECT_FALSE(control.IsFineMode());
     EXPECT_EQ(control.GetPositionsCount(), 11);
-    EXPECT_EQ(changed.count, 1);                 // no configuration-changed event ...
+    EXPECT_EQ(changed.count, 1);                   // no configuration-changed event ...
     EXPECT_FLOAT_EQ(control.GetPosition(), 0.03f); // ... so the position waits for the next change
     EXPECT_EQ(moved.count, movesBefore);
     param.SetValue(10.4f);

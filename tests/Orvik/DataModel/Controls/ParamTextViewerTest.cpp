@@ -33,9 +33,8 @@ void Describe(CCaptureParam& param, int type, float min, float max, const char* 
 
 // Every text the viewer announces, in order.
 template <class Viewer> struct STextLog {
-    explicit STextLog(Viewer& viewer) : changed(viewer.GetValueChangedEvent(), [this, &viewer] {
-        texts.emplace_back(viewer.GetValue());
-    }) {}
+    explicit STextLog(Viewer& viewer)
+        : changed(viewer.GetValueChangedEvent(), [this, &viewer] { texts.emplace_back(viewer.GetValue()); }) {}
     std::vector<std::string> texts;
     CEventCounter changed;
 };
@@ -121,10 +120,9 @@ TEST_F(ParamTextFixture, ParsesTypedTextIntoTheClampedValue) {
         float value;
     };
     const SCase cases[] = {
-        {"12.5 dB", 10.0f}, {"-3", 0.0f},    {"  4.5e0x", 4.5f}, {"+.5", 0.5f},    {"7.", 7.0f},
-        {"1e", 1.0f},       {"3e+", 3.0f},   {"0x8", 0.0f},      {"1e999", 10.0f}, {"-1e999", 0.0f},
-        {"abc", 2.0f},      {"", 2.0f},      {"inf", 2.0f},      {"nan", 2.0f},    {"-", 2.0f},
-        {".", 2.0f},        {"e5", 2.0f},    {"6,5", 6.0f},
+        {"12.5 dB", 10.0f}, {"-3", 0.0f},  {"  4.5e0x", 4.5f}, {"+.5", 0.5f},    {"7.", 7.0f},  {"1e", 1.0f},
+        {"3e+", 3.0f},      {"0x8", 0.0f}, {"1e999", 10.0f},   {"-1e999", 0.0f}, {"abc", 2.0f}, {"", 2.0f},
+        {"inf", 2.0f},      {"nan", 2.0f}, {"-", 2.0f},        {".", 2.0f},      {"e5", 2.0f},  {"6,5", 6.0f},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -146,8 +146,8 @@ TEST(ParamViewerConfig, ZoomAndOffsetShowAStretchOfTheRange) {
         bool clamp;
         float position;
     };
-    const SCase cases[] = {{0.5f, true, 0.5f},  {0.25f, true, 0.0f},  {0.75f, true, 1.0f},
-                           {0.1f, false, -0.3f}, {0.1f, true, 0.0f}, {kNaN, true, 0.0f}};
+    const SCase cases[] = {{0.5f, true, 0.5f},   {0.25f, true, 0.0f}, {0.75f, true, 1.0f},
+                           {0.1f, false, -0.3f}, {0.1f, true, 0.0f},  {kNaN, true, 0.0f}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << (c.clamp ? " clamped" : ""));
         EXPECT_NEAR(config.ValueToPosition(c.value, c.clamp), c.position, 1e-6f);

@@ -57,7 +57,7 @@ TEST(HistorySampleCount, IsTheDurationOverThePeriodLimitedTo16384) {
         unsigned samples;
     };
     const SCase cases[] = {
-        {10.0f, 50.0f, 200}, {10.0f, 100.0f, 100}, {5.0f, 50.0f, 100},       {10.0f, 1.0f, 10000},
+        {10.0f, 50.0f, 200}, {10.0f, 100.0f, 100}, {5.0f, 50.0f, 100},          {10.0f, 1.0f, 10000},
         {0.0f, 50.0f, 0},    {1e9f, 50.0f, 16384}, {2147483.647f, 1.0f, 16384},
     };
     for (const SCase& c : cases) {
@@ -214,9 +214,7 @@ protected:
         clock.now += milliseconds;
         timers.TickAll();
     }
-    const CSweptCurvesFunction& History() const {
-        return surface.GetHistory();
-    }
+    const CSweptCurvesFunction& History() const { return surface.GetHistory(); }
 
     CManualTimerProvider timers;
     CManualClock clock;

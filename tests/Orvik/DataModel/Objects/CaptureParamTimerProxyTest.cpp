@@ -193,9 +193,7 @@ TEST_F(ParamTimerProxy, ChangingTheRefreshTimeFromInsideAListenerOfATickIsSafe) 
 }
 
 TEST_F(ParamTimerProxy, DestructionDetachesFromTheSourceAndTheTimers) {
-    {
-        CConstCaptureParamTimerProxy proxy(&source, &timers);
-    }
+    { CConstCaptureParamTimerProxy proxy(&source, &timers); }
     EXPECT_TRUE(timers.periods.empty());
     source.SetValue(9.0f); // would reach a destroyed proxy
     source.BeginCapture();

@@ -11,7 +11,7 @@ using OrvikTest::CEventCounter;
 using OrvikTest::CRangedParam;
 
 TEST(MultipleCaptureParamLink, NormalisedValuesAreMuxedAndPlacedInEachDestinationsRange) {
-    CRangedParam a(0.0f, 10.0f, 5.0f);  // 0.5
+    CRangedParam a(0.0f, 10.0f, 5.0f);   // 0.5
     CRangedParam b(0.0f, 100.0f, 80.0f); // 0.8
     CRangedParam out1(0.0f, 1.0f, 0.0f);
     CRangedParam out2(100.0f, 200.0f, 100.0f);

@@ -18,9 +18,9 @@ TEST(ParamTextEnumValueBuilderString, NamesTheValuesFromTheRoundedMinimum) {
         const char* expected;
     };
     const SCase cases[] = {
-        {1, 1, "Low"},  {1, 2, "Mid"},  {1, 3, "High"}, {1, 4, "Out Of Bounds"}, {1, 0, "Out Of Bounds"},
-        {-2, -2, "Low"}, {-2, -1, "Mid"}, {-2, 0, "High"}, {-2, 1, "Out Of Bounds"},
-        {0.6f, 1, "Low"}, {-0.6f, -1, "Low"},
+        {1, 1, "Low"},      {1, 2, "Mid"},   {1, 3, "High"},  {1, 4, "Out Of Bounds"},  {1, 0, "Out Of Bounds"},
+        {-2, -2, "Low"},    {-2, -1, "Mid"}, {-2, 0, "High"}, {-2, 1, "Out Of Bounds"}, {0.6f, 1, "Low"},
+        {-0.6f, -1, "Low"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "min " << c.min << " value " << c.value);

@@ -36,5 +36,5 @@ extern "C" int OrvikStaticRegistrationsProbeFailures() {
 extern "C" const bool* OrvikStaticRegistrationsProbeFlag(int index) {
     const auto rows = AllRows();
     return index >= 0 && index < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(index)].registered
-                                                                : nullptr;
+                                                               : nullptr;
 }

@@ -30,7 +30,8 @@ void AnalyzerSamplesPerSecond(benchmark::State& state) {
     std::mt19937 generator(42u);
     std::uniform_real_distribution<float> noise(-0.01f, 0.01f);
     for (std::size_t j = 0; j < input.size(); ++j)
-        input[j] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(j) / kSampleRate)) +
+        input[j] = 0.5f * static_cast<float>(
+                              std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(j) / kSampleRate)) +
                    noise(generator);
 
     std::size_t position = 0;
@@ -45,10 +46,6 @@ void AnalyzerSamplesPerSecond(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBlockSize);
 }
 
-BENCHMARK(AnalyzerSamplesPerSecond)
-    ->ArgNames({"N", "k"})
-    ->Args({512, 1})
-    ->Args({4096, 1})
-    ->Args({16384, 7});
+BENCHMARK(AnalyzerSamplesPerSecond)->ArgNames({"N", "k"})->Args({512, 1})->Args({4096, 1})->Args({16384, 7});
 
 } // namespace

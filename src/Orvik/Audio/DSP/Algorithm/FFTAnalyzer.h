@@ -258,7 +258,8 @@ public:
         int peak = 0;
         if (static_cast<double>(m_peakFallRate) > 1e-5)
             peak = SaturatingTruncate(range / m_peakFallRate);
-        const std::int64_t tail = static_cast<std::int64_t>(std::max(smoothing, peak)) + 2 * static_cast<std::int64_t>(m_size);
+        const std::int64_t tail =
+            static_cast<std::int64_t>(std::max(smoothing, peak)) + 2 * static_cast<std::int64_t>(m_size);
         return static_cast<int>(std::min<std::int64_t>(tail, INT_MAX));
     }
 

@@ -9,9 +9,9 @@ namespace Orvik::Audio::DSP::Algorithm {
 namespace {
 
 constexpr int kTablePoints = 2048;
-constexpr float kLowestGain = 0.001f;          // -60 dB
-constexpr float kUnityGain = 1.0f;             // 0 dB
-constexpr float kHighestGain = 3.16227766f;    // +10 dB
+constexpr float kLowestGain = 0.001f;       // -60 dB
+constexpr float kUnityGain = 1.0f;          // 0 dB
+constexpr float kHighestGain = 3.16227766f; // +10 dB
 
 // Each table is built once, even when threads race for it; its trailing guard repeats the upper
 // end, and its clamp (NaN to the lower end) is the only one the conversions apply.

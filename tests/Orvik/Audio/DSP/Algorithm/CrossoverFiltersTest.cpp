@@ -54,7 +54,8 @@ TEST(FiltersCascade, OrderSetsSectionsAndFirstOrderStage) {
     const struct {
         int order, sections;
         bool odd;
-    } kCases[] = {{0, 0, false}, {1, 0, true}, {2, 1, false}, {3, 1, true}, {4, 2, false}, {7, 3, true}, {-2, 0, false}};
+    } kCases[] = {{0, 0, false}, {1, 0, true}, {2, 1, false}, {3, 1, true},
+                  {4, 2, false}, {7, 3, true}, {-2, 0, false}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.order);
         const TFiltersCascade<float> cascade(c.order);
@@ -171,8 +172,13 @@ TEST(Crossover, AllPassHasUnitGainAndBandsSumToIt) {
 }
 
 TEST(Crossover, AnglesOutsideTheStableRangeStayFinite) {
-    const float kAngles[] = {AngleOf(20000.0, 32000.0), static_cast<float>(std::numbers::pi), 4.0f, 0.0f, -1.0f,
-                             std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    const float kAngles[] = {AngleOf(20000.0, 32000.0),
+                             static_cast<float>(std::numbers::pi),
+                             4.0f,
+                             0.0f,
+                             -1.0f,
+                             std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity()};
     for (const float angle : kAngles) {
         for (int order : {3, 4}) {
             SCOPED_TRACE(testing::Message() << "angle " << angle << " order " << order);

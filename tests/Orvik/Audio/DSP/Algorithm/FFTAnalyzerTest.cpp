@@ -136,9 +136,9 @@ TEST(FFTAnalyzer, ConfigureRefusesRatesAndSizesItCannotAnalyse) {
         double rate;
         int size;
     } cases[] = {
-        {std::nan(""), 512}, {inf, 512}, {-inf, 512}, {999.0, 512}, {1000001.0, 512}, {0.0, 512}, {-44100.0, 512},
-        {44100.0, 0},        {44100.0, 1}, {44100.0, 3}, {44100.0, 1000}, {44100.0, -512}, {44100.0, 1 << 21},
-        {44100.0, INT_MIN},
+        {std::nan(""), 512}, {inf, 512},      {-inf, 512},        {999.0, 512},       {1000001.0, 512},
+        {0.0, 512},          {-44100.0, 512}, {44100.0, 0},       {44100.0, 1},       {44100.0, 3},
+        {44100.0, 1000},     {44100.0, -512}, {44100.0, 1 << 21}, {44100.0, INT_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " " << c.size);
@@ -198,8 +198,8 @@ TEST(FFTAnalyzer, OverlapIsAtLeastOneAndBoundedByTheFramesMemory) {
         int overlap;
         int expected;
     } cases[] = {
-        {512, 0, 1}, {512, -5, 1}, {512, INT_MIN, 1}, {512, 7, 7}, {1 << 20, 1000, 4}, {1 << 20, INT_MAX, 4}, {4096, 1024, 1024},
-        {4096, 1025, 1024}, {2, INT_MAX, 1 << 21},
+        {512, 0, 1},           {512, -5, 1},       {512, INT_MIN, 1},  {512, 7, 7},           {1 << 20, 1000, 4},
+        {1 << 20, INT_MAX, 4}, {4096, 1024, 1024}, {4096, 1025, 1024}, {2, INT_MAX, 1 << 21},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " " << c.overlap);
@@ -377,7 +377,8 @@ TEST(FFTAnalyzer, AverageFollowsTheRunningMeanAndRestartsFromTheCurrentCurve) {
     EXPECT_EQ(analyzer.GetAverageCount(), 1);
     FeedSine(analyzer, 512, 32.0, 512);
     ASSERT_TRUE(analyzer.UpdateCurves());
-    EXPECT_NEAR(analyzer.GetAverageTable().GetSample(32), (current + analyzer.GetCurrentTable().GetSample(32)) / 2, 1e-3);
+    EXPECT_NEAR(analyzer.GetAverageTable().GetSample(32), (current + analyzer.GetCurrentTable().GetSample(32)) / 2,
+                1e-3);
 }
 
 TEST(FFTAnalyzer, SecondUpdateWithoutNewDataReturnsFalseAndKeepsTheCurves) {
@@ -577,8 +578,8 @@ TEST(FFTAnalyzer, BlocksOfAnySizeGiveTheSamePowersAndCurvesAsSampleBySample) {
         int overlap;
         int block;
     };
-    const SCase cases[] = {{64, 3, 1}, {64, 3, 7}, {64, 3, 21}, {64, 3, 64}, {64, 3, 200}, {128, 1, 128},
-                           {128, 7, 882}, {16, 5, 3}};
+    const SCase cases[] = {{64, 3, 1},   {64, 3, 7},    {64, 3, 21},   {64, 3, 64},
+                           {64, 3, 200}, {128, 1, 128}, {128, 7, 882}, {16, 5, 3}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "N " << c.size << " k " << c.overlap << " block " << c.block);
         CFFTAnalyzer bySample, byBlock;
@@ -589,7 +590,8 @@ TEST(FFTAnalyzer, BlocksOfAnySizeGiveTheSamePowersAndCurvesAsSampleBySample) {
             analyzer->Reset();
         }
         for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(c.block)) {
-            const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.block), input.size() - start));
+            const int count =
+                static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.block), input.size() - start));
             for (int n = 0; n < count; ++n)
                 bySample.ProcessSample(input[start + static_cast<std::size_t>(n)]);
             byBlock.ProcessSamples(count, [&](int n) { return input[start + static_cast<std::size_t>(n)]; });
@@ -597,7 +599,8 @@ TEST(FFTAnalyzer, BlocksOfAnySizeGiveTheSamePowersAndCurvesAsSampleBySample) {
         }
         ASSERT_EQ(bySample.GetBinCount(), byBlock.GetBinCount());
         for (int i = 0; i < bySample.GetBinCount(); ++i) {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(bySample.GetPowers()[i]), std::bit_cast<std::uint32_t>(byBlock.GetPowers()[i]));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(bySample.GetPowers()[i]),
+                      std::bit_cast<std::uint32_t>(byBlock.GetPowers()[i]));
             EXPECT_EQ(bySample.GetCurrentTable().GetSample(i), byBlock.GetCurrentTable().GetSample(i));
             EXPECT_EQ(bySample.GetPeakTable().GetSample(i), byBlock.GetPeakTable().GetSample(i));
         }

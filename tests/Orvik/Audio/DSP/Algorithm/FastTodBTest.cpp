@@ -14,9 +14,8 @@ TEST(FastTodB, HoldsGainsWithinMinus60To0dB) {
     const struct {
         float gain, expected;
     } kCases[] = {
-        {1.0f, 0.0f},    {2.0f, 0.0f},     {1e30f, 0.0f},
-        {0.001f, -60.0f}, {0.0005f, -60.0f}, {0.0f, -60.0f},
-        {-1.0f, -60.0f}, {std::numeric_limits<float>::quiet_NaN(), -60.0f},
+        {1.0f, 0.0f},      {2.0f, 0.0f},   {1e30f, 0.0f},   {0.001f, -60.0f},
+        {0.0005f, -60.0f}, {0.0f, -60.0f}, {-1.0f, -60.0f}, {std::numeric_limits<float>::quiet_NaN(), -60.0f},
     };
     for (const auto& c : kCases)
         EXPECT_NEAR(FastTodB(c.gain), c.expected, 1e-4f) << c.gain;
@@ -58,8 +57,15 @@ TEST(FastTodBOverUnity, HoldsGainsWithin0To10dB) {
     const struct {
         float gain, expected;
     } kCases[] = {
-        {1.0f, 0.0f},  {0.5f, 0.0f},  {0.0f, 0.0f},   {-3.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
-        {2.0f, 6.0206f}, {10.0f, 10.0f}, {1e30f, 10.0f}, {std::numeric_limits<float>::infinity(), 10.0f},
+        {1.0f, 0.0f},
+        {0.5f, 0.0f},
+        {0.0f, 0.0f},
+        {-3.0f, 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {2.0f, 6.0206f},
+        {10.0f, 10.0f},
+        {1e30f, 10.0f},
+        {std::numeric_limits<float>::infinity(), 10.0f},
     };
     for (const auto& c : kCases)
         EXPECT_NEAR(FastTodBOverUnity(c.gain), c.expected, 1e-3f) << c.gain;

@@ -54,14 +54,14 @@ TEST(PowerTodB, ValuesBelowTheThresholdOrNaNTakeTheFloorAndEdgeValuesTheExactAns
         float expected;
     };
     const SCase cases[] = {
-        {1.0f, 1.0f, 0.0f},                                  // at the threshold: converted
-        {0.999f, 1.0f, -200.0f},                             // below it: the floor
-        {kNaN, 0.0f, -200.0f},                               // NaN: the floor
-        {kInf, 1.0f, kInf},                                  // +inf: +inf
-        {0.0f, 0.0f, -kInf},                                 // zero at a zero threshold
-        {subnormal, 0.0f, 10.0f * std::log10(subnormal)},    // subnormal: the exact logarithm
-        {100.0f, kNaN, -200.0f},                             // a NaN threshold lets nothing through
-        {1e-20f, 1e-20f, 10.0f * std::log10(1e-20f)},        // the analyzer's floor power
+        {1.0f, 1.0f, 0.0f},                               // at the threshold: converted
+        {0.999f, 1.0f, -200.0f},                          // below it: the floor
+        {kNaN, 0.0f, -200.0f},                            // NaN: the floor
+        {kInf, 1.0f, kInf},                               // +inf: +inf
+        {0.0f, 0.0f, -kInf},                              // zero at a zero threshold
+        {subnormal, 0.0f, 10.0f * std::log10(subnormal)}, // subnormal: the exact logarithm
+        {100.0f, kNaN, -200.0f},                          // a NaN threshold lets nothing through
+        {1e-20f, 1e-20f, 10.0f * std::log10(1e-20f)},     // the analyzer's floor power
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.power << " over " << c.threshold);

@@ -24,18 +24,12 @@ TEST(TodBFunction, MapsGainsToDecibelsWithinItsLimits) {
     const struct {
         float mindB, maxdB, gain, expected;
     } kCases[] = {
-        {-200.0f, 200.0f, 1.0f, 0.0f},
-        {-200.0f, 200.0f, 10.0f, 20.0f},
-        {-200.0f, 200.0f, 0.1f, -20.0f},
-        {-200.0f, 200.0f, 0.0f, -200.0f},
-        {-200.0f, 200.0f, -1.0f, -200.0f},
-        {-200.0f, 200.0f, std::numeric_limits<float>::quiet_NaN(), -200.0f},
-        {-200.0f, 200.0f, 1e20f, 200.0f},
-        {-200.0f, 200.0f, 1e-12f, -200.0f},   // -240 dB lies below the floor
-        {-60.0f, 0.0f, 0.5f, -6.0206f},
-        {-60.0f, 0.0f, 2.0f, 0.0f},
-        {-60.0f, 0.0f, 1e-4f, -60.0f},
-        {10.0f, -10.0f, 1.0f, -10.0f},        // crossed limits: the ceiling wins
+        {-200.0f, 200.0f, 1.0f, 0.0f},     {-200.0f, 200.0f, 10.0f, 20.0f},
+        {-200.0f, 200.0f, 0.1f, -20.0f},   {-200.0f, 200.0f, 0.0f, -200.0f},
+        {-200.0f, 200.0f, -1.0f, -200.0f}, {-200.0f, 200.0f, std::numeric_limits<float>::quiet_NaN(), -200.0f},
+        {-200.0f, 200.0f, 1e20f, 200.0f},  {-200.0f, 200.0f, 1e-12f, -200.0f}, // -240 dB lies below the floor
+        {-60.0f, 0.0f, 0.5f, -6.0206f},    {-60.0f, 0.0f, 2.0f, 0.0f},
+        {-60.0f, 0.0f, 1e-4f, -60.0f},     {10.0f, -10.0f, 1.0f, -10.0f}, // crossed limits: the ceiling wins
         {10.0f, -10.0f, 0.0f, -10.0f},
     };
     for (const auto& c : kCases) {
