@@ -49,9 +49,21 @@ TEST(ExpGrowthStrategy, FollowsTheCapacityRule) {
         int capacity, size, expected;
     };
     const Case cases[] = {
-        {0, 0, 0},    {0, 1, 4}, {4, 5, 8}, {8, 9, 12},    {12, 13, 20},  {20, 14, 20}, {20, 5, 8}, {20, 0, 0},
-        {1, 0, 1},    {4, 4, 4}, {0, 7, 8}, {8, 100, 100}, {8, 101, 104}, {30, 20, 30}, // at the two-thirds threshold:
-                                                                                        // kept, not rounded
+        {0, 0, 0},
+        {0, 1, 4},
+        {4, 5, 8},
+        {8, 9, 12},
+        {12, 13, 20},
+        {20, 14, 20},
+        {20, 5, 8},
+        {20, 0, 0},
+        {1, 0, 1},
+        {4, 4, 4},
+        {0, 7, 8},
+        {8, 100, 100},
+        {8, 101, 104},
+        {30, 20, 30}, // at the two-thirds threshold:
+                      // kept, not rounded
         {30, 19, 20}, // below it: shrinks to the need, rounded up
     };
     for (const Case& c : cases) {
