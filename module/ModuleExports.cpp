@@ -16,15 +16,19 @@ STDAPI DllCanUnloadNow() {
 }
 
 STDAPI DllRegisterServer() {
-    int count = 0;
-    const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
-    return OrvikExt::DXPlugin::RegisterTemplates(templates, count);
+    return CallAtComBoundary([] {
+        int count = 0;
+        const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
+        return OrvikExt::DXPlugin::RegisterTemplates(templates, count);
+    });
 }
 
 STDAPI DllUnregisterServer() {
-    int count = 0;
-    const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
-    return OrvikExt::DXPlugin::UnregisterTemplates(templates, count);
+    return CallAtComBoundary([] {
+        int count = 0;
+        const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
+        return OrvikExt::DXPlugin::UnregisterTemplates(templates, count);
+    });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Platform/Win32.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -154,7 +155,9 @@ STDMETHODIMP CBaseFilter::GetSyncSource(IReferenceClock** clock) {
 STDMETHODIMP CBaseFilter::EnumPins(IEnumPins** pins) {
     if (pins == nullptr)
         return E_POINTER;
-    auto* enumerator = new CEnumPins(this);
+    auto* enumerator = new (std::nothrow) CEnumPins(this);
+    if (enumerator == nullptr)
+        return E_OUTOFMEMORY;
     enumerator->AddRef();
     *pins = enumerator;
     return S_OK;
@@ -164,14 +167,16 @@ STDMETHODIMP CBaseFilter::FindPin(LPCWSTR id, IPin** pin) {
     if (pin == nullptr || id == nullptr)
         return E_POINTER;
     CAutoLock lock(m_pLock);
-    const int count = GetPinCount();
-    for (int i = 0; i < count; ++i) {
-        CBasePin* candidate = GetPin(i);
-        if (candidate != nullptr && std::u16string(candidate->Name()) == id)
-            return GetInterface(static_cast<IPin*>(candidate), reinterpret_cast<void**>(pin));
-    }
     *pin = nullptr;
-    return VFW_E_NOT_FOUND;
+    return CallAtComBoundary([&] {
+        const int count = GetPinCount();
+        for (int i = 0; i < count; ++i) {
+            CBasePin* candidate = GetPin(i);
+            if (candidate != nullptr && std::u16string(candidate->Name()) == id)
+                return GetInterface(static_cast<IPin*>(candidate), reinterpret_cast<void**>(pin));
+        }
+        return VFW_E_NOT_FOUND;
+    });
 }
 
 STDMETHODIMP CBaseFilter::QueryFilterInfo(FILTER_INFO* info) {
@@ -186,10 +191,14 @@ STDMETHODIMP CBaseFilter::QueryFilterInfo(FILTER_INFO* info) {
 
 STDMETHODIMP CBaseFilter::JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) {
     CAutoLock lock(m_pLock);
-    m_pGraph = graph;
-    delete[] m_pName;
-    m_pName = name == nullptr ? nullptr : DuplicateName(name);
-    return NOERROR;
+    // The new name first: out of memory, the filter keeps its graph and name.
+    return CallAtComBoundary([&] {
+        WCHAR* copy = name == nullptr ? nullptr : DuplicateName(name);
+        m_pGraph = graph;
+        delete[] m_pName;
+        m_pName = copy;
+        return NOERROR;
+    });
 }
 
 STDMETHODIMP CBaseFilter::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
@@ -251,10 +260,12 @@ STDMETHODIMP CBasePin::Connect(IPin* receivePin, const AM_MEDIA_TYPE* type) {
         return VFW_E_ALREADY_CONNECTED;
     if (!IsStopped())
         return VFW_E_NOT_STOPPED;
-    if (type == nullptr)
-        return AgreeMediaType(receivePin, nullptr);
-    const CMediaType partial(*type);
-    return AgreeMediaType(receivePin, &partial);
+    return CallAtComBoundary([&] {
+        if (type == nullptr)
+            return AgreeMediaType(receivePin, nullptr);
+        const CMediaType partial(*type);
+        return AgreeMediaType(receivePin, &partial);
+    });
 }
 
 HRESULT CBasePin::AgreeMediaType(IPin* receivePin, const CMediaType* partial) {
@@ -307,20 +318,23 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const CMediaType* type) {
         BreakConnect();
         return result;
     }
-    result = CheckMediaType(type);
+    // The derived pin's steps may throw: thrown or answered, a failure undoes the connection.
+    result = CallAtComBoundary([&] { return CheckMediaType(type); });
     if (result == S_OK) {
         m_Connected = receivePin;
         m_Connected->AddRef();
-        result = SetMediaType(type);
-        if (SUCCEEDED(result)) {
-            result = receivePin->ReceiveConnection(this, type);
-            if (SUCCEEDED(result)) {
-                result = CompleteConnect(receivePin);
-                if (SUCCEEDED(result))
-                    return result;
-                receivePin->Disconnect();
-            }
-        }
+        bool received = false;
+        result = CallAtComBoundary([&] {
+            HRESULT step = SetMediaType(type);
+            if (SUCCEEDED(step))
+                step = receivePin->ReceiveConnection(this, type);
+            received = SUCCEEDED(step);
+            return received ? CompleteConnect(receivePin) : step;
+        });
+        if (SUCCEEDED(result))
+            return result;
+        if (received)
+            receivePin->Disconnect();
     } else {
         result = TypeRejection(result);
     }
@@ -347,20 +361,21 @@ STDMETHODIMP CBasePin::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* t
         BreakConnect();
         return result;
     }
-    const CMediaType offered(*type);
-    result = CheckMediaType(&offered);
+    // The derived pin's steps may throw: thrown or answered, a failure undoes the connection.
+    std::optional<CMediaType> offered;
+    result = CallAtComBoundary([&] { return CheckMediaType(&offered.emplace(*type)); });
     if (result != S_OK) {
         BreakConnect();
         return TypeRejection(result);
     }
     m_Connected = connector;
     m_Connected->AddRef();
-    result = SetMediaType(&offered);
-    if (SUCCEEDED(result)) {
-        result = CompleteConnect(connector);
-        if (SUCCEEDED(result))
-            return NOERROR;
-    }
+    result = CallAtComBoundary([&] {
+        const HRESULT set = SetMediaType(&*offered);
+        return SUCCEEDED(set) ? CompleteConnect(connector) : set;
+    });
+    if (SUCCEEDED(result))
+        return NOERROR;
     m_Connected->Release();
     m_Connected = nullptr;
     BreakConnect();
@@ -438,15 +453,19 @@ STDMETHODIMP CBasePin::QueryId(LPWSTR* id) {
 STDMETHODIMP CBasePin::QueryAccept(const AM_MEDIA_TYPE* type) {
     if (type == nullptr)
         return E_POINTER;
-    const CMediaType offered(*type);
-    const HRESULT result = CheckMediaType(&offered);
+    const HRESULT result = CallAtComBoundary([&] {
+        const CMediaType offered(*type);
+        return CheckMediaType(&offered);
+    });
     return FAILED(result) ? S_FALSE : result;
 }
 
 STDMETHODIMP CBasePin::EnumMediaTypes(IEnumMediaTypes** types) {
     if (types == nullptr)
         return E_POINTER;
-    auto* enumerator = new CEnumMediaTypes(this, m_pFilter);
+    auto* enumerator = new (std::nothrow) CEnumMediaTypes(this, m_pFilter);
+    if (enumerator == nullptr)
+        return E_OUTOFMEMORY;
     enumerator->AddRef();
     *types = enumerator;
     return NOERROR;

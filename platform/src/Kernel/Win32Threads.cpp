@@ -147,7 +147,9 @@ private:
         std::shared_ptr<CThreadObject> self = std::move(*static_cast<std::shared_ptr<CThreadObject>*>(argument));
         delete static_cast<std::shared_ptr<CThreadObject>*>(argument);
         t_currentThreadId = self->m_id;
-        DWORD exitCode = self->m_startAddress(self->m_parameter);
+        // A routine that throws ends its thread with a failure code instead of ending the process.
+        const DWORD exitCode = CallAtBoundary<DWORD>([&] { return self->m_startAddress(self->m_parameter); },
+                                                     static_cast<DWORD>(E_OUTOFMEMORY), static_cast<DWORD>(E_FAIL));
         {
             std::lock_guard<std::mutex> lock(self->m_mutex);
             self->m_exitCode = exitCode;

@@ -303,7 +303,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         record = found->second;
         procedure = record->procedure;
     }
-    return procedure == nullptr ? 0 : procedure(window, message, wParam, lParam);
+    return CallWindowProcA(procedure, window, message, wParam, lParam);
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -384,8 +384,13 @@ LRESULT DispatchMessageA(const MSG* message) {
     if (message->message == WM_TIMER && message->lParam != 0) {
         if (!IsWindow(message->hwnd))
             return 0;
-        reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam, message->time);
-        return 0;
+        const auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
+        return CallAtBoundary<LRESULT>(
+            [&] {
+                procedure(message->hwnd, WM_TIMER, message->wParam, message->time);
+                return LRESULT{0};
+            },
+            0, 0);
     }
     {
         auto lock = LockWindows();

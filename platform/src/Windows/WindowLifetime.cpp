@@ -261,6 +261,9 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
     return record->thread;
 }
 
+// Every window procedure runs through here: one that throws answers 0 (see CallAtBoundary).
 LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return procedure == nullptr ? 0 : procedure(window, message, wParam, lParam);
+    if (procedure == nullptr)
+        return 0;
+    return CallAtBoundary<LRESULT>([&] { return procedure(window, message, wParam, lParam); }, 0, 0);
 }

@@ -234,11 +234,13 @@ STDMETHODIMP CDXPlug::Stop() {
     CAutoLock lock(this);
     if (m_State == State_Stopped)
         return S_OK;
-    const HRESULT result = CBaseFilter::Stop();
-    if (SUCCEEDED(result))
-        FreeResources();
-    ClearStreamingFlag(GetStreamingFlag());
-    return result;
+    return CallAtComBoundary([this] {
+        const HRESULT result = CBaseFilter::Stop();
+        if (SUCCEEDED(result))
+            FreeResources();
+        ClearStreamingFlag(GetStreamingFlag());
+        return result;
+    });
 }
 
 STDMETHODIMP CDXPlug::Pause() {
@@ -246,22 +248,28 @@ STDMETHODIMP CDXPlug::Pause() {
     if (m_State == State_Paused)
         return S_OK;
     const bool fromStopped = m_State == State_Stopped;
-    m_samplePosition = 0;
-    HRESULT result = CBaseFilter::Pause();
-    if (!m_inputPin.IsConnected())
-        m_inputPin.EndOfStream(); // downstream sees the end of a stream that cannot come
-    if (fromStopped && SUCCEEDED(result))
-        result = AllocateResources();
-    ClearStreamingFlag(GetStreamingFlag());
-    return result;
+    return CallAtComBoundary([&] {
+        m_samplePosition = 0;
+        HRESULT result = CBaseFilter::Pause();
+        if (!m_inputPin.IsConnected())
+            m_inputPin.EndOfStream(); // downstream sees the end of a stream that cannot come
+        if (fromStopped && SUCCEEDED(result))
+            result = AllocateResources();
+        ClearStreamingFlag(GetStreamingFlag());
+        return result;
+    });
 }
 
 STDMETHODIMP CDXPlug::Run(REFERENCE_TIME start) {
     CAutoLock lock(this);
-    CBaseFilter::Run(start);
-    if (!m_inputPin.IsConnected())
-        m_inputPin.EndOfStream();
-    return S_OK;
+    return CallAtComBoundary([&] {
+        const HRESULT result = CBaseFilter::Run(start);
+        if (FAILED(result))
+            return result;
+        if (!m_inputPin.IsConnected())
+            m_inputPin.EndOfStream();
+        return S_OK;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,6 +487,10 @@ STDMETHODIMP CDXPlug::GetPresetCount(int* count) {
 }
 
 STDMETHODIMP CDXPlug::GetPresetName(int index, WCHAR* name, int size) {
+    return CallAtComBoundary([&] { return CopyPresetName(index, name, size); });
+}
+
+HRESULT CDXPlug::CopyPresetName(int index, WCHAR* name, int size) {
     Orvik::Containers::IVector<Orvik::Audio::Plugin::IPreset>& presets = GetInternals().GetPresets();
     if (index < 0 || index >= presets.GetCount())
         return E_INVALIDARG;
@@ -503,9 +515,11 @@ STDMETHODIMP CDXPlug::SelectPreset(int index) {
     Orvik::Containers::IVector<Orvik::Audio::Plugin::IPreset>& presets = GetInternals().GetPresets();
     if (index < 0 || index >= presets.GetCount())
         return E_INVALIDARG;
-    presets.GetAt(index)->Load();
-    GetInternals().GetHistoryManager().StoreState();
-    return S_OK;
+    return CallAtComBoundary([&] {
+        presets.GetAt(index)->Load();
+        GetInternals().GetHistoryManager().StoreState();
+        return S_OK;
+    });
 }
 
 } // namespace OrvikExt::DXPlugin

@@ -116,6 +116,10 @@ public:
     bool IsSoftSynth() const { return m_softSynth; }
 
 private:
+    // GetPresetName's work, which can run out of memory.
+    HRESULT CopyPresetName(int index, WCHAR* name, int size);
+    // OnInput's work: maps the queue's control changes to the parameters through the CC settings.
+    HRESULT ApplyControlChanges(IMfxDataQueue& queue);
     // Runs Process over `count` frames from `segmentStart` and moves the descriptors on.
     HRESULT ProcessSegment(std::int64_t segmentStart, int count, CBufferDescriptor& input, CBufferDescriptor& output,
                            bool inPlace, int& done);

@@ -31,8 +31,10 @@ public:
     STDMETHODIMP Add(const MFX_DATA* data) override {
         if (data == nullptr)
             return E_POINTER;
-        m_records.push_back(*data);
-        return S_OK;
+        return CallAtComBoundary([&] {
+            m_records.push_back(*data);
+            return S_OK;
+        });
     }
     STDMETHODIMP GetCount(int* count) override {
         if (count == nullptr)
@@ -157,6 +159,15 @@ STDMETHODIMP CDXPlug::QueueEvents(LONG /*fromTime*/, LONG /*thruTime*/, IMfxEven
     HRESULT result = queue->GetCount(&count);
     if (FAILED(result))
         return result;
+    // Room for every event first, in both lists: out of memory, nothing is queued.
+    result = CallAtComBoundary([&] {
+        const std::size_t needed = m_pendingEvents.size() + static_cast<std::size_t>(std::max(count, 0));
+        m_pendingEvents.reserve(needed);
+        m_dueEvents.reserve(needed);
+        return S_OK;
+    });
+    if (FAILED(result))
+        return result;
     for (int i = 0; i < count; ++i) {
         MFX_EVENT event{};
         result = queue->GetAt(i, &event);
@@ -172,7 +183,6 @@ STDMETHODIMP CDXPlug::QueueEvents(LONG /*fromTime*/, LONG /*thruTime*/, IMfxEven
                                                [](const MFX_DATA& a, const MFX_DATA& b) { return a.time < b.time; });
         m_pendingEvents.insert(position, record);
     }
-    m_dueEvents.reserve(m_pendingEvents.size());
     return result;
 }
 
@@ -201,8 +211,13 @@ STDMETHODIMP CDXPlug::OnInput(IMfxInputPort* /*source*/, IMfxDataQueue* queue) {
     CAutoLock lock(this);
     if (queue == nullptr)
         return E_POINTER;
+    // The mapped values reach the plug-in's parameters, whose listeners run framework code.
+    return CallAtComBoundary([&] { return ApplyControlChanges(*queue); });
+}
+
+HRESULT CDXPlug::ApplyControlChanges(IMfxDataQueue& queue) {
     int count = 0;
-    HRESULT result = queue->GetCount(&count);
+    HRESULT result = queue.GetCount(&count);
     Orvik::Audio::Plugin::CMIDICCMessage last;
     bool controlChangeSeen = false;
     bool paramChanged = false;
@@ -210,7 +225,7 @@ STDMETHODIMP CDXPlug::OnInput(IMfxInputPort* /*source*/, IMfxDataQueue* queue) {
         GetInternals().GetMIDIController().GetInputCCSettings();
     for (int i = 0; SUCCEEDED(result) && i < count; ++i) {
         MFX_DATA data{};
-        result = queue->GetAt(i, &data);
+        result = queue.GetAt(i, &data);
         if (FAILED(result))
             break;
         if ((data.status & 0xF0) != kControlChangeStatus)

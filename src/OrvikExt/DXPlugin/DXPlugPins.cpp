@@ -53,10 +53,12 @@ STDMETHODIMP CDXPlugInputPin::Receive(IMediaSample* sample) {
     const HRESULT state = CBaseInputPin::Receive(sample);
     if (state != S_OK)
         return state;
-    return m_plug->ReceiveSample(sample);
+    return CallAtComBoundary([&] { return m_plug->ReceiveSample(sample); });
 }
 
-STDMETHODIMP CDXPlugInputPin::EndOfStream() { return m_plug->RunTail(); }
+STDMETHODIMP CDXPlugInputPin::EndOfStream() {
+    return CallAtComBoundary([this] { return m_plug->RunTail(); });
+}
 
 namespace {
 
@@ -64,12 +66,14 @@ namespace {
 template <typename Deliver, typename Handle>
 HRESULT DownstreamFirst(CCritSec* lock, CDXPlugOutputPin& output, Deliver deliver, Handle handle) {
     CAutoLock held(lock);
-    if (output.IsConnected()) {
-        const HRESULT result = deliver(output);
-        if (FAILED(result))
-            return result;
-    }
-    return handle();
+    return CallAtComBoundary([&] {
+        if (output.IsConnected()) {
+            const HRESULT result = deliver(output);
+            if (FAILED(result))
+                return result;
+        }
+        return handle();
+    });
 }
 
 } // namespace

@@ -111,9 +111,12 @@ STDMETHODIMP CMediaParams::GetParam(DWORD index, MP_DATA* value) {
 STDMETHODIMP CMediaParams::SetParam(DWORD index, MP_DATA value) {
     if (index >= GetCount())
         return E_INVALIDARG;
-    if (m_envelopes[index]->SetValue(value))
-        NotifyParamChanged(index);
-    return S_OK;
+    // The change reaches the plug-in's parameter, whose listeners run framework code.
+    return CallAtComBoundary([&] {
+        if (m_envelopes[index]->SetValue(value))
+            NotifyParamChanged(index);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CMediaParams::AddEnvelope(DWORD index, DWORD segmentCount, MP_ENVELOPE_SEGMENT* segments) {
@@ -123,17 +126,18 @@ STDMETHODIMP CMediaParams::AddEnvelope(DWORD index, DWORD segmentCount, MP_ENVEL
         return S_OK;
     if (segments == nullptr)
         return E_POINTER;
-    try {
+    // Every envelope that takes the segments gets room for them first: out of memory, none changed.
+    return CallAtComBoundary([&] {
         if (index != MediaParamsAllParameters) {
             m_envelopes[index]->AddSegments(segments, segmentCount, m_sampleRate);
-        } else {
-            for (const auto& envelope : m_envelopes)
-                envelope->AddSegments(segments, segmentCount, m_sampleRate);
+            return S_OK;
         }
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return S_OK;
+        for (const auto& envelope : m_envelopes)
+            envelope->ReserveSegments(segmentCount);
+        for (const auto& envelope : m_envelopes)
+            envelope->AddSegments(segments, segmentCount, m_sampleRate);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CMediaParams::FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end) {
@@ -252,6 +256,10 @@ STDMETHODIMP CMediaParams::ParamsEndCapture(DWORD* indices, DWORD count) {
 STDMETHODIMP CMediaParams::ParamsChanged(DWORD* indices, DWORD count, MP_DATA* values) {
     if (count != 0 && (indices == nullptr || values == nullptr))
         return E_POINTER;
+    return CallAtComBoundary([&] { return ApplyChangedParams(indices, count, values); });
+}
+
+HRESULT CMediaParams::ApplyChangedParams(DWORD* indices, DWORD count, MP_DATA* values) {
     HRESULT result = S_OK;
     for (DWORD i = 0; i < count; ++i) {
         result = SetParam(indices[i], values[i]);

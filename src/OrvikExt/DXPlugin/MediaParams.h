@@ -98,6 +98,8 @@ public:
 
 private:
     HRESULT SetCaptured(const DWORD* indices, DWORD count, bool captured);
+    // ParamsChanged past its argument checks: sets the values, then refreshes and tells the host.
+    HRESULT ApplyChangedParams(DWORD* indices, DWORD count, MP_DATA* values);
 
     IUnknown* m_owner;
     IMediaParamsClient* m_client;

@@ -184,6 +184,7 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
         earliest = std::min(earliest, TruncateToInt64(onGrid / perTimeUnit + 0.5));
     }
     CAutoLock lock(this);
+    m_segments.reserve(m_segments.size() + count); // the only step that can fail, before any change
     // The segments already passed are dropped when the new ones start before the last evaluation.
     // The lookup runs over the stored segments, which are sorted, before the new ones join them.
     const int index = FindSegmentLocked(earliest);
@@ -200,6 +201,11 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
                      [](const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b) { return a.rtStart < b.rtStart; });
     m_segments.erase(std::unique(m_segments.begin(), m_segments.end(), SameSegment), m_segments.end());
     m_hasSegments.store(!m_segments.empty(), std::memory_order_release);
+}
+
+void CParamEnvelope::ReserveSegments(DWORD count) {
+    CAutoLock lock(this);
+    m_segments.reserve(m_segments.size() + count);
 }
 
 void CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {

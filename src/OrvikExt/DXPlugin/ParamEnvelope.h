@@ -41,7 +41,10 @@ public:
     bool UpdateValueAt(REFERENCE_TIME t, int sampleRate);
     // Adds segments as given (their values clamped to the range), dropping the ones already
     // passed in front of an earlier new start.
+    // Throws std::bad_alloc before any change when memory is short.
     void AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD count, int sampleRate);
+    // Makes room for `count` more segments, so that AddSegments of that many cannot fail.
+    void ReserveSegments(DWORD count);
     // Removes the segments that overlap [start, end).
     void Flush(REFERENCE_TIME start, REFERENCE_TIME end);
     // Appends the segment edges that fall in [from, to) as sample positions.

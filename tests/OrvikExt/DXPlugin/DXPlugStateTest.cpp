@@ -3,6 +3,8 @@
 #include "OrvikExt/DXPlugin/DXPlug.h"
 
 #include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
+#include "OrvikExt/DXPlugin/MediaParams.h"
+#include "OrvikExt/DXPlugin/ParamEnvelope.h"
 
 #include "Support/AllocationCounter.h"
 
@@ -236,6 +238,69 @@ TEST_F(DXPlugStateTest, StaticPresetsAreListedNamedAndSelectedByIndex) {
     ASSERT_EQ(3u, values.size());
     EXPECT_FLOAT_EQ(3.0f, values[1]);
     EXPECT_FLOAT_EQ(1.0f, values[2]);
+}
+
+// Each envelope's segments, through the parameters object the filter hands out.
+std::vector<std::string> EnvelopeSegments(CDXPlug& filter) {
+    TInterface<IMediaParams> params(filter, IID_IMediaParams);
+    auto& object = static_cast<CMediaParams&>(*params.operator->());
+    DWORD count = 0;
+    EXPECT_EQ(S_OK, object.GetParamCount(&count));
+    std::vector<std::string> segments; // each segment's bytes (the record has no padding)
+    for (DWORD index = 0; index < count; ++index) {
+        CParamEnvelope& envelope = object.GetEnvelope(index);
+        for (int i = 0; i < envelope.GetSegmentCount(); ++i) {
+            const MP_ENVELOPE_SEGMENT segment = envelope.GetSegment(i);
+            segments.emplace_back(reinterpret_cast<const char*>(&segment), sizeof segment);
+        }
+    }
+    return segments;
+}
+
+TEST_F(DXPlugStateTest, ComMethodsOutOfMemoryAnswerEOutOfMemoryWithTheStateKept) {
+    // Enough segments that making room for them needs a block that cannot be had.
+    constexpr DWORD kManySegments = 200000;
+    std::vector<MP_ENVELOPE_SEGMENT> many(kManySegments);
+    for (DWORD i = 0; i < kManySegments; ++i)
+        many[i] = {REFERENCE_TIME{i} * 10, REFERENCE_TIME{i} * 10 + 10, 0.0f, 1.0f, MP_CURVE_LINEAR, 0};
+    MP_ENVELOPE_SEGMENT one{0, 1000, 0.0f, 1.0f, MP_CURVE_LINEAR, 0};
+    struct SCase {
+        const char* name;
+        HRESULT (*call)(CDXPlug& filter, std::vector<MP_ENVELOPE_SEGMENT>& many);
+    };
+    const SCase cases[] = {
+        {"IMediaParams::AddEnvelope on one parameter",
+         [](CDXPlug& filter, std::vector<MP_ENVELOPE_SEGMENT>& segments) {
+             TInterface<IMediaParams> params(filter, IID_IMediaParams);
+             return params->AddEnvelope(0, static_cast<DWORD>(segments.size()), segments.data());
+         }},
+        {"IMediaParams::AddEnvelope on every parameter",
+         [](CDXPlug& filter, std::vector<MP_ENVELOPE_SEGMENT>& segments) {
+             TInterface<IMediaParams> params(filter, IID_IMediaParams);
+             return params->AddEnvelope(MediaParamsAllParameters, static_cast<DWORD>(segments.size()), segments.data());
+         }},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        THeld<CDXPlug> filter(OrvikTest::NewFilter());
+        ChangeEveryInput(*filter.Get());
+        {
+            TInterface<IMediaParams> params(*filter.Get(), IID_IMediaParams);
+            ASSERT_EQ(S_OK, params->AddEnvelope(MediaParamsAllParameters, 1, &one));
+        }
+        const std::vector<MP_DATA> values = InputValues(*filter.Get());
+        const std::vector<std::string> segments = EnvelopeSegments(*filter.Get());
+        HRESULT result = S_OK;
+        {
+            const OrvikTest::CAllocationFailure outOfMemory(1u << 20);
+            result = test.call(*filter.Get(), many);
+        }
+        EXPECT_EQ(E_OUTOFMEMORY, result);
+        EXPECT_EQ(values, InputValues(*filter.Get()));
+        EXPECT_EQ(segments, EnvelopeSegments(*filter.Get()));
+        // Once memory is back the same call succeeds.
+        EXPECT_EQ(S_OK, test.call(*filter.Get(), many));
+    }
 }
 
 } // namespace

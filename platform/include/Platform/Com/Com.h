@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 
 // Interface methods use the platform's default calling convention on this target.
 #define STDMETHODCALLTYPE
@@ -52,17 +53,28 @@ constexpr HRESULT REGDB_E_CLASSNOTREG = ResultCode(0x80040154);
 constexpr HRESULT CO_E_CLASSSTRING = ResultCode(0x800401F3);
 constexpr HRESULT SELFREG_E_CLASS = ResultCode(0x80040201);
 
-// Runs `call` (returning an HRESULT) where a C++ exception must not pass: a COM method, an
-// exported entry point, a platform callback. Running out of memory answers E_OUTOFMEMORY, any
-// other exception E_FAIL; callers keep their object's state unchanged up to the failing step.
-template <typename TCall> HRESULT CallAtComBoundary(TCall&& call) noexcept {
+// Runs `call` where a C++ exception must not pass, answering `outOfMemory` when it runs out of
+// memory and `failure` for any other exception. The answers at each kind of boundary:
+// - COM methods and exported entry points: E_OUTOFMEMORY, else E_FAIL (CallAtComBoundary); the
+//   method leaves its object's state as it was before the failing step.
+// - Thread start routines: the thread ends with the exit code E_OUTOFMEMORY, else E_FAIL (as a
+//   DWORD), which GetExitCodeThread reports; the process goes on.
+// - Window and timer procedures: the message answers 0, as a message nobody handled; the message
+//   loop goes on.
+template <typename TResult, typename TCall>
+TResult CallAtBoundary(TCall&& call, TResult outOfMemory, TResult failure) noexcept {
     try {
         return call();
     } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
+        return outOfMemory;
     } catch (...) {
-        return E_FAIL;
+        return failure;
     }
+}
+
+// Runs `call` (returning an HRESULT) at a COM method or an exported entry point.
+template <typename TCall> HRESULT CallAtComBoundary(TCall&& call) noexcept {
+    return CallAtBoundary<HRESULT>(std::forward<TCall>(call), E_OUTOFMEMORY, E_FAIL);
 }
 
 // ---------------------------------------------------------------------------------------------
