@@ -15,6 +15,16 @@ public:
     virtual ~TIAssign() = default;
 };
 
+// `source` as an object of `self`'s class C, for an AssignFrom that found both of exactly one most-derived
+// class (equal typeid): they share one layout, so C sits at the same offset from the top of each. The
+// tops come from the objects' own type data, far cheaper than a dynamic_cast down from a virtual base,
+// which searches the class graph on every call (most of a curve's publication).
+template <class C, class I> const C& SameClassSource(const C& self, const I& source) {
+    const auto* selfTop = static_cast<const char*>(dynamic_cast<const void*>(&self));
+    const auto* sourceTop = static_cast<const char*>(dynamic_cast<const void*>(&source));
+    return *reinterpret_cast<const C*>(sourceTop + (reinterpret_cast<const char*>(&self) - selfTop));
+}
+
 // Brings `held` (an object the caller owns, or null) to the state of `source`: in place when it
 // can take it (TIAssign, same class, or `source` itself), and then returns `held`; otherwise
 // returns a new clone of `source`, which the caller puts in place of `held` (deleting `held`).
