@@ -238,9 +238,23 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     return result;
 }
 
+std::uint64_t CDXPlugProcessor::CountInputParamChanges() const {
+    std::uint64_t changes = 0;
+    const int count = std::min<int>(GetCoreInputCount(), static_cast<int>(m_mediaParams->GetCount()) - 1);
+    for (int i = 0; i < count; ++i)
+        changes += m_mediaParams->GetEnvelope(static_cast<DWORD>(i + 1)).GetChangeCount();
+    return changes;
+}
+
 void CDXPlugProcessor::FillParamsVariations(int frames) {
     m_variations.SetCount(0);
     if (m_mediaParams == nullptr)
+        return;
+    // Once the parameters rest (no change, no ramp, no envelope), every block would find them as
+    // the last one did, with nothing to vary: the copies under the envelopes' locks are skipped
+    // until one of them changes. The counters are read before the states they cover.
+    const std::uint64_t changes = CountInputParamChanges();
+    if (m_paramsAtRest && changes == m_restingChanges)
         return;
     const double step = frames > 0 ? 1.0 / frames : 0.0;
     bool changed = false;
@@ -283,6 +297,8 @@ void CDXPlugProcessor::FillParamsVariations(int frames) {
     for (int e = 0; e < CParamsVariations::kVariationsCount; ++e)
         m_variations.SetValues(e, m_entries[e]);
     m_variations.SetCount(secondOrder ? 3 : firstOrder ? 2 : changed ? 1 : 0);
+    m_paramsAtRest = m_variations.GetCount() == 0 && !m_rampPending;
+    m_restingChanges = changes;
 }
 
 void CDXPlugProcessor::CopyMediaParamsToVariations() {
@@ -295,6 +311,7 @@ void CDXPlugProcessor::CopyMediaParamsToVariations() {
         m_entries[0].SetValue(i, value);
     }
     m_variations.SetValues(0, m_entries[0]);
+    m_paramsAtRest = false; // the entries no longer hold what the last fill left
 }
 
 void CDXPlugProcessor::RefreshParamsAndOutputs() {

@@ -66,6 +66,7 @@ public:
 
     // The media parameters' state at the block start becomes the core's values and ramps: a value
     // set or captured since the last block ramps linearly over `frames` samples (jumps for 0).
+    // Parameters at rest cost no lock: nothing is read until one of them changes.
     void FillParamsVariations(int frames);
     // Entry 0 of the variations takes every core input's current media-parameter value.
     void CopyMediaParamsToVariations();
@@ -115,9 +116,15 @@ private:
     static float* Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count);
     void FreeConversionBuffers();
     int GetCoreInputCount() const { return m_currentValues.GetCount(); }
+    // The sum of the core inputs' envelope change counts; m_mediaParams is not null.
+    std::uint64_t CountInputParamChanges() const;
 
     Orvik::Audio::DSP::IFilter* m_core; // owned by the internals
     bool m_rampPending = false;
+    // The last fill found nothing to vary with the input parameters' change counts summing to
+    // m_restingChanges.
+    bool m_paramsAtRest = false;
+    std::uint64_t m_restingChanges = 0;
     Orvik::Audio::DSP::CParamsValues m_currentValues;
     Orvik::Audio::DSP::CParamsVariations m_variations;
     // The three entries as they are filled, then copied into the variations.

@@ -50,6 +50,7 @@ void CParamEnvelope::SetDescription(const MP_PARAMINFO& description) {
         m_setValue = description.mpdNeutralValue;
         m_set = true;
     }
+    CountChangeLocked();
 }
 
 float CParamEnvelope::GetCurrentValue() {
@@ -66,12 +67,14 @@ bool CParamEnvelope::SetValue(float value) {
     m_envelopeValue = clamped;
     m_increment = 0.0;
     m_secondIncrement = 0.0;
+    CountChangeLocked();
     return CurrentLocked() != before;
 }
 
 void CParamEnvelope::SetCaptured(bool captured) {
     CAutoLock lock(this);
     m_captured = captured;
+    CountChangeLocked();
 }
 
 int CParamEnvelope::FindSegment(REFERENCE_TIME t) {
@@ -166,6 +169,7 @@ bool CParamEnvelope::UpdateValueAt(REFERENCE_TIME t, int sampleRate) {
         }
     }
     m_lastTime = std::max(m_lastTime, t);
+    CountChangeLocked();
     return CurrentLocked() != before;
 }
 
@@ -200,6 +204,7 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
                      [](const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b) { return a.rtStart < b.rtStart; });
     m_segments.erase(std::unique(m_segments.begin(), m_segments.end(), SameSegment), m_segments.end());
     m_hasSegments.store(!m_segments.empty(), std::memory_order_release);
+    CountChangeLocked();
 }
 
 void CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
@@ -213,6 +218,7 @@ void CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
         m_setValue = m_envelopeValue;
         m_set = true;
     }
+    CountChangeLocked();
 }
 
 void CParamEnvelope::AppendEdges(std::int64_t from, std::int64_t to, int sampleRate,

@@ -59,6 +59,9 @@ public:
     };
     // A consistent copy of the value fields.
     CState GetState();
+    // Counts the changes of the value fields, without a lock: a reader that finds the count as it
+    // was before its last GetState knows that GetState would give the same copy again.
+    std::uint64_t GetChangeCount() const { return m_changes.load(std::memory_order_acquire); }
     int GetSegmentCount();
     MP_ENVELOPE_SEGMENT GetSegment(int index);
 
@@ -71,6 +74,8 @@ private:
     // `value` within the description's range, as SetParam stores it.
     float Clamp(float value) const;
     float CurrentLocked() const { return m_set || m_captured ? m_setValue : m_envelopeValue; }
+    // Under the lock, after the value fields changed.
+    void CountChangeLocked() { m_changes.fetch_add(1, std::memory_order_release); }
 
     MP_PARAMINFO m_description;
     std::vector<MP_ENVELOPE_SEGMENT> m_segments;
@@ -84,6 +89,7 @@ private:
     bool m_captured = false;
     float m_setValue = 0.0f;
     REFERENCE_TIME m_lastTime = 0;
+    std::atomic<std::uint64_t> m_changes{0};
 };
 
 } // namespace OrvikExt::DXPlugin

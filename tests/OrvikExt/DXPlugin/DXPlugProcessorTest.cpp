@@ -609,6 +609,54 @@ TEST_F(DXPlugProcessorTest, HostChangeRampsOverTheNextBlockThenReportsAChangeOnc
     EXPECT_EQ(core->Last(SCall::kProcess)->variations, 0);
 }
 
+// Blocks at rest read no parameter state; whatever changes afterwards must still reach the core.
+TEST_F(DXPlugProcessorTest, ChangesAfterBlocksAtRestReachTheCore) {
+    constexpr int frames = 100;
+    struct SCase {
+        const char* name;
+        void (*change)(CMediaParams& params, std::int64_t position);
+        int variations;
+        float start;     // entry 0 of the changed parameter
+        float increment; // entry 1
+    };
+    const SCase cases[] = {
+        {"set", [](CMediaParams& params, std::int64_t) { params.SetParam(2, 6.0f); }, 2, 1.0f, 5.0f / frames},
+        {"envelope",
+         [](CMediaParams& params, std::int64_t position) {
+             MP_ENVELOPE_SEGMENT segment{};
+             segment.rtStart = SamplesToReferenceTime(position, 44100);
+             segment.rtEnd = SamplesToReferenceTime(position + 1000, 44100);
+             segment.valStart = 0.0f;
+             segment.valEnd = 10.0f;
+             segment.iCurve = MP_CURVE_LINEAR;
+             params.AddEnvelope(2, 1, &segment);
+             params.UpdateParamsAt(position);
+         },
+         2, 0.0f, 0.01f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(2, 0, 2);
+        ASSERT_EQ(processor->AllocateResources(), S_OK);
+        CSampleBuffer block(frames * 4);
+        std::memset(block.data.get(), 1, frames * 4); // not silent
+        CBufferDescriptor descriptor = block.Descriptor(frames);
+        std::int64_t position = 0;
+        for (int b = 0; b < 3; ++b, position += frames) {
+            processor->Process(position, &descriptor, &descriptor);
+            EXPECT_EQ(core->Last(SCall::kProcess)->variations, 0);
+        }
+        c.change(*mediaParams, position);
+        processor->Process(position, &descriptor, &descriptor);
+        const SCall* call = core->Last(SCall::kProcess);
+        EXPECT_EQ(call->variations, c.variations);
+        EXPECT_NEAR(call->entries[0][1], c.start, 1e-4f);
+        EXPECT_NEAR(call->entries[1][1], c.increment, 1e-5f);
+        EXPECT_FLOAT_EQ(call->entries[0][0], 1.0f); // the other parameter as it was
+        TearDown();
+    }
+}
+
 TEST_F(DXPlugProcessorTest, EnvelopeIncrementsReachTheCore) {
     Make(1, 0, 2);
     // Linear 0 → 10 over 1000 samples at 44100 Hz.
