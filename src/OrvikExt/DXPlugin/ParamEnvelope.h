@@ -21,7 +21,9 @@ REFERENCE_TIME SamplesToReferenceTime(std::int64_t position, int sampleRate);
 // read whether there are segments from a flag that the lock's holder keeps in step.
 class CParamEnvelope : public CCritSec {
 public:
-    explicit CParamEnvelope(const MP_PARAMINFO& description);
+    // `withSegments`, when given, counts the envelopes that have segments: this one adds itself
+    // while it has some. It must outlive the envelope.
+    explicit CParamEnvelope(const MP_PARAMINFO& description, std::atomic<int>* withSegments = nullptr);
 
     const MP_PARAMINFO& GetDescription() const { return m_description; }
     // Copies a description in: the envelope value becomes the neutral value, and a parameter that
@@ -74,6 +76,8 @@ private:
     // `value` within the description's range, as SetParam stores it.
     float Clamp(float value) const;
     float CurrentLocked() const { return m_set || m_captured ? m_setValue : m_envelopeValue; }
+    // Under the lock, whenever the segments changed.
+    void SetHasSegmentsLocked();
     // Under the lock, after the value fields changed.
     void CountChangeLocked() { m_changes.fetch_add(1, std::memory_order_release); }
 
@@ -81,6 +85,7 @@ private:
     std::vector<MP_ENVELOPE_SEGMENT> m_segments;
     // !m_segments.empty(), written under the lock whenever the segments change.
     std::atomic<bool> m_hasSegments{false};
+    std::atomic<int>* m_withSegments; // not owned, may be null
     float m_envelopeValue = 0.0f;
     double m_increment = 0.0;
     double m_secondIncrement = 0.0;
