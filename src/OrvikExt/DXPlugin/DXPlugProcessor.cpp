@@ -127,6 +127,12 @@ float* CDXPlugProcessor::Reserve(std::unique_ptr<float[]>& buffer, int& capacity
     return buffer.get();
 }
 
+void CDXPlugProcessor::ClearStreaming() {
+    const Orvik::Core::CAutoLock lock(&m_streaming);
+    m_streaming.value = false;
+    m_streamingSet = false;
+}
+
 void CDXPlugProcessor::FreeConversionBuffers() {
     m_inputBuffer.reset();
     m_inputCapacity = 0;
@@ -157,9 +163,10 @@ void CDXPlugProcessor::ConvertFromFloat(const float* values, BYTE* samples, int 
 HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input, CBufferDescriptor* output) {
     if (output == nullptr)
         return S_FALSE;
-    {
+    if (!m_streamingSet) {
         const Orvik::Core::CAutoLock lock(&m_streaming);
         m_streaming.value = true;
+        m_streamingSet = true;
     }
     const int frames = std::max(output->frames, 0);
     BYTE* inputBytes = input != nullptr ? GetWritePointer(*input) : nullptr;
@@ -203,10 +210,16 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     CAudioStreams outputs(coreWritesAudio ? outputChannels : 0, m_outputStreams);
 
     auto& bypassManager = m_internals.GetBypassManager();
-    float bypass = 0.0f;
-    if (m_mediaParams != nullptr)
-        m_mediaParams->GetParam(0, &bypass);
-    bypassManager.SetBypass(bypass >= 0.5f);
+    if (m_mediaParams != nullptr) {
+        // Read under the envelope's lock only when it changed since the last block.
+        CParamEnvelope& envelope = m_mediaParams->GetEnvelope(0);
+        const std::uint64_t changes = envelope.GetChangeCount();
+        if (changes != m_bypassChanges) {
+            m_bypass = envelope.GetCurrentValue();
+            m_bypassChanges = changes;
+        }
+    }
+    bypassManager.SetBypass(m_bypass >= 0.5f);
 
     Orvik::Audio::DSP::CProcessData data;
     data.outputs = &outputs;

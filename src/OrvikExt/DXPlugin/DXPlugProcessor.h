@@ -87,7 +87,8 @@ public:
     const std::vector<std::int64_t>& GetEnvelopePoints() const { return m_envelopePoints; }
 
     Orvik::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
-    Orvik::System::CLockableBool& GetStreamingFlag() { return m_streaming; }
+    // At Stop and Pause, under the filter's lock: no audio flows until the next block.
+    void ClearStreaming();
     CMediaParams* GetMediaParams() const { return m_mediaParams; }
     const Orvik::Audio::DSP::IParamsVariations& GetParamsVariations() const { return m_variations; }
     const Orvik::Audio::DSP::CParamsValues& GetCurrentValues() const { return m_currentValues; }
@@ -109,6 +110,9 @@ protected:
     CMediaParams* m_mediaParams = nullptr; // the filter's; may be null
     bool m_ready = false;
     Orvik::System::CLockableBool m_streaming;
+    // m_streaming as the audio path last set it, read and written under the filter's lock only:
+    // the first block after a clear takes the flag's lock, the others need not.
+    bool m_streamingSet = false;
     Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
 
 private:
@@ -125,6 +129,10 @@ private:
     // m_restingChanges.
     bool m_paramsAtRest = false;
     std::uint64_t m_restingChanges = 0;
+    // The bypass parameter as last read, at the change count of its envelope then (0: never read;
+    // an envelope counts its own construction).
+    float m_bypass = 0.0f;
+    std::uint64_t m_bypassChanges = 0;
     Orvik::Audio::DSP::CParamsValues m_currentValues;
     Orvik::Audio::DSP::CParamsVariations m_variations;
     // The three entries as they are filled, then copied into the variations.

@@ -576,6 +576,9 @@ TEST_F(DXPlugProcessorTest, BypassFromHalfFlipsTheManagerOnce) {
         processor->Process(4, &descriptor, &descriptor); // the same value flips nothing
         EXPECT_EQ(manager.IsActive(), c.active);
         EXPECT_EQ(manager.GetStep(), c.active ? step : -step);
+        mediaParams->SetParam(0, c.active ? 1.0f : 0.0f); // a later change still flips it
+        processor->Process(8, &descriptor, &descriptor);
+        EXPECT_EQ(manager.GetStep(), c.active ? -step : step);
         TearDown();
     }
 }
@@ -714,11 +717,12 @@ TEST_F(DXPlugProcessorTest, RefreshJumpsTheCoreAndWritesItsOutputsOnlyWhileNoAud
     value = 2.0f;
     mediaParams->ParamsChanged(&index, 1, &value);
     EXPECT_EQ(core->calls.size(), calls);
-    {
-        const Orvik::Core::CAutoLock lock(&processor->GetStreamingFlag());
-        processor->GetStreamingFlag().value = false; // as Stop and Pause do
-    }
+    processor->ClearStreaming(); // as Stop and Pause do
     processor->RefreshParamsAndOutputs();
+    EXPECT_FLOAT_EQ(core->Last(SCall::kUpdateParams)->entries[0][0], 2.0f);
+    processor->Process(4, &descriptor, &descriptor); // audio flows again
+    value = 3.0f;
+    mediaParams->ParamsChanged(&index, 1, &value);
     EXPECT_FLOAT_EQ(core->Last(SCall::kUpdateParams)->entries[0][0], 2.0f);
 }
 
