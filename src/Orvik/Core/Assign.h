@@ -3,6 +3,9 @@
 // rate) stops allocating once its storage is large enough.
 #pragma once
 
+#include <cstddef>
+#include <typeinfo>
+
 namespace Orvik::Core {
 
 // I is the interface through which the source is seen (a function, a surface).
@@ -15,13 +18,49 @@ public:
     virtual ~TIAssign() = default;
 };
 
+// `source` as an object of `self`'s class C, for an AssignFrom that found both of exactly one most-derived
+// class (equal typeid): they share one layout, so C sits at the same offset from the top of each. The
+// tops come from the objects' own type data, far cheaper than a dynamic_cast down from a virtual base,
+// which searches the class graph on every call (most of a curve's publication).
+template <class C, class I> const C& SameClassSource(const C& self, const I& source) {
+    const auto* selfTop = static_cast<const char*>(dynamic_cast<const void*>(&self));
+    const auto* sourceTop = static_cast<const char*>(dynamic_cast<const void*>(&source));
+    return *reinterpret_cast<const C*>(sourceTop + (reinterpret_cast<const char*>(&self) - selfTop));
+}
+
+// `object` seen as assignable, null when its class is not. Where the assignable part sits in an object
+// depends only on the object's class, so the cross-cast (a search of the class graph) is made once
+// per class and thread, and the offset is reused for every later object of that class.
+template <class I> TIAssign<I>* AsAssignable(I* object) {
+    struct SOffset {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool assignable = false;
+    };
+    constexpr int kRemembered = 4;
+    thread_local SOffset remembered[kRemembered];
+    thread_local int next = 0;
+    const std::type_info* type = &typeid(*object);
+    auto* top = static_cast<char*>(dynamic_cast<void*>(object));
+    for (const SOffset& entry : remembered) {
+        if (entry.type == type)
+            return entry.assignable ? reinterpret_cast<TIAssign<I>*>(top + entry.offset) : nullptr;
+    }
+    auto* found = dynamic_cast<TIAssign<I>*>(object);
+    remembered[next] = {type, found != nullptr ? reinterpret_cast<char*>(found) - top : 0, found != nullptr};
+    next = (next + 1) % kRemembered;
+    return found;
+}
+
 // Brings `held` (an object the caller owns, or null) to the state of `source`: in place when it
 // can take it (TIAssign, same class, or `source` itself), and then returns `held`; otherwise
 // returns a new clone of `source`, which the caller puts in place of `held` (deleting `held`).
 template <class I> I* AssignedOrCloned(I* held, const I& source) {
     if (held == &source)
         return held;
-    if (auto* target = dynamic_cast<TIAssign<I>*>(held); target != nullptr && target->AssignFrom(source))
+    if (held == nullptr)
+        return source.Clone();
+    if (auto* target = AsAssignable(held); target != nullptr && target->AssignFrom(source))
         return held;
     return source.Clone();
 }

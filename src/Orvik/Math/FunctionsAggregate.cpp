@@ -73,7 +73,7 @@ template <class I> void TNFunctionsAggregate<I>::ReleaseMembers() {
 template <class I> bool TNFunctionsAggregate<I>::AssignFrom(const I& source) {
     if (typeid(source) != typeid(*this))
         return false;
-    const auto& other = dynamic_cast<const TNFunctionsAggregate&>(source);
+    const TNFunctionsAggregate& other = Core::SameClassSource(*this, source);
     if (&other == this)
         return true;
     if (ownsFunctions != 1) {

@@ -49,7 +49,7 @@ public:
     bool AssignFrom(const T& source) override {
         if (typeid(source) != typeid(*this))
             return false;
-        const auto& other = dynamic_cast<const TNFunctionsCombination&>(source);
+        const TNFunctionsCombination& other = Core::SameClassSource(*this, source);
         if (&other == this)
             return true;
         if (ownsFunctions != 1) {

@@ -51,7 +51,7 @@ public:
     bool AssignFrom(const IFunction& source) override {
         if (typeid(source) != typeid(TLUTFunction) || typeid(*this) != typeid(TLUTFunction))
             return false;
-        table.AssignFrom(dynamic_cast<const TLUTFunction&>(source).table);
+        table.AssignFrom(Core::SameClassSource(*this, source).table);
         return true;
     }
     const char* GetTypeId() const override { return ClassId; }

@@ -28,12 +28,6 @@ IHostSampleFlag* QueryHostFlag(IMediaSample* sample) {
     return flag;
 }
 
-void ClearStreamingFlag(Orvik::System::CLockableBool& streaming) {
-    streaming.Lock();
-    streaming.value = false;
-    streaming.Unlock();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -238,7 +232,7 @@ STDMETHODIMP CDXPlug::Stop() {
         const HRESULT result = CBaseFilter::Stop();
         if (SUCCEEDED(result))
             FreeResources();
-        ClearStreamingFlag(GetStreamingFlag());
+        ClearStreaming();
         return result;
     });
 }
@@ -255,7 +249,7 @@ STDMETHODIMP CDXPlug::Pause() {
             m_inputPin.EndOfStream(); // downstream sees the end of a stream that cannot come
         if (fromStopped && SUCCEEDED(result))
             result = AllocateResources();
-        ClearStreamingFlag(GetStreamingFlag());
+        ClearStreaming();
         return result;
     });
 }

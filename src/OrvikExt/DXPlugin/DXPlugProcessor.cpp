@@ -127,6 +127,12 @@ float* CDXPlugProcessor::Reserve(std::unique_ptr<float[]>& buffer, int& capacity
     return buffer.get();
 }
 
+void CDXPlugProcessor::ClearStreaming() {
+    const Orvik::Core::CAutoLock lock(&m_streaming);
+    m_streaming.value = false;
+    m_streamingSet = false;
+}
+
 void CDXPlugProcessor::FreeConversionBuffers() {
     m_inputBuffer.reset();
     m_inputCapacity = 0;
@@ -157,9 +163,10 @@ void CDXPlugProcessor::ConvertFromFloat(const float* values, BYTE* samples, int 
 HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input, CBufferDescriptor* output) {
     if (output == nullptr)
         return S_FALSE;
-    {
+    if (!m_streamingSet) {
         const Orvik::Core::CAutoLock lock(&m_streaming);
         m_streaming.value = true;
+        m_streamingSet = true;
     }
     const int frames = std::max(output->frames, 0);
     BYTE* inputBytes = input != nullptr ? GetWritePointer(*input) : nullptr;
@@ -203,10 +210,16 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     CAudioStreams outputs(coreWritesAudio ? outputChannels : 0, m_outputStreams);
 
     auto& bypassManager = m_internals.GetBypassManager();
-    float bypass = 0.0f;
-    if (m_mediaParams != nullptr)
-        m_mediaParams->GetParam(0, &bypass);
-    bypassManager.SetBypass(bypass >= 0.5f);
+    if (m_mediaParams != nullptr) {
+        // Read under the envelope's lock only when it changed since the last block.
+        CParamEnvelope& envelope = m_mediaParams->GetEnvelope(0);
+        const std::uint64_t changes = envelope.GetChangeCount();
+        if (changes != m_bypassChanges) {
+            m_bypass = envelope.GetCurrentValue();
+            m_bypassChanges = changes;
+        }
+    }
+    bypassManager.SetBypass(m_bypass >= 0.5f);
 
     Orvik::Audio::DSP::CProcessData data;
     data.outputs = &outputs;
@@ -238,9 +251,23 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     return result;
 }
 
+std::uint64_t CDXPlugProcessor::CountInputParamChanges() const {
+    std::uint64_t changes = 0;
+    const int count = std::min<int>(GetCoreInputCount(), static_cast<int>(m_mediaParams->GetCount()) - 1);
+    for (int i = 0; i < count; ++i)
+        changes += m_mediaParams->GetEnvelope(static_cast<DWORD>(i + 1)).GetChangeCount();
+    return changes;
+}
+
 void CDXPlugProcessor::FillParamsVariations(int frames) {
     m_variations.SetCount(0);
     if (m_mediaParams == nullptr)
+        return;
+    // Once the parameters rest (no change, no ramp, no envelope), every block would find them as
+    // the last one did, with nothing to vary: the copies under the envelopes' locks are skipped
+    // until one of them changes. The counters are read before the states they cover.
+    const std::uint64_t changes = CountInputParamChanges();
+    if (m_paramsAtRest && changes == m_restingChanges)
         return;
     const double step = frames > 0 ? 1.0 / frames : 0.0;
     bool changed = false;
@@ -283,6 +310,8 @@ void CDXPlugProcessor::FillParamsVariations(int frames) {
     for (int e = 0; e < CParamsVariations::kVariationsCount; ++e)
         m_variations.SetValues(e, m_entries[e]);
     m_variations.SetCount(secondOrder ? 3 : firstOrder ? 2 : changed ? 1 : 0);
+    m_paramsAtRest = m_variations.GetCount() == 0 && !m_rampPending;
+    m_restingChanges = changes;
 }
 
 void CDXPlugProcessor::CopyMediaParamsToVariations() {
@@ -295,6 +324,7 @@ void CDXPlugProcessor::CopyMediaParamsToVariations() {
         m_entries[0].SetValue(i, value);
     }
     m_variations.SetValues(0, m_entries[0]);
+    m_paramsAtRest = false; // the entries no longer hold what the last fill left
 }
 
 void CDXPlugProcessor::RefreshParamsAndOutputs() {

@@ -66,6 +66,7 @@ public:
 
     // The media parameters' state at the block start becomes the core's values and ramps: a value
     // set or captured since the last block ramps linearly over `frames` samples (jumps for 0).
+    // Parameters at rest cost no lock: nothing is read until one of them changes.
     void FillParamsVariations(int frames);
     // Entry 0 of the variations takes every core input's current media-parameter value.
     void CopyMediaParamsToVariations();
@@ -86,7 +87,8 @@ public:
     const std::vector<std::int64_t>& GetEnvelopePoints() const { return m_envelopePoints; }
 
     Orvik::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
-    Orvik::System::CLockableBool& GetStreamingFlag() { return m_streaming; }
+    // At Stop and Pause, under the filter's lock: no audio flows until the next block.
+    void ClearStreaming();
     CMediaParams* GetMediaParams() const { return m_mediaParams; }
     const Orvik::Audio::DSP::IParamsVariations& GetParamsVariations() const { return m_variations; }
     const Orvik::Audio::DSP::CParamsValues& GetCurrentValues() const { return m_currentValues; }
@@ -108,6 +110,9 @@ protected:
     CMediaParams* m_mediaParams = nullptr; // the filter's; may be null
     bool m_ready = false;
     Orvik::System::CLockableBool m_streaming;
+    // m_streaming as the audio path last set it, read and written under the filter's lock only:
+    // the first block after a clear takes the flag's lock, the others need not.
+    bool m_streamingSet = false;
     Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
 
 private:
@@ -115,9 +120,19 @@ private:
     static float* Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count);
     void FreeConversionBuffers();
     int GetCoreInputCount() const { return m_currentValues.GetCount(); }
+    // The sum of the core inputs' envelope change counts; m_mediaParams is not null.
+    std::uint64_t CountInputParamChanges() const;
 
     Orvik::Audio::DSP::IFilter* m_core; // owned by the internals
     bool m_rampPending = false;
+    // The last fill found nothing to vary with the input parameters' change counts summing to
+    // m_restingChanges.
+    bool m_paramsAtRest = false;
+    std::uint64_t m_restingChanges = 0;
+    // The bypass parameter as last read, at the change count of its envelope then (0: never read;
+    // an envelope counts its own construction).
+    float m_bypass = 0.0f;
+    std::uint64_t m_bypassChanges = 0;
     Orvik::Audio::DSP::CParamsValues m_currentValues;
     Orvik::Audio::DSP::CParamsVariations m_variations;
     // The three entries as they are filled, then copied into the variations.

@@ -78,11 +78,13 @@ CMediaParams::CMediaParams(IUnknown* owner, IMediaParamsClient* client, const CI
                            const CInfoVector& outputs)
     : m_owner(owner), m_client(client) {
     m_envelopes.reserve(static_cast<std::size_t>(1 + inputs.GetCount() + outputs.GetCount()));
-    m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeBypassParamInfo()));
+    m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeBypassParamInfo(), &m_envelopesWithSegments));
     for (int i = 0; i < inputs.GetCount(); ++i)
-        m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeParamInfo(*inputs.GetAt(i), "")));
+        m_envelopes.push_back(
+            std::make_unique<CParamEnvelope>(MakeParamInfo(*inputs.GetAt(i), ""), &m_envelopesWithSegments));
     for (int j = 0; j < outputs.GetCount(); ++j)
-        m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeParamInfo(*outputs.GetAt(j), "OUT:")));
+        m_envelopes.push_back(
+            std::make_unique<CParamEnvelope>(MakeParamInfo(*outputs.GetAt(j), "OUT:"), &m_envelopesWithSegments));
     // Every parameter starts set to its default.
     for (DWORD index = 0; index < GetCount(); ++index)
         SetParam(index, m_envelopes[index]->GetDescription().mpdNeutralValue);
@@ -274,6 +276,8 @@ HRESULT CMediaParams::ApplyChangedParams(DWORD* indices, DWORD count, MP_DATA* v
 }
 
 HRESULT CMediaParams::UpdateParamsAt(std::int64_t position) {
+    if (m_envelopesWithSegments.load(std::memory_order_acquire) == 0)
+        return S_OK;
     const REFERENCE_TIME t = SamplesToReferenceTime(position, m_sampleRate);
     for (DWORD index = 0; index < GetCount(); ++index) {
         // The envelope's lock is released before anyone is told.
@@ -284,6 +288,8 @@ HRESULT CMediaParams::UpdateParamsAt(std::int64_t position) {
 }
 
 HRESULT CMediaParams::GetEnvelopePoints(std::int64_t from, std::int64_t to, std::vector<std::int64_t>& points) {
+    if (m_envelopesWithSegments.load(std::memory_order_acquire) == 0)
+        return S_OK;
     const std::size_t before = points.size();
     for (const auto& envelope : m_envelopes)
         envelope->AppendEdges(from, to, m_sampleRate, points);

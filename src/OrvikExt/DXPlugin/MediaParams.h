@@ -10,6 +10,7 @@
 
 #include "Platform/Win32.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -106,6 +107,8 @@ private:
     IMediaParamsUICallback* m_hostCallback = nullptr;
     CDXParamsAdapter* m_writableAdapters = nullptr;
     CConstDXParamsAdapter* m_outputAdapters = nullptr;
+    // How many of the envelopes have segments: while none has, a block evaluates and cuts nothing.
+    std::atomic<int> m_envelopesWithSegments{0};
     std::vector<std::unique_ptr<CParamEnvelope>> m_envelopes;
     int m_sampleRate = 44100;
 };

@@ -38,8 +38,18 @@ REFERENCE_TIME SamplesToReferenceTime(std::int64_t position, int sampleRate) {
     return TruncateToInt64(static_cast<double>(position) / SamplesPerTimeUnit(sampleRate) + 0.5);
 }
 
-CParamEnvelope::CParamEnvelope(const MP_PARAMINFO& description) : m_description(description) {
+CParamEnvelope::CParamEnvelope(const MP_PARAMINFO& description, std::atomic<int>* withSegments)
+    : m_description(description), m_withSegments(withSegments) {
     SetDescription(description);
+}
+
+void CParamEnvelope::SetHasSegmentsLocked() {
+    const bool has = !m_segments.empty();
+    if (m_hasSegments.load(std::memory_order_relaxed) == has)
+        return;
+    m_hasSegments.store(has, std::memory_order_release);
+    if (m_withSegments != nullptr)
+        m_withSegments->fetch_add(has ? 1 : -1, std::memory_order_release);
 }
 
 void CParamEnvelope::SetDescription(const MP_PARAMINFO& description) {
@@ -50,6 +60,7 @@ void CParamEnvelope::SetDescription(const MP_PARAMINFO& description) {
         m_setValue = description.mpdNeutralValue;
         m_set = true;
     }
+    CountChangeLocked();
 }
 
 float CParamEnvelope::GetCurrentValue() {
@@ -66,12 +77,14 @@ bool CParamEnvelope::SetValue(float value) {
     m_envelopeValue = clamped;
     m_increment = 0.0;
     m_secondIncrement = 0.0;
+    CountChangeLocked();
     return CurrentLocked() != before;
 }
 
 void CParamEnvelope::SetCaptured(bool captured) {
     CAutoLock lock(this);
     m_captured = captured;
+    CountChangeLocked();
 }
 
 int CParamEnvelope::FindSegment(REFERENCE_TIME t) {
@@ -166,6 +179,7 @@ bool CParamEnvelope::UpdateValueAt(REFERENCE_TIME t, int sampleRate) {
         }
     }
     m_lastTime = std::max(m_lastTime, t);
+    CountChangeLocked();
     return CurrentLocked() != before;
 }
 
@@ -200,7 +214,8 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
     std::stable_sort(m_segments.begin(), m_segments.end(),
                      [](const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b) { return a.rtStart < b.rtStart; });
     m_segments.erase(std::unique(m_segments.begin(), m_segments.end(), SameSegment), m_segments.end());
-    m_hasSegments.store(!m_segments.empty(), std::memory_order_release);
+    SetHasSegmentsLocked();
+    CountChangeLocked();
 }
 
 void CParamEnvelope::ReserveSegments(DWORD count) {
@@ -213,12 +228,13 @@ void CParamEnvelope::Flush(REFERENCE_TIME start, REFERENCE_TIME end) {
     std::erase_if(m_segments, [start, end](const MP_ENVELOPE_SEGMENT& segment) {
         return segment.rtStart < end && segment.rtEnd > start;
     });
-    m_hasSegments.store(!m_segments.empty(), std::memory_order_release);
+    SetHasSegmentsLocked();
     m_lastTime = 0;
     if (m_segments.empty() && !m_set && !m_captured) {
         m_setValue = m_envelopeValue;
         m_set = true;
     }
+    CountChangeLocked();
 }
 
 void CParamEnvelope::AppendEdges(std::int64_t from, std::int64_t to, int sampleRate,

@@ -21,7 +21,9 @@ REFERENCE_TIME SamplesToReferenceTime(std::int64_t position, int sampleRate);
 // read whether there are segments from a flag that the lock's holder keeps in step.
 class CParamEnvelope : public CCritSec {
 public:
-    explicit CParamEnvelope(const MP_PARAMINFO& description);
+    // `withSegments`, when given, counts the envelopes that have segments: this one adds itself
+    // while it has some. It must outlive the envelope.
+    explicit CParamEnvelope(const MP_PARAMINFO& description, std::atomic<int>* withSegments = nullptr);
 
     const MP_PARAMINFO& GetDescription() const { return m_description; }
     // Copies a description in: the envelope value becomes the neutral value, and a parameter that
@@ -62,6 +64,9 @@ public:
     };
     // A consistent copy of the value fields.
     CState GetState();
+    // Counts the changes of the value fields, without a lock: a reader that finds the count as it
+    // was before its last GetState knows that GetState would give the same copy again.
+    std::uint64_t GetChangeCount() const { return m_changes.load(std::memory_order_acquire); }
     int GetSegmentCount();
     MP_ENVELOPE_SEGMENT GetSegment(int index);
 
@@ -74,11 +79,16 @@ private:
     // `value` within the description's range, as SetParam stores it.
     float Clamp(float value) const;
     float CurrentLocked() const { return m_set || m_captured ? m_setValue : m_envelopeValue; }
+    // Under the lock, whenever the segments changed.
+    void SetHasSegmentsLocked();
+    // Under the lock, after the value fields changed.
+    void CountChangeLocked() { m_changes.fetch_add(1, std::memory_order_release); }
 
     MP_PARAMINFO m_description;
     std::vector<MP_ENVELOPE_SEGMENT> m_segments;
     // !m_segments.empty(), written under the lock whenever the segments change.
     std::atomic<bool> m_hasSegments{false};
+    std::atomic<int>* m_withSegments; // not owned, may be null
     float m_envelopeValue = 0.0f;
     double m_increment = 0.0;
     double m_secondIncrement = 0.0;
@@ -87,6 +97,7 @@ private:
     bool m_captured = false;
     float m_setValue = 0.0f;
     REFERENCE_TIME m_lastTime = 0;
+    std::atomic<std::uint64_t> m_changes{0};
 };
 
 } // namespace OrvikExt::DXPlugin

@@ -9,14 +9,41 @@
 
 namespace OrvikExt::DXPlugin {
 
+namespace {
+
+// One multiplication per sample, so every instruction set gives the same floats to the last bit.
+[[gnu::always_inline]] inline void ConvertInt16(const BYTE* samples, int count, float* values) {
+    constexpr float scale = 1.0f / 32767.0f;
+    for (int i = 0; i < count; ++i) {
+        std::int16_t sample;
+        std::memcpy(&sample, samples + 2 * i, sizeof sample);
+        values[i] = sample * scale;
+    }
+}
+
+using ConvertFunction = void (*)(const BYTE*, int, float*);
+
+void ConvertInt16Baseline(const BYTE* samples, int count, float* values) { ConvertInt16(samples, count, values); }
+
+// Every block of 16-bit audio goes through here: twice the lanes where the processor has them.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+[[gnu::target("avx2")]] void ConvertInt16Avx2(const BYTE* samples, int count, float* values) {
+    ConvertInt16(samples, count, values);
+}
+
+ConvertFunction ChooseInt16Conversion() {
+    return __builtin_cpu_supports("avx2") ? &ConvertInt16Avx2 : &ConvertInt16Baseline;
+}
+#else
+ConvertFunction ChooseInt16Conversion() { return &ConvertInt16Baseline; }
+#endif
+
+} // namespace
+
 void ConvertToFloat(const BYTE* samples, int bits, int count, float* values) {
     if (bits == 16) {
-        constexpr float scale = 1.0f / 32767.0f;
-        for (int i = 0; i < count; ++i) {
-            std::int16_t sample;
-            std::memcpy(&sample, samples + 2 * i, sizeof sample);
-            values[i] = sample * scale;
-        }
+        static const ConvertFunction convert = ChooseInt16Conversion();
+        convert(samples, count, values);
     } else if (bits == 8) {
         constexpr float scale = 1.0f / 127.0f;
         for (int i = 0; i < count; ++i)

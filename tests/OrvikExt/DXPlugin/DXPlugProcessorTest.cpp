@@ -576,6 +576,9 @@ TEST_F(DXPlugProcessorTest, BypassFromHalfFlipsTheManagerOnce) {
         processor->Process(4, &descriptor, &descriptor); // the same value flips nothing
         EXPECT_EQ(manager.IsActive(), c.active);
         EXPECT_EQ(manager.GetStep(), c.active ? step : -step);
+        mediaParams->SetParam(0, c.active ? 1.0f : 0.0f); // a later change still flips it
+        processor->Process(8, &descriptor, &descriptor);
+        EXPECT_EQ(manager.GetStep(), c.active ? -step : step);
         TearDown();
     }
 }
@@ -607,6 +610,54 @@ TEST_F(DXPlugProcessorTest, HostChangeRampsOverTheNextBlockThenReportsAChangeOnc
     EXPECT_FLOAT_EQ(after->entries[0][1], 6.0f);
     processor->Process(5 * frames, &descriptor, &descriptor);
     EXPECT_EQ(core->Last(SCall::kProcess)->variations, 0);
+}
+
+// Blocks at rest read no parameter state; whatever changes afterwards must still reach the core.
+TEST_F(DXPlugProcessorTest, ChangesAfterBlocksAtRestReachTheCore) {
+    constexpr int frames = 100;
+    struct SCase {
+        const char* name;
+        void (*change)(CMediaParams& params, std::int64_t position);
+        int variations;
+        float start;     // entry 0 of the changed parameter
+        float increment; // entry 1
+    };
+    const SCase cases[] = {
+        {"set", [](CMediaParams& params, std::int64_t) { params.SetParam(2, 6.0f); }, 2, 1.0f, 5.0f / frames},
+        {"envelope",
+         [](CMediaParams& params, std::int64_t position) {
+             MP_ENVELOPE_SEGMENT segment{};
+             segment.rtStart = SamplesToReferenceTime(position, 44100);
+             segment.rtEnd = SamplesToReferenceTime(position + 1000, 44100);
+             segment.valStart = 0.0f;
+             segment.valEnd = 10.0f;
+             segment.iCurve = MP_CURVE_LINEAR;
+             params.AddEnvelope(2, 1, &segment);
+             params.UpdateParamsAt(position);
+         },
+         2, 0.0f, 0.01f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(2, 0, 2);
+        ASSERT_EQ(processor->AllocateResources(), S_OK);
+        CSampleBuffer block(frames * 4);
+        std::memset(block.data.get(), 1, frames * 4); // not silent
+        CBufferDescriptor descriptor = block.Descriptor(frames);
+        std::int64_t position = 0;
+        for (int b = 0; b < 3; ++b, position += frames) {
+            processor->Process(position, &descriptor, &descriptor);
+            EXPECT_EQ(core->Last(SCall::kProcess)->variations, 0);
+        }
+        c.change(*mediaParams, position);
+        processor->Process(position, &descriptor, &descriptor);
+        const SCall* call = core->Last(SCall::kProcess);
+        EXPECT_EQ(call->variations, c.variations);
+        EXPECT_NEAR(call->entries[0][1], c.start, 1e-4f);
+        EXPECT_NEAR(call->entries[1][1], c.increment, 1e-5f);
+        EXPECT_FLOAT_EQ(call->entries[0][0], 1.0f); // the other parameter as it was
+        TearDown();
+    }
 }
 
 TEST_F(DXPlugProcessorTest, EnvelopeIncrementsReachTheCore) {
@@ -666,11 +717,12 @@ TEST_F(DXPlugProcessorTest, RefreshJumpsTheCoreAndWritesItsOutputsOnlyWhileNoAud
     value = 2.0f;
     mediaParams->ParamsChanged(&index, 1, &value);
     EXPECT_EQ(core->calls.size(), calls);
-    {
-        const Orvik::Core::CAutoLock lock(&processor->GetStreamingFlag());
-        processor->GetStreamingFlag().value = false; // as Stop and Pause do
-    }
+    processor->ClearStreaming(); // as Stop and Pause do
     processor->RefreshParamsAndOutputs();
+    EXPECT_FLOAT_EQ(core->Last(SCall::kUpdateParams)->entries[0][0], 2.0f);
+    processor->Process(4, &descriptor, &descriptor); // audio flows again
+    value = 3.0f;
+    mediaParams->ParamsChanged(&index, 1, &value);
     EXPECT_FLOAT_EQ(core->Last(SCall::kUpdateParams)->entries[0][0], 2.0f);
 }
 

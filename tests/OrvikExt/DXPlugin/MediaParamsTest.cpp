@@ -258,6 +258,34 @@ TEST_F(MediaParamsTest, ListsEnvelopeEdgesInsideABlockSortedWithRepeats) {
     EXPECT_TRUE(points.empty());
 }
 
+// Blocks skip the envelopes while none has segments; every way of gaining or losing them counts.
+TEST_F(MediaParamsTest, EnvelopesCountAgainAfterAllWereFlushed) {
+    MP_ENVELOPE_SEGMENT segment{0, 10000000, 0, 10, MP_CURVE_LINEAR, 0}; // within both ranges
+    std::vector<std::int64_t> points;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(m_params->AddEnvelope(1, 1, &segment), S_OK);
+        m_params->GetEnvelope(2).AddSegments(&segment, 1, 44100); // not through the interface
+        ASSERT_EQ(m_params->UpdateParamsAt(22050), S_OK);
+        for (const DWORD index : {1u, 2u}) {
+            MP_DATA value = 0;
+            m_params->GetParam(index, &value);
+            EXPECT_NEAR(value, 5.0f, 1e-3);
+        }
+        points.clear();
+        m_params->GetEnvelopePoints(44000, 44200, points);
+        EXPECT_EQ(points, (std::vector<std::int64_t>{44100, 44100}));
+        ASSERT_EQ(m_params->FlushEnvelope(1, 0, 10000000), S_OK);
+        points.clear();
+        m_params->GetEnvelopePoints(44000, 44200, points);
+        EXPECT_EQ(points, std::vector<std::int64_t>{44100}); // parameter 2's edge still counts
+        m_params->GetEnvelope(2).Flush(0, 10000000);
+        points.clear();
+        m_params->GetEnvelopePoints(44000, 44200, points);
+        EXPECT_TRUE(points.empty());
+    }
+}
+
 TEST_F(MediaParamsTest, ForwardsEveryCaptureToTheHostUnlessAnIndexIsOutOfRange) {
     CFakeHostCallback host;
     ASSERT_EQ(m_params->SetParamsUICallback(&host), S_OK);
