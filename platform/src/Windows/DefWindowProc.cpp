@@ -84,6 +84,30 @@ LRESULT OnWindowPosChanged(HWND window, WPARAM, LPARAM lParam) {
     return 0;
 }
 
+LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    if (BeginPaint(window, &paint) != nullptr)
+        EndPaint(window, &paint);
+    return 0;
+}
+
+// The class brush over what the DC may draw; 0 without a brush (the background is left as it is).
+LRESULT OnEraseBackground(HWND window, WPARAM wParam, LPARAM) {
+    HBRUSH brush = nullptr;
+    {
+        auto lock = LockWindows();
+        if (CWindowRecord* record = FindLocked(window))
+            brush = record->windowClass->data.hbrBackground;
+    }
+    if (brush == nullptr)
+        return 0;
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    RECT box;
+    if (GetClipBox(dc, &box) != ERROR)
+        FillRect(dc, &box, brush);
+    return 1;
+}
+
 LRESULT OnSetText(HWND window, WPARAM, LPARAM lParam) {
     StoreText(window, reinterpret_cast<LPCSTR>(lParam));
     return TRUE;
@@ -184,6 +208,8 @@ const std::unordered_map<UINT, DefaultHandler>& Handlers() {
         {WM_SYSCOMMAND, OnSysCommand},
         {WM_WINDOWPOSCHANGED, OnWindowPosChanged},
         {WM_SETTEXT, OnSetText},
+        {WM_PAINT, OnPaint},
+        {WM_ERASEBKGND, OnEraseBackground},
         {WM_GETTEXT, OnGetText},
         {WM_GETTEXTLENGTH, OnGetTextLength},
         {WM_ACTIVATE, OnActivate},
