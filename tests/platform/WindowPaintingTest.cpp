@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -312,6 +313,93 @@ TEST_F(CWindowPaintingTest, PngRoundTripAndFailedComparisonWritesItsImages) {
     EXPECT_FALSE(Platform::Desktop::LoadPng(folder.Path() + "/missing.png", &error).has_value());
     if (const char* keep = std::getenv("ORVIK_KEEP_CAPTURE"))
         Platform::Desktop::SavePng(image, keep);
+}
+
+// Prints the window into a fresh memory DC of its size filled with red; the pixels read back.
+SImage Print(HWND window, LPARAM flags) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH red = CreateSolidBrush(Red);
+    RECT whole{0, 0, width, height};
+    FillRect(memory, &whole, red);
+    DeleteObject(red);
+    SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(memory), flags);
+    SImage image;
+    image.width = width;
+    image.height = height;
+    const auto* bytes = static_cast<const std::uint8_t*>(bits);
+    image.pixels.assign(bytes, bytes + static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t at = 3; at < image.pixels.size(); at += 4)
+        image.pixels[at] = 255;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return image;
+}
+
+// Every window paints a dot on WM_PAINT and WM_PRINTCLIENT alike; the class brushes erase.
+TEST_F(CWindowPaintingTest, PrintMatchesTheCaptureByFlags) {
+    HWND top = Make(BrushedClass(COLOR_WINDOW), WS_POPUP | WS_VISIBLE, {0, 0, 60, 40});
+    HWND lower = Make(BrushedClass(COLOR_WINDOWFRAME), WS_CHILD | WS_VISIBLE, {10, 10, 40, 30}, top);
+    HWND upper = Make(BrushedClass(COLOR_HIGHLIGHT), WS_CHILD | WS_VISIBLE, {30, 20, 55, 35}, top);
+    SetWindowPos(lower, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const auto dot = [](HDC dc) {
+        HBRUSH black = CreateSolidBrush(Black);
+        RECT spot{1, 1, 4, 3};
+        FillRect(dc, &spot, black);
+        DeleteObject(black);
+    };
+    int printClipAnswer = -2;
+    hook = [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_PRINTCLIENT) {
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            printClipAnswer = std::max(printClipAnswer, GetClipRgn(reinterpret_cast<HDC>(wParam), region));
+            DeleteObject(region);
+            dot(reinterpret_cast<HDC>(wParam));
+            return 0;
+        }
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        dot(dc);
+        EndPaint(window, &paint);
+        return 0;
+    };
+    DispatchAll();
+    const SImage captured = Capture(top, ECapture::Window);
+    const Platform::Desktop::SComparison all = Platform::Desktop::CompareImages(captured, Print(top, 31));
+    EXPECT_TRUE(all.same) << all.message;
+    EXPECT_EQ(printClipAnswer, 0); // the print's clipping is the system's
+    EXPECT_EQ(captured.At(35, 25), Highlight); // the upper child over the lower one
+    EXPECT_EQ(captured.At(31, 21), Black);     // its dot
+
+    const SImage clientOnly = Print(top, 15);
+    EXPECT_EQ(clientOnly.At(20, 20), WindowWhite);
+    EXPECT_EQ(clientOnly.At(35, 25), WindowWhite);
+    EXPECT_EQ(clientOnly.At(2, 1), Black);
+
+    ShowWindow(upper, SW_HIDE);
+    const SImage withoutUpper = Print(top, 31);
+    EXPECT_EQ(withoutUpper.At(35, 25), RGB(100, 100, 100));
+    EXPECT_EQ(withoutUpper.At(45, 32), WindowWhite);
+
+    ShowWindow(top, SW_HIDE);
+    EXPECT_EQ(Print(top, 31).At(5, 5), Red);                           // PRF_CHECKVISIBLE
+    EXPECT_EQ(Print(top, PRF_CLIENT | PRF_ERASEBKGND).At(5, 5), WindowWhite); // printed though hidden
+    hook = nullptr;
 }
 
 } // namespace
