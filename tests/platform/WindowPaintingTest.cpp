@@ -20,7 +20,7 @@ namespace {
 
 constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr COLORREF Red = RGB(255, 0, 0);
-constexpr COLORREF Highlight = RGB(0, 120, 215);   // COLOR_HIGHLIGHT
+constexpr COLORREF Highlight = RGB(0, 120, 215);     // COLOR_HIGHLIGHT
 constexpr COLORREF WindowWhite = RGB(255, 255, 255); // COLOR_WINDOW
 constexpr COLORREF Frame = RGB(100, 100, 100);       // COLOR_WINDOWFRAME
 
@@ -40,8 +40,8 @@ const char* BrushedClass(int colourIndex) {
 }
 
 HWND Make(const char* className, DWORD style, RECT rect, HWND parent = nullptr) {
-    return CreateWindowExA(0, className, "", style, rect.left, rect.top, rect.right - rect.left,
-                           rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, className, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                           parent, nullptr, nullptr, nullptr);
 }
 
 SImage Capture(HWND window, ECapture part = ECapture::Client) {
@@ -135,8 +135,8 @@ TEST_F(CWindowPaintingTest, InvalidateRectGivesOnePaintAfterPostedMessages) {
     };
     for (const SCase& test : {SCase{"class brush", true, FALSE}, SCase{"no brush", false, TRUE}}) {
         SCOPED_TRACE(test.name);
-        HWND top = Make(test.brushed ? BrushedClass(COLOR_HIGHLIGHT) : RecordingClass, WS_POPUP | WS_VISIBLE,
-                        {0, 0, 40, 30});
+        HWND top =
+            Make(test.brushed ? BrushedClass(COLOR_HIGHLIGHT) : RecordingClass, WS_POPUP | WS_VISIBLE, {0, 0, 40, 30});
         DispatchAll();
         ASSERT_FALSE(GetUpdateRect(top, nullptr, FALSE));
         FillClient(top, Red);
@@ -382,7 +382,7 @@ TEST_F(CWindowPaintingTest, PrintMatchesTheCaptureByFlags) {
     const SImage captured = Capture(top, ECapture::Window);
     const Platform::Desktop::SComparison all = Platform::Desktop::CompareImages(captured, Print(top, 31));
     EXPECT_TRUE(all.same) << all.message;
-    EXPECT_EQ(printClipAnswer, 0); // the print's clipping is the system's
+    EXPECT_EQ(printClipAnswer, 0);             // the print's clipping is the system's
     EXPECT_EQ(captured.At(35, 25), Highlight); // the upper child over the lower one
     EXPECT_EQ(captured.At(31, 21), Black);     // its dot
 
@@ -397,9 +397,44 @@ TEST_F(CWindowPaintingTest, PrintMatchesTheCaptureByFlags) {
     EXPECT_EQ(withoutUpper.At(45, 32), WindowWhite);
 
     ShowWindow(top, SW_HIDE);
-    EXPECT_EQ(Print(top, 31).At(5, 5), Red);                           // PRF_CHECKVISIBLE
+    EXPECT_EQ(Print(top, 31).At(5, 5), Red);                                  // PRF_CHECKVISIBLE
     EXPECT_EQ(Print(top, PRF_CLIENT | PRF_ERASEBKGND).At(5, 5), WindowWhite); // printed though hidden
     hook = nullptr;
+}
+
+// With NULL the pixels and the children move and the strip uncovered is to paint; with a
+// rectangle the children stay.
+TEST_F(CWindowPaintingTest, ScrollWindowMovesPixelsChildrenAndInvalidatesTheStrip) {
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "NULL rectangle" : "with a rectangle");
+        HWND top = TopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 40, 30});
+        HWND child = Child(top, WS_CHILD | WS_VISIBLE, {20, 20, 30, 25});
+        DispatchAll();
+        HDC dc = GetDC(top);
+        HBRUSH red = CreateSolidBrush(Red);
+        RECT dot{10, 10, 12, 12};
+        FillRect(dc, &dot, red);
+        DeleteObject(red);
+        ReleaseDC(top, dc);
+        Received().clear();
+        RECT all{0, 0, 40, 30};
+        ScrollWindow(top, 0, -5, whole ? nullptr : &all, nullptr);
+        const SImage image = Capture(top);
+        EXPECT_EQ(image.At(10, 5), Red);
+        EXPECT_EQ(image.At(10, 10), Black);
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(top, update, FALSE);
+        HRGN strip = CreateRectRgn(0, 25, 40, 30);
+        EXPECT_TRUE(EqualRgn(update, strip));
+        DeleteObject(update);
+        DeleteObject(strip);
+        RECT place;
+        GetWindowRect(child, &place);
+        EXPECT_EQ(place.top, whole ? 15 : 20);
+        EXPECT_EQ(RecordedFor(child).size() > 0 && RecordedFor(child).back() == WM_MOVE, whole);
+        DestroyWindow(top);
+        DispatchAll();
+    }
 }
 
 } // namespace

@@ -102,8 +102,8 @@ SComparison CompareImages(const SImage& expected, const SImage& actual, int tole
         std::snprintf(line, sizeof line, "the sizes differ: expected %d x %d, actual %d x %d", expected.width,
                       expected.height, actual.width, actual.height);
         result.message = line;
-        result.differing = static_cast<std::size_t>(std::max(expected.width, actual.width)) *
-                           std::max(expected.height, actual.height);
+        result.differing =
+            static_cast<std::size_t>(std::max(expected.width, actual.width)) * std::max(expected.height, actual.height);
     } else {
         int listed = 0;
         for (int y = 0; y < expected.height; ++y) {
@@ -111,7 +111,8 @@ SComparison CompareImages(const SImage& expected, const SImage& actual, int tole
                 const std::size_t at = (static_cast<std::size_t>(y) * expected.width + x) * 4;
                 bool differs = false;
                 for (int channel = 0; channel < 3; ++channel)
-                    differs = differs || std::abs(expected.pixels[at + channel] - actual.pixels[at + channel]) > tolerance;
+                    differs =
+                        differs || std::abs(expected.pixels[at + channel] - actual.pixels[at + channel]) > tolerance;
                 if (!differs)
                     continue;
                 ++result.differing;

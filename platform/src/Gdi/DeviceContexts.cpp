@@ -395,6 +395,7 @@ int GetClipBox(HDC dc, LPRECT rect) {
     const CRegion clip = EffectiveClipLocked(*object);
     *rect = clip.Box();
     if (!clip.IsEmpty())
-        OffsetRect(rect, -object->state.origin.x - object->deviceOrigin.x, -object->state.origin.y - object->deviceOrigin.y);
+        OffsetRect(rect, -object->state.origin.x - object->deviceOrigin.x,
+                   -object->state.origin.y - object->deviceOrigin.y);
     return clip.Type();
 }

@@ -11,8 +11,8 @@ using namespace Platform::Internal;
 namespace {
 
 RECT Intersection(const RECT& first, const RECT& second) {
-    RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
-                std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
+    RECT result{std::max(first.left, second.left), std::max(first.top, second.top), std::min(first.right, second.right),
+                std::min(first.bottom, second.bottom)};
     return result.left < result.right && result.top < result.bottom ? result : RECT{};
 }
 
@@ -28,8 +28,8 @@ void ComposeLocked(CWindowRecord& record, const RECT& clip, POINT origin, Platfo
         auto surfaceLock = LockSurfaces();
         for (LONG y = shown.top; y < shown.bottom; ++y) {
             const BYTE* from = surface->Row(y - window.top) + (shown.left - window.left) * 4;
-            std::uint8_t* to =
-                image.pixels.data() + ((static_cast<std::size_t>(y - origin.y) * image.width) + shown.left - origin.x) * 4;
+            std::uint8_t* to = image.pixels.data() +
+                               ((static_cast<std::size_t>(y - origin.y) * image.width) + shown.left - origin.x) * 4;
             std::memcpy(to, from, static_cast<std::size_t>(shown.right - shown.left) * 4);
         }
     }
@@ -63,7 +63,8 @@ std::optional<SImage> CaptureWindow(HWND window, ECapture part, std::string* err
     if (record == nullptr)
         return fail("CaptureWindow: the handle is not a window");
     if (WindowSurfaceLocked(*record) == nullptr)
-        return fail("CaptureWindow: the window has no pixels (it is empty or beyond the surface budget of 2^26 pixels)");
+        return fail(
+            "CaptureWindow: the window has no pixels (it is empty or beyond the surface budget of 2^26 pixels)");
     const POINT parentOrigin = ParentOriginLocked(*record);
     RECT area = part == ECapture::Client ? record->client : record->rect;
     OffsetRect(&area, parentOrigin.x, parentOrigin.y);

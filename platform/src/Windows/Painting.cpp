@@ -106,8 +106,8 @@ void ChangeUpdateLocked(CWindowRecord& record, CRegion region, bool erase, UINT 
             WakeLocked(*queue);
         }
     }
-    const bool children = (flags & RDW_ALLCHILDREN) != 0 ||
-                          ((flags & RDW_NOCHILDREN) == 0 && (record.style & WS_CLIPCHILDREN) == 0);
+    const bool children =
+        (flags & RDW_ALLCHILDREN) != 0 || ((flags & RDW_NOCHILDREN) == 0 && (record.style & WS_CLIPCHILDREN) == 0);
     if (!children)
         return;
     for (HWND child : record.children) {
@@ -367,4 +367,76 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
         ReleaseDC(window, dc);
     }
     return TRUE;
+}
+
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect,
+                   UINT flags) {
+    CRegion uncovered;
+    std::vector<std::pair<HWND, RECT>> children;
+    {
+        auto lock = LockWindows();
+        CWindowRecord* record = FindOwnLocked(window);
+        if (record == nullptr)
+            return ERROR;
+        const RECT bounds = ClientBoundsLocked(*record);
+        CRegion area = CRegion::FromRect(scroll != nullptr ? *scroll : bounds);
+        area = CRegion::Combine(area, CRegion::FromRect(bounds), RGN_AND);
+        if (clip != nullptr)
+            area = CRegion::Combine(area, CRegion::FromRect(*clip), RGN_AND);
+        const RECT box = area.Box();
+        CRegion moved = area;
+        moved.Offset(dx, dy);
+        const CRegion kept = CRegion::Combine(moved, area, RGN_AND);
+        uncovered = CRegion::Combine(area, kept, RGN_DIFF);
+        // The pixels: each kept destination pixel takes the one (dx, dy) before it.
+        if (const std::shared_ptr<CSurface> surface = WindowSurfaceLocked(*record);
+            surface != nullptr && !kept.IsEmpty()) {
+            auto surfaceLock = LockSurfaces();
+            const int left = record->client.left - record->rect.left;
+            const int top = record->client.top - record->rect.top;
+            const int width = box.right - box.left;
+            std::vector<Pixel> copy(static_cast<std::size_t>(width) * (box.bottom - box.top));
+            for (int y = box.top; y < box.bottom; ++y)
+                ReadRow(*surface, left + box.left, top + y, width, copy.data() + (y - box.top) * width);
+            for (const RECT& part : kept.Rects()) {
+                for (int y = part.top; y < part.bottom; ++y)
+                    WriteRow(*surface, left + part.left, top + y, part.right - part.left,
+                             copy.data() + (y - dy - box.top) * width + (part.left - dx - box.left));
+            }
+        }
+        // What was waiting to be painted inside the area moves with its pixels.
+        CRegion pending = CRegion::Combine(record->update, area, RGN_AND);
+        pending.Offset(dx, dy);
+        record->update = CRegion::Combine(CRegion::Combine(record->update, area, RGN_DIFF),
+                                          CRegion::Combine(pending, area, RGN_AND), RGN_OR);
+        if ((flags & SW_INVALIDATE) != 0)
+            InvalidateLocked(*record, uncovered, (flags & SW_ERASE) != 0, RDW_NOCHILDREN);
+        if ((flags & SW_SCROLLCHILDREN) != 0) {
+            for (HWND child : record->children) {
+                if (const CWindowRecord* other = PeekLocked(child))
+                    children.emplace_back(child, other->rect);
+            }
+        }
+    }
+    for (const auto& [child, place] : children)
+        SetWindowPos(child, nullptr, place.left + dx, place.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (updateRect != nullptr)
+        *updateRect = uncovered.Box();
+    if (update != nullptr) {
+        SetRectRgn(update, 0, 0, 0, 0);
+        for (const RECT& part : uncovered.Rects()) {
+            HRGN piece = CreateRectRgnIndirect(&part);
+            CombineRgn(update, update, piece, RGN_OR);
+            DeleteObject(piece);
+        }
+    }
+    return uncovered.Type();
+}
+
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    const UINT children = scroll == nullptr ? SW_SCROLLCHILDREN : 0;
+    return ScrollWindowEx(window, dx, dy, scroll, clip, nullptr, nullptr, SW_INVALIDATE | SW_ERASE | children) != ERROR
+               ? TRUE
+               : FALSE;
 }

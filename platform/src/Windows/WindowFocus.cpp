@@ -45,8 +45,9 @@ BOOL ShowWindow(HWND window, int command) {
                 return wasVisible ? TRUE : FALSE;
             if (show) {
                 record->style |= WS_VISIBLE;
-                InvalidateLocked(*record, CRegion::FromRect(0, 0, record->client.right - record->client.left,
-                                                            record->client.bottom - record->client.top),
+                InvalidateLocked(*record,
+                                 CRegion::FromRect(0, 0, record->client.right - record->client.left,
+                                                   record->client.bottom - record->client.top),
                                  true, RDW_ALLCHILDREN);
             } else {
                 record->style &= ~WS_VISIBLE;

@@ -66,3 +66,17 @@ int GetUpdateRgn(HWND window, HRGN region, BOOL erase);
 // Sends WM_PAINT at once to the window and its children with something to paint.
 BOOL UpdateWindow(HWND window);
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
+
+// ScrollWindowEx flags.
+constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+constexpr UINT SW_INVALIDATE = 0x0002;
+constexpr UINT SW_ERASE = 0x0004;
+
+// Shifts the client pixels inside `scroll` (NULL: the whole client area), cut to `clip`, by
+// (dx, dy) and reports the strip uncovered (in `update` and `updateRect` when given; invalidated
+// with SW_INVALIDATE). SW_SCROLLCHILDREN moves every child window by (dx, dy) with WM_MOVE.
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect,
+                   UINT flags);
+// ScrollWindowEx with the uncovered strip invalidated and erased; only with a NULL rectangle (the
+// whole client area) do the children move.
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);
