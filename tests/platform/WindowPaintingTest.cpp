@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace PlatformTest;
 using Platform::Desktop::CaptureWindow;
@@ -250,6 +251,42 @@ TEST_F(CWindowPaintingTest, MovingChildInvalidatesExactlyTheUncoveredPart) {
     EXPECT_EQ(Capture(child).At(0, 0), Frame);
     DeleteObject(update);
     DeleteObject(expected);
+}
+
+TEST_F(CWindowPaintingTest, ExposeWindowInvalidatesWithEraseChildrenIncluded) {
+    HWND top = TopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 40, 30});
+    HWND child = Child(top, WS_CHILD | WS_VISIBLE, {10, 10, 30, 20});
+    DispatchAll();
+    RECT part{0, 0, 15, 15};
+    ASSERT_TRUE(Platform::Desktop::ExposeWindow(top, &part));
+    EXPECT_EQ(UpdateBox(top).right, 15);
+    EXPECT_EQ(UpdateBox(child).right, 5);
+    PAINTSTRUCT paint{};
+    hook = [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (window != top || message != WM_PAINT)
+            return std::nullopt;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    };
+    DispatchAll();
+    EXPECT_TRUE(paint.fErase); // no class brush: the erase was asked for and not done
+    EXPECT_FALSE(Platform::Desktop::ExposeWindow(nullptr));
+    hook = nullptr;
+}
+
+// Invalidation from another thread wakes the window's thread, which then paints.
+TEST_F(CWindowPaintingTest, InvalidationFromAnotherThreadWakesTheOwner) {
+    HWND top = TopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 40, 30});
+    DispatchAll();
+    std::thread other([top] { InvalidateRect(top, nullptr, FALSE); });
+    MSG message;
+    ASSERT_TRUE(GetMessageA(&message, nullptr, 0, 0));
+    other.join();
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_PAINT));
+    EXPECT_EQ(message.hwnd, top);
+    DispatchMessageA(&message);
+    EXPECT_EQ(NextMessage(), 0U);
 }
 
 // What a user sees: a child, a grandchild cut to its parent and a hidden child left out.

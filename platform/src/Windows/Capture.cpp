@@ -1,4 +1,4 @@
-// Window captures: a window's surface composed with its visible descendants.
+// Window captures (a window's surface composed with its visible descendants) and exposure.
 #include "Gdi/WindowDc.h"
 #include "Platform/Desktop.h"
 #include "WindowManager.h"
@@ -77,6 +77,11 @@ std::optional<SImage> CaptureWindow(HWND window, ECapture part, std::string* err
     for (std::size_t at = 3; at < image.pixels.size(); at += 4)
         image.pixels[at] = 255;
     return image;
+}
+
+bool ExposeWindow(HWND window, const RECT* rect) {
+    return IsWindow(window) &&
+           RedrawWindow(window, rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN) != FALSE;
 }
 
 } // namespace Platform::Desktop

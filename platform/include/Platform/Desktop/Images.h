@@ -35,6 +35,11 @@ enum class ECapture { Client, Window };
 // `error` when given.
 std::optional<SImage> CaptureWindow(HWND window, ECapture part = ECapture::Client, std::string* error = nullptr);
 
+// Invalidates the part of the window's client area (NULL: all of it) with erase, children
+// included, as a window moving off it would, without anything else changing; false for a handle
+// that is no window.
+bool ExposeWindow(HWND window, const RECT* rect = nullptr);
+
 // Writes the image as an 8-bit RGBA PNG through a temporary file beside `path`, renamed over it only
 // when complete; false (the target untouched) on failure, with the reason in `error`.
 bool SavePng(const SImage& image, const std::string& path, std::string* error = nullptr);
