@@ -289,6 +289,46 @@ TEST_F(CWindowPaintingTest, InvalidationFromAnotherThreadWakesTheOwner) {
     EXPECT_EQ(NextMessage(), 0U);
 }
 
+// The frame parts at the frame metrics (sizing frame 8, caption 23, client edge 2, bars 17) and a
+// thumb that follows SetScrollInfo.
+TEST_F(CWindowPaintingTest, FrameShowsItsPartsAtTheFrameMetrics) {
+    HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, {0, 0, 200, 150}, nullptr,
+                        WS_EX_CLIENTEDGE);
+    DispatchAll();
+    ASSERT_EQ(GetActiveWindow(), top);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 99, 50, 0, 0};
+    SetScrollInfo(top, SB_VERT, &info, TRUE);
+    const SImage image = Capture(top, ECapture::Window);
+    ASSERT_EQ(image.width, 200);
+    const COLORREF border = GetSysColor(COLOR_ACTIVEBORDER);
+    const COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF track = GetSysColor(COLOR_SCROLLBAR);
+    struct SProbe {
+        int x, y;
+        COLORREF colour;
+    };
+    const SProbe probes[] = {
+        {0, 0, border},    {7, 70, border},    {192, 70, border}, {100, 149, border}, // sizing frame
+        {8, 8, caption},   {191, 30, caption},                                        // caption bar
+        {8, 31, shadow},   {100, 32, shadow},  {9, 70, shadow},   {191, 70, shadow},  // client edge
+        {180, 33, face},   {180, 49, face},    {180, 106, face},  {180, 122, face},   // arrow boxes
+        {180, 50, shadow}, {180, 77, shadow},  {180, 78, track},  {180, 105, track},  // thumb, track
+        {180, 130, face},                                                             // corner
+        {10, 123, face},   {27, 130, track},                                          // horizontal bar
+        {10, 33, Black},   {172, 122, Black},                                         // client area
+    };
+    for (const SProbe& probe : probes)
+        EXPECT_EQ(image.At(probe.x, probe.y), probe.colour) << "(" << probe.x << ", " << probe.y << ")";
+    info.nPos = 50;
+    SetScrollInfo(top, SB_VERT, &info, TRUE);
+    const SImage moved = Capture(top, ECapture::Window);
+    EXPECT_EQ(moved.At(180, 77), track);
+    EXPECT_EQ(moved.At(180, 78), shadow);
+    EXPECT_EQ(moved.At(180, 105), shadow);
+}
+
 // What a user sees: a child, a grandchild cut to its parent and a hidden child left out.
 TEST_F(CWindowPaintingTest, CaptureComposesVisibleDescendantsCutToTheirParents) {
     HWND top = Make(BrushedClass(COLOR_WINDOW), WS_POPUP | WS_VISIBLE, {0, 0, 60, 40});

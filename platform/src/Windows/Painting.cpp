@@ -86,6 +86,33 @@ CWindowRecord* ShownChildLocked(HWND child) {
     return record != nullptr && (record->style & WS_VISIBLE) != 0 ? record : nullptr;
 }
 
+std::shared_ptr<CSurface> SizedSurfaceLocked(CWindowRecord& record) {
+    const long long width = record.rect.right - record.rect.left;
+    const long long height = record.rect.bottom - record.rect.top;
+    auto surfaceLock = LockSurfaces();
+    if (width <= 0 || height <= 0 || width * height > MaxWindowPixels) {
+        record.surface.reset();
+        return nullptr;
+    }
+    if (record.surface != nullptr && record.surface->width == width && record.surface->height == height)
+        return record.surface;
+    auto fresh = CreateSurface(width, height, 32, false, 4);
+    if (fresh == nullptr)
+        return nullptr;
+    if (record.surface == nullptr) {
+        record.surface = std::move(fresh);
+        return record.surface;
+    }
+    // Resized in place, so that the DCs on it stay valid; what stays inside keeps its pixels.
+    CSurface& surface = *record.surface;
+    const int rows = std::min(surface.height, fresh->height);
+    const int columns = std::min(surface.width, fresh->width);
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(fresh->Row(y), surface.Row(y), static_cast<std::size_t>(columns) * 4);
+    std::swap(surface, *fresh);
+    return record.surface;
+}
+
 // Adds to (or, with `validate`, removes from) the update regions of the window and, as the flags
 // and WS_CLIPCHILDREN say, its children. `region` is in the window's client coordinates.
 void ChangeUpdateLocked(CWindowRecord& record, CRegion region, bool erase, UINT flags, bool validate) {
@@ -203,30 +230,20 @@ std::optional<CRegion> UpdateOf(HWND window, BOOL erase) {
 namespace Platform::Internal {
 
 std::shared_ptr<CSurface> WindowSurfaceLocked(CWindowRecord& record) {
-    const long long width = record.rect.right - record.rect.left;
-    const long long height = record.rect.bottom - record.rect.top;
-    auto surfaceLock = LockSurfaces();
-    if (width <= 0 || height <= 0 || width * height > MaxWindowPixels) {
-        record.surface.reset();
+    std::shared_ptr<CSurface> surface = SizedSurfaceLocked(record);
+    if (surface == nullptr)
         return nullptr;
+    // The frame is repainted whenever what it shows changed.
+    const bool active = ThreadWindowsLocked(record.thread).active == record.handle;
+    std::vector<long long> key{record.style, record.exStyle, active, surface->width, surface->height};
+    for (const SScrollBar& bar : record.scroll)
+        key.insert(key.end(), {bar.min, bar.max, bar.page, bar.pos});
+    if (key != record.frameKey) {
+        auto surfaceLock = LockSurfaces();
+        PaintFrameLocked(record, *surface, active);
+        record.frameKey = std::move(key);
     }
-    if (record.surface != nullptr && record.surface->width == width && record.surface->height == height)
-        return record.surface;
-    auto fresh = CreateSurface(width, height, 32, false, 4);
-    if (fresh == nullptr)
-        return nullptr;
-    if (record.surface == nullptr) {
-        record.surface = std::move(fresh);
-        return record.surface;
-    }
-    // Resized in place, so that the DCs on it stay valid; what stays inside keeps its pixels.
-    CSurface& surface = *record.surface;
-    const int rows = std::min(surface.height, fresh->height);
-    const int columns = std::min(surface.width, fresh->width);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(fresh->Row(y), surface.Row(y), static_cast<std::size_t>(columns) * 4);
-    std::swap(surface, *fresh);
-    return record.surface;
+    return surface;
 }
 
 void InvalidateLocked(CWindowRecord& record, const CRegion& region, bool erase, UINT flags) {

@@ -70,6 +70,8 @@ struct CWindowRecord {
     std::shared_ptr<CSurface> surface;
     CRegion update;
     bool erase = false;
+    // What the frame was last painted from (style, scroll bars, activation, size).
+    std::vector<long long> frameKey;
 };
 
 struct SThreadWindows {
@@ -141,6 +143,8 @@ void ApplyFrameChange(HWND window);
 // The window's surface, made or resized (in place, black where new) to its window rectangle; null
 // for a window without pixels (empty, or beyond the surface budget).
 std::shared_ptr<CSurface> WindowSurfaceLocked(CWindowRecord& window);
+// Paints the non-client area onto the window's surface (under the surfaces' lock).
+void PaintFrameLocked(const CWindowRecord& window, CSurface& surface, bool active);
 // Adds the region (client coordinates) to the update regions of a shown window and, by the
 // RDW_ALLCHILDREN and RDW_NOCHILDREN flags or WS_CLIPCHILDREN, its children; wakes their thread.
 void InvalidateLocked(CWindowRecord& window, const CRegion& region, bool erase, UINT flags);
