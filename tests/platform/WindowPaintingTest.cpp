@@ -356,6 +356,13 @@ TEST_F(CWindowPaintingTest, CaptureFailsCleanlyForStaleAndOversizedWindows) {
     EXPECT_NE(error.find("not a window"), std::string::npos);
     HWND huge = TopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 30000, 30000});
     FillClient(huge, Red); // draws nothing, and does not fail
+    HDC dc = GetDC(huge);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+    BITMAP data{};
+    EXPECT_EQ(GetObjectA(bitmap, sizeof data, &data), static_cast<int>(sizeof data));
+    EXPECT_EQ(data.bmBitsPixel, 32);
+    DeleteObject(bitmap);
+    ReleaseDC(huge, dc);
     EXPECT_FALSE(CaptureWindow(huge, ECapture::Client, &error).has_value());
     EXPECT_NE(error.find("surface budget"), std::string::npos);
 }
