@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -235,6 +236,68 @@ TEST_F(CWindowPaintingTest, HiddenWindowIgnoresInvalidationAndIsPaintedWholeWhen
     EXPECT_EQ(box.bottom, 30);
     DispatchAll();
     EXPECT_EQ(Capture(top).At(39, 29), WindowWhite);
+}
+
+TEST_F(CWindowPaintingTest, ValidationRemovesFromTheUpdateRegion) {
+    struct SCase {
+        const char* name;
+        std::function<void(HWND)> validate;
+        RECT left; // the bounding box of what stays
+    };
+    const RECT half{0, 0, 20, 30};
+    const SCase cases[] = {
+        {"ValidateRect half", [&](HWND window) { ValidateRect(window, &half); }, {20, 0, 40, 30}},
+        {"ValidateRect all", [](HWND window) { ValidateRect(window, nullptr); }, {0, 0, 0, 0}},
+        {"ValidateRgn half",
+         [&](HWND window) {
+             HRGN region = CreateRectRgnIndirect(&half);
+             ValidateRgn(window, region);
+             DeleteObject(region);
+         },
+         {20, 0, 40, 30}},
+        {"RedrawWindow RDW_VALIDATE",
+         [&](HWND window) { RedrawWindow(window, &half, nullptr, RDW_VALIDATE); },
+         {20, 0, 40, 30}},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        HWND top = TopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 40, 30});
+        DispatchAll();
+        InvalidateRect(top, nullptr, TRUE);
+        test.validate(top);
+        const RECT box = UpdateBox(top);
+        EXPECT_TRUE(EqualRect(&box, &test.left));
+        DestroyWindow(top);
+        DispatchAll();
+    }
+}
+
+// An invalidation made while painting stays for the next WM_PAINT; GetWindowDC starts at the
+// window's top-left.
+TEST_F(CWindowPaintingTest, InvalidationDuringPaintStaysAndWindowDcCoversTheFrame) {
+    HWND top = TopLevel(WS_POPUP | WS_BORDER | WS_VISIBLE, {0, 0, 40, 30});
+    DispatchAll();
+    int paints = 0;
+    hook = [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (window != top || message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        if (++paints == 1) {
+            RECT again{1, 1, 2, 2};
+            InvalidateRect(window, &again, FALSE);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    };
+    InvalidateRect(top, nullptr, FALSE);
+    DispatchAll();
+    EXPECT_EQ(paints, 2);
+    hook = nullptr;
+    HDC dc = GetWindowDC(top);
+    SetPixel(dc, 0, 0, Red);
+    ReleaseDC(top, dc);
+    EXPECT_EQ(Capture(top, ECapture::Window).At(0, 0), Red);
 }
 
 // The parent's uncovered part is added with erase; the child's own pixels move with it.
