@@ -96,8 +96,11 @@ CMessageTest::~CMessageTest() {
 std::vector<MSG> CMessageTest::Drain() {
     std::vector<MSG> messages;
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         messages.push_back(message);
+        if (message.message == WM_PAINT) // stays queued until the window is validated
+            ValidateRect(message.hwnd, nullptr);
+    }
     return messages;
 }
 

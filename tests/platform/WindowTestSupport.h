@@ -62,7 +62,8 @@ protected:
     CMessageTest();
     ~CMessageTest() override;
 
-    // Removes and returns every queued message of the thread without dispatching (WM_QUIT included).
+    // Removes and returns every queued message of the thread without dispatching (WM_QUIT included;
+    // a WM_PAINT validates its window).
     static std::vector<MSG> Drain();
     // Removes and dispatches every queued message; their numbers in order (sent messages not counted).
     static std::vector<UINT> DispatchAll();

@@ -31,4 +31,5 @@
 #include "Platform/Win32Types.h"
 #include "Platform/Windows/Win32MessageQueue.h"
 #include "Platform/Windows/Win32Messages.h"
+#include "Platform/Windows/Win32Painting.h"
 #include "Platform/Windows/Win32Windows.h"

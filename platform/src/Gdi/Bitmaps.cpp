@@ -69,10 +69,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     const CSurface* like = SurfaceLocked(*object);
     const CBitmapObject* selected =
         object->screen ? nullptr : FindLocked<CBitmapObject>(object->state.bitmap, OBJ_BITMAP);
-    if (like == nullptr)
+    // A window without pixels (beyond the surface budget) still makes bitmaps of the screen's depth.
+    if (like == nullptr && object->window == nullptr)
         return nullptr;
     if (selected == nullptr || !selected->dibSection) {
-        auto surface = CreateSurface(width, height, like->bitsPerPixel, false, 2);
+        auto surface = CreateSurface(width, height, like == nullptr ? 32 : like->bitsPerPixel, false, 2);
         return surface == nullptr ? nullptr : AddBitmapLocked(std::move(surface), false, BITMAPINFOHEADER{});
     }
     // A DIB section of the same format as the one selected.

@@ -36,8 +36,8 @@ bool ResolveLocked(HDC destination, int x, int y, long long width, long long hei
     const POINT bottomRight =
         ToDevice(*sides.destinationDc, static_cast<long long>(x) + width, static_cast<long long>(y) + height);
     sides.target = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-    sides.sourceX = static_cast<long long>(sourceX) + sourceDc->state.origin.x;
-    sides.sourceY = static_cast<long long>(sourceY) + sourceDc->state.origin.y;
+    sides.sourceX = static_cast<long long>(sourceX) + sourceDc->state.origin.x + sourceDc->deviceOrigin.x;
+    sides.sourceY = static_cast<long long>(sourceY) + sourceDc->state.origin.y + sourceDc->deviceOrigin.y;
     return true;
 }
 

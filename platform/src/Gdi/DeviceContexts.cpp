@@ -1,6 +1,7 @@
 // Device contexts: the screen DC and memory DCs, object selection, the saved states, the viewport
 // origin, the text and background state, and clipping.
 #include "GdiObjects.h"
+#include "WindowDc.h"
 
 #include <algorithm>
 #include <climits>
@@ -58,10 +59,13 @@ void RemoveDcLocked(CDcObject& dc) {
     GdiState().objects.erase(reinterpret_cast<std::uintptr_t>(dc.handle));
 }
 
-// The whole of what a DC may draw on, in device coordinates.
+// The whole of what a DC may draw on, in surface coordinates.
 CRegion VisibleRegionLocked(CDcObject& dc) {
     const CSurface* surface = SurfaceLocked(dc);
-    return surface == nullptr ? CRegion() : CRegion::FromRect(surface->Bounds());
+    if (surface == nullptr)
+        return CRegion();
+    const CRegion bounds = CRegion::FromRect(surface->Bounds());
+    return dc.systemClip ? CRegion::Combine(bounds, *dc.systemClip, RGN_AND) : bounds;
 }
 
 CRegion EffectiveClipLocked(CDcObject& dc) {
@@ -115,6 +119,8 @@ template <class Change> BOOL ChangePoint(HDC dc, POINT SDcState::*field, POINT* 
 namespace Platform::Internal {
 
 CSurface* SurfaceLocked(CDcObject& dc) {
+    if (dc.window != nullptr)
+        return dc.windowSurface.get();
     if (dc.screen) {
         auto& screen = GdiState().screen;
         if (screen == nullptr)
@@ -133,27 +139,63 @@ std::vector<RECT> DrawableRectsLocked(CDcObject& dc, const RECT& area) {
                 std::min<LONG>(area.bottom, surface->height)};
     if (inside.left >= inside.right || inside.top >= inside.bottom)
         return {};
-    if (!dc.state.clip)
+    if (!dc.state.clip && !dc.systemClip)
         return {inside};
-    return dc.state.clip->Clip(inside);
+    if (!dc.systemClip)
+        return dc.state.clip->Clip(inside);
+    if (!dc.state.clip)
+        return dc.systemClip->Clip(inside);
+    return CRegion::Combine(*dc.state.clip, *dc.systemClip, RGN_AND).Clip(inside);
 }
 
 bool DrawableLocked(CDcObject& dc, int x, int y) {
     const CSurface* surface = SurfaceLocked(dc);
     return surface != nullptr && x >= 0 && y >= 0 && x < surface->width && y < surface->height &&
-           (!dc.state.clip || dc.state.clip->Contains(x, y));
+           (!dc.state.clip || dc.state.clip->Contains(x, y)) && (!dc.systemClip || dc.systemClip->Contains(x, y));
 }
 
 POINT ToDevice(const CDcObject& dc, long long x, long long y) {
-    return POINT{Clamp(x + dc.state.origin.x), Clamp(y + dc.state.origin.y)};
+    return POINT{Clamp(x + dc.state.origin.x + dc.deviceOrigin.x), Clamp(y + dc.state.origin.y + dc.deviceOrigin.y)};
+}
+
+std::unique_lock<std::mutex> LockSurfaces() { return LockGdi(); }
+
+HDC AddWindowDc(HWND window, std::shared_ptr<CSurface> surface, POINT deviceOrigin, CRegion visible) {
+    auto lock = LockGdi();
+    auto dc = NewDcLocked(true);
+    dc->window = window;
+    dc->windowSurface = std::move(surface);
+    dc->deviceOrigin = deviceOrigin;
+    dc->systemClip = std::move(visible);
+    return static_cast<HDC>(AddObjectLocked(std::move(dc)));
+}
+
+std::optional<CRegion> GetSystemClip(HDC dc) {
+    auto lock = LockGdi();
+    CDcObject* object = FindDcLocked(dc);
+    return object == nullptr ? std::nullopt : object->systemClip;
+}
+
+void SetSystemClip(HDC dc, std::optional<CRegion> clip) {
+    auto lock = LockGdi();
+    if (CDcObject* object = FindDcLocked(dc))
+        object->systemClip = std::move(clip);
+}
+
+void IntersectSystemClip(HDC dc, const RECT& logical) {
+    auto lock = LockGdi();
+    CDcObject* object = FindDcLocked(dc);
+    if (object == nullptr)
+        return;
+    const POINT topLeft = ToDevice(*object, logical.left, logical.top);
+    const POINT bottomRight = ToDevice(*object, logical.right, logical.bottom);
+    CRegion rect = CRegion::FromRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    object->systemClip = object->systemClip ? CRegion::Combine(*object->systemClip, rect, RGN_AND) : rect;
 }
 
 } // namespace Platform::Internal
 
-HDC GetDC(HWND window) {
-    // Window device contexts come with window painting.
-    if (window != nullptr)
-        return nullptr;
+HDC Platform::Internal::GetScreenDc() {
     auto lock = LockGdi();
     return static_cast<HDC>(AddObjectLocked(NewDcLocked(true)));
 }
@@ -183,7 +225,11 @@ BOOL DeleteDC(HDC dc) {
     return TRUE;
 }
 
-HWND WindowFromDC(HDC) { return nullptr; }
+HWND WindowFromDC(HDC dc) {
+    auto lock = LockGdi();
+    CDcObject* object = FindDcLocked(dc);
+    return object == nullptr ? nullptr : object->window;
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     auto lock = LockGdi();
@@ -200,9 +246,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
         return std::exchange(target->state.font, object);
     case OBJ_BITMAP:
         return SelectBitmapLocked(*target, *static_cast<CBitmapObject*>(selected));
-    case OBJ_REGION:
-        return reinterpret_cast<HGDIOBJ>(
-            static_cast<LONG_PTR>(SetClipLocked(*target, static_cast<CRegionObject*>(selected)->region)));
+    case OBJ_REGION: {
+        CRegion region = static_cast<CRegionObject*>(selected)->region;
+        region.Offset(target->deviceOrigin.x, target->deviceOrigin.y);
+        return reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(SetClipLocked(*target, std::move(region))));
+    }
     default:
         return nullptr;
     }
@@ -304,11 +352,13 @@ int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
     const CRegionObject* given = FindLocked<CRegionObject>(region, OBJ_REGION);
     if (given == nullptr)
         return ERROR;
+    CRegion device = given->region;
+    device.Offset(object->deviceOrigin.x, object->deviceOrigin.y);
     if (mode == RGN_COPY || (mode == RGN_AND && !object->state.clip))
-        return SetClipLocked(*object, given->region);
+        return SetClipLocked(*object, std::move(device));
     // Without a clip region of its own, the DC's clipping is the whole of it.
     const CRegion current = object->state.clip ? *object->state.clip : VisibleRegionLocked(*object);
-    return SetClipLocked(*object, CRegion::Combine(current, given->region, mode));
+    return SetClipLocked(*object, CRegion::Combine(current, device, mode));
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
@@ -333,6 +383,7 @@ int GetClipRgn(HDC dc, HRGN region) {
     if (!object->state.clip)
         return 0;
     target->region = *object->state.clip;
+    target->region.Offset(-object->deviceOrigin.x, -object->deviceOrigin.y);
     return 1;
 }
 
@@ -344,6 +395,7 @@ int GetClipBox(HDC dc, LPRECT rect) {
     const CRegion clip = EffectiveClipLocked(*object);
     *rect = clip.Box();
     if (!clip.IsEmpty())
-        OffsetRect(rect, -object->state.origin.x, -object->state.origin.y);
+        OffsetRect(rect, -object->state.origin.x - object->deviceOrigin.x,
+                   -object->state.origin.y - object->deviceOrigin.y);
     return clip.Type();
 }

@@ -62,7 +62,15 @@ struct SDcState {
 };
 
 struct CDcObject : CGdiObject {
-    bool screen = false; // from GetDC(NULL): released, not deleted
+    bool screen = false; // from GetDC(NULL) or a window: released, not deleted
+    // A window DC draws on its window's surface, from `deviceOrigin` (the client area's or the
+    // window's top-left on the surface).
+    HWND window = nullptr;
+    std::shared_ptr<CSurface> windowSurface;
+    POINT deviceOrigin{};
+    // The system's clipping in surface coordinates (a window DC's visible region, a paint's update
+    // region): applied like the surface's bounds, never reported by GetClipRgn.
+    std::optional<CRegion> systemClip;
     SDcState state;
     std::vector<SDcState> saved; // level n at index n - 1
     int dashPhase = 0;           // the position in the pen's dash pattern
@@ -96,7 +104,7 @@ CSurface* SurfaceLocked(CDcObject& dc);
 // The parts of a device rectangle that a DC may draw: inside its surface and its clip region.
 std::vector<RECT> DrawableRectsLocked(CDcObject& dc, const RECT& area);
 bool DrawableLocked(CDcObject& dc, int x, int y);
-// A logical point in device coordinates, clamped to the int range.
+// A logical point in surface coordinates (the DC's origins added), clamped to the int range.
 POINT ToDevice(const CDcObject& dc, long long x, long long y);
 // A brush's colour: a brush handle, or a system colour index + 1; nothing for a null brush.
 std::optional<COLORREF> BrushColourLocked(HBRUSH brush);

@@ -1,5 +1,6 @@
 // The default handling of window messages: one handler per message the stand-in gives a meaning,
 // everything else answers 0.
+#include "Gdi/WindowDc.h"
 #include "WindowManager.h"
 
 #include <cstring>
@@ -81,6 +82,94 @@ LRESULT OnWindowPosChanged(HWND window, WPARAM, LPARAM lParam) {
     if ((position->flags & SWP_NOCLIENTSIZE) == 0)
         SendMessageA(window, WM_SIZE, SIZE_RESTORED,
                      MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    return 0;
+}
+
+LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    if (BeginPaint(window, &paint) != nullptr)
+        EndPaint(window, &paint);
+    return 0;
+}
+
+// The class brush over what the DC may draw; 0 without a brush (the background is left as it is).
+LRESULT OnEraseBackground(HWND window, WPARAM wParam, LPARAM) {
+    HBRUSH brush = nullptr;
+    {
+        auto lock = LockWindows();
+        if (CWindowRecord* record = FindLocked(window))
+            brush = record->windowClass->data.hbrBackground;
+    }
+    if (brush == nullptr)
+        return 0;
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    RECT box;
+    if (GetClipBox(dc, &box) != ERROR)
+        FillRect(dc, &box, brush);
+    return 1;
+}
+
+// Runs `work` with the DC's origin moved by (dx, dy) and its system clipping cut to the
+// rectangle (0, 0, width, height) there, restoring both after.
+template <class Work> void InsideArea(HDC dc, int dx, int dy, int width, int height, Work work) {
+    const std::optional<CRegion> clip = GetSystemClip(dc);
+    const int saved = SaveDC(dc);
+    OffsetViewportOrgEx(dc, dx, dy, nullptr);
+    IntersectSystemClip(dc, RECT{0, 0, width, height});
+    work();
+    RestoreDC(dc, saved);
+    SetSystemClip(dc, clip);
+}
+
+// The frame (nothing yet: the stand-in keeps the non-client area as the window's surface has it),
+// then the client area (erased, printed), then the visible children from the bottom up.
+LRESULT OnPrint(HWND window, WPARAM wParam, LPARAM flags) {
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    if ((flags & PRF_CHECKVISIBLE) != 0 && !IsWindowVisible(window))
+        return 0;
+    RECT rect;
+    RECT client;
+    std::vector<std::pair<HWND, RECT>> children; // bottom first, rectangles in client coordinates
+    {
+        auto lock = LockWindows();
+        CWindowRecord* record = FindLocked(window);
+        if (record == nullptr)
+            return 0;
+        rect = record->rect;
+        client = record->client;
+        for (auto child = record->children.rbegin(); child != record->children.rend(); ++child) {
+            const CWindowRecord* other = PeekLocked(*child);
+            if (other != nullptr && (other->style & WS_VISIBLE) != 0)
+                children.emplace_back(*child, other->rect);
+        }
+    }
+    if ((flags & PRF_NONCLIENT) != 0) {
+        HDC frame = GetWindowDC(window);
+        HRGN outside = CreateRectRgn(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+        HRGN inside = CreateRectRgn(client.left - rect.left, client.top - rect.top, client.right - rect.left,
+                                    client.bottom - rect.top);
+        CombineRgn(outside, outside, inside, RGN_DIFF);
+        const int saved = SaveDC(dc);
+        ExtSelectClipRgn(dc, outside, RGN_AND);
+        BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, frame, 0, 0, SRCCOPY);
+        RestoreDC(dc, saved);
+        DeleteObject(inside);
+        DeleteObject(outside);
+        ReleaseDC(window, frame);
+    }
+    InsideArea(dc, client.left - rect.left, client.top - rect.top, client.right - client.left,
+               client.bottom - client.top, [&] {
+                   if ((flags & PRF_ERASEBKGND) != 0)
+                       SendMessageA(window, WM_ERASEBKGND, wParam, 0);
+                   if ((flags & PRF_CLIENT) != 0)
+                       SendMessageA(window, WM_PRINTCLIENT, wParam, flags);
+                   if ((flags & PRF_CHILDREN) == 0)
+                       return;
+                   for (const auto& [child, place] : children) {
+                       InsideArea(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                                  [&] { SendMessageA(child, WM_PRINT, wParam, flags); });
+                   }
+               });
     return 0;
 }
 
@@ -184,6 +273,9 @@ const std::unordered_map<UINT, DefaultHandler>& Handlers() {
         {WM_SYSCOMMAND, OnSysCommand},
         {WM_WINDOWPOSCHANGED, OnWindowPosChanged},
         {WM_SETTEXT, OnSetText},
+        {WM_PAINT, OnPaint},
+        {WM_ERASEBKGND, OnEraseBackground},
+        {WM_PRINT, OnPrint},
         {WM_GETTEXT, OnGetText},
         {WM_GETTEXTLENGTH, OnGetTextLength},
         {WM_ACTIVATE, OnActivate},

@@ -81,7 +81,7 @@ bool TakeFromLocked(std::deque<MSG>& messages, HWND window, UINT first, UINT las
     return false;
 }
 
-// One message in retrieval order (after the sent ones): posted, input, WM_QUIT, timers.
+// One message in retrieval order (after the sent ones): posted, input, WM_QUIT, WM_PAINT, timers.
 bool RetrieveLocked(CThreadQueue& queue, HWND window, UINT first, UINT last, bool remove, MSG& message) {
     const ULONGLONG now = DesktopTimeLocked();
     bool keyed = false;
@@ -92,7 +92,8 @@ bool RetrieveLocked(CThreadQueue& queue, HWND window, UINT first, UINT last, boo
         message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, {}};
         if (remove)
             queue.quit = false;
-    } else if (!TakeTimerLocked(queue, now, window, first, last, remove, message)) {
+    } else if (!TakePaintLocked(queue.thread, window, first, last, message) &&
+               !TakeTimerLocked(queue, now, window, first, last, remove, message)) {
         return false;
     }
     message.time = static_cast<DWORD>(now);

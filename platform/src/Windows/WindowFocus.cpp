@@ -43,10 +43,16 @@ BOOL ShowWindow(HWND window, int command) {
             CWindowRecord* record = FindLocked(window);
             if (record == nullptr)
                 return wasVisible ? TRUE : FALSE;
-            if (show)
+            if (show) {
                 record->style |= WS_VISIBLE;
-            else
+                InvalidateLocked(*record,
+                                 CRegion::FromRect(0, 0, record->client.right - record->client.left,
+                                                   record->client.bottom - record->client.top),
+                                 true, RDW_ALLCHILDREN);
+            } else {
                 record->style &= ~WS_VISIBLE;
+                ExposeLocked(record->parent, record->rect);
+            }
         }
         if (!show)
             LeaveWindow(window, false);

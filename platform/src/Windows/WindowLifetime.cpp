@@ -236,6 +236,8 @@ BOOL DestroyWindow(HWND window) {
         CWindowRecord* record = FindLocked(window);
         if (record == nullptr)
             return TRUE;
+        if ((record->style & WS_VISIBLE) != 0)
+            ExposeLocked(record->parent, record->rect);
         record->style &= ~WS_VISIBLE;
     }
     LeaveWindow(window, false);

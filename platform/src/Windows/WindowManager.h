@@ -9,6 +9,9 @@
 
 #include "Platform/Win32.h"
 
+#include "Gdi/Region.h"
+#include "Gdi/Surface.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +65,13 @@ struct CWindowRecord {
     DWORD layeredFlags = 0;
     std::vector<BYTE> extraBytes;
     bool destroying = false;
+    // The window's pixels over its window rectangle (null while it has none or is too large), and
+    // what is left to paint in client coordinates, with whether it is to be erased first.
+    std::shared_ptr<CSurface> surface;
+    CRegion update;
+    bool erase = false;
+    // What the frame was last painted from (style, scroll bars, activation, size).
+    std::vector<long long> frameKey;
 };
 
 struct SThreadWindows {
@@ -129,6 +139,19 @@ void LeaveWindow(HWND window, bool noFocusTarget);
 BOOL PositionWindow(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 // Applies a frame change: recomputes the client rectangle and reports it as SetWindowPos does.
 void ApplyFrameChange(HWND window);
+
+// The window's surface, made or resized (in place, black where new) to its window rectangle; null
+// for a window without pixels (empty, or beyond the surface budget).
+std::shared_ptr<CSurface> WindowSurfaceLocked(CWindowRecord& window);
+// Paints the non-client area onto the window's surface (under the surfaces' lock).
+void PaintFrameLocked(const CWindowRecord& window, CSurface& surface, bool active);
+// Adds the region (client coordinates) to the update regions of a shown window and, by the
+// RDW_ALLCHILDREN and RDW_NOCHILDREN flags or WS_CLIPCHILDREN, its children; wakes their thread.
+void InvalidateLocked(CWindowRecord& window, const CRegion& region, bool erase, UINT flags);
+// A part of the parent's client area that a child uncovered: repainted with erase, children included.
+void ExposeLocked(HWND parent, const RECT& rect);
+// The WM_PAINT of the thread's first window with something to paint, parents before children.
+bool TakePaintLocked(DWORD thread, HWND window, UINT first, UINT last, MSG& message);
 
 // The text of a class name or property key that may be an atom.
 std::string NameOrAtom(LPCSTR name);

@@ -32,6 +32,29 @@ bool ClientOriginLocked(HWND window, POINT& origin) {
     return true;
 }
 
+// What a move, resize, show or hide uncovers: the parent's part the window left, the new part of
+// the window's client area, or the whole window when it appears. The window's own pixels move
+// with it.
+void RepaintAfterMoveLocked(CWindowRecord& record, bool wasVisible, const RECT& oldRect, const RECT& oldClient) {
+    const bool visible = (record.style & WS_VISIBLE) != 0;
+    const RECT client{0, 0, record.client.right - record.client.left, record.client.bottom - record.client.top};
+    if (wasVisible) {
+        CRegion left = CRegion::FromRect(oldRect);
+        if (visible)
+            left = CRegion::Combine(left, CRegion::FromRect(record.rect), RGN_DIFF);
+        for (const RECT& part : left.Rects())
+            ExposeLocked(record.parent, part);
+    }
+    if (visible && !wasVisible) {
+        InvalidateLocked(record, CRegion::FromRect(client), true, RDW_ALLCHILDREN);
+    } else if (visible) {
+        const CRegion grown = CRegion::Combine(
+            CRegion::FromRect(client),
+            CRegion::FromRect(0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top), RGN_DIFF);
+        InvalidateLocked(record, grown, true, RDW_ALLCHILDREN);
+    }
+}
+
 } // namespace
 
 namespace Platform::Internal {
@@ -100,6 +123,7 @@ BOOL PositionWindow(HWND window, HWND insertAfter, int x, int y, int width, int 
         CWindowRecord* record = FindLocked(window);
         if (record == nullptr)
             return FALSE;
+        const bool wasVisible = (record->style & WS_VISIBLE) != 0;
         record->rect = newRect;
         record->client = newClient;
         if ((position.flags & SWP_NOZORDER) == 0)
@@ -110,6 +134,8 @@ BOOL PositionWindow(HWND window, HWND insertAfter, int x, int y, int width, int 
             record->style &= ~WS_VISIBLE;
             hidden = true;
         }
+        if ((position.flags & SWP_NOREDRAW) == 0)
+            RepaintAfterMoveLocked(*record, wasVisible, oldRect, oldClient);
         activate =
             (position.flags & SWP_NOACTIVATE) == 0 && record->parent == nullptr && (record->style & WS_VISIBLE) != 0;
     }

@@ -243,7 +243,8 @@ inline int GetObject(HANDLE object, int size, LPVOID buffer) { return GetObjectA
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 
-// Device contexts. GetDC(NULL) is the screen; window device contexts come with window painting.
+// Device contexts. GetDC(NULL) is the screen; GetDC of a window draws on the window's surface (see
+// Platform/Windows/Win32Painting.h) and WindowFromDC names that window.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HDC CreateCompatibleDC(HDC dc);

@@ -6,7 +6,7 @@
 //   to the queue of the thread that created it.
 // - Retrieval order: messages sent from other threads are run first (whatever the filter), then
 //   posted messages (first in, first out), then input messages (a separate queue that the desktop's
-//   injection fills), then WM_QUIT, then WM_TIMER. Painting comes with the painting calls.
+//   injection fills), then WM_QUIT, then WM_PAINT (see Win32Painting.h), then WM_TIMER.
 // - A thread that ends destroys its windows without calling their procedures; a thread waiting in
 //   SendMessageA on them gets 0.
 // - Timers run on the desktop clock (see Platform/Desktop.h): virtual in test mode, so they fall due
