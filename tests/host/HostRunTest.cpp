@@ -221,18 +221,11 @@ TEST(HostRunTest, ASignalRemovesTheTemporaryOutputsAndSetsTheExitStatus) {
         const int watch = inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(inotify_add_watch(watch, outFolder.c_str(), IN_MODIFY), 0);
-        const std::vector<const char*> arguments = {
-            HOST_EXECUTABLE, "--module", SONDREL_TEST_MODULE, "--registry", folder.Path().c_str(), "--seconds",
-            "86400",         "--out",    out.c_str(),         nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, folder.File("stdout.txt").c_str(), O_WRONLY | O_CREAT, 0600);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, HOST_EXECUTABLE, &actions, nullptr,
-                                        const_cast<char* const*>(arguments.data()), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t child = StartExecutable({"--module", SONDREL_TEST_MODULE, "--registry", folder.Path().c_str(),
+                                             "--seconds", "86400", "--out", out.c_str()},
+                                            folder.File("stderr.txt"));
         unsetenv("ORVIK_APPDATA_DIR");
-        ASSERT_EQ(spawned, 0);
+        ASSERT_GT(child, 0);
         char events[4096];
         const ssize_t got = read(watch, events, sizeof events);
         close(watch);
