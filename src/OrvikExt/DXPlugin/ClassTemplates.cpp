@@ -2,10 +2,13 @@
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
 
 #include "OrvikExt/DXPlugin/DXPlug.h"
+#include "OrvikExt/DXPlugin/DXPlugPropPage.h"
 #include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "OrvikExt/DXPlugin/Registration.h"
 
 #include "Orvik/Audio/DSP/Filter.h"
+
+#include <new>
 
 namespace OrvikExt::DXPlugin {
 
@@ -44,10 +47,11 @@ CUnknown* CreateFilterInstance(LPUNKNOWN outer, HRESULT* result) {
                               product.GetProductInfo());
 }
 
-CUnknown* CreatePropertyPageInstance(LPUNKNOWN /*outer*/, HRESULT* result) {
-    if (result != nullptr)
-        *result = E_NOTIMPL;
-    return nullptr;
+CUnknown* CreatePropertyPageInstance(LPUNKNOWN outer, HRESULT* result) {
+    auto* page = new (std::nothrow) CDXPlugPropPage(outer, result);
+    if (page == nullptr && result != nullptr)
+        *result = E_OUTOFMEMORY;
+    return page;
 }
 
 } // namespace OrvikExt::DXPlugin

@@ -12,7 +12,8 @@ const CFactoryTemplate* GetClassTemplates(int& count);
 // A new filter around a new analyzer core, without an editor; null when the core or the filter
 // cannot be allocated.
 CUnknown* CreateFilterInstance(LPUNKNOWN outer, HRESULT* result);
-// The property page holds the editor, which this build does not have yet: null with E_NOTIMPL.
+// A new property page, which finds the editor through the filter it is given; null when it cannot
+// be allocated.
 CUnknown* CreatePropertyPageInstance(LPUNKNOWN outer, HRESULT* result);
 
 } // namespace OrvikExt::DXPlugin

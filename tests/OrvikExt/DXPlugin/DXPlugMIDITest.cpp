@@ -20,6 +20,7 @@ namespace {
 
 using Orvik::Audio::Plugin::SMIDICCSettingData;
 using OrvikTest::CFilterGraph;
+using OrvikTest::COutputCore;
 using OrvikTest::THeld;
 
 SMIDICCSettingData Setting(int channel, int controller, bool enabled, float min, float max) {
@@ -139,32 +140,6 @@ public:
         return S_OK;
     }
     std::vector<DWORD> begun, ended, changed;
-};
-
-// A recording core with one output value, "Level" (0 to 10).
-class COutputCore : public OrvikTest::CRecordingCore {
-public:
-    COutputCore() {
-        m_levelInfo = std::make_unique<Orvik::DataModel::Objects::CParamInfo>(
-            Orvik::DataModel::Objects::kParamTypeFloat, 0.0f, 10.0f, 0.0f, "Level");
-        SetOutputParamsInfo(m_list);
-    }
-    IFilter* Clone() const override { return new COutputCore(); }
-
-private:
-    class CList : public Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo> {
-    public:
-        explicit CList(COutputCore& owner) : m_owner(owner) {}
-        int GetCount() const override { return 1; }
-        const Orvik::DataModel::Objects::IConstParamInfo* GetAt(int) const override {
-            return m_owner.m_levelInfo.get();
-        }
-
-    private:
-        COutputCore& m_owner;
-    };
-    std::unique_ptr<Orvik::DataModel::Objects::CParamInfo> m_levelInfo;
-    CList m_list{*this};
 };
 
 class DXPlugMIDITest : public testing::Test {

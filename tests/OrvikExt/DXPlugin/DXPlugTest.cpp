@@ -144,12 +144,6 @@ TEST_F(DXPlugTest, MediaParametersAreBypassThenTheCoresInputs) {
     EXPECT_EQ(3, filter->GetInternals().GetConnections().GetInputParams()->GetCount());
 }
 
-TEST_F(DXPlugTest, ThePropertyPageIsNotServedYet) {
-    HRESULT result = S_OK;
-    EXPECT_EQ(nullptr, CreatePropertyPageInstance(nullptr, &result));
-    EXPECT_EQ(E_NOTIMPL, result);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Formats and negotiation.
 

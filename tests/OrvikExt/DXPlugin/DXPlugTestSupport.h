@@ -1,6 +1,6 @@
 // Test helpers of the filter: a registry and an application data folder of the test's own, held
-// base-class objects, a core that records its blocks, and a filter connected between the
-// in-process graph's source and sink.
+// base-class objects, cores that record their blocks or declare output values, counted host
+// objects (a page site), and a filter connected between the in-process graph's source and sink.
 #pragma once
 
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,72 @@ public:
 
 private:
     std::shared_ptr<Orvik::Audio::DSP::CLegacyPresets> m_presets;
+};
+
+// A recording core with output values, each 0 to 10: one, "Level", unless named otherwise.
+class COutputCore : public CRecordingCore {
+public:
+    explicit COutputCore(std::vector<std::string> names = {"Level"}) : m_names(std::move(names)) {
+        for (const std::string& name : m_names)
+            m_infos.push_back(std::make_unique<Orvik::DataModel::Objects::CParamInfo>(
+                Orvik::DataModel::Objects::kParamTypeFloat, 0.0f, 10.0f, 0.0f, name.c_str()));
+        SetOutputParamsInfo(m_list);
+    }
+    IFilter* Clone() const override { return new COutputCore(m_names); }
+
+private:
+    class CList : public Orvik::Containers::IConstVector<Orvik::DataModel::Objects::IConstParamInfo> {
+    public:
+        explicit CList(COutputCore& owner) : m_owner(owner) {}
+        int GetCount() const override { return static_cast<int>(m_owner.m_infos.size()); }
+        const Orvik::DataModel::Objects::IConstParamInfo* GetAt(int index) const override {
+            return m_owner.m_infos[static_cast<std::size_t>(index)].get();
+        }
+
+    private:
+        COutputCore& m_owner;
+    };
+    std::vector<std::string> m_names;
+    std::vector<std::unique_ptr<Orvik::DataModel::Objects::CParamInfo>> m_infos;
+    CList m_list{*this};
+};
+
+// A counted host object (a page site, a UI callback): its own reference is the first.
+template <class Interface> class TCountedHostObject : public Interface {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr)
+            return E_POINTER;
+        *object = nullptr;
+        if (riid == IID_IUnknown || riid == InterfaceId()) {
+            *object = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+    STDMETHODIMP_(ULONG) Release() override { return --references; }
+    ULONG references = 1;
+
+protected:
+    virtual const IID& InterfaceId() const = 0;
+};
+
+// A host's page site that records the status it is told.
+class CRecordingPageSite : public TCountedHostObject<IPropertyPageSite> {
+public:
+    STDMETHODIMP OnStatusChange(DWORD flags) override {
+        statuses.push_back(flags);
+        return S_OK;
+    }
+    STDMETHODIMP GetLocaleID(LCID*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetPageContainer(IUnknown**) override { return E_NOTIMPL; }
+    STDMETHODIMP TranslateAccelerator(tagMSG*) override { return E_NOTIMPL; }
+    std::vector<DWORD> statuses;
+
+protected:
+    const IID& InterfaceId() const override { return IID_IPropertyPageSite; }
 };
 
 // A new filter over the product's core (or the given one), with one reference.

@@ -1,6 +1,8 @@
 // The built plug-in module as a host uses it: loaded with dlopen, registered into a temporary
 // registry, its filter made through its class factory, connected in the in-process graph and
 // streamed through, then released, unregistered and unloaded.
+#include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
+
 #include "Platform/Desktop.h"
 
 #include "Support/TemporaryFolder.h"
@@ -88,12 +90,6 @@ TEST_F(PluginModuleTest, RegistersCreatesStreamsAndUnregisters) {
     EXPECT_EQ("Quendra Sondrel Dodod", TextValue("MfxSoftSynths\\" + clsid, "Description"));
     EXPECT_TRUE(TextValue("CLSID\\{6B19336F-6818-4EC0-A565-0854F0F255E0}\\InprocServer32", nullptr).has_value());
 
-    IClassFactory* pages = nullptr;
-    ASSERT_EQ(S_OK, m_getClassObject(kPageClassId, IID_IClassFactory, reinterpret_cast<void**>(&pages)));
-    IUnknown* page = nullptr;
-    EXPECT_EQ(E_NOTIMPL, pages->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&page)));
-    pages->Release();
-
     IClassFactory* factory = nullptr;
     ASSERT_EQ(S_OK, m_getClassObject(kFilterClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
     IBaseFilter* filter = nullptr;
@@ -157,6 +153,50 @@ TEST_F(PluginModuleTest, RegistersCreatesStreamsAndUnregisters) {
     EXPECT_FALSE(TextValue("DXPlugins\\" + clsid, "Description").has_value());
     EXPECT_FALSE(TextValue("MfxSoftSynths\\" + clsid, "Description").has_value());
     EXPECT_FALSE(TextValue("CLSID\\" + clsid + "\\InprocServer32", nullptr).has_value());
+}
+
+TEST_F(PluginModuleTest, ServesThePropertyPageOfItsFilterWhichHasNoEditorYet) {
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(S_OK, m_getClassObject(kFilterClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+    IUnknown* filter = nullptr;
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&filter)));
+    factory->Release();
+    ISpecifyPropertyPages* pages = nullptr;
+    ASSERT_EQ(S_OK, filter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&pages)));
+    CAUUID ids{};
+    ASSERT_EQ(S_OK, pages->GetPages(&ids));
+    pages->Release();
+    ASSERT_EQ(1u, ids.cElems);
+    EXPECT_EQ(kPageClassId, ids.pElems[0]);
+
+    IClassFactory* pageFactory = nullptr;
+    ASSERT_EQ(S_OK, m_getClassObject(ids.pElems[0], IID_IClassFactory, reinterpret_cast<void**>(&pageFactory)));
+    CoTaskMemFree(ids.pElems);
+    IPropertyPage* page = nullptr;
+    ASSERT_EQ(S_OK, pageFactory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page)));
+    pageFactory->Release();
+
+    OrvikTest::CRecordingPageSite site;
+    EXPECT_EQ(S_OK, page->SetPageSite(&site));
+    EXPECT_EQ(S_OK, page->SetObjects(1, &filter));
+    PROPPAGEINFO info{};
+    const RECT rectangle = {0, 0, 400, 300};
+    EXPECT_EQ(E_FAIL, page->GetPageInfo(&info));
+    EXPECT_EQ(E_FAIL, page->Activate(nullptr, &rectangle, FALSE));
+    EXPECT_EQ(E_FAIL, page->Show(SW_SHOW));
+    EXPECT_EQ(E_FAIL, page->Move(&rectangle));
+    EXPECT_EQ(E_FAIL, page->IsPageDirty());
+    EXPECT_EQ(E_FAIL, page->Deactivate());
+    EXPECT_TRUE(site.statuses.empty());
+
+    // The host's release sequence.
+    EXPECT_EQ(S_OK, page->SetObjects(0, nullptr));
+    EXPECT_EQ(S_OK, page->SetPageSite(nullptr));
+    EXPECT_EQ(1u, site.references);
+    EXPECT_EQ(0u, filter->Release());
+    EXPECT_EQ(S_FALSE, m_canUnloadNow()) << "the page is alive";
+    page->Release();
+    EXPECT_EQ(S_OK, m_canUnloadNow());
 }
 
 TEST_F(PluginModuleTest, HasItsDataFolderBesideIt) {
