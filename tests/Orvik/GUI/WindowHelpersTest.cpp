@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 using namespace Orvik::GUI;
@@ -122,20 +123,24 @@ TEST_F(WindowHelpers, PointerPropertiesLinkAWindowToItsObjects) {
 
 TEST_F(WindowHelpers, ReplacingAPointerPropertyFreesTheFormerBlock) {
     HWND window = TopLevel();
+    const std::size_t blocksBefore = Platform::Desktop::CountGlobalMemoryBlocks();
     ASSERT_NE(SetWindowPointerProperty(window, kWidgetPointerProperty, &g_widgetObject), FALSE);
     auto former = static_cast<HGLOBAL>(GetPropA(window, kWidgetPointerProperty));
     ASSERT_NE(SetWindowPointerProperty(window, kWidgetPointerProperty, &g_windowObject), FALSE);
     EXPECT_EQ(GetWindowPointerProperty(window, kWidgetPointerProperty), &g_windowObject);
     EXPECT_EQ(GlobalLock(former), nullptr);
+    EXPECT_EQ(Platform::Desktop::CountGlobalMemoryBlocks(), blocksBefore + 1);
     SetWindowPointerProperty(window, kWidgetPointerProperty, nullptr);
+    EXPECT_EQ(Platform::Desktop::CountGlobalMemoryBlocks(), blocksBefore);
 }
 
 TEST_F(WindowHelpers, PointerPropertiesOfWindowsThatCannotHoldThem) {
     HWND window = TopLevel();
     DestroyWindow(window);
-    // Nothing may be kept (the leak check of the sanitizer run sees a lost block).
+    const std::size_t blocksBefore = Platform::Desktop::CountGlobalMemoryBlocks();
     EXPECT_EQ(SetWindowPointerProperty(window, kWidgetPointerProperty, &g_widgetObject), FALSE);
     EXPECT_EQ(SetWindowPointerProperty(nullptr, kWidgetPointerProperty, &g_widgetObject), FALSE);
+    EXPECT_EQ(Platform::Desktop::CountGlobalMemoryBlocks(), blocksBefore) << "a block no window took is freed";
     EXPECT_EQ(GetWindowPointerProperty(window, kWidgetPointerProperty), nullptr);
     EXPECT_EQ(GetWindowPointerProperty(nullptr, kWidgetPointerProperty), nullptr);
     EXPECT_EQ(SetWindowPointerProperty(window, kWidgetPointerProperty, nullptr), FALSE);
