@@ -58,6 +58,9 @@ bool ReuseHandleForNextWindow(HWND destroyedWindow);
 // GetTempPathA answers this folder instead of $TMPDIR or "/tmp/"; null goes back to those. To make
 // the folder unusable, point it at a regular file or a missing path.
 void SetTemporaryFolder(const char* folder);
+// The global memory blocks alive (GlobalAlloc without GlobalFree): how a test shows that a call
+// keeps no block it could not hand on.
+std::size_t CountGlobalMemoryBlocks();
 
 // --- Message queues, timers and the desktop clock ------------------------------------------------
 // Test mode (the default): the desktop clock is virtual, starts at 0 and moves only through

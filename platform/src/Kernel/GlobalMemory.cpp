@@ -1,4 +1,5 @@
 // Global memory blocks with checked handles, and the global atom table that nothing fills here.
+#include "Platform/Desktop.h"
 #include "Platform/Win32.h"
 
 #include <cstdlib>
@@ -71,4 +72,9 @@ SIZE_T GlobalSize(HGLOBAL block) {
 ATOM GlobalDeleteAtom(ATOM atom) {
     SetLastError(ERROR_INVALID_HANDLE);
     return atom;
+}
+
+std::size_t Platform::Desktop::CountGlobalMemoryBlocks() {
+    std::lock_guard<std::mutex> lock(Blocks().mutex);
+    return Blocks().sizes.size();
 }

@@ -1,0 +1,43 @@
+// Test windows for the toolkit's tests: a window class whose procedure a test can answer messages
+// with, and a fixture that runs the desktop in test mode and leaves no window or pressed key behind.
+#pragma once
+
+#include "Platform/Desktop.h"
+#include "Platform/Win32.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace GUITest {
+
+// Consulted before the default handling: a value is the procedure's answer.
+typedef std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> WindowHook;
+
+// The procedure of the test windows; the fixture's hook answers first.
+LRESULT TestWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+class CGUIWindowTest : public testing::Test {
+protected:
+    CGUIWindowTest();
+    ~CGUIWindowTest() override;
+
+    HWND TopLevel(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT rect = {100, 100, 500, 400});
+    HWND Child(HWND parent, DWORD style = WS_CHILD | WS_VISIBLE, RECT rect = {10, 20, 110, 70});
+
+    // Presses or releases a key as the user would: the key message is queued as input for the window
+    // and retrieved, which updates the thread's key state.
+    void PressKey(HWND window, UINT virtualKey, bool down);
+
+    WindowHook hook;
+
+private:
+    HWND Create(HWND parentOrOwner, DWORD style, RECT rect);
+
+    std::vector<HWND> m_windows;
+    std::vector<UINT> m_pressedKeys;
+};
+
+} // namespace GUITest
