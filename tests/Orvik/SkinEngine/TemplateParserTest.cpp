@@ -318,3 +318,29 @@ TEST(TemplatesMapStream, RefusesDamagedStreamsWithoutLeakOrSpin) {
         EXPECT_EQ(read.GetTemplates().FindTemplate("G") != nullptr, testCase.templatesRead == 1);
     }
 }
+
+TEST(TemplateRecorderWithoutNames, AContentRecorderCountsNoElementAndHasNoPlaceholder) {
+    // The recorder of collection content: no element name, no placeholder, no log.
+    CTemplateParser recorder("", nullptr, nullptr);
+    ASSERT_TRUE(recorder.StartDefinition(MakeAttributes({{"id", "RecordedContent"}})));
+    recorder.RecordBeginElement("", CNamedAttributes());
+    RecordEmptyElement(recorder, kTemplatePlaceholder);
+    recorder.RecordEndElement("");
+    EXPECT_EQ(recorder.GetNestingCount(), 0);
+    recorder.EndDefinition();
+    std::unique_ptr<IParsedTemplate> content(recorder.GetTemplates().DetachTemplate("RecordedContent"));
+    OrvikTest::CRecordingSink sink;
+    EXPECT_EQ(content->Instantiate(CNamedAttributes(), &sink), nullptr);
+    EXPECT_EQ(sink.calls, (Strings{"begin ", "begin TEMPLATE_INNER_CONTENT", "end TEMPLATE_INNER_CONTENT", "end "}));
+}
+
+TEST_F(TemplateRecorder, CreatingATakenIdKeepsTheFirstTemplate) {
+    m_recorder.CreateDefinition("T", MakeAttributes({{"id", "T"}}));
+    RecordEmptyElement(m_recorder, "FIRST");
+    m_recorder.EndDefinition();
+    m_recorder.CreateDefinition("T", CNamedAttributes());
+    EXPECT_EQ(m_recorder.GetNodeStackDepth(), 0);
+    RecordEmptyElement(m_recorder, "SECOND");
+    m_recorder.EndDefinition();
+    EXPECT_EQ(Replay("T"), (Strings{"begin FIRST", "end FIRST"}));
+}
