@@ -1,9 +1,8 @@
 // The general named-attribute set.
 #include "Orvik/Containers/NamedAttributes.h"
 
+#include "Orvik/Containers/NamedAttributesWalk.h"
 #include "Orvik/Containers/StdIterator.h"
-
-#include <memory>
 
 namespace Orvik::Containers {
 
@@ -29,17 +28,7 @@ CNamedAttributes& CNamedAttributes::operator=(const CNamedAttributes& other) {
 CNamedAttributes::~CNamedAttributes() { RemoveAllAttributes(); }
 
 void CNamedAttributes::CopyAttributesOf(const IConstNamedAttributes& source) {
-    const std::unique_ptr<IConstValueIterator<const char*>> names(source.CreateNamesIterator());
-    const std::unique_ptr<IConstValueIterator<const char*>> values(source.CreateValuesIterator());
-    if (names == nullptr || values == nullptr)
-        return;
-    names->First();
-    values->First();
-    while (!names->IsDone() && !values->IsDone()) {
-        SetAttribute(names->GetCurrent(), values->GetCurrent());
-        names->Next();
-        values->Next();
-    }
+    ForEachAttribute(source, [this](const char* name, const char* value) { SetAttribute(name, value); });
 }
 
 const char* CNamedAttributes::GetAttribute(const char* name) const {
