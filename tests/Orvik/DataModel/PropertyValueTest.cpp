@@ -5,6 +5,7 @@
 
 #include "Orvik/Core/Enable.h"
 #include "Orvik/Core/Value.h"
+#include "Orvik/CoreUtilities/DestroyAdapter.h"
 #include "Orvik/DataModel/Controls/ParamControl.h"
 #include "Orvik/DataModel/EventCounter.h"
 #include "Orvik/DataModel/Objects/CaptureParam.h"
@@ -358,4 +359,21 @@ TEST(PropertyValue, PublishesAParamControlsPositionAndUserGesture) {
     EXPECT_EQ(param.GetValue(), 5.0f);
     EXPECT_EQ(position.GetValue(), 0.5f);
     EXPECT_EQ(record.fired, (CFiredList{"begin:1", "value", "end:0"}));
+}
+
+TEST(PropertyValue, OwnerDeletesTheWrapperThroughTheModelsInterfaceAndItLetsTheTargetGo) {
+    CPropertyHolder holder;
+    using IWritableParam = Orvik::DataModel::TICaptureObjectWrapper<float, IConstParamInfo>;
+    IWritableParam* wrapper =
+        new THolderWritable<float, float>(&holder, &IPropertyHolder::GetLevel, &IPropertyHolder::SetLevel, nullptr,
+                                          nullptr, &holder.changed, &holder.gestureBegin, &holder.gestureEnd);
+    OrvikTest::SCallCounter listener;
+    wrapper->GetValueChangedEvent().AddListener(&listener);
+    holder.changed.Notify();
+    delete new Orvik::CoreUtilities::TDestroyAdapter<IWritableParam>(wrapper);
+    // The relay left the holder's events: firing them reaches nothing freed (ASan).
+    holder.changed.Notify();
+    holder.gestureBegin.Notify();
+    holder.gestureEnd.Notify();
+    EXPECT_EQ(listener.count, 1);
 }
