@@ -37,3 +37,39 @@ TEST(FloatToInt, TruncatesTowardZeroAndGivesIndefiniteOutOfRange) {
     EXPECT_EQ(TruncateToInt(3e9f), INT_MIN);
     static_assert(TruncateToInt(-7.5) == -7);
 }
+
+TEST(FloatToInt, SaturatingFormTruncatesInsideAndClampsOutsideTheRange) {
+    using Orvik::Core::SaturatingTruncateToInt;
+    struct Case {
+        double value;
+        int expected;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {-0.0, 0},
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.7, 0},
+        {2147483647.0, INT_MAX},
+        {2147483647.9, INT_MAX},
+        {2147483648.0, INT_MAX},
+        {1e300, INT_MAX},
+        {std::numeric_limits<double>::infinity(), INT_MAX},
+        {-2147483648.0, INT_MIN},
+        {-2147483648.9, INT_MIN},
+        {-2147483649.0, INT_MIN},
+        {-std::numeric_limits<double>::infinity(), INT_MIN},
+        {std::nan(""), 0},
+        {-std::nan(""), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(SaturatingTruncateToInt(c.value), c.expected);
+    }
+    // The float form: the nearest floats around the bounds.
+    EXPECT_EQ(SaturatingTruncateToInt(2147483648.0f), INT_MAX);
+    EXPECT_EQ(SaturatingTruncateToInt(2147483520.0f), 2147483520);
+    EXPECT_EQ(SaturatingTruncateToInt(-2147483904.0f), INT_MIN);
+    EXPECT_EQ(SaturatingTruncateToInt(std::nanf("")), 0);
+    static_assert(SaturatingTruncateToInt(-7.5f) == -7);
+}
