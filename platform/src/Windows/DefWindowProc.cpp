@@ -167,7 +167,7 @@ LRESULT OnPrint(HWND window, WPARAM wParam, LPARAM flags) {
                        return;
                    for (const auto& [child, place] : children) {
                        InsideArea(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                                  [&] { SendMessageA(child, WM_PRINT, wParam, flags); });
+                                  [&, target = child] { SendMessageA(target, WM_PRINT, wParam, flags); });
                    }
                });
     return 0;
