@@ -173,4 +173,13 @@ TEST(DrawText, RefusesBadArgumentsAndDrawsAnyBytes) {
     const int cell = ExtentIn(kDrawTextFont, "x").cy;
     CSelectedFont selected(canvas.Dc(), kDrawTextFont);
     EXPECT_EQ(DrawTextA(canvas.Dc(), bytes, sizeof(bytes), &rect, DT_WORDBREAK), 2 * cell);
+    // A million bytes with spaces among them, wrapped, then drawn turned in one line.
+    std::string noise(1000000, ' ');
+    for (std::size_t index = 0; index < noise.size(); ++index)
+        if (index % 7 != 0)
+            noise[index] = static_cast<char>(index * 2654435761u >> 13);
+    EXPECT_GT(DrawTextA(canvas.Dc(), noise.data(), static_cast<int>(noise.size()), &rect, DT_WORDBREAK), cell);
+    CSelectedFont turned(canvas.Dc(), FontDescription("DejaVu Sans", -14, FW_NORMAL, 450));
+    SetBkMode(canvas.Dc(), OPAQUE);
+    EXPECT_TRUE(TextOutA(canvas.Dc(), 0, 10, noise.data(), static_cast<int>(noise.size())));
 }

@@ -31,11 +31,11 @@ namespace {
 
 constexpr char FallbackFamily[] = "DejaVu Sans";
 constexpr char FallbackFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// Bounds of the caches: realised fonts, the resolutions of names, the glyph images of one font and
-// the advances of one font beyond the first 256 characters.
+// Bounds of the caches: realised fonts, the resolutions of names, the glyph images of all fonts
+// together and the advances of one font beyond the first 256 characters.
 constexpr std::size_t MaxRealisedFonts = 64;
 constexpr std::size_t MaxResolutions = 256;
-constexpr std::size_t MaxGlyphBytes = std::size_t{16} << 20;
+constexpr std::size_t MaxGlyphBytes = std::size_t{32} << 20;
 constexpr std::size_t MaxAdvances = 1 << 16;
 // Positions are kept within this before they become integers.
 constexpr double MaxCoordinate = 1 << 30;
@@ -148,7 +148,6 @@ public:
     std::array<int, 256> lowAdvances{};
     std::unordered_map<char32_t, int> advances;
     std::unordered_map<char32_t, SGlyph> glyphs;
-    std::size_t glyphBytes = 0;
 
     bool Unturned() const { return sine == 0 && cosine == 1; }
 };
@@ -164,6 +163,7 @@ struct CTextState {
     std::vector<SPrivateFace> privateFaces;
     std::unordered_map<std::string, SResolution> resolutions;
     std::unordered_map<std::string, std::unique_ptr<CRealisedFont>> realised;
+    std::size_t glyphBytes = 0; // the coverage the realised fonts' glyphs hold
     // Declared last: realised fonts hold sizes of these faces and go first.
     std::map<std::pair<std::string, long>, std::unique_ptr<CFace>> faces;
 };
@@ -219,6 +219,7 @@ void SyncPrivateFontsLocked(CTextState& state) {
     if (generation == state.generation)
         return;
     state.realised.clear();
+    state.glyphBytes = 0;
     state.resolutions.clear();
     state.privateFaces.clear();
     state.faces.clear();
@@ -494,11 +495,13 @@ const SGlyph& GlyphLocked(CRealisedFont& font, char32_t character) {
             }
         }
     }
-    if (font.glyphBytes + glyph.coverage.size() > MaxGlyphBytes) {
-        font.glyphs.clear();
-        font.glyphBytes = 0;
+    CTextState& state = TextState();
+    if (state.glyphBytes + glyph.coverage.size() > MaxGlyphBytes) {
+        for (auto& entry : state.realised)
+            entry.second->glyphs.clear();
+        state.glyphBytes = 0;
     }
-    font.glyphBytes += glyph.coverage.size();
+    state.glyphBytes += glyph.coverage.size();
     return font.glyphs.emplace(character, std::move(glyph)).first->second;
 }
 
@@ -608,8 +611,10 @@ CRealisedFont* RealiseLocked(const LOGFONTA& given) {
     std::unique_ptr<CRealisedFont> realised = CreateRealised(font, resolution);
     if (realised == nullptr)
         return nullptr;
-    if (state.realised.size() >= MaxRealisedFonts)
+    if (state.realised.size() >= MaxRealisedFonts) {
         state.realised.clear();
+        state.glyphBytes = 0;
+    }
     return state.realised.emplace(std::move(key), std::move(realised)).first->second.get();
 }
 
