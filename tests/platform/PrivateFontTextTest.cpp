@@ -114,3 +114,36 @@ TEST_F(PrivateFontText, FilesThatHoldNoFontAddNothing) {
     EXPECT_TRUE(Platform::GetPrivateFontFiles().empty());
     EXPECT_FALSE(Monospaced());
 }
+
+// The private face has no bold or italic of its own: they are made from it, bold wider, italic
+// slanted within the same advances.
+TEST_F(PrivateFontText, BoldAndItalicAreSynthesisedFromThePrivateFace) {
+    ASSERT_EQ(AddFontResourceExA(m_file.c_str(), FR_PRIVATE, nullptr), 1);
+    const LOGFONTA regular = FontDescription(kPrivateFamily.c_str(), -20);
+    const LOGFONTA bold = FontDescription(kPrivateFamily.c_str(), -20, FW_BOLD);
+    LOGFONTA italic = regular;
+    italic.lfItalic = TRUE;
+    EXPECT_GT(ExtentIn(bold, "IIII").cx, ExtentIn(regular, "IIII").cx);
+    EXPECT_EQ(ExtentIn(bold, "iiii").cx, ExtentIn(bold, "WWWW").cx); // still the monospaced face
+    EXPECT_EQ(ExtentIn(italic, "IIII").cx, ExtentIn(regular, "IIII").cx);
+    // An upright "I" has its top and bottom rows at the same columns; a slanted one leans right.
+    const auto rows = [](const LOGFONTA& font) {
+        CCanvas canvas(40, 40, 32);
+        canvas.Fill(kUntouched);
+        CSelectedFont selected(canvas.Dc(), font);
+        SetBkMode(canvas.Dc(), TRANSPARENT);
+        TextOutA(canvas.Dc(), 10, 5, "I", 1);
+        const RECT box = BoxOf(ChangedPixels(canvas));
+        const auto middleOfRow = [&canvas](int y) {
+            int sum = 0, count = 0;
+            for (int x = 0; x < canvas.Width(); ++x)
+                if (canvas.At(x, y) != kUntouched)
+                    sum += x, ++count;
+            return count == 0 ? 0.0 : static_cast<double>(sum) / count;
+        };
+        return middleOfRow(box.top + 1) - middleOfRow(box.bottom - 2);
+    };
+    EXPECT_NEAR(rows(regular), 0.0, 0.5);
+    EXPECT_GT(rows(italic), 1.0);
+    EXPECT_TRUE(RemoveFontResourceExA(m_file.c_str(), FR_PRIVATE, nullptr));
+}

@@ -165,6 +165,37 @@ TEST(TextOut, TurnedTextPlacedByTheStartPointRuleLandsInItsRectangle) {
     }
 }
 
+// Underline and strike-out are bars across the whole text, the trailing space's advance included:
+// the underline below the baseline, the strike-out through the capitals' middle.
+TEST(TextOut, UnderlineAndStrikeOutAreBarsAcrossTheText) {
+    CCanvas canvas(90, 30, 32);
+    const LOGFONTA plain = FontDescription("DejaVu Sans", -16);
+    const SDrawnText glyphs = DrawOn(canvas, plain, TRANSPARENT, 5, 3, "HOLD ");
+    // "H" sits on the baseline without overshoot.
+    const RECT capital = BoxOf(DrawOn(canvas, plain, TRANSPARENT, 5, 3, "H").changed);
+    for (bool strikeOut : {false, true}) {
+        SCOPED_TRACE(strikeOut ? "strike-out" : "underline");
+        LOGFONTA font = plain;
+        (strikeOut ? font.lfStrikeOut : font.lfUnderline) = TRUE;
+        const SDrawnText drawn = DrawOn(canvas, font, TRANSPARENT, 5, 3, "HOLD ");
+        TextPixelSet bar;
+        for (const auto& pixel : drawn.changed)
+            if (glyphs.changed.count(pixel) == 0)
+                bar.insert(pixel);
+        ASSERT_FALSE(bar.empty());
+        const RECT box = BoxOf(bar);
+        EXPECT_EQ(box.left, 5);
+        EXPECT_EQ(box.right, 5 + drawn.extent.cx);
+        if (strikeOut) {
+            EXPECT_GT(box.top, capital.top);
+            EXPECT_LT(box.bottom, capital.bottom);
+        } else {
+            EXPECT_GE(box.top, capital.bottom);
+            EXPECT_LE(box.bottom, 3 + drawn.extent.cy);
+        }
+    }
+}
+
 TEST(TextOut, DrawsOnlyInsideTheClipRegionAndTheOrigin) {
     CCanvas canvas(80, 30, 32);
     canvas.Fill(kUntouched);
