@@ -147,10 +147,7 @@ TEST(DrawText, PrefixesUnderlineTheNextCharacterAndDoubleAmpersandsShowOne) {
     // "&File" shows "File" with a bar under the "F" only.
     const SDrawTextResult marked = DrawTextOn(canvas, "&File", box, DT_SINGLELINE, TRANSPARENT);
     const SDrawTextResult plain = DrawTextOn(canvas, "File", box, DT_SINGLELINE, TRANSPARENT);
-    TextPixelSet extra;
-    for (const auto& pixel : marked.changed)
-        if (plain.changed.count(pixel) == 0)
-            extra.insert(pixel);
+    const TextPixelSet extra = AddedPixels(marked.changed, plain.changed);
     ASSERT_FALSE(extra.empty());
     const RECT bar = BoxOf(extra);
     EXPECT_GE(bar.left, box.left);

@@ -178,10 +178,7 @@ TEST(TextOut, UnderlineAndStrikeOutAreBarsAcrossTheText) {
         LOGFONTA font = plain;
         (strikeOut ? font.lfStrikeOut : font.lfUnderline) = TRUE;
         const SDrawnText drawn = DrawOn(canvas, font, TRANSPARENT, 5, 3, "HOLD ");
-        TextPixelSet bar;
-        for (const auto& pixel : drawn.changed)
-            if (glyphs.changed.count(pixel) == 0)
-                bar.insert(pixel);
+        const TextPixelSet bar = AddedPixels(drawn.changed, glyphs.changed);
         ASSERT_FALSE(bar.empty());
         const RECT box = BoxOf(bar);
         EXPECT_EQ(box.left, 5);

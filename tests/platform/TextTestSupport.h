@@ -72,6 +72,15 @@ inline TextPixelSet ChangedPixels(const CCanvas& canvas, std::uint32_t backgroun
     return changed;
 }
 
+// The pixels of `more` that `fewer` lacks: what a variant of a text (a bar, a mark) adds to its ink.
+inline TextPixelSet AddedPixels(const TextPixelSet& more, const TextPixelSet& fewer) {
+    TextPixelSet added;
+    for (const auto& pixel : more)
+        if (fewer.count(pixel) == 0)
+            added.insert(pixel);
+    return added;
+}
+
 // The bounding box of a set of pixels (right and bottom exclusive); all zero for an empty set.
 inline RECT BoxOf(const TextPixelSet& pixels) {
     if (pixels.empty())

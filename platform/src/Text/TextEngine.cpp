@@ -550,10 +550,10 @@ void BlendGlyph(CSurface& surface, const std::vector<RECT>& clip, const SGlyph& 
     for (const RECT& part : clip) {
         const RECT area = Intersect(box, part);
         for (LONG y = area.top; y < area.bottom; ++y) {
-            const BYTE* coverage = glyph.coverage.data() + static_cast<std::size_t>(y - y0) * glyph.width - x0;
+            const BYTE* coverage = glyph.coverage.data() + static_cast<std::size_t>(y - y0) * glyph.width;
             Pixel* row = surface.bitsPerPixel == 32 ? reinterpret_cast<Pixel*>(surface.Row(y)) : nullptr;
             for (LONG x = area.left; x < area.right; ++x) {
-                const int value = coverage[x];
+                const int value = coverage[x - x0];
                 if (value == 0)
                     continue;
                 if (row != nullptr)
