@@ -10,8 +10,9 @@ packages=(
     libfftw3-dev                         # reference FFT of the benchmarks
     locales                              # tests switch to a comma-decimal locale they generate
     libfreetype-dev                      # the platform stand-in reads private font files
+    libfontconfig-dev                    # the platform stand-in chooses system faces for fonts
     libpng-dev                           # the platform stand-in writes and reads window captures as PNG
-    fonts-dejavu-core                    # a font file for the private-font tests
+    fonts-dejavu-core                    # the text stand-in's fallback face; the private-font tests' font files
     libtinyxml-dev                       # the XML data object (presets, settings, host state)
     libsimpleini-dev                     # the INI data object
     antlr3 libantlr3c-dev                # the formula language's generated lexer and parser

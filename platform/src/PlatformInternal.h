@@ -3,6 +3,7 @@
 
 #include "Platform/Win32.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Platform::Internal {
@@ -30,5 +31,9 @@ std::string ApplicationDataFolder();
 // Creates an absolute folder and its missing parents ('\\' counts as a separator too): the
 // result codes of SHCreateDirectoryExA.
 LONG CreateFolderTree(const std::string& path);
+
+// A number that changes whenever the private font list does (AddFontResourceExA,
+// RemoveFontResourceExA), so that the text renderer knows when to resolve its faces anew.
+std::uint64_t PrivateFontGeneration();
 
 } // namespace Platform::Internal

@@ -392,6 +392,33 @@ TEST_F(CWindowPaintingTest, FrameShowsItsPartsAtTheFrameMetrics) {
     EXPECT_EQ(moved.At(180, 105), shadow);
 }
 
+// The caption bar shows the window's title in the caption text colour and follows a new title.
+TEST_F(CWindowPaintingTest, CaptionBarShowsTheTitle) {
+    HWND top = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 150});
+    DispatchAll();
+    ASSERT_EQ(GetActiveWindow(), top);
+    SetWindowTextA(top, "");
+    const SImage blank = Capture(top, ECapture::Window);
+    SetWindowTextA(top, "Analyzer");
+    const SImage titled = Capture(top, ECapture::Window);
+    const RECT bar{8, 8, 192, 31};
+    int changed = 0;
+    int inText = 0;
+    for (int y = 0; y < blank.height; ++y) {
+        for (int x = 0; x < blank.width; ++x) {
+            if (blank.At(x, y) == titled.At(x, y))
+                continue;
+            ++changed;
+            const POINT point{x, y};
+            EXPECT_TRUE(PtInRect(&bar, point)) << "(" << x << ", " << y << ")";
+            inText += titled.At(x, y) == GetSysColor(COLOR_CAPTIONTEXT) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_GT(inText, 0);
+    EXPECT_EQ(blank.At(8, 8), GetSysColor(COLOR_ACTIVECAPTION));
+}
+
 // What a user sees: a child, a grandchild cut to its parent and a hidden child left out.
 TEST_F(CWindowPaintingTest, CaptureComposesVisibleDescendantsCutToTheirParents) {
     HWND top = Make(BrushedClass(COLOR_WINDOW), WS_POPUP | WS_VISIBLE, {0, 0, 60, 40});

@@ -28,6 +28,7 @@
 #include "Platform/Shell/CodePages.h"
 #include "Platform/Shell/ShellExecute.h"
 #include "Platform/Shell/ShellFolders.h"
+#include "Platform/Text/Win32Text.h"
 #include "Platform/Win32Types.h"
 #include "Platform/Windows/Win32MessageQueue.h"
 #include "Platform/Windows/Win32Messages.h"

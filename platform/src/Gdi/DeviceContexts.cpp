@@ -23,6 +23,7 @@ std::shared_ptr<CDcObject> NewDcLocked(bool screen) {
     dc->screen = screen;
     dc->state.pen = GdiState().stock[BLACK_PEN];
     dc->state.brush = GdiState().stock[WHITE_BRUSH];
+    dc->state.font = GdiState().stock[SYSTEM_FONT];
     if (!screen)
         dc->state.bitmap = GdiState().defaultBitmap;
     return dc;

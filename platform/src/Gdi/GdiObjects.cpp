@@ -4,6 +4,7 @@
 
 #include "Kernel/KernelObjects.h"
 #include "Platform/Desktop.h"
+#include "Text/TextEngine.h"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +62,13 @@ HGDIOBJ StockBrushLocked(UINT style, COLORREF colour) {
     brush->type = OBJ_BRUSH;
     brush->brush = LOGBRUSH{style, colour, 0};
     return AddStockLocked(std::move(brush));
+}
+
+HGDIOBJ StockFontLocked(const LOGFONTA& description) {
+    auto font = std::make_shared<CFontObject>();
+    font->type = OBJ_FONT;
+    font->font = description;
+    return AddStockLocked(std::move(font));
 }
 
 HGDIOBJ StockPenLocked(UINT style, COLORREF colour) {
@@ -155,6 +163,9 @@ void EnsureStockLocked() {
                    StockPenLocked(PS_SOLID, RGB(255, 255, 255)),
                    StockPenLocked(PS_SOLID, RGB(0, 0, 0)),
                    StockPenLocked(PS_NULL, 0)};
+    state.stock.resize(DEFAULT_GUI_FONT + 1);
+    state.stock[SYSTEM_FONT] = StockFontLocked(SystemFontDescription());
+    state.stock[DEFAULT_GUI_FONT] = StockFontLocked(DefaultGuiFontDescription());
     for (COLORREF colour : SystemColours)
         state.systemBrushes.push_back(static_cast<HBRUSH>(StockBrushLocked(BS_SOLID, colour)));
     auto bitmap = std::make_shared<CBitmapObject>();
@@ -176,6 +187,11 @@ std::optional<COLORREF> BrushColourLocked(HBRUSH brush) {
 bool IsBrushLocked(HBRUSH brush) {
     const auto value = reinterpret_cast<std::uintptr_t>(brush);
     return (value >= 1 && value <= SystemColours.size()) || FindLocked<CBrushObject>(brush, OBJ_BRUSH) != nullptr;
+}
+
+LOGFONTA SelectedFontLocked(const CDcObject& dc) {
+    const CFontObject* font = FindLocked<CFontObject>(dc.state.font, OBJ_FONT);
+    return font != nullptr ? font->font : SystemFontDescription();
 }
 
 HBITMAP AddBitmapLocked(std::shared_ptr<CSurface> surface, bool dibSection, const BITMAPINFOHEADER& header) {
@@ -230,6 +246,8 @@ int GetObjectA(HANDLE object, int size, LPVOID buffer) {
         return CopyRecord(static_cast<CBrushObject*>(found)->brush, size, buffer);
     case OBJ_BITMAP:
         return GetBitmapObject(*static_cast<CBitmapObject*>(found), size, buffer);
+    case OBJ_FONT:
+        return CopyRecord(static_cast<CFontObject*>(found)->font, size, buffer);
     default:
         return 0;
     }

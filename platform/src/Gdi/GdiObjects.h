@@ -1,5 +1,5 @@
-// The GDI's process-wide state: the objects behind GDI handles (pens, brushes, regions, bitmaps,
-// device contexts), the stock objects, and the helpers the GDI calls share. Not part of the
+// The GDI's process-wide state: the objects behind GDI handles (pens, brushes, fonts, regions,
+// bitmaps, device contexts), the stock objects, and the helpers the GDI calls share. Not part of the
 // platform's interface.
 //
 // One lock guards all of it; every public call takes it once and works on the objects under it.
@@ -32,6 +32,10 @@ struct CPenObject : CGdiObject {
 
 struct CBrushObject : CGdiObject {
     LOGBRUSH brush{};
+};
+
+struct CFontObject : CGdiObject {
+    LOGFONTA font{};
 };
 
 struct CRegionObject : CGdiObject {
@@ -112,6 +116,8 @@ std::optional<COLORREF> BrushColourLocked(HBRUSH brush);
 bool IsBrushLocked(HBRUSH brush);
 
 HRGN AddRegionLocked(CRegion region);
+// The description of the font a DC has selected (SYSTEM_FONT's when it has none).
+LOGFONTA SelectedFontLocked(const CDcObject& dc);
 // Sets a new surface's compression with its masks (BI_BITFIELDS: 16 bits with any masks inside 16
 // bits, 32 bits with the standard ones) or its colour table (BI_RGB); false for what is not
 // supported.

@@ -1,11 +1,12 @@
 // The process's private font list; FreeType tells whether a file holds fonts and how many.
-#include "Platform/Win32.h"
+#include "PlatformInternal.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <limits.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -19,6 +20,7 @@ struct SFontFile {
 struct SFontList {
     std::mutex mutex;
     std::vector<SFontFile> files; // in the order added
+    std::atomic<std::uint64_t> generation{0};
 };
 
 // Never destroyed: fonts may be removed while the process exits (skins unload late).
@@ -67,6 +69,7 @@ int AddFontResourceExA(LPCSTR fileName, DWORD, PVOID) {
     SFontList& fonts = Fonts();
     std::lock_guard<std::mutex> lock(fonts.mutex);
     fonts.files.push_back({fileName, path});
+    ++fonts.generation;
     return faces;
 }
 
@@ -80,6 +83,7 @@ BOOL RemoveFontResourceExA(LPCSTR fileName, DWORD, PVOID) {
     for (auto entry = fonts.files.begin(); entry != fonts.files.end(); ++entry) {
         if (entry->name == fileName || (!path.empty() && entry->path == path)) {
             fonts.files.erase(entry);
+            ++fonts.generation;
             return TRUE;
         }
     }
@@ -95,3 +99,5 @@ std::vector<std::string> Platform::GetPrivateFontFiles() {
         paths.push_back(file.path);
     return paths;
 }
+
+std::uint64_t Platform::Internal::PrivateFontGeneration() { return Fonts().generation.load(); }

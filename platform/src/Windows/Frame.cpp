@@ -4,8 +4,11 @@
 // border), the caption bar (COLOR_ACTIVECAPTION or COLOR_INACTIVECAPTION), the client edge
 // (COLOR_BTNSHADOW) and the scroll bars: arrow boxes (COLOR_BTNFACE), the track (COLOR_SCROLLBAR)
 // and the thumb (COLOR_BTNSHADOW) for nPos and nPage; the corner between two bars is COLOR_BTNFACE.
-// The caption's title text is not drawn.
+// The caption bar shows the window's text in DEFAULT_GUI_FONT (COLOR_CAPTIONTEXT or
+// COLOR_INACTIVECAPTIONTEXT).
 #include "WindowManager.h"
+
+#include "Text/TextEngine.h"
 
 #include <algorithm>
 
@@ -81,8 +84,10 @@ void PaintFrameLocked(const CWindowRecord& record, CSurface& surface, bool activ
     int top = outer;
     if ((record.style & WS_CAPTION) == WS_CAPTION) {
         const int caption = GetSystemMetrics((record.exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
-        Fill(surface, RECT{outer, top, width - outer, top + caption},
-             active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        const RECT bar{outer, top, width - outer, top + caption};
+        Fill(surface, bar, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        DrawCaptionTitle(surface, bar, record.text,
+                         GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         top += caption;
     }
     RECT inner{outer, top, width - outer, height - outer};

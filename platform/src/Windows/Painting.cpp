@@ -233,9 +233,11 @@ std::shared_ptr<CSurface> WindowSurfaceLocked(CWindowRecord& record) {
     std::shared_ptr<CSurface> surface = SizedSurfaceLocked(record);
     if (surface == nullptr)
         return nullptr;
-    // The frame is repainted whenever what it shows changed.
+    // The frame is repainted whenever what it shows changed (its title among it).
     const bool active = ThreadWindowsLocked(record.thread).active == record.handle;
-    std::vector<long long> key{record.style, record.exStyle, active, surface->width, surface->height};
+    std::vector<long long> key{record.style,    record.exStyle,
+                               active,          surface->width,
+                               surface->height, static_cast<long long>(std::hash<std::string>()(record.text))};
     for (const SScrollBar& bar : record.scroll)
         key.insert(key.end(), {bar.min, bar.max, bar.page, bar.pos});
     if (key != record.frameKey) {

@@ -1,6 +1,8 @@
 // Font files that the process loads for itself (skins bring their own fonts). Here they form a
-// private list that the stand-in's text renderer hands to fontconfig. Include "Platform/Win32.h"
-// rather than this file.
+// private list from which the stand-in's text renderer resolves face names first (fontconfig only
+// chooses among the system's fonts): a family stays resolvable while any add of its file is not
+// yet removed, and fonts realised from a removed file resolve anew on their next use. Include
+// "Platform/Win32.h" rather than this file.
 #pragma once
 
 #include "Platform/Kernel/Win32Module.h"
@@ -24,7 +26,7 @@ BOOL RemoveFontResourceExA(LPCSTR fileName, DWORD flags, PVOID reserved);
 namespace Platform {
 
 // Not a platform call: the absolute paths of the font files added and not yet removed, oldest
-// first, a file added twice appearing twice. The text renderer registers them with fontconfig.
+// first, a file added twice appearing twice. The text renderer reads their family names from them.
 std::vector<std::string> GetPrivateFontFiles();
 
 } // namespace Platform
