@@ -67,15 +67,16 @@ private:
     static constexpr bool kIsObject = std::is_reference_v<T>;
     using F = std::remove_cv_t<std::remove_reference_t<T>>; // the function type of curves and surfaces
 
-    // Asks the source for a copy and keeps it; false when a curve or surface source had none.
+    // Asks the source for a copy and keeps it; false when a curve or surface source had none. The
+    // copy is made for the caller, who owns it: its constness is only that of the factory's type.
     bool RenewCopy() {
         if constexpr (kIsObject) {
-            F* copy = m_source->CreateValue();
+            F* copy = const_cast<F*>(m_source->CreateValue());
             if (copy == nullptr)
                 return false;
             m_cachedValue.TakeValue(copy);
         } else {
-            m_cachedValue.TakeText(m_source->CreateValue());
+            m_cachedValue.TakeText(const_cast<char*>(m_source->CreateValue()));
         }
         return true;
     }
