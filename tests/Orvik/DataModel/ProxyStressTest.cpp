@@ -5,6 +5,7 @@
 // makes them long (run the long form under the tsan preset by hand).
 #include "Orvik/Audio/Plugin/MTCaptureObjectFactory.h"
 #include "Orvik/Core/AutoLock.h"
+#include "Orvik/DataModel/AtomicParam.h"
 #include "Orvik/DataModel/CaptureObjectTimerProxy.h"
 #include "Orvik/DataModel/Objects/CaptureCurve.h"
 #include "Orvik/DataModel/Objects/CaptureObjectMTProxies.h"
@@ -13,7 +14,6 @@
 #include "Orvik/DataModel/Objects/CaptureString.h"
 #include "Orvik/Math/LUTFunction.h"
 #include "Orvik/System/CriticalSection.h"
-#include "Orvik/System/MTEventProvider.h"
 #include "Orvik/System/MessageLoop.h"
 #include "Orvik/System/ThreadInvokerSerializer.h"
 #include "Orvik/System/ThreadTestHelpers.h"
@@ -86,42 +86,6 @@ public:
     int fallen = 0;
 };
 
-// A host-style param: an atomic value and thread-safe events, as the host's parameter adapters
-// have. It keeps the greatest value written, so the editor's writes never make it fall.
-class CStressHostParam : public virtual DataModel::TICaptureObject<float, IConstParamInfo> {
-public:
-    float GetValue() const override { return m_value.load(); }
-    void SetValue(float value) override {
-        float held = m_value.load();
-        while (value > held && !m_value.compare_exchange_weak(held, value)) {
-        }
-        if (value > held)
-            m_valueChangedEvent.Notify();
-    }
-    const IConstParamInfo& GetInfo() const override { return m_info; }
-    IConstParamInfo& GetInfo() override { return m_info; }
-    Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
-    Core::IEventProvider& GetBeginCaptureEvent() override { return m_beginCaptureEvent; }
-    Core::IEventProvider& GetEndCaptureEvent() override { return m_endCaptureEvent; }
-    bool IsCapturing() const override { return m_capturing.load(); }
-    void BeginCapture() override {
-        if (!m_capturing.exchange(true))
-            m_beginCaptureEvent.Notify();
-    }
-    void EndCapture() override {
-        if (m_capturing.exchange(false))
-            m_endCaptureEvent.Notify();
-    }
-
-private:
-    std::atomic<float> m_value{0.0f};
-    std::atomic<bool> m_capturing{false};
-    DataModel::Objects::CParamInfo m_info;
-    System::CMTEventProvider m_valueChangedEvent;
-    System::CMTEventProvider m_beginCaptureEvent;
-    System::CMTEventProvider m_endCaptureEvent;
-};
-
 using CStressHolder = Audio::Plugin::TMTCaptureObjectFactory<const Math::IFunction&, IConstCurveInfo>;
 using CStressCurveTimerProxy = DataModel::TConstCaptureObjectTimerProxy<const Math::IFunction&, IConstCurveInfo>;
 constexpr int kStressHolders = 3;
@@ -150,7 +114,7 @@ TEST(ProxyStress, TheSpectrumCurveRoadDeliversWholeRisingCurvesAndTheLastOneAtTh
         holders.back()->SetValue(published);
         holders.back()->SetLock(&outputsLock);
     }
-    CStressHostParam param;
+    OrvikTest::CAtomicParam param(true); // a host-style param that keeps the greatest value
 
     OrvikTest::CManualTimerProvider editorTimers;
     std::vector<std::unique_ptr<CStressCurveTimerProxy>> proxies;
