@@ -108,6 +108,21 @@ public:
         m_changedEvent.Notify();
     }
 
+    // Takes over an array-new text (or null) made for it, instead of copying one: compared as
+    // SetValue compares, the held text is freed and the new array kept either way, and the event
+    // fires only when the texts differ.
+    void TakeText(char* text) {
+        const char* held = GetValue();
+        const bool same = held == text || (text != nullptr && held != nullptr && std::strcmp(text, held) == 0);
+        if (text != m_buffer)
+            delete[] m_buffer;
+        m_buffer = text;
+        m_capacity = text != nullptr ? std::strlen(text) + 1 : 0;
+        m_null = text == nullptr;
+        if (!same)
+            m_changedEvent.Notify();
+    }
+
 private:
     TEventProvider m_changedEvent;
     char* m_buffer = nullptr; // owned, array new, m_capacity bytes
@@ -139,6 +154,17 @@ public:
             // Looked up once per copy rather than once per write: the cast across the
             // interfaces costs more than copying a small curve.
             m_assign = dynamic_cast<TIAssign<U>*>(copy);
+        }
+        m_changedEvent.Notify();
+    }
+
+    // Takes over a new object made for it (never null), instead of copying one: the held object is
+    // deleted and the event fires, as for every write.
+    void TakeValue(U* object) {
+        if (object != m_object) {
+            delete m_object;
+            m_object = object;
+            m_assign = dynamic_cast<TIAssign<U>*>(object);
         }
         m_changedEvent.Notify();
     }

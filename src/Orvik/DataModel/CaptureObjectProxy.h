@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Orvik/Core/RefreshTime.h"
+#include "Orvik/Math/ConstantFunction.h"
 
 namespace Orvik::DataModel {
 
@@ -26,5 +27,12 @@ class TICaptureObjectProxy : public virtual TIConstCaptureObjectProxy<O>, public
 template <class O, class W>
 class TICaptureObjectTimerProxy : public virtual TICaptureObjectProxy<O, W>,
                                   public virtual TIConstCaptureObjectTimerProxy<O> {};
+
+// What a proxy of a curve (F = Math::IFunction) or surface (Math::IBinaryFunction) shows while it
+// holds no copy of its source: a function that is 0 everywhere, so that its value never refers
+// to nothing.
+template <class F> struct TProxyZeroFunction;
+template <> struct TProxyZeroFunction<Math::IFunction> { using Type = Math::CConstantFunction; };
+template <> struct TProxyZeroFunction<Math::IBinaryFunction> { using Type = Math::CConstantBinaryFunction; };
 
 } // namespace Orvik::DataModel

@@ -16,4 +16,15 @@ public:
     virtual ~IThreadInvoker() = default;
 };
 
+// An invoker that can take back what was posted to it and has not run yet: how an object that
+// posts its own member commands without ownership makes sure none of them runs after it is gone.
+class IThreadInvokerWithdrawal {
+public:
+    // Removes every queued posting of the command without running it (postings handed over with
+    // ownership are deleted). Safe from inside a command the invoker runs; from another thread it
+    // returns once a run of the command under way has ended.
+    virtual void WithdrawPending(Core::ICommand* command) = 0;
+    virtual ~IThreadInvokerWithdrawal() = default;
+};
+
 } // namespace Orvik::System

@@ -87,4 +87,17 @@ void CThreadInvokerSerializer::DiscardPending() {
     // Deleted outside the queue lock: a command's destructor may still post.
 }
 
+void CThreadInvokerSerializer::WithdrawPending(ICommand* command) {
+    CAutoLock batch(&m_batchLock); // recursive: a command of the batch under way may withdraw
+    std::deque<TOwnership<ICommand>> withdrawn;
+    {
+        CAutoLock lock(&m_queueLock);
+        std::deque<TOwnership<ICommand>> kept;
+        for (TOwnership<ICommand>& entry : m_queue)
+            (entry.GetObject() == command ? withdrawn : kept).push_back(std::move(entry));
+        m_queue.swap(kept);
+    }
+    // Deleted outside the queue lock, as DiscardPending's.
+}
+
 } // namespace Orvik::System

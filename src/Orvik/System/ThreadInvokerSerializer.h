@@ -18,6 +18,7 @@ namespace Orvik::System {
 // the queue lock while a command runs. The owner stops it and discards what is pending before
 // the objects those commands refer to go away.
 class CThreadInvokerSerializer : public virtual IThreadInvoker,
+                                 public virtual IThreadInvokerWithdrawal,
                                  public virtual Core::ICommand,
                                  public virtual Core::IRefreshTime {
 public:
@@ -46,6 +47,9 @@ public:
 
     // Deletes every pending command (owned ones) without running it; waits for a batch under way.
     void DiscardPending();
+    // Takes every queued posting of one command out of the queue, also from inside a batch: a
+    // posting further on in the batch under way then does not run either.
+    void WithdrawPending(Core::ICommand* command) override;
 
 private:
     std::deque<Core::TOwnership<Core::ICommand>> m_queue; // in posting order

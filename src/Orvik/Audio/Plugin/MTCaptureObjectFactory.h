@@ -10,12 +10,15 @@
 #include "Orvik/Core/ValueFactory.h"
 #include "Orvik/CoreUtilities/DynamicCollection.h"
 #include "Orvik/DataModel/CaptureObjectFactory.h"
+#include "Orvik/System/MTEventProvider.h"
 
 namespace Orvik::Audio::Plugin {
 
 // One output's latest value. The lock is shared by every holder of a plug-in instance and borrowed
 // from it; while it is unset (during construction) values are copied without locking. The holder
-// keeps its own copy of the value: readers only ever receive copies of it (CreateValue).
+// keeps its own copy of the value: readers only ever receive copies of it (CreateValue). Its events
+// are thread-safe: the streaming thread notifies them (under the outputs lock) while the editor's
+// thread subscribes and unsubscribes, as its proxies come and go with each skin.
 template <class T, class InfoI>
 class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory<T, InfoI>, public virtual Core::ILock {
 public:
@@ -126,9 +129,9 @@ private:
     bool m_hasValue = false;
     Core::ILock* m_lock = nullptr; // borrowed
     InfoI* m_info = nullptr;       // borrowed
-    Core::CEventProvider m_valueChangedEvent;
-    Core::CEventProvider m_beginCaptureEvent;
-    Core::CEventProvider m_endCaptureEvent;
+    System::CMTEventProvider m_valueChangedEvent;
+    System::CMTEventProvider m_beginCaptureEvent;
+    System::CMTEventProvider m_endCaptureEvent;
     bool m_capturing = false;
 };
 

@@ -2,6 +2,7 @@
 // writable proxy's edits notified once, the refresh period, and a source written on another thread.
 #include "Orvik/DataModel/Objects/CaptureParamTimerProxy.h"
 
+#include "Orvik/DataModel/AtomicParam.h"
 #include "Orvik/DataModel/RangedParam.h"
 #include "Orvik/System/ThreadTestHelpers.h"
 
@@ -14,8 +15,8 @@
 
 using Orvik::DataModel::Objects::CCaptureParamTimerProxy;
 using Orvik::DataModel::Objects::CConstCaptureParamTimerProxy;
-using Orvik::DataModel::Objects::CParamInfo;
 using Orvik::DataModel::Objects::IConstParamInfo;
+using OrvikTest::CAtomicParam;
 using OrvikTest::CEventCounter;
 using OrvikTest::CManualTimerProvider;
 using OrvikTest::CRangedParam;
@@ -40,39 +41,6 @@ class ParamTimerProxy : public testing::Test {
 protected:
     CManualTimerProvider timers;
     CRangedParam source{0.0f, 1000.0f, 0.0f};
-};
-
-// A source safe to read and write across threads: an atomic value and capture flag. Its events
-// are fired on the writer's thread only, and the test attaches nothing to them while it writes.
-class CAtomicParam : public virtual Orvik::DataModel::TICaptureObject<float, IConstParamInfo> {
-public:
-    float GetValue() const override { return m_value.load(); }
-    void SetValue(float value) override {
-        m_value.store(value);
-        m_valueChangedEvent.Notify();
-    }
-    const IConstParamInfo& GetInfo() const override { return m_info; }
-    IConstParamInfo& GetInfo() override { return m_info; }
-    Orvik::Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
-    Orvik::Core::IEventProvider& GetBeginCaptureEvent() override { return m_beginCaptureEvent; }
-    Orvik::Core::IEventProvider& GetEndCaptureEvent() override { return m_endCaptureEvent; }
-    bool IsCapturing() const override { return m_capturing.load(); }
-    void BeginCapture() override {
-        if (!m_capturing.exchange(true))
-            m_beginCaptureEvent.Notify();
-    }
-    void EndCapture() override {
-        if (m_capturing.exchange(false))
-            m_endCaptureEvent.Notify();
-    }
-
-private:
-    std::atomic<float> m_value{0.0f};
-    std::atomic<bool> m_capturing{false};
-    CParamInfo m_info;
-    Orvik::Core::CEventProvider m_valueChangedEvent;
-    Orvik::Core::CEventProvider m_beginCaptureEvent;
-    Orvik::Core::CEventProvider m_endCaptureEvent;
 };
 
 } // namespace
