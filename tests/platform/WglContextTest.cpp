@@ -132,8 +132,9 @@ TEST_F(CWglContextTest, EachThreadHasItsOwnCurrentContextAndCannotTakeAnotherThr
     EXPECT_TRUE(wglDeleteContext(theirs));
 }
 
-TEST_F(CWglContextTest, TheStringsAndTheMultisampleExtensionAlsoOnAnEmptyWindow) {
-    for (int size : {0, 8}) {
+TEST_F(CWglContextTest, TheStringsAndTheMultisampleExtensionAlsoOnWindowsWithoutPixels) {
+    // Empty, small, and beyond the surface budget (no pixels at all): each binds.
+    for (int size : {0, 8, 10000}) {
         SCOPED_TRACE(size);
         HWND window = GlChild(size, size);
         HGLRC context = CreateGlContextFor(window);
@@ -154,7 +155,7 @@ TEST_F(CWglContextTest, TheStringsAndTheMultisampleExtensionAlsoOnAnEmptyWindow)
         glEnable(GL_MULTISAMPLE_ARB);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         glClear(GL_COLOR_BUFFER_BIT);
-        EXPECT_TRUE(SwapBuffers(dc)) << "an empty window swaps nothing, and says so by success";
+        EXPECT_TRUE(SwapBuffers(dc)) << "a window without pixels swaps nothing, and says so by success";
         EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
         ReleaseDC(window, dc);
         EXPECT_TRUE(wglDeleteContext(context));

@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -390,6 +391,30 @@ TEST_F(CWglPixelFormatTest, TheMultisampleModesDecideTheFormatAnOpenGlWidgetEnds
         DestroyWindow(widget);
         EXPECT_EQ(glWidgetProbe.context, nullptr);
     }
+}
+
+class CWglEnvironmentDeathTest : public testing::Test {
+protected:
+    CWglEnvironmentDeathTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(CWglEnvironmentDeathTest, TheEnvironmentSetsTheMultisampleModeOfAFreshProcess) {
+    struct SCase {
+        const char* value;
+        EMultisample mode;
+        const char* message;
+    } cases[] = {{"none", EMultisample::None, ""},
+                 {"2", EMultisample::Samples2, ""},
+                 {"4", EMultisample::Samples4, ""},
+                 {"8", EMultisample::Samples4, "ORVIK_GL_MULTISAMPLE: unknown mode \"8\" \\(4, 2 or none\\); using 4"}};
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.value);
+        // The child process of the death test starts afresh and reads the variable it inherits.
+        setenv("ORVIK_GL_MULTISAMPLE", test.value, 1);
+        EXPECT_EXIT(std::_Exit(static_cast<int>(Platform::Desktop::GetMultisampleMode())),
+                    testing::ExitedWithCode(static_cast<int>(test.mode)), test.message);
+    }
+    unsetenv("ORVIK_GL_MULTISAMPLE");
 }
 
 } // namespace
