@@ -133,10 +133,12 @@ TEST_F(CWglContextTest, EachThreadHasItsOwnCurrentContextAndCannotTakeAnotherThr
 }
 
 TEST_F(CWglContextTest, TheStringsAndTheMultisampleExtensionAlsoOnWindowsWithoutPixels) {
-    // Empty, small, and beyond the surface budget (no pixels at all): each binds.
-    for (int size : {0, 8, 10000}) {
-        SCOPED_TRACE(size);
-        HWND window = GlChild(size, size);
+    // Empty, small, beyond the surface budget (no pixels at all), wider than the renderer's
+    // largest viewport: each binds.
+    const SIZE sizes[] = {{0, 0}, {8, 8}, {10000, 10000}, {20000, 8}};
+    for (const SIZE size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        HWND window = GlChild(size.cx, size.cy);
         HGLRC context = CreateGlContextFor(window);
         HDC dc = GetDC(window);
         ASSERT_TRUE(wglMakeCurrent(dc, context));
