@@ -9,6 +9,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -270,6 +271,35 @@ TEST_F(CWglContextTest, TwoWindowsRenderedAlternatelyKeepTheirOwnFrames) {
     }
     EXPECT_TRUE(wglDeleteContext(leftContext));
     EXPECT_TRUE(wglDeleteContext(rightContext));
+}
+
+TEST_F(CWglContextTest, ACaptureOnAnotherThreadSeesWholeFrames) {
+    HWND window = GlChild(64, 32);
+    HGLRC context = CreateGlContextFor(window);
+    std::atomic<bool> done{false};
+    int torn = 0;
+    int captures = 0;
+    std::thread capturer([&] {
+        while (!done.load()) {
+            const SImage image = CaptureClient(window);
+            const COLORREF first = image.At(0, 0);
+            torn += RowsAre(image, 0, image.height, first) ? 0 : 1;
+            ++captures;
+        }
+    });
+    HDC dc = GetDC(window);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    for (int frame = 0; frame < 40; ++frame) {
+        glClearColor(frame % 2 == 0 ? 1.0f : 0.0f, frame % 2 == 0 ? 0.0f : 1.0f, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SwapBuffers(dc);
+    }
+    wglMakeCurrent(nullptr, nullptr);
+    ReleaseDC(window, dc);
+    done = true;
+    capturer.join();
+    EXPECT_EQ(torn, 0) << "of " << captures << " captures";
+    EXPECT_TRUE(wglDeleteContext(context));
 }
 
 TEST_F(CWglContextTest, TheSameSceneRendersToTheSamePixels) {
