@@ -181,7 +181,9 @@ function(orvik_add_test_binary name)
         file(GLOB folder_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
         list(APPEND sources ${folder_sources})
     endforeach()
-    add_executable(${name} ${sources} ${ARG_EXTRA})
+    # With the sanitizers' defaults (stack traces, third-party leak suppressions): a property
+    # ENVIRONMENT of gtest_discover_tests carries one variable only.
+    add_executable(${name} ${sources} ${ARG_EXTRA} "${PROJECT_SOURCE_DIR}/tests/SanitizerDefaults.cpp")
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     orvik_link_whole(${name} ${ARG_LIBRARIES})
     target_link_libraries(${name} PRIVATE OrvikTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
@@ -194,7 +196,7 @@ function(orvik_add_test_binary name)
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1;UBSAN_OPTIONS=print_stacktrace=1")
+                         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1")
     set_property(GLOBAL APPEND PROPERTY ORVIK_TEST_BINARIES "$<TARGET_FILE:${name}>")
 endfunction()
 

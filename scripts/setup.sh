@@ -18,6 +18,8 @@ packages=(
     antlr3 libantlr3c-dev                # the formula language's generated lexer and parser
     libsndfile1-dev                      # the host reads and writes WAV, AIFF and FLAC files
     clang-format-14                      # the one formatter version scripts/check-format.sh runs
+    libosmesa6-dev                       # OpenGL for the WGL stand-in: Mesa's off-screen renderer, the GL headers
+    libglu1-mesa-dev                     # GLU, which the 3D views call on the renderer's context
 )
 
 missing=()

@@ -272,6 +272,19 @@ TEST_F(CWindowPaintingTest, ValidationRemovesFromTheUpdateRegion) {
     }
 }
 
+TEST_F(CWindowPaintingTest, AWindowMadeSmallerKeepsNoUpdateOutsideItsClientArea) {
+    HWND top = TopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 40, 30});
+    DispatchAll();
+    InvalidateRect(top, nullptr, TRUE);
+    ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, 10, 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+    const RECT box = UpdateBox(top);
+    const RECT inside{0, 0, 10, 8};
+    EXPECT_TRUE(EqualRect(&box, &inside));
+    ValidateRect(top, nullptr);
+    EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
+    EXPECT_EQ(NextMessage(top, WM_PAINT, WM_PAINT), 0U) << "no WM_PAINT for an area outside the window";
+}
+
 // An invalidation made while painting stays for the next WM_PAINT; GetWindowDC starts at the
 // window's top-left.
 TEST_F(CWindowPaintingTest, InvalidationDuringPaintStaysAndWindowDcCoversTheFrame) {

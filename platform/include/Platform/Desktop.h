@@ -8,6 +8,7 @@
 
 #include "Platform/Desktop/Images.h"
 #include "Platform/Desktop/InProcessGraph.h"
+#include "Platform/Desktop/OpenGLDriver.h"
 #include "Platform/Desktop/Testing.h"
 
 #include <cstddef>

@@ -24,6 +24,7 @@
 #include "Platform/Kernel/Win32Sync.h"
 #include "Platform/Kernel/Win32TempFiles.h"
 #include "Platform/Kernel/Win32Threads.h"
+#include "Platform/OpenGL/Wgl.h"
 #include "Platform/Registry/Registry.h"
 #include "Platform/Shell/CodePages.h"
 #include "Platform/Shell/ShellExecute.h"

@@ -23,6 +23,8 @@
 
 namespace Platform::Internal {
 
+struct CGlBuffer; // OpenGL/OpenGLState.h
+
 struct CWindowClass {
     std::string name;
     WNDCLASSA data{}; // lpszClassName points into `name`
@@ -72,6 +74,10 @@ struct CWindowRecord {
     bool erase = false;
     // What the frame was last painted from (style, scroll bars, activation, size).
     std::vector<long long> frameKey;
+    // The OpenGL pixel format (0: none yet) and the buffer that contexts bound to the window render
+    // into (null until the first bind; replaced, never resized, when the size changes).
+    int pixelFormat = 0;
+    std::shared_ptr<CGlBuffer> glBuffer;
 };
 
 struct SThreadWindows {

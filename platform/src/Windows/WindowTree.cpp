@@ -126,6 +126,12 @@ BOOL PositionWindow(HWND window, HWND insertAfter, int x, int y, int width, int 
         const bool wasVisible = (record->style & WS_VISIBLE) != 0;
         record->rect = newRect;
         record->client = newClient;
+        // What is left to paint lies inside the client area: a window made smaller drops the rest,
+        // which no validation could reach any more (its WM_PAINT would come back for ever).
+        const RECT clientBounds{0, 0, newClient.right - newClient.left, newClient.bottom - newClient.top};
+        record->update = CRegion::Combine(record->update, CRegion::FromRect(clientBounds), RGN_AND);
+        if (record->update.IsEmpty())
+            record->erase = false;
         if ((position.flags & SWP_NOZORDER) == 0)
             PlaceLocked(*record, position.hwndInsertAfter, (position.flags & SWP_NOOWNERZORDER) == 0);
         if ((position.flags & SWP_SHOWWINDOW) != 0)

@@ -1,0 +1,13 @@
+// The sanitizers' defaults of every test program, read by the sanitizer runtimes at start (the
+// environment's *SAN_OPTIONS still override them). Compiled into each test binary on its own.
+
+extern "C" {
+
+// Stack traces for every undefined-behaviour report.
+const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+// Leaks of third-party libraries that no code of ours can free. Mesa's off-screen renderer keeps a
+// framebuffer record (about 200 bytes) for every context made current and never frees it, also
+// after OSMesaDestroyContext.
+const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+}
