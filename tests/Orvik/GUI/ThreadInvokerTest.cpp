@@ -19,22 +19,34 @@ using namespace Orvik::GUI;
 
 namespace {
 
-// Counts its runs and deletions; an action runs on each Execute.
+// Counts its runs and deletions (and, when asked, its deletions without a run); an action runs on
+// each Execute.
 class CInvokerTestCommand : public Orvik::Core::ICommand {
 public:
     CInvokerTestCommand(std::atomic<int>& runs, std::atomic<int>& deletions, std::function<void()> action = {})
         : m_runs(runs), m_deletions(deletions), m_action(std::move(action)) {}
-    ~CInvokerTestCommand() override { ++m_deletions; }
+    ~CInvokerTestCommand() override {
+        ++m_deletions;
+        if (!m_ran && m_unrunDeletions != nullptr)
+            ++*m_unrunDeletions;
+    }
     void Execute() override {
+        m_ran = true;
         ++m_runs;
         if (m_action)
             m_action();
+    }
+    CInvokerTestCommand* CountUnrunDeletionsIn(std::atomic<int>& unrunDeletions) {
+        m_unrunDeletions = &unrunDeletions;
+        return this;
     }
 
 private:
     std::atomic<int>& m_runs;
     std::atomic<int>& m_deletions;
     std::function<void()> m_action;
+    std::atomic<int>* m_unrunDeletions = nullptr;
+    bool m_ran = false;
 };
 
 // A window whose procedure hands the invoke message to its invoker first, as a native widget's
@@ -279,23 +291,37 @@ TEST_F(ThreadInvokers, AsyncJobsFromSeveralThreadsRunInEachThreadsOrder) {
 }
 
 TEST_F(ThreadInvokers, ClearPendingWhileJobsAreInFlightRunsOrDeletesEachOnce) {
+    // Jobs are discarded while their messages are queued: by the window's thread between messages,
+    // and by a job that each posting thread sends halfway (which runs before the queued ones, unless
+    // it is discarded itself).
     constexpr int kPostingThreads = 3;
     constexpr int kJobsPerThread = 300;
+    std::atomic<int> unrunDeletions{0};
+    std::atomic<int> clearingJobsRun{0};
+    std::atomic<int> clearingJobsAnsweredRun{0};
     int dispatched = 0;
     RunOnWorkersWhilePumping(
         kPostingThreads,
         [&](int) {
-            for (int job = 0; job < kJobsPerThread; ++job)
-                invoker.InvokeAsync(NewCommand(), true);
+            for (int job = 0; job < kJobsPerThread; ++job) {
+                invoker.InvokeAsync(NewCommand()->CountUnrunDeletionsIn(unrunDeletions), true);
+                if (job == kJobsPerThread / 2) {
+                    std::atomic<int> clearingDeletions{0};
+                    CInvokerTestCommand clearing(clearingJobsRun, clearingDeletions, [&] { invoker.ClearPending(); });
+                    if (invoker.InvokeSync(&clearing, false))
+                        ++clearingJobsAnsweredRun;
+                }
+            }
         },
         [&] {
             if (++dispatched % 7 == 0)
                 invoker.ClearPending();
         });
     invoker.ClearPending();
-    EXPECT_EQ(deletions, kPostingThreads * kJobsPerThread) << "every job deleted exactly once";
-    EXPECT_LE(runs, kPostingThreads * kJobsPerThread);
-    EXPECT_GT(dispatched, 0);
+    EXPECT_EQ(clearingJobsAnsweredRun, clearingJobsRun) << "a clearing job discarded by another answers false";
+    constexpr int kJobs = kPostingThreads * kJobsPerThread;
+    EXPECT_EQ(deletions, kJobs) << "every job deleted exactly once";
+    EXPECT_EQ(runs + unrunDeletions, kJobs) << "each job either ran or was discarded";
 }
 
 class HiddenWindowInvoker : public GUITest::CGUIWindowTest {
