@@ -19,8 +19,8 @@
 namespace OrvikExt::DXPlugin {
 namespace {
 
-using OrvikTest::CRecordingPageSite;
 using OrvikTest::COutputCore;
+using OrvikTest::CRecordingPageSite;
 using OrvikTest::THeld;
 
 // What the editor was asked, and what it answers; owned by the test, so it outlives the editor,
