@@ -265,6 +265,13 @@ LRESULT OnMouseWheel(HWND window, WPARAM wParam, LPARAM lParam) {
     return parent == nullptr ? 0 : SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
 }
 
+// Alt+F4 closes the top-level window as its close box does.
+LRESULT OnSysKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT) != 0)
+        SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
 const std::unordered_map<UINT, DefaultHandler>& Handlers() {
     static const std::unordered_map<UINT, DefaultHandler> handlers{
         {WM_NCCREATE, OnNcCreate},
@@ -282,6 +289,7 @@ const std::unordered_map<UINT, DefaultHandler>& Handlers() {
         {WM_NCHITTEST, OnNcHitTest},
         {WM_SETCURSOR, OnSetCursor},
         {WM_MOUSEWHEEL, OnMouseWheel},
+        {WM_SYSKEYDOWN, OnSysKeyDown},
     };
     return handlers;
 }
