@@ -3,7 +3,9 @@
 
 #include "Platform/Win32.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Platform::Internal {
 
@@ -30,5 +32,9 @@ std::string ApplicationDataFolder();
 // Creates an absolute folder and its missing parents ('\\' counts as a separator too): the
 // result codes of SHCreateDirectoryExA.
 LONG CreateFolderTree(const std::string& path);
+
+// Reads a whole file of at most `maxSize` bytes into `bytes`; false with the last error set
+// (ERROR_FILE_NOT_FOUND, ERROR_INVALID_DATA for a larger file, ERROR_READ_FAULT).
+bool ReadWholeFile(const char* path, std::size_t maxSize, std::vector<BYTE>& bytes);
 
 } // namespace Platform::Internal
