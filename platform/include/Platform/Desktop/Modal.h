@@ -122,8 +122,10 @@ void ClearModalRequests();
 
 // --- Modal loops ---------------------------------------------------------------------------------
 // Installs an idle hook on the calling thread that runs one step per wait (a click on a dialog's
-// "Ok", a key press, a call); when a wait finds no step left the process stops with a diagnostic
-// naming the script, instead of hanging. An empty list removes the script (and the idle hook).
+// "Ok", a key press, a call); a step that queues nothing for the thread is followed at once by the
+// next. When a wait finds no step left the process stops with a diagnostic naming the script,
+// instead of hanging (so the script is for loops that wait on their own thread only). An empty list
+// removes the script (and the idle hook).
 void SetModalScript(std::string name, std::vector<std::function<void()>> steps);
 
 } // namespace Platform::Desktop
