@@ -165,7 +165,10 @@ LRESULT OnPrint(HWND window, WPARAM wParam, LPARAM flags) {
                        SendMessageA(window, WM_PRINTCLIENT, wParam, flags);
                    if ((flags & PRF_CHILDREN) == 0)
                        return;
-                   for (const auto& [child, place] : children) {
+                   for (const auto& entry : children) {
+                       // Named copies: older clang cannot capture a structured binding in a lambda.
+                       HWND child = entry.first;
+                       const RECT& place = entry.second;
                        InsideArea(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
                                   [&] { SendMessageA(child, WM_PRINT, wParam, flags); });
                    }
