@@ -3,8 +3,10 @@
 
 #include "Platform/Win32.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform::Internal {
 
@@ -35,5 +37,9 @@ LONG CreateFolderTree(const std::string& path);
 // A number that changes whenever the private font list does (AddFontResourceExA,
 // RemoveFontResourceExA), so that the text renderer knows when to resolve its faces anew.
 std::uint64_t PrivateFontGeneration();
+
+// Reads a whole file of at most `maxSize` bytes into `bytes`; false with the last error set
+// (ERROR_FILE_NOT_FOUND, ERROR_INVALID_DATA for a larger file, ERROR_READ_FAULT).
+bool ReadWholeFile(const char* path, std::size_t maxSize, std::vector<BYTE>& bytes);
 
 } // namespace Platform::Internal

@@ -624,4 +624,13 @@ TEST_F(CWindowPaintingTest, ScrollWindowMovesPixelsChildrenAndInvalidatesTheStri
     }
 }
 
+TEST_F(CWindowPaintingTest, ValidatingTheClientLeavesNothingAfterScrollBarsShrankIt) {
+    HWND top = Make(RecordingClass, WS_POPUP | WS_VISIBLE, {0, 0, 100, 80});
+    InvalidateRect(top, nullptr, TRUE); // the whole client, before the bars take their part of it
+    SetWindowLongA(top, GWL_STYLE, GetWindowLongA(top, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL);
+    ValidateRect(top, nullptr);
+    EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
+    EXPECT_EQ(NextMessage(top, WM_PAINT, WM_PAINT), 0U) << "no paint is left to come";
+}
+
 } // namespace

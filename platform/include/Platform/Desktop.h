@@ -8,6 +8,8 @@
 
 #include "Platform/Desktop/Images.h"
 #include "Platform/Desktop/InProcessGraph.h"
+#include "Platform/Desktop/Input.h"
+#include "Platform/Desktop/Modal.h"
 #include "Platform/Desktop/OpenGLDriver.h"
 #include "Platform/Desktop/Testing.h"
 

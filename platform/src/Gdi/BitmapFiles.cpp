@@ -2,12 +2,13 @@
 // bottom-up and top-down files. Every size and offset is checked against the file before a byte is
 // read, so a damaged file gives null and no partial image.
 #include "GdiObjects.h"
+#include "Input/CursorFiles.h"
+#include "PlatformInternal.h"
 
 #include "Platform/Desktop.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -162,26 +163,15 @@ HBITMAP Platform::Testing::ReadBitmapFile(const void* data, std::size_t size) {
 
 HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
     // Images come from files only; there are no resources to load them from.
+    if (name != nullptr && type == IMAGE_CURSOR && (flags & LR_LOADFROMFILE) != 0)
+        return Platform::Internal::LoadCursorImage(name);
     if (name == nullptr || type != IMAGE_BITMAP || (flags & LR_LOADFROMFILE) == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::ifstream stream(name, std::ios::binary | std::ios::ate);
-    if (!stream) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+    std::vector<BYTE> bytes;
+    if (!Platform::Internal::ReadWholeFile(name, MaxFileSize, bytes))
         return nullptr;
-    }
-    const std::streamoff size = stream.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > MaxFileSize) {
-        SetLastError(ERROR_INVALID_DATA);
-        return nullptr;
-    }
-    std::vector<BYTE> bytes(static_cast<std::size_t>(size));
-    stream.seekg(0);
-    if (!stream.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        SetLastError(ERROR_READ_FAULT);
-        return nullptr;
-    }
     HBITMAP bitmap = ReadBitmap(bytes.data(), bytes.size(), (flags & LR_CREATEDIBSECTION) != 0);
     if (bitmap == nullptr)
         SetLastError(ERROR_INVALID_DATA);

@@ -165,7 +165,10 @@ LRESULT OnPrint(HWND window, WPARAM wParam, LPARAM flags) {
                        SendMessageA(window, WM_PRINTCLIENT, wParam, flags);
                    if ((flags & PRF_CHILDREN) == 0)
                        return;
-                   for (const auto& [child, place] : children) {
+                   for (const auto& entry : children) {
+                       // Named copies: older clang cannot capture a structured binding in a lambda.
+                       HWND child = entry.first;
+                       const RECT& place = entry.second;
                        InsideArea(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
                                   [&, target = child] { SendMessageA(target, WM_PRINT, wParam, flags); });
                    }
@@ -265,6 +268,13 @@ LRESULT OnMouseWheel(HWND window, WPARAM wParam, LPARAM lParam) {
     return parent == nullptr ? 0 : SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
 }
 
+// Alt+F4 closes the top-level window as its close box does.
+LRESULT OnSysKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT) != 0)
+        SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
 const std::unordered_map<UINT, DefaultHandler>& Handlers() {
     static const std::unordered_map<UINT, DefaultHandler> handlers{
         {WM_NCCREATE, OnNcCreate},
@@ -282,6 +292,7 @@ const std::unordered_map<UINT, DefaultHandler>& Handlers() {
         {WM_NCHITTEST, OnNcHitTest},
         {WM_SETCURSOR, OnSetCursor},
         {WM_MOUSEWHEEL, OnMouseWheel},
+        {WM_SYSKEYDOWN, OnSysKeyDown},
     };
     return handlers;
 }

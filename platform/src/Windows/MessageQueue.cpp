@@ -97,6 +97,7 @@ bool RetrieveLocked(CThreadQueue& queue, HWND window, UINT first, UINT last, boo
         return false;
     }
     message.time = static_cast<DWORD>(now);
+    message.pt = DesktopSettingsLocked().pointer;
     if (keyed && remove)
         UpdateKeyState(queue.keys, message);
     return true;

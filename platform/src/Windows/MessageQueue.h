@@ -128,6 +128,8 @@ struct SDesktopSettings {
     DWORD waitLimit = 30000;
     std::size_t pumpLimit = 100000;
     int failingPosts = 0;
+    // The pointer's screen position, which retrieved messages carry in `pt`.
+    POINT pointer{0, 0};
 };
 SDesktopSettings& DesktopSettingsLocked();
 

@@ -118,7 +118,11 @@ std::shared_ptr<CSurface> SizedSurfaceLocked(CWindowRecord& record) {
 void ChangeUpdateLocked(CWindowRecord& record, CRegion region, bool erase, UINT flags, bool validate) {
     if (!ShownLocked(&record))
         return;
-    region = CRegion::Combine(region, CRegion::FromRect(ClientBoundsLocked(record)), RGN_AND);
+    // A client area that shrank since (a frame change, scroll bars added) leaves nothing to paint
+    // outside it: validating the whole client must leave nothing.
+    const CRegion bounds = CRegion::FromRect(ClientBoundsLocked(record));
+    record.update = CRegion::Combine(record.update, bounds, RGN_AND);
+    region = CRegion::Combine(region, bounds, RGN_AND);
     if (region.IsEmpty())
         return;
     if (validate) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Gdi/Win32Gdi.h"
+#include "Platform/Input/Win32Cursors.h"
 #include "Platform/Win32Types.h"
 
 namespace Platform::Testing {
@@ -20,5 +21,9 @@ void SetRegistryBeforeCommitHook(RegistryCommitHook hook);
 // The BMP reader behind LoadImageA, on bytes in memory (for its fuzz target): a DIB section as
 // LoadImageA gives with LR_CREATEDIBSECTION, or null. The caller deletes it with DeleteObject.
 HBITMAP ReadBitmapFile(const void* data, std::size_t size);
+
+// The cursor-file reader behind LoadCursorFromFileA, on bytes in memory (for its fuzz target): a new
+// cursor or null. The caller frees it with DestroyCursor.
+HCURSOR ReadCursorFile(const void* data, std::size_t size);
 
 } // namespace Platform::Testing

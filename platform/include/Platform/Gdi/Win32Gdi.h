@@ -288,6 +288,8 @@ BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 // Bitmaps.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// IMAGE_BITMAP from a BMP file; IMAGE_CURSOR (Win32Cursors.h) from a cursor file, as
+// LoadCursorFromFileA reads it. Only with LR_LOADFROMFILE and a null instance.
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 
 // Pens, brushes and drawing.

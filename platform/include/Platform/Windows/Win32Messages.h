@@ -179,6 +179,7 @@ LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 //   window takes the focus unless the focus is already inside it. WM_NCHITTEST (a screen point):
 //   HTCLIENT in the client area, the frame's codes on the frame, HTNOWHERE outside.
 //   WM_SETCURSOR: asks the parent first, TRUE when it answers TRUE, else FALSE. WM_MOUSEWHEEL: the
-//   parent's answer. Everything else (keys, WM_NOTIFY, WM_COMMAND, WM_SETFONT, WM_GETFONT, private
+//   parent's answer. WM_SYSKEYDOWN of VK_F4 with Alt down: WM_SYSCOMMAND SC_CLOSE to the top-level
+//   window. Everything else (keys, WM_NOTIFY, WM_COMMAND, WM_SETFONT, WM_GETFONT, private
 //   messages...) answers 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
