@@ -1,6 +1,8 @@
-// The one float-to-int conversion of the system: truncation toward zero, with NaN and values
-// outside the int range giving -2147483648 as the x86 conversion instruction does. A plain cast
-// is undefined behaviour for those inputs, so code that relies on them calls this instead.
+// The float-to-int conversions of the system, both truncating toward zero. TruncateToInt gives
+// -2147483648 for NaN and values outside the int range, as the x86 conversion instruction does,
+// for the code that relies on that answer; SaturateToInt clamps to the int range and reads NaN as
+// 0, for values that come from skins, models and users. A plain cast is undefined behaviour for
+// those inputs, so code calls one of these instead.
 #pragma once
 
 #include <climits>
@@ -18,5 +20,17 @@ constexpr int TruncateToInt(double value) noexcept {
 }
 
 constexpr int TruncateToInt(float value) noexcept { return TruncateToInt(static_cast<double>(value)); }
+
+constexpr int SaturateToInt(double value) noexcept {
+    if (value != value)
+        return 0;
+    if (value <= -2147483648.0)
+        return INT_MIN;
+    if (value >= 2147483647.0)
+        return INT_MAX;
+    return static_cast<int>(value);
+}
+
+constexpr int SaturateToInt(float value) noexcept { return SaturateToInt(static_cast<double>(value)); }
 
 } // namespace Orvik::Core

@@ -1,0 +1,330 @@
+// Tests of the layout group's measuring and arranging: rows, columns and stacks with margins,
+// spacing, alignments, fixed positions, fractions and flex, as one table of cases over test cells
+// of fixed natural size, and the saturation of values that skins and models may send.
+#include "Orvik/Layout/GroupLayoutCell.h"
+
+#include "Orvik/Layout/LayoutTestCell.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Orvik::Core::C2DPoint;
+using Orvik::Core::C2DSize;
+using Orvik::Layout::CGroupLayoutCell;
+using Orvik::Layout::CLayoutOptions;
+using Orvik::Layout::ELayoutType;
+using Orvik::Layout::kHorizontal;
+using Orvik::Layout::kStack;
+using Orvik::Layout::kVertical;
+using Orvik::Layout::Testing::CTestLayoutCell;
+namespace Align = Orvik::Core::Align;
+
+const C2DPoint kGroupMeasureOrigin{7, 11};
+const C2DPoint kNeverArranged{-9999, -9999};
+
+struct SGroupChild {
+    C2DSize natural;
+    bool visible = true;
+    float flex = 0.0f;
+    float width = -1.0f;
+    float height = -1.0f;
+    std::optional<int> horizontalPosition;
+    std::optional<int> verticalPosition;
+    Align::EHAlign horizontalAlignment = Align::kHCentre;
+    Align::EVAlign verticalAlignment = Align::kVCentre;
+};
+
+struct SGroupResult {
+    C2DSize size;
+    C2DPoint position;
+};
+
+SGroupResult At(int width, int height, int x, int y) { return {{width, height}, {x, y}}; }
+
+// The group under test: type, margins, spacing, a fixed size where auto is off, content alignment.
+struct SGroupSetup {
+    ELayoutType type = kHorizontal;
+    int horizontalMargin = 0;
+    int verticalMargin = 0;
+    int spacing = 0;
+    std::optional<int> fixedWidth; // auto width off with this width
+    std::optional<int> fixedHeight;
+    Align::EHAlign horizontalAlignment = Align::kLeft;
+    Align::EVAlign verticalAlignment = Align::kTop;
+
+    SGroupSetup Fixed(std::optional<int> width, std::optional<int> height) const {
+        SGroupSetup setup = *this;
+        setup.fixedWidth = width;
+        setup.fixedHeight = height;
+        return setup;
+    }
+    SGroupSetup Aligned(int horizontal, int vertical) const {
+        SGroupSetup setup = *this;
+        setup.horizontalAlignment = static_cast<Align::EHAlign>(horizontal);
+        setup.verticalAlignment = static_cast<Align::EVAlign>(vertical);
+        return setup;
+    }
+};
+
+SGroupSetup Group(ELayoutType type, int horizontalMargin, int verticalMargin, int spacing) {
+    SGroupSetup setup;
+    setup.type = type;
+    setup.horizontalMargin = horizontalMargin;
+    setup.verticalMargin = verticalMargin;
+    setup.spacing = spacing;
+    return setup;
+}
+
+struct SGroupCase {
+    const char* name;
+    SGroupSetup setup;
+    std::vector<SGroupChild> children;
+    C2DSize expectedSize;
+    std::vector<SGroupResult> expectedChildren;
+};
+
+SGroupChild Child(int width, int height) {
+    SGroupChild child;
+    child.natural = {width, height};
+    return child;
+}
+
+SGroupChild Hidden(int width, int height) {
+    SGroupChild child = Child(width, height);
+    child.visible = false;
+    return child;
+}
+
+SGroupChild Flex(int width, int height, float flex) {
+    SGroupChild child = Child(width, height);
+    child.flex = flex;
+    return child;
+}
+
+SGroupChild Aligned(int width, int height, int horizontal, int vertical) {
+    SGroupChild child = Child(width, height);
+    child.horizontalAlignment = static_cast<Align::EHAlign>(horizontal);
+    child.verticalAlignment = static_cast<Align::EVAlign>(vertical);
+    return child;
+}
+
+SGroupChild Fraction(int width, int height, float widthFraction, float heightFraction) {
+    SGroupChild child = Child(width, height);
+    child.width = widthFraction;
+    child.height = heightFraction;
+    return child;
+}
+
+SGroupChild Positioned(int width, int height, std::optional<int> x, std::optional<int> y) {
+    SGroupChild child = Child(width, height);
+    child.horizontalPosition = x;
+    child.verticalPosition = y;
+    return child;
+}
+
+const std::optional<int> kAuto;
+
+std::vector<SGroupCase> GroupCases() {
+    return {
+        {"row with margins and spacing",
+         Group(kHorizontal, 5, 3, 10),
+         {Child(20, 8), Child(30, 12)},
+         {70, 18},
+         {At(20, 8, 12, 16), At(30, 12, 42, 14)}},
+        {"empty row", Group(kHorizontal, 4, 6, 10), {}, {8, 0}, {}},
+        {"empty column", Group(kVertical, 4, 6, 10), {}, {0, 12}, {}},
+        {"empty stack", Group(kStack, 4, 6, 10), {}, {0, 0}, {}},
+        {"invisible child in a row",
+         Group(kHorizontal, 0, 0, 10),
+         {Child(20, 8), Hidden(50, 50), Child(30, 12)},
+         {60, 12},
+         {At(20, 8, 7, 13), At(50, 50, 0, 0), At(30, 12, 37, 11)}},
+        {"invisible child in a column",
+         Group(kVertical, 0, 0, 5),
+         {Child(10, 20), Hidden(50, 50), Child(30, 6)},
+         {30, 31},
+         {At(10, 20, 17, 11), At(50, 50, 0, 0), At(30, 6, 7, 36)}},
+        {"invisible child in a stack is placed but takes no room",
+         Group(kStack, 2, 2, 10),
+         {Child(10, 20), Hidden(40, 4), Child(30, 6)},
+         {34, 24},
+         {At(10, 20, 19, 13), At(40, 4, 4, 21), At(30, 6, 9, 20)}},
+        {"flex spreads the carry",
+         Group(kHorizontal, 0, 0, 0).Fixed(70, kAuto),
+         {Flex(20, 10, 1), Flex(20, 10, 1), Flex(20, 10, 1)},
+         {70, 10},
+         {At(23, 10, 7, 11), At(24, 10, 30, 11), At(23, 10, 54, 11)}},
+        {"narrow row shrinks its flex children",
+         Group(kHorizontal, 0, 0, 0).Fixed(53, kAuto),
+         {Flex(20, 10, 1), Child(20, 10), Flex(20, 10, 1)},
+         {53, 10},
+         {At(16, 10, 7, 11), At(20, 10, 23, 11), At(17, 10, 43, 11)}},
+        {"flex in a column",
+         Group(kVertical, 0, 0, 0).Fixed(kAuto, 30),
+         {Flex(10, 10, 1), Flex(10, 5, 2)},
+         {10, 30},
+         {At(10, 15, 7, 11), At(10, 15, 7, 26)}},
+        {"flex is not used in a stack",
+         Group(kStack, 0, 0, 0).Fixed(40, 40),
+         {Flex(10, 10, 1)},
+         {40, 40},
+         {At(10, 10, 22, 26)}},
+        {"width fraction of a fixed group",
+         Group(kHorizontal, 10, 0, 10).Fixed(100, kAuto),
+         {Fraction(30, 10, 0.5f, -1.0f), Child(20, 10)},
+         {100, 10},
+         {At(40, 10, 17, 11), At(20, 10, 67, 11)}},
+        {"width fraction counts as 0 while measuring",
+         Group(kHorizontal, 10, 0, 10),
+         {Fraction(30, 10, 0.5f, -1.0f), Child(20, 10)},
+         {50, 10},
+         {At(15, 10, 17, 11), At(20, 10, 42, 11)}},
+        {"fractions in a stack",
+         Group(kStack, 0, 0, 0).Fixed(40, 40),
+         {Fraction(5, 5, 0.5f, 0.25f)},
+         {40, 40},
+         {At(20, 10, 17, 26)}},
+        {"fixed positions carry the cursor",
+         Group(kHorizontal, 5, 0, 10),
+         {Child(20, 10), Positioned(10, 10, 40, 3), Child(10, 10)},
+         {75, 13},
+         {At(20, 10, 12, 12), At(10, 10, 47, 14), At(10, 10, 67, 12)}},
+        {"row centred in a wider group, children by their own alignment",
+         Group(kHorizontal, 10, 4, 0).Fixed(100, 40).Aligned(Align::kHCentre, 0),
+         {Aligned(20, 10, 0, Align::kTop), Aligned(20, 11, 0, Align::kVCentre), Aligned(20, 12, 0, Align::kBottom)},
+         {100, 40},
+         {At(20, 10, 27, 15), At(20, 11, 47, 25), At(20, 12, 67, 35)}},
+        {"row right-aligned in a wider group",
+         Group(kHorizontal, 10, 4, 0).Fixed(100, 40).Aligned(Align::kRight, 0),
+         {Child(20, 10)},
+         {100, 40},
+         {At(20, 10, 77, 26)}},
+        {"halving truncates toward zero",
+         Group(kHorizontal, 0, 0, 0).Fixed(15, 5).Aligned(Align::kHCentre, 0),
+         {Child(20, 10)},
+         {15, 5},
+         {At(20, 10, 5, 9)}},
+        {"column at the bottom of a taller group",
+         Group(kVertical, 3, 2, 4).Fixed(50, 60).Aligned(0, Align::kBottom),
+         {Aligned(10, 10, Align::kLeft, 0), Aligned(20, 10, Align::kRight, 0), Aligned(30, 10, Align::kHCentre, 0)},
+         {50, 60},
+         {At(10, 10, 10, 31), At(20, 10, 34, 45), At(30, 10, 17, 59)}},
+        {"stack places each child on its own",
+         Group(kStack, 3, 2, 0).Fixed(50, 40).Aligned(2, 2),
+         {Aligned(10, 10, Align::kLeft, Align::kTop), Aligned(10, 10, Align::kRight, Align::kBottom),
+          Positioned(10, 10, 1, kAuto)},
+         {50, 40},
+         {At(10, 10, 10, 13), At(10, 10, 44, 39), At(10, 10, 8, 26)}},
+        {"alignments outside 0-2 place like 0",
+         Group(kHorizontal, 2, 3, 0).Fixed(100, 40).Aligned(5, 0),
+         {Aligned(10, 10, 7, -1)},
+         {100, 40},
+         {At(10, 10, 9, 14)}},
+        {"unknown layout type measures the margins and places nothing",
+         Group(static_cast<ELayoutType>(7), 6, 9, 0),
+         {Child(20, 20)},
+         {6, 9},
+         {At(20, 20, kNeverArranged.x, kNeverArranged.y)}},
+    };
+}
+
+// Builds the case's group with its children, enables layout and lays it out at the test origin.
+class CGroupCaseFixture {
+public:
+    explicit CGroupCaseFixture(const SGroupCase& c)
+        : group(c.setup.fixedWidth.value_or(0), c.setup.fixedHeight.value_or(0), c.setup.horizontalMargin,
+                c.setup.verticalMargin, c.setup.spacing, c.setup.type) {
+        group.SetAlignment(c.setup.horizontalAlignment, c.setup.verticalAlignment);
+        group.SetAutoWidth(!c.setup.fixedWidth);
+        group.SetAutoHeight(!c.setup.fixedHeight);
+        for (const SGroupChild& child : c.children) {
+            children.push_back(std::make_unique<CTestLayoutCell>(child.natural));
+            CLayoutOptions options;
+            options.SetFlex(child.flex);
+            options.SetWidth(child.width);
+            options.SetHeight(child.height);
+            options.SetHorizontalAlignment(child.horizontalAlignment);
+            options.SetVerticalAlignment(child.verticalAlignment);
+            if (child.horizontalPosition)
+                options.SetHorizontalPosition(*child.horizontalPosition);
+            if (child.verticalPosition)
+                options.SetVerticalPosition(*child.verticalPosition);
+            children.back()->SetVisible(child.visible);
+            group.AddCell(children.back().get(), options, false);
+        }
+        group.SetLayoutEnabled(true);
+        group.Layout(kGroupMeasureOrigin);
+    }
+
+    CGroupLayoutCell group;
+    std::vector<std::unique_ptr<CTestLayoutCell>> children;
+};
+
+TEST(GroupLayoutCell, MeasuresAndArrangesTheCases) {
+    for (const SGroupCase& c : GroupCases()) {
+        SCOPED_TRACE(c.name);
+        CGroupCaseFixture fixture(c);
+        EXPECT_EQ(fixture.group.GetSize(), c.expectedSize);
+        ASSERT_EQ(fixture.children.size(), c.expectedChildren.size());
+        for (std::size_t i = 0; i < c.expectedChildren.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(fixture.children[i]->GetSize(), c.expectedChildren[i].size);
+            EXPECT_EQ(fixture.children[i]->arranged, c.expectedChildren[i].position);
+        }
+    }
+}
+
+TEST(GroupLayoutCell, SumsSaturateInsteadOfWrapping) {
+    CGroupLayoutCell row(0, 0, 2000000000, 0, 2000000000, kHorizontal);
+    CTestLayoutCell first({2000000000, 1});
+    CTestLayoutCell second({2000000000, 1});
+    row.AddCell(&first, CLayoutOptions(), false);
+    row.AddCell(&second, CLayoutOptions(), false);
+    row.SetLayoutEnabled(true);
+    row.Layout({0, 0});
+    EXPECT_EQ(row.GetSize(), C2DSize(INT_MAX, 1));
+    EXPECT_EQ(first.arranged, C2DPoint(2000000000, 0));
+    EXPECT_EQ(second.arranged, C2DPoint(INT_MAX, 0));
+}
+
+TEST(GroupLayoutCell, UndefinedFractionsAndFlexGiveDefinedSizes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float width;
+        float flex;
+        C2DSize expected;
+    };
+    const Case cases[] = {
+        {"NaN fraction keeps the natural width", nan, 0.0f, {20, 10}},
+        {"infinite fraction saturates", infinity, 0.0f, {INT_MAX, 10}},
+        {"huge fraction saturates", 1e30f, 0.0f, {INT_MAX, 10}},
+        {"NaN flex adds nothing", -1.0f, nan, {20, 10}},
+        {"infinite flex adds nothing", -1.0f, infinity, {20, 10}},
+        {"a huge negative flex alone still takes the free space", -1.0f, -1e30f, {100, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGroupLayoutCell row(C2DSize(100, 10));
+        row.SetAutoWidth(false);
+        CTestLayoutCell child({20, 10});
+        CLayoutOptions options;
+        options.SetWidth(c.width);
+        options.SetFlex(c.flex);
+        row.AddCell(&child, options, false);
+        row.SetLayoutEnabled(true);
+        EXPECT_EQ(child.GetSize(), c.expected);
+        row.RemoveCell(&child, false);
+    }
+}
+
+} // namespace
