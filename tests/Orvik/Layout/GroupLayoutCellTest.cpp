@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ using Orvik::Core::C2DSize;
 using Orvik::Layout::CGroupLayoutCell;
 using Orvik::Layout::CLayoutOptions;
 using Orvik::Layout::ELayoutType;
+using Orvik::Layout::ILayoutOptions;
 using Orvik::Layout::kHorizontal;
 using Orvik::Layout::kStack;
 using Orvik::Layout::kVertical;
@@ -325,6 +327,214 @@ TEST(GroupLayoutCell, UndefinedFractionsAndFlexGiveDefinedSizes) {
         EXPECT_EQ(child.GetSize(), c.expected);
         row.RemoveCell(&child, false);
     }
+}
+
+// The x positions of cells of width 10 in a row without spacing tell their order.
+std::vector<int> RowOrder(const std::vector<const CTestLayoutCell*>& cells) {
+    std::vector<int> order;
+    for (const CTestLayoutCell* cell : cells)
+        order.push_back(cell->arranged.x / 10);
+    return order;
+}
+
+class CGroupStructureFixture : public ::testing::Test {
+protected:
+    CGroupStructureFixture() : row(0, 0, 0, 0, 0, kHorizontal) { row.SetLayoutEnabled(true); }
+
+    CGroupLayoutCell row;
+    CTestLayoutCell a{{10, 10}};
+    CTestLayoutCell b{{10, 10}};
+    CTestLayoutCell c{{10, 10}};
+    CTestLayoutCell d{{10, 10}};
+};
+
+TEST_F(CGroupStructureFixture, AddCellKeepsCallOrderAtTheInsertPosition) {
+    EXPECT_EQ(row.AddCell(nullptr, CLayoutOptions(), false), nullptr);
+    EXPECT_EQ(row.GetInsertPosition(), nullptr);
+    row.AddCell(&a, CLayoutOptions(), false);
+    row.AddCell(&b, CLayoutOptions(), false);
+    EXPECT_EQ(row.GetInsertPosition(), &b);
+    EXPECT_TRUE(a.HasParent());
+
+    row.SetInsertPosition(nullptr);
+    EXPECT_EQ(row.GetInsertPosition(), nullptr);
+    row.AddCell(&c, CLayoutOptions(), false);
+    row.AddCell(&d, CLayoutOptions(), false);
+    EXPECT_EQ(row.GetInsertPosition(), &d);
+    EXPECT_EQ(RowOrder({&c, &d, &a, &b}), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(CGroupStructureFixture, InsertPositionBehindACellOrAtTheEnd) {
+    row.AddCell(&a, CLayoutOptions(), false);
+    row.AddCell(&b, CLayoutOptions(), false);
+    row.SetInsertPosition(&a);
+    EXPECT_EQ(row.GetInsertPosition(), &a);
+    row.AddCell(&c, CLayoutOptions(), false);
+    EXPECT_EQ(RowOrder({&a, &c, &b}), (std::vector<int>{0, 1, 2}));
+
+    row.SetInsertPosition(&d); // not in the group: the end
+    EXPECT_EQ(row.GetInsertPosition(), &b);
+    row.AddCell(&d, CLayoutOptions(), false);
+    EXPECT_EQ(RowOrder({&a, &c, &b, &d}), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(CGroupStructureFixture, RemoveCellMovesTheInsertPositionToTheEndWhetherFoundOrNot) {
+    row.AddCell(&a, CLayoutOptions(), false);
+    row.AddCell(&b, CLayoutOptions(), false);
+    row.SetInsertPosition(nullptr);
+    row.RemoveCell(&c, true);
+    EXPECT_EQ(row.GetInsertPosition(), &b);
+
+    row.SetInsertPosition(&a);
+    row.RemoveCell(&a, true); // not owned: only detached
+    EXPECT_FALSE(a.HasParent());
+    EXPECT_EQ(row.GetInsertPosition(), &b);
+    EXPECT_EQ(row.GetSize(), C2DSize(10, 10));
+    EXPECT_EQ(b.arranged, C2DPoint(0, 0));
+}
+
+TEST(GroupLayoutCell, RemoveCellDeletesOnlyOwnedCellsWhenAsked) {
+    int destroyed = 0;
+    CGroupLayoutCell row(C2DSize(0, 0));
+    auto* kept = new CTestLayoutCell({10, 10}, &destroyed);
+    auto* deleted = new CTestLayoutCell({10, 10}, &destroyed);
+    row.AddCell(kept, CLayoutOptions(), true);
+    row.AddCell(deleted, CLayoutOptions(), true);
+    row.RemoveCell(kept, false);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_FALSE(kept->HasParent());
+    row.RemoveCell(deleted, true);
+    EXPECT_EQ(destroyed, 1);
+    delete kept;
+}
+
+TEST(GroupLayoutCell, ChangingReturnedOptionsRelaysTheGroupAtOnce) {
+    CGroupLayoutCell row(C2DSize(100, 10));
+    row.SetAutoWidth(false);
+    CTestLayoutCell child({20, 10});
+    ILayoutOptions* options = row.AddCell(&child, CLayoutOptions(), false);
+    row.SetLayoutEnabled(true);
+    ASSERT_EQ(child.arranged, C2DPoint(0, 0));
+    options->SetFlex(1.0f);
+    EXPECT_EQ(child.GetSize(), C2DSize(100, 10));
+    options->SetHorizontalPosition(5);
+    EXPECT_EQ(child.arranged, C2DPoint(5, 0));
+
+    // The options given to AddCell are copied: the caller's object is never listened to.
+    row.RemoveCell(&child, false);
+    CLayoutOptions callerOptions;
+    ILayoutOptions* second = row.AddCell(&child, callerOptions, false);
+    EXPECT_NE(second, &callerOptions);
+    const int arranges = child.arrangeCount;
+    callerOptions.SetFlex(3.0f);
+    EXPECT_EQ(child.arrangeCount, arranges);
+}
+
+TEST(GroupLayoutCell, ClearCellsEmptiesTheSubtreeDeletesOwnedAndReleasesTheOthers) {
+    int destroyed = 0;
+    CGroupLayoutCell root(0, 0, 4, 0, 10, kHorizontal);
+    auto* ownedGroup = new CGroupLayoutCell(C2DSize(0, 0));
+    auto* grandchild = new CTestLayoutCell({10, 10}, &destroyed);
+    ownedGroup->AddCell(grandchild, CLayoutOptions(), true);
+    auto* ownedLeaf = new CTestLayoutCell({5, 5}, &destroyed);
+    CTestLayoutCell kept({7, 7});
+    root.AddCell(ownedGroup, CLayoutOptions(), true);
+    root.AddCell(ownedLeaf, CLayoutOptions(), true);
+    root.AddCell(&kept, CLayoutOptions(), false);
+    root.SetLayoutEnabled(true);
+    ASSERT_EQ(root.GetSize(), C2DSize(50, 10));
+
+    root.ClearCells();
+    EXPECT_EQ(destroyed, 2); // the grandchild through its group, and the owned leaf
+    EXPECT_EQ(kept.clearCount, 1);
+    EXPECT_FALSE(kept.HasParent());
+    EXPECT_EQ(root.GetSize(), C2DSize(8, 0));
+    EXPECT_EQ(root.GetInsertPosition(), nullptr);
+}
+
+// Emptying a child group re-lays that child out; its group must not measure siblings it has
+// already deleted.
+TEST(GroupLayoutCell, ClearCellsSurvivesChildrenThatRelayOutWhileEmptied) {
+    int destroyed = 0;
+    CGroupLayoutCell root(C2DSize(0, 0));
+    for (int i = 0; i < 3; ++i) {
+        auto* group = new CGroupLayoutCell(C2DSize(0, 0));
+        group->AddCell(new CTestLayoutCell({10 + i, 10}, &destroyed), CLayoutOptions(), true);
+        root.AddCell(group, CLayoutOptions(), true);
+    }
+    root.SetLayoutEnabled(true);
+    ASSERT_EQ(root.GetSize(), C2DSize(53, 10));
+    root.ClearCells();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(root.GetSize(), C2DSize(0, 0));
+}
+
+TEST(GroupLayoutCell, DestructorDeletesOwnedChildrenAndReleasesTheOthers) {
+    int destroyed = 0;
+    CTestLayoutCell kept({7, 7});
+    {
+        CGroupLayoutCell row(C2DSize(0, 0));
+        row.AddCell(new CTestLayoutCell({5, 5}, &destroyed), CLayoutOptions(), true);
+        row.AddCell(&kept, CLayoutOptions(), false);
+        row.SetLayoutEnabled(true);
+    }
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(kept.HasParent());
+    EXPECT_EQ(kept.clearCount, 0);
+}
+
+TEST(GroupLayoutCell, SettersRelayOutOnlyOnAChange) {
+    CGroupLayoutCell row(0, 0, 0, 0, 0, kHorizontal);
+    CTestLayoutCell child({10, 10});
+    row.AddCell(&child, CLayoutOptions(), false);
+    row.SetLayoutEnabled(true);
+    const std::function<void()> unchanged[] = {
+        [&] { row.SetSpacing(0); },
+        [&] { row.SetLayoutType(kHorizontal); },
+        [&] { row.SetHorizontalMargin(0); },
+        [&] { row.SetVerticalMargin(0); },
+        [&] { row.SetAlignment(Align::kLeft, Align::kTop); },
+        [&] { row.SetHorizontalAlignment(Align::kLeft); },
+        [&] { row.SetVerticalAlignment(Align::kTop); },
+        [&] { row.SetAutoWidth(true); },
+        [&] { row.SetAutoHeight(true); },
+        [&] { row.SetAutoSize(true); },
+        [&] {
+            row.SetFixedSize({0, 0});
+        },
+    };
+    const int arranges = child.arrangeCount;
+    for (const auto& set : unchanged)
+        set();
+    EXPECT_EQ(child.arrangeCount, arranges);
+
+    row.SetLayoutType(kVertical);
+    row.SetSpacing(3);
+    row.SetHorizontalMargin(2);
+    EXPECT_EQ(child.arrangeCount, arranges + 3);
+    EXPECT_EQ(row.GetSize(), C2DSize(14, 10));
+    row.SetFixedSize({40, 30});
+    row.SetAutoSize(false);
+    EXPECT_EQ(row.GetSize(), C2DSize(40, 30));
+    EXPECT_EQ(row.GetContentSize(), C2DSize(14, 10));
+}
+
+TEST(GroupLayoutCell, FixedSizeConstructorMakesAnAutoSizedRowWithSpacing10) {
+    CGroupLayoutCell row(C2DSize(80, 60));
+    EXPECT_EQ(row.GetLayoutType(), kHorizontal);
+    EXPECT_EQ(row.GetSpacing(), 10);
+    EXPECT_EQ(row.GetHorizontalMargin(), 0);
+    EXPECT_EQ(row.GetVerticalMargin(), 0);
+    EXPECT_TRUE(row.IsAutoWidth());
+    EXPECT_TRUE(row.IsAutoHeight());
+    EXPECT_EQ(row.GetFixedSize(), C2DSize(80, 60));
+    EXPECT_EQ(row.GetHorizontalAlignment(), Align::kLeft);
+    EXPECT_EQ(row.GetVerticalAlignment(), Align::kTop);
+    EXPECT_EQ(row.GetSize(), C2DSize(0, 0));
+    row.SetLayoutEnabled(true);
+    EXPECT_EQ(row.GetSize(), C2DSize(0, 0)); // the empty content, since auto size is on
+    row.SetAutoHeight(false);
+    EXPECT_EQ(row.GetSize(), C2DSize(0, 60));
 }
 
 } // namespace
