@@ -129,4 +129,17 @@ int CBaseGroupLayoutCell::FractionOf(std::int64_t inner, float fraction) {
     return Core::SaturateToInt(static_cast<float>(inner) * fraction);
 }
 
+bool CBaseGroupLayoutCell::ResizeByFractions(const CEntry& entry, std::int64_t widthBase, std::int64_t heightBase) {
+    const Core::C2DSize current = entry.cell->GetSize();
+    Core::C2DSize wanted = current;
+    if (entry.options.HasWidthFraction())
+        wanted.width = FractionOf(widthBase, entry.options.GetWidth());
+    if (entry.options.HasHeightFraction())
+        wanted.height = FractionOf(heightBase, entry.options.GetHeight());
+    if (wanted == current)
+        return false;
+    entry.cell->SetSize(wanted);
+    return true;
+}
+
 } // namespace Orvik::Layout

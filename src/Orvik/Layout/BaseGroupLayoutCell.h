@@ -73,6 +73,9 @@ protected:
                                     std::int64_t margin);
     // The inner size times a fraction of it, truncated; NaN and overflow saturate.
     static int FractionOf(std::int64_t inner, float fraction);
+    // Gives a child whose options ask for fractions its size from these bases; reports whether the
+    // child's size changed.
+    static bool ResizeByFractions(const CEntry& entry, std::int64_t widthBase, std::int64_t heightBase);
 
 private:
     Core::TCommand<CBaseGroupLayoutCell> m_relayoutCommand;

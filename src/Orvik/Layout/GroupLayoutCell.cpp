@@ -197,16 +197,7 @@ bool CGroupLayoutCell::ApplyFractions(float& flexSum) {
         if (entry.cell == nullptr || !entry.cell->IsVisible())
             continue;
         flexSum += entry.options.GetFlex();
-        const Core::C2DSize current = entry.cell->GetSize();
-        Core::C2DSize wanted = current;
-        if (entry.options.HasWidthFraction())
-            wanted.width = FractionOf(innerWidth, entry.options.GetWidth());
-        if (entry.options.HasHeightFraction())
-            wanted.height = FractionOf(innerHeight, entry.options.GetHeight());
-        if (wanted != current) {
-            entry.cell->SetSize(wanted);
-            changed = true;
-        }
+        changed = ResizeByFractions(entry, innerWidth, innerHeight) || changed;
     }
     return changed;
 }

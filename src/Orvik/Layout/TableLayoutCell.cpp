@@ -240,17 +240,8 @@ bool CTableLayoutCell::ApplyFractions() {
         for (const CEntry& entry : row->entries) {
             if (entry.cell == nullptr || !entry.cell->IsVisible())
                 continue;
-            const Core::C2DSize current = entry.cell->GetSize();
-            Core::C2DSize wanted = current;
             // A cell's width fraction refers to the whole table, its height fraction to its row.
-            if (entry.options.HasWidthFraction())
-                wanted.width = FractionOf(innerWidth, entry.options.GetWidth());
-            if (entry.options.HasHeightFraction())
-                wanted.height = FractionOf(rowHeight, entry.options.GetHeight());
-            if (wanted != current) {
-                entry.cell->SetSize(wanted);
-                changed = true;
-            }
+            changed = ResizeByFractions(entry, innerWidth, rowHeight) || changed;
         }
     }
     return changed;

@@ -26,30 +26,21 @@ using Orvik::Layout::ILayoutOptions;
 using Orvik::Layout::kHorizontal;
 using Orvik::Layout::kStack;
 using Orvik::Layout::kVertical;
+using Orvik::Layout::Testing::AlignedCell;
+using Orvik::Layout::Testing::Cell;
 using Orvik::Layout::Testing::CTestLayoutCell;
+using Orvik::Layout::Testing::FlexCell;
+using Orvik::Layout::Testing::FractionCell;
+using Orvik::Layout::Testing::HiddenCell;
+using Orvik::Layout::Testing::MakeCell;
+using Orvik::Layout::Testing::Placed;
+using Orvik::Layout::Testing::PositionedCell;
+using Orvik::Layout::Testing::SCellPlacement;
+using Orvik::Layout::Testing::SCellSpec;
 namespace Align = Orvik::Core::Align;
 
 const C2DPoint kGroupMeasureOrigin{7, 11};
 const C2DPoint kNeverArranged{-9999, -9999};
-
-struct SGroupChild {
-    C2DSize natural;
-    bool visible = true;
-    float flex = 0.0f;
-    float width = -1.0f;
-    float height = -1.0f;
-    std::optional<int> horizontalPosition;
-    std::optional<int> verticalPosition;
-    Align::EHAlign horizontalAlignment = Align::kHCentre;
-    Align::EVAlign verticalAlignment = Align::kVCentre;
-};
-
-struct SGroupResult {
-    C2DSize size;
-    C2DPoint position;
-};
-
-SGroupResult At(int width, int height, int x, int y) { return {{width, height}, {x, y}}; }
 
 // The group under test: type, margins, spacing, a fixed size where auto is off, content alignment.
 struct SGroupSetup {
@@ -88,49 +79,10 @@ SGroupSetup Group(ELayoutType type, int horizontalMargin, int verticalMargin, in
 struct SGroupCase {
     const char* name;
     SGroupSetup setup;
-    std::vector<SGroupChild> children;
+    std::vector<SCellSpec> children;
     C2DSize expectedSize;
-    std::vector<SGroupResult> expectedChildren;
+    std::vector<SCellPlacement> expectedChildren;
 };
-
-SGroupChild Child(int width, int height) {
-    SGroupChild child;
-    child.natural = {width, height};
-    return child;
-}
-
-SGroupChild Hidden(int width, int height) {
-    SGroupChild child = Child(width, height);
-    child.visible = false;
-    return child;
-}
-
-SGroupChild Flex(int width, int height, float flex) {
-    SGroupChild child = Child(width, height);
-    child.flex = flex;
-    return child;
-}
-
-SGroupChild Aligned(int width, int height, int horizontal, int vertical) {
-    SGroupChild child = Child(width, height);
-    child.horizontalAlignment = static_cast<Align::EHAlign>(horizontal);
-    child.verticalAlignment = static_cast<Align::EVAlign>(vertical);
-    return child;
-}
-
-SGroupChild Fraction(int width, int height, float widthFraction, float heightFraction) {
-    SGroupChild child = Child(width, height);
-    child.width = widthFraction;
-    child.height = heightFraction;
-    return child;
-}
-
-SGroupChild Positioned(int width, int height, std::optional<int> x, std::optional<int> y) {
-    SGroupChild child = Child(width, height);
-    child.horizontalPosition = x;
-    child.verticalPosition = y;
-    return child;
-}
 
 const std::optional<int> kAuto;
 
@@ -138,103 +90,105 @@ std::vector<SGroupCase> GroupCases() {
     return {
         {"row with margins and spacing",
          Group(kHorizontal, 5, 3, 10),
-         {Child(20, 8), Child(30, 12)},
+         {Cell(20, 8), Cell(30, 12)},
          {70, 18},
-         {At(20, 8, 12, 16), At(30, 12, 42, 14)}},
+         {Placed(20, 8, 12, 16), Placed(30, 12, 42, 14)}},
         {"empty row", Group(kHorizontal, 4, 6, 10), {}, {8, 0}, {}},
         {"empty column", Group(kVertical, 4, 6, 10), {}, {0, 12}, {}},
         {"empty stack", Group(kStack, 4, 6, 10), {}, {0, 0}, {}},
         {"invisible child in a row",
          Group(kHorizontal, 0, 0, 10),
-         {Child(20, 8), Hidden(50, 50), Child(30, 12)},
+         {Cell(20, 8), HiddenCell(50, 50), Cell(30, 12)},
          {60, 12},
-         {At(20, 8, 7, 13), At(50, 50, 0, 0), At(30, 12, 37, 11)}},
+         {Placed(20, 8, 7, 13), Placed(50, 50, 0, 0), Placed(30, 12, 37, 11)}},
         {"invisible child in a column",
          Group(kVertical, 0, 0, 5),
-         {Child(10, 20), Hidden(50, 50), Child(30, 6)},
+         {Cell(10, 20), HiddenCell(50, 50), Cell(30, 6)},
          {30, 31},
-         {At(10, 20, 17, 11), At(50, 50, 0, 0), At(30, 6, 7, 36)}},
+         {Placed(10, 20, 17, 11), Placed(50, 50, 0, 0), Placed(30, 6, 7, 36)}},
         {"invisible child in a stack is placed but takes no room",
          Group(kStack, 2, 2, 10),
-         {Child(10, 20), Hidden(40, 4), Child(30, 6)},
+         {Cell(10, 20), HiddenCell(40, 4), Cell(30, 6)},
          {34, 24},
-         {At(10, 20, 19, 13), At(40, 4, 4, 21), At(30, 6, 9, 20)}},
+         {Placed(10, 20, 19, 13), Placed(40, 4, 4, 21), Placed(30, 6, 9, 20)}},
         {"flex spreads the carry",
          Group(kHorizontal, 0, 0, 0).Fixed(70, kAuto),
-         {Flex(20, 10, 1), Flex(20, 10, 1), Flex(20, 10, 1)},
+         {FlexCell(20, 10, 1), FlexCell(20, 10, 1), FlexCell(20, 10, 1)},
          {70, 10},
-         {At(23, 10, 7, 11), At(24, 10, 30, 11), At(23, 10, 54, 11)}},
+         {Placed(23, 10, 7, 11), Placed(24, 10, 30, 11), Placed(23, 10, 54, 11)}},
         {"narrow row shrinks its flex children",
          Group(kHorizontal, 0, 0, 0).Fixed(53, kAuto),
-         {Flex(20, 10, 1), Child(20, 10), Flex(20, 10, 1)},
+         {FlexCell(20, 10, 1), Cell(20, 10), FlexCell(20, 10, 1)},
          {53, 10},
-         {At(16, 10, 7, 11), At(20, 10, 23, 11), At(17, 10, 43, 11)}},
+         {Placed(16, 10, 7, 11), Placed(20, 10, 23, 11), Placed(17, 10, 43, 11)}},
         {"flex in a column",
          Group(kVertical, 0, 0, 0).Fixed(kAuto, 30),
-         {Flex(10, 10, 1), Flex(10, 5, 2)},
+         {FlexCell(10, 10, 1), FlexCell(10, 5, 2)},
          {10, 30},
-         {At(10, 15, 7, 11), At(10, 15, 7, 26)}},
+         {Placed(10, 15, 7, 11), Placed(10, 15, 7, 26)}},
         {"flex is not used in a stack",
          Group(kStack, 0, 0, 0).Fixed(40, 40),
-         {Flex(10, 10, 1)},
+         {FlexCell(10, 10, 1)},
          {40, 40},
-         {At(10, 10, 22, 26)}},
+         {Placed(10, 10, 22, 26)}},
         {"width fraction of a fixed group",
          Group(kHorizontal, 10, 0, 10).Fixed(100, kAuto),
-         {Fraction(30, 10, 0.5f, -1.0f), Child(20, 10)},
+         {FractionCell(30, 10, 0.5f, -1.0f), Cell(20, 10)},
          {100, 10},
-         {At(40, 10, 17, 11), At(20, 10, 67, 11)}},
+         {Placed(40, 10, 17, 11), Placed(20, 10, 67, 11)}},
         {"width fraction counts as 0 while measuring",
          Group(kHorizontal, 10, 0, 10),
-         {Fraction(30, 10, 0.5f, -1.0f), Child(20, 10)},
+         {FractionCell(30, 10, 0.5f, -1.0f), Cell(20, 10)},
          {50, 10},
-         {At(15, 10, 17, 11), At(20, 10, 42, 11)}},
+         {Placed(15, 10, 17, 11), Placed(20, 10, 42, 11)}},
         {"fractions in a stack",
          Group(kStack, 0, 0, 0).Fixed(40, 40),
-         {Fraction(5, 5, 0.5f, 0.25f)},
+         {FractionCell(5, 5, 0.5f, 0.25f)},
          {40, 40},
-         {At(20, 10, 17, 26)}},
+         {Placed(20, 10, 17, 26)}},
         {"fixed positions carry the cursor",
          Group(kHorizontal, 5, 0, 10),
-         {Child(20, 10), Positioned(10, 10, 40, 3), Child(10, 10)},
+         {Cell(20, 10), PositionedCell(10, 10, 40, 3), Cell(10, 10)},
          {75, 13},
-         {At(20, 10, 12, 12), At(10, 10, 47, 14), At(10, 10, 67, 12)}},
+         {Placed(20, 10, 12, 12), Placed(10, 10, 47, 14), Placed(10, 10, 67, 12)}},
         {"row centred in a wider group, children by their own alignment",
          Group(kHorizontal, 10, 4, 0).Fixed(100, 40).Aligned(Align::kHCentre, 0),
-         {Aligned(20, 10, 0, Align::kTop), Aligned(20, 11, 0, Align::kVCentre), Aligned(20, 12, 0, Align::kBottom)},
+         {AlignedCell(20, 10, 0, Align::kTop), AlignedCell(20, 11, 0, Align::kVCentre),
+          AlignedCell(20, 12, 0, Align::kBottom)},
          {100, 40},
-         {At(20, 10, 27, 15), At(20, 11, 47, 25), At(20, 12, 67, 35)}},
+         {Placed(20, 10, 27, 15), Placed(20, 11, 47, 25), Placed(20, 12, 67, 35)}},
         {"row right-aligned in a wider group",
          Group(kHorizontal, 10, 4, 0).Fixed(100, 40).Aligned(Align::kRight, 0),
-         {Child(20, 10)},
+         {Cell(20, 10)},
          {100, 40},
-         {At(20, 10, 77, 26)}},
+         {Placed(20, 10, 77, 26)}},
         {"halving truncates toward zero",
          Group(kHorizontal, 0, 0, 0).Fixed(15, 5).Aligned(Align::kHCentre, 0),
-         {Child(20, 10)},
+         {Cell(20, 10)},
          {15, 5},
-         {At(20, 10, 5, 9)}},
+         {Placed(20, 10, 5, 9)}},
         {"column at the bottom of a taller group",
          Group(kVertical, 3, 2, 4).Fixed(50, 60).Aligned(0, Align::kBottom),
-         {Aligned(10, 10, Align::kLeft, 0), Aligned(20, 10, Align::kRight, 0), Aligned(30, 10, Align::kHCentre, 0)},
+         {AlignedCell(10, 10, Align::kLeft, 0), AlignedCell(20, 10, Align::kRight, 0),
+          AlignedCell(30, 10, Align::kHCentre, 0)},
          {50, 60},
-         {At(10, 10, 10, 31), At(20, 10, 34, 45), At(30, 10, 17, 59)}},
+         {Placed(10, 10, 10, 31), Placed(20, 10, 34, 45), Placed(30, 10, 17, 59)}},
         {"stack places each child on its own",
          Group(kStack, 3, 2, 0).Fixed(50, 40).Aligned(2, 2),
-         {Aligned(10, 10, Align::kLeft, Align::kTop), Aligned(10, 10, Align::kRight, Align::kBottom),
-          Positioned(10, 10, 1, kAuto)},
+         {AlignedCell(10, 10, Align::kLeft, Align::kTop), AlignedCell(10, 10, Align::kRight, Align::kBottom),
+          PositionedCell(10, 10, 1, kAuto)},
          {50, 40},
-         {At(10, 10, 10, 13), At(10, 10, 44, 39), At(10, 10, 8, 26)}},
+         {Placed(10, 10, 10, 13), Placed(10, 10, 44, 39), Placed(10, 10, 8, 26)}},
         {"alignments outside 0-2 place like 0",
          Group(kHorizontal, 2, 3, 0).Fixed(100, 40).Aligned(5, 0),
-         {Aligned(10, 10, 7, -1)},
+         {AlignedCell(10, 10, 7, -1)},
          {100, 40},
-         {At(10, 10, 9, 14)}},
+         {Placed(10, 10, 9, 14)}},
         {"unknown layout type measures the margins and places nothing",
          Group(static_cast<ELayoutType>(7), 6, 9, 0),
-         {Child(20, 20)},
+         {Cell(20, 20)},
          {6, 9},
-         {At(20, 20, kNeverArranged.x, kNeverArranged.y)}},
+         {Placed(20, 20, kNeverArranged.x, kNeverArranged.y)}},
     };
 }
 
@@ -247,20 +201,9 @@ public:
         group.SetAlignment(c.setup.horizontalAlignment, c.setup.verticalAlignment);
         group.SetAutoWidth(!c.setup.fixedWidth);
         group.SetAutoHeight(!c.setup.fixedHeight);
-        for (const SGroupChild& child : c.children) {
-            children.push_back(std::make_unique<CTestLayoutCell>(child.natural));
-            CLayoutOptions options;
-            options.SetFlex(child.flex);
-            options.SetWidth(child.width);
-            options.SetHeight(child.height);
-            options.SetHorizontalAlignment(child.horizontalAlignment);
-            options.SetVerticalAlignment(child.verticalAlignment);
-            if (child.horizontalPosition)
-                options.SetHorizontalPosition(*child.horizontalPosition);
-            if (child.verticalPosition)
-                options.SetVerticalPosition(*child.verticalPosition);
-            children.back()->SetVisible(child.visible);
-            group.AddCell(children.back().get(), options, false);
+        for (const SCellSpec& spec : c.children) {
+            children.push_back(MakeCell(spec));
+            group.AddCell(children.back().get(), spec.options, false);
         }
         group.SetLayoutEnabled(true);
         group.Layout(kGroupMeasureOrigin);
@@ -275,12 +218,7 @@ TEST(GroupLayoutCell, MeasuresAndArrangesTheCases) {
         SCOPED_TRACE(c.name);
         CGroupCaseFixture fixture(c);
         EXPECT_EQ(fixture.group.GetSize(), c.expectedSize);
-        ASSERT_EQ(fixture.children.size(), c.expectedChildren.size());
-        for (std::size_t i = 0; i < c.expectedChildren.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(fixture.children[i]->GetSize(), c.expectedChildren[i].size);
-            EXPECT_EQ(fixture.children[i]->arranged, c.expectedChildren[i].position);
-        }
+        Orvik::Layout::Testing::ExpectPlacements(fixture.children, c.expectedChildren);
     }
 }
 

@@ -20,53 +20,27 @@ using Orvik::Layout::CLayoutOptions;
 using Orvik::Layout::CTableLayoutCell;
 using Orvik::Layout::ILayoutCell;
 using Orvik::Layout::ITableLayoutRow;
+using Orvik::Layout::Testing::AlignedCell;
+using Orvik::Layout::Testing::Cell;
 using Orvik::Layout::Testing::CTestLayoutCell;
+using Orvik::Layout::Testing::FractionCell;
+using Orvik::Layout::Testing::HiddenCell;
+using Orvik::Layout::Testing::MakeCell;
+using Orvik::Layout::Testing::Placed;
+using Orvik::Layout::Testing::SCellPlacement;
+using Orvik::Layout::Testing::SCellSpec;
 namespace Align = Orvik::Core::Align;
 
 const C2DPoint kTableOrigin{100, 200};
 
-struct STableCellSpec {
-    C2DSize natural;
-    bool visible = true;
-    CLayoutOptions options;
-};
-
-STableCellSpec TableCell(int width, int height) {
-    STableCellSpec cell;
-    cell.natural = {width, height};
-    return cell;
-}
-
-STableCellSpec HiddenTableCell(int width, int height) {
-    STableCellSpec cell = TableCell(width, height);
-    cell.visible = false;
-    return cell;
-}
-
-STableCellSpec AlignedTableCell(int width, int height, Align::EHAlign horizontal, Align::EVAlign vertical) {
-    STableCellSpec cell = TableCell(width, height);
-    cell.options.SetHorizontalAlignment(horizontal);
-    cell.options.SetVerticalAlignment(vertical);
-    return cell;
-}
-
-STableCellSpec FractionTableCell(int width, int height, float widthFraction, float heightFraction) {
-    STableCellSpec cell = TableCell(width, height);
-    cell.options.SetWidth(widthFraction);
-    cell.options.SetHeight(heightFraction);
-    return cell;
-}
-
 struct STableRowSpec {
     CTableLayoutCell::CRowOptions options;
-    std::vector<STableCellSpec> cells;
+    std::vector<SCellSpec> cells;
 };
 
-STableRowSpec Row(std::vector<STableCellSpec> cells) { return {{}, std::move(cells)}; }
-STableRowSpec FractionRow(float fraction, std::vector<STableCellSpec> cells) {
-    return {{fraction, -1}, std::move(cells)};
-}
-STableRowSpec FixedRow(int height, std::vector<STableCellSpec> cells) { return {{-1.0f, height}, std::move(cells)}; }
+STableRowSpec Row(std::vector<SCellSpec> cells) { return {{}, std::move(cells)}; }
+STableRowSpec FractionRow(float fraction, std::vector<SCellSpec> cells) { return {{fraction, -1}, std::move(cells)}; }
+STableRowSpec FixedRow(int height, std::vector<SCellSpec> cells) { return {{-1.0f, height}, std::move(cells)}; }
 
 struct STableSetup {
     int horizontalMargin = 0;
@@ -100,67 +74,60 @@ STableSetup BlockAligned(STableSetup setup, Align::EHAlign horizontal, Align::EV
     return setup;
 }
 
-struct STableCellResult {
-    C2DSize size;
-    C2DPoint position;
-};
-
-STableCellResult Placed(int width, int height, int x, int y) { return {{width, height}, {x, y}}; }
-
 struct STableCase {
     const char* name;
     STableSetup setup;
     std::vector<STableRowSpec> rows;
     C2DSize expectedSize;
-    std::vector<STableCellResult> expectedCells; // row by row
+    std::vector<SCellPlacement> expectedCells; // row by row
 };
 
 std::vector<STableCase> TableCases() {
     const std::optional<int> automatic;
-    STableCellSpec fixedAndFlex = TableCell(10, 10);
+    SCellSpec fixedAndFlex = Cell(10, 10);
     fixedAndFlex.options.SetHorizontalPosition(50);
     fixedAndFlex.options.SetVerticalPosition(50);
     fixedAndFlex.options.SetFlex(3.0f);
     return {
         {"columns as wide as their widest cell, rows as high as their highest",
          Table(4, 4, 2, 3),
-         {Row({TableCell(10, 5), TableCell(20, 7)}), Row({TableCell(15, 9)})},
+         {Row({Cell(10, 5), Cell(20, 7)}), Row({Cell(15, 9)})},
          {45, 27},
          {Placed(10, 5, 106, 205), Placed(20, 7, 121, 204), Placed(15, 9, 104, 214)}},
         {"an invisible cell takes no column",
          Table(0, 0, 2, 0),
-         {Row({HiddenTableCell(50, 50), TableCell(10, 5)}), Row({TableCell(20, 5)})},
+         {Row({HiddenCell(50, 50), Cell(10, 5)}), Row({Cell(20, 5)})},
          {22, 10},
          {Placed(50, 50, 0, 0), Placed(10, 5, 105, 200), Placed(20, 5, 100, 205)}},
         {"a fraction row in a fixed-height table",
          Fixed(Table(0, 5, 0, 0), automatic, 100),
-         {FractionRow(0.5f, {AlignedTableCell(10, 30, Align::kLeft, Align::kTop)}), Row({TableCell(10, 20)})},
+         {FractionRow(0.5f, {AlignedCell(10, 30, Align::kLeft, Align::kTop)}), Row({Cell(10, 20)})},
          {10, 100},
          {Placed(10, 30, 100, 205), Placed(10, 20, 100, 250)}},
         {"a fraction row adds nothing while measuring",
          Table(0, 5, 0, 0),
-         {FractionRow(0.5f, {AlignedTableCell(10, 30, Align::kLeft, Align::kTop)}), Row({TableCell(10, 20)})},
+         {FractionRow(0.5f, {AlignedCell(10, 30, Align::kLeft, Align::kTop)}), Row({Cell(10, 20)})},
          {10, 30},
          {Placed(10, 30, 100, 205), Placed(10, 20, 100, 215)}},
         {"a fixed-height row keeps its height",
          Table(0, 0, 0, 3),
-         {FixedRow(12, {TableCell(10, 30)}), Row({TableCell(10, 20)})},
+         {FixedRow(12, {Cell(10, 30)}), Row({Cell(10, 20)})},
          {10, 35},
          {Placed(10, 30, 100, 191), Placed(10, 20, 100, 215)}},
         {"cells align inside their column and row",
          Table(0, 0, 0, 0),
-         {Row({TableCell(30, 20)}), Row({AlignedTableCell(10, 10, Align::kRight, Align::kBottom), TableCell(10, 16)}),
-          Row({AlignedTableCell(10, 10, Align::kLeft, Align::kTop)})},
+         {Row({Cell(30, 20)}), Row({AlignedCell(10, 10, Align::kRight, Align::kBottom), Cell(10, 16)}),
+          Row({AlignedCell(10, 10, Align::kLeft, Align::kTop)})},
          {40, 46},
          {Placed(30, 20, 100, 200), Placed(10, 10, 120, 226), Placed(10, 16, 130, 220), Placed(10, 10, 100, 236)}},
         {"the block of cells by the table's alignment",
          BlockAligned(Fixed(Table(2, 2, 0, 0), 50, 40), Align::kHCentre, Align::kBottom),
-         {Row({TableCell(10, 10)})},
+         {Row({Cell(10, 10)})},
          {50, 40},
          {Placed(10, 10, 120, 228)}},
         {"width fraction of the table, height fraction of the row",
          Fixed(Table(5, 0, 0, 0), 100, automatic),
-         {FixedRow(20, {FractionTableCell(10, 10, 0.5f, 0.5f)})},
+         {FixedRow(20, {FractionCell(10, 10, 0.5f, 0.5f)})},
          {100, 20},
          {Placed(45, 10, 105, 205)}},
         {"fixed positions and flex are not used",
@@ -181,9 +148,8 @@ public:
         table.SetAutoHeight(!c.setup.fixedHeight);
         for (const STableRowSpec& row : c.rows) {
             table.AddRow(row.options);
-            for (const STableCellSpec& spec : row.cells) {
-                cells.push_back(std::make_unique<CTestLayoutCell>(spec.natural));
-                cells.back()->SetVisible(spec.visible);
+            for (const SCellSpec& spec : row.cells) {
+                cells.push_back(MakeCell(spec));
                 table.AddCell(cells.back().get(), spec.options, false);
             }
         }
@@ -200,12 +166,7 @@ TEST(TableLayoutCell, MeasuresAndArrangesTheCases) {
         SCOPED_TRACE(c.name);
         CTableCaseFixture fixture(c);
         EXPECT_EQ(fixture.table.GetSize(), c.expectedSize);
-        ASSERT_EQ(fixture.cells.size(), c.expectedCells.size());
-        for (std::size_t i = 0; i < c.expectedCells.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(fixture.cells[i]->GetSize(), c.expectedCells[i].size);
-            EXPECT_EQ(fixture.cells[i]->arranged, c.expectedCells[i].position);
-        }
+        Orvik::Layout::Testing::ExpectPlacements(fixture.cells, c.expectedCells);
     }
 }
 
