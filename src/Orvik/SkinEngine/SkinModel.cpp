@@ -57,7 +57,9 @@ Core::CCharString Suffixed(const char* id, const char* suffix) {
 // The description a derived param shows: the source's, renamed, with the range of its kind. A
 // read-only one spans the one value it can have (".default" keeps the source's range); a writable
 // one may be set to anything.
-void PrepareDerivedInfo(CParamInfo& info, const IConstParamInfo& source, const SDerivedParam& derived, bool writable) {
+void PrepareDerivedInfo(IParamInfo& target, const IConstParamInfo& source, const SDerivedParam& derived,
+                        bool writable) {
+    CParamInfo info(source);
     info.StoreName(Suffixed(source.GetName(), derived.nameSuffix).GetText());
     const float value = (source.*derived.getter)();
     info.SetDefault(value);
@@ -69,6 +71,7 @@ void PrepareDerivedInfo(CParamInfo& info, const IConstParamInfo& source, const S
     } else if (derived.flag == kExposeMax) {
         info.SetMin(value);
     }
+    target.CopyFrom(info);
 }
 
 // The placeholders' param description: a continuous param "?" of range 0 to 0.

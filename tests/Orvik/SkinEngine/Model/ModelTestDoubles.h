@@ -18,6 +18,10 @@ using CModelJournal = std::vector<std::string>;
 
 class CJournalEntry : public virtual Orvik::Core::IDestroy {
 public:
+    CJournalEntry() = default;
+    CJournalEntry(const CJournalEntry&) = delete;
+    CJournalEntry& operator=(const CJournalEntry&) = delete;
+
     void Attach(CModelJournal& target, const char* entryName) {
         journal = &target;
         name = entryName;
