@@ -104,11 +104,13 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id,
         *ownership = position->second.GetOwnership();
     Entry entry{id, object};
     m_objectRemovedEvent.Notify(entry);
-    // A listener may have removed the entry meanwhile: erase by id, not by the old position.
-    if (const auto current = m_map.find(id); current != m_map.end()) {
-        current->second.SetOwnership(Core::TOwnership<Runtime::IDynamicObject>::kNotOwned);
-        m_map.erase(current);
-    }
+    // A listener may have removed the entry meanwhile (and with it an owned object): the caller then
+    // gets nothing rather than a pointer it would think it owns.
+    const auto current = m_map.find(id);
+    if (current == m_map.end() || current->second.GetObject() != object)
+        return nullptr;
+    current->second.SetOwnership(Core::TOwnership<Runtime::IDynamicObject>::kNotOwned);
+    m_map.erase(current);
     return object;
 }
 

@@ -92,6 +92,7 @@ public:
     // (an error of level 0). A null id is refused the same way but without a message, before the
     // map is asked, since the map would read it as the empty id; the empty id is an ordinary key.
     bool AddObject(const char* id, Runtime::IDynamicObject* object, int ownership) override;
+    // Also null when a listener of the removed event took the entry away meanwhile.
     Runtime::IDynamicObject* DetachObject(const char* id, int* ownership) override;
     void RemoveObject(const char* id) override;
     Runtime::IDynamicObject* GetObject(const char* id) override;

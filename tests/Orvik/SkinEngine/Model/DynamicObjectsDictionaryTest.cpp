@@ -132,6 +132,28 @@ TEST(DynamicObjectsDictionaryTest, RemoveAnnouncesBeforeErasingWithTheIdAsPassed
     dictionary.GetObjectRemovedEvent().RemoveListener(&removed);
 }
 
+// A listener that removes the announced entry itself: the entry goes once and its object is deleted
+// once.
+TEST(DynamicObjectsDictionaryTest, RemovalFromTheRemovedEventDeletesOnce) {
+    CDynamicObjectsDictionary dictionary;
+    int deletions = 0;
+    dictionary.AddObject("gain", new CDictionaryProbeObject(deletions), 1);
+    dictionary.AddObject("other", new CDictionaryProbeObject(deletions), 1);
+    CEntryRecorder removed;
+    removed.check = [&](ISkinDynamicObjectsDictionary::Entry& entry) { dictionary.RemoveObject(entry.id); };
+    dictionary.GetObjectRemovedEvent().AddListener(&removed);
+
+    dictionary.RemoveObject("gain");
+    EXPECT_EQ(deletions, 1);
+    int ownership = 0;
+    // The listener removed the entry, and the owned object with it: nothing is handed over.
+    EXPECT_EQ(dictionary.DetachObject("other", &ownership), nullptr);
+    EXPECT_EQ(deletions, 2);
+    EXPECT_EQ(dictionary.GetObject("gain"), nullptr);
+    EXPECT_EQ(dictionary.GetObject("other"), nullptr);
+    dictionary.GetObjectRemovedEvent().RemoveListener(&removed);
+}
+
 TEST(DynamicObjectsDictionaryTest, DetachReportsOwnershipAndTheObjectSurvives) {
     CDynamicObjectsDictionary dictionary;
     int deletions = 0;
