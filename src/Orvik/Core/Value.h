@@ -13,6 +13,9 @@ namespace Orvik::Core {
 
 class IValueChangedEventProvider {
 public:
+    // The identifier under which dynamic objects answer this interface.
+    static constexpr const char* InterfaceId = "{DC3A7CEB-F679-4717-9E05-43AA308C0208}";
+
     virtual IEventProvider& GetValueChangedEvent() = 0;
     virtual ~IValueChangedEventProvider() = default;
 };

@@ -22,6 +22,9 @@ public:
     InfoI& GetInfo() override { return m_info; }
     Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
 
+    // The creator fills the description through this.
+    Info& GetWritableInfo() { return m_info; }
+
 protected:
     using Holder = Core::TOwnershipWithClone<const F>;
 

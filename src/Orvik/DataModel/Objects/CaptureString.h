@@ -22,6 +22,9 @@ public:
     IConstStringInfo& GetInfo() override { return m_info; }
     Core::IEventProvider& GetValueChangedEvent() override { return m_valueChangedEvent; }
 
+    // The creator fills the description through this.
+    CStringInfo& GetWritableInfo() { return m_info; }
+
 protected:
     CStringInfo m_info;
     Core::CCharString m_text;

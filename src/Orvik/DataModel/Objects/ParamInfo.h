@@ -20,6 +20,9 @@ enum EParamType : int {
 // Texts may be null here (a null text counts as empty).
 class IConstParamInfo : public virtual IConstObjectInfo {
 public:
+    // The identifier under which dynamic objects answer this interface.
+    static constexpr const char* InterfaceId = "{DFBF1DCC-A091-49ea-A2A0-6A347FDEB201}";
+
     virtual int GetType() const = 0;
     virtual const char* GetUnit() const = 0;
     // Never absent.
