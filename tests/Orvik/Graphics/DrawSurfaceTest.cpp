@@ -390,3 +390,25 @@ TEST(DrawSurface, WindowDeviceContextsAreReleasedAndMemoryOnesDeleted) {
     EXPECT_EQ(CountGdiObjects(), objects);
     DestroyWindow(window);
 }
+
+TEST(DrawSurface, StyledLinesFillTheirGapsOnlyInOpaqueMode) {
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        CDibCanvas canvas(64, 8);
+        CDrawSurface surface(canvas.ReleaseDc());
+        surface.SetFillColor(CColor(0, 0, 200));
+        surface.SetTextBackgroundTransparent(transparent);
+        surface.SetColor(kSurfaceWhite);
+        surface.SetLineStyle(1);
+        surface.DrawLine(C2DPoint(0, 3), C2DPoint(64, 3));
+        int white = 0;
+        int background = 0;
+        for (int x = 0; x < 64; ++x) {
+            white += canvas.Pixel(x, 3) == RGB(255, 255, 255) ? 1 : 0;
+            background += canvas.Pixel(x, 3) == RGB(0, 0, 200) ? 1 : 0;
+        }
+        EXPECT_GT(white, 0);
+        EXPECT_LT(white, 64);
+        EXPECT_EQ(background, transparent ? 0 : 64 - white);
+    }
+}

@@ -337,3 +337,30 @@ TEST(SharedFont, TheDefaultFontIsTheStockGuiFontsEntry) {
     EXPECT_EQ(manager.GetEntryCount(), 1);
     EXPECT_TRUE(IsLiveFont(entry));
 }
+
+TEST(SharedFont, NonFiniteAnglesFindTheirEntryAgain) {
+    CFontManager manager;
+    CSharedFont font(&manager);
+    for (int i = 0; i < 5; ++i) {
+        font.SetAngle(std::numeric_limits<float>::quiet_NaN());
+        font.GetHandle();
+        font.SetHeight(-10 - i % 2);
+        font.GetHandle();
+    }
+    EXPECT_EQ(manager.GetEntryCount(), 1);
+    EXPECT_EQ(manager.GetReferenceCount(font), 1);
+}
+
+TEST(Font, AnAbsurdHeightIsRealisedAtABoundedSize) {
+    CFontDescription description;
+    description.SetHeight(-1000000);
+    CFont font(description);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font.GetHandle());
+    SIZE extent{};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc, "W", 1, &extent));
+    EXPECT_LE(extent.cy, 4 * MaxFontPixels);
+    EXPECT_TRUE(TextOutA(dc, 0, 0, "W", 1));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+}
