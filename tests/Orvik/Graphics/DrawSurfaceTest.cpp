@@ -412,3 +412,20 @@ TEST(DrawSurface, StyledLinesFillTheirGapsOnlyInOpaqueMode) {
         EXPECT_EQ(background, transparent ? 0 : 64 - white);
     }
 }
+
+TEST(DrawSurface, RestoreWithoutSaveKeepsTheSelectedPenUsable) {
+    CDibCanvas canvas;
+    const int objects = CountGdiObjects();
+    {
+        CDrawSurface surface(canvas.ReleaseDc());
+        surface.SetColor(kSurfaceWhite);
+        HGDIOBJ pen = GetCurrentObject(surface.GetHandle(), OBJ_PEN);
+        surface.RestoreState();
+        // GDI cannot delete a selected pen: it stays the surface's own and keeps drawing.
+        EXPECT_EQ(GetCurrentObject(surface.GetHandle(), OBJ_PEN), pen);
+        EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_PEN));
+        surface.DrawLine(C2DPoint(0, 1), C2DPoint(4, 1));
+        EXPECT_EQ(canvas.Inked(), PixelsOf(0, 1, 4, 1));
+    }
+    EXPECT_EQ(CountGdiObjects(), objects - 1); // the memory DC went with the surface, and its pen
+}
