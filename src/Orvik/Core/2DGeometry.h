@@ -2,7 +2,13 @@
 // the layout pass to each other by value, with the few operations whose edge rules they share.
 #pragma once
 
+#include <cstdint>
+
 namespace Orvik::Core {
+
+// A 64-bit sum or difference brought back into the int range: the sums x + width and y + height of
+// skin-sized rectangles may pass it, and results that fit are unchanged.
+int ClampToInt(std::int64_t value);
 
 class C2DPoint {
 public:
@@ -56,7 +62,8 @@ public:
         : x(position.x), y(position.y), width(size.width), height(size.height) {}
     // Both corners are inside: (2, 3) and (2, 3) give {2, 3, 1, 1}.
     static C2DRectangle FromCorners(const C2DPoint& first, const C2DPoint& last) {
-        return {first.x, first.y, last.x - first.x + 1, last.y - first.y + 1};
+        return {first.x, first.y, ClampToInt(std::int64_t{last.x} - first.x + 1),
+                ClampToInt(std::int64_t{last.y} - first.y + 1)};
     }
 
     bool operator==(const C2DRectangle& other) const {
@@ -65,8 +72,14 @@ public:
     bool operator!=(const C2DRectangle& other) const { return !(*this == other); }
 
     bool Contains(const C2DPoint& point) const {
-        return x <= point.x && point.x < x + width && y <= point.y && point.y < y + height;
+        return x <= point.x && point.x < GetRight64() && y <= point.y && point.y < GetBottom64();
     }
+    // The first column and row after the rectangle, as GDI takes them (x + width, y + height),
+    // clamped to the int range.
+    int GetRight() const { return ClampToInt(GetRight64()); }
+    int GetBottom() const { return ClampToInt(GetBottom64()); }
+    std::int64_t GetRight64() const { return std::int64_t{x} + width; }
+    std::int64_t GetBottom64() const { return std::int64_t{y} + height; }
     // Makes a negative width or height positive, keeping the covered area.
     void Normalize();
     // Rectangles that do not overlap give a width or height of 0 at the larger corner.

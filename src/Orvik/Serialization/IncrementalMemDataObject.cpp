@@ -55,7 +55,7 @@ const CSharedDataRecord* CIncrementalMemDataObject::FindRecord(const char* name)
 
 const CIncrementalDataBuffer* CIncrementalMemDataObject::FindValue(const char* name) const {
     const CSharedDataRecord* record = FindRecord(name);
-    return record != nullptr ? record->GetData() : nullptr;
+    return record != nullptr ? record->GetData().get() : nullptr;
 }
 
 CSharedDataRecord* CIncrementalMemDataObject::FindBaseRecord(const char* name) const {
@@ -102,7 +102,7 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
     auto buffer = std::make_unique<CIncrementalDataBuffer>();
     bool nestedUnchanged = false;
     const bool written =
-        buffer->WriteObject(object, baseRecord != nullptr ? baseRecord->GetData() : nullptr, nestedUnchanged);
+        buffer->WriteObject(object, baseRecord != nullptr ? baseRecord->GetData().get() : nullptr, nestedUnchanged);
     m_unchanged = m_unchanged && nestedUnchanged;
     if (!written) {
         m_values.erase(entry);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using Orvik::Core::C2DPoint;
 using Orvik::Core::C2DRectangle;
 using Orvik::Core::C2DSize;
@@ -63,4 +65,51 @@ TEST(Geometry2D, SubtractRemovesOnlyWholeStrips) {
     C2DRectangle covered(0, 0, 10, 10);
     covered.Subtract({-1, -1, 12, 12});
     EXPECT_LE(covered.height, 0);
+}
+
+// Skin-sized rectangles whose far edges lie beyond the int range: the sums are taken in 64 bits
+// and every result is clamped to the int range (results in range stay exact).
+TEST(Geometry2D, FarEdgesBeyondTheIntRangeAreClampedNotWrapped) {
+    const int maxInt = std::numeric_limits<int>::max();
+    const int minInt = std::numeric_limits<int>::min();
+    const C2DRectangle huge(maxInt - 5, maxInt - 5, maxInt, maxInt);
+    EXPECT_TRUE(huge.Contains(C2DPoint(maxInt, maxInt)));
+    EXPECT_FALSE(huge.Contains(C2DPoint(0, 0)));
+    EXPECT_EQ(huge.GetRight(), maxInt);
+    EXPECT_EQ(C2DRectangle(minInt, 0, -1, 1).GetRight(), minInt);
+
+    struct SOverflowCase {
+        C2DRectangle a;
+        C2DRectangle b;
+        C2DRectangle intersection;
+        C2DRectangle aMinusB;
+    };
+    const SOverflowCase cases[] = {
+        // Both reach past the int range: the overlap runs to its end.
+        {{maxInt - 5, 0, maxInt, 10},
+         {maxInt - 2, 0, maxInt, 10},
+         {maxInt - 2, 0, maxInt - 3, 10},
+         {maxInt - 5, 0, 3, 10}},
+        // A strip from the far left that ends just before a removes nothing.
+        {{0, 0, 10, 10}, {minInt, -5, maxInt, 20}, {0, 0, 0, 10}, {0, 0, 10, 10}},
+        {{-10, 0, maxInt, 10}, {minInt, 0, maxInt, 10}, {-10, 0, 9, 10}, {-1, 0, maxInt - 9, 10}},
+        // Far above and left, ending before a.
+        {{0, 0, 10, 10}, {minInt, minInt, maxInt, maxInt}, {0, 0, 0, 0}, {0, 0, 10, 10}},
+        // b spans a horizontally and removes its top from far above.
+        {{0, 0, 10, 10}, {-5, minInt + 10, maxInt, maxInt}, {0, 0, 10, 9}, {0, 9, 10, 1}},
+        // a itself runs past the end; b removes its right part.
+        {{maxInt - 1, 0, maxInt, 10}, {maxInt, -5, maxInt, 20}, {maxInt, 0, maxInt - 1, 10}, {maxInt - 1, 0, 1, 10}},
+    };
+    for (const SOverflowCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.a) + " and " + testing::PrintToString(c.b));
+        EXPECT_EQ(C2DRectangle::Intersection(c.a, c.b), c.intersection);
+        C2DRectangle rest = c.a;
+        rest.Subtract(c.b);
+        EXPECT_EQ(rest, c.aMinusB);
+    }
+
+    C2DRectangle flipped(minInt + 1, 0, minInt, 1);
+    flipped.Normalize();
+    EXPECT_EQ(flipped, C2DRectangle(minInt, 0, maxInt, 1));
+    EXPECT_EQ(C2DRectangle::FromCorners(C2DPoint(minInt, 0), C2DPoint(maxInt, 0)).width, maxInt);
 }
