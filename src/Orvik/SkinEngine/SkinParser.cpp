@@ -439,8 +439,8 @@ bool CSkinParser::DispatchElement(const char* name, const Containers::IConstName
             refusal = "Invalid file: '";
         }
         if (refusal != nullptr) {
-            Log(Core::IMessageLog::kError, Concatenate({refusal, m_rootElementName.GetText(),
-                                                        isRoot ? "' is reserved for root element" : "'"}));
+            Log(Core::IMessageLog::kError,
+                Concatenate({refusal, m_rootElementName.GetText(), isRoot ? "' is reserved for root element" : "'"}));
             PushRecord(CRecord::kRejected, name);
             return false;
         }
@@ -483,8 +483,8 @@ bool CSkinParser::DispatchInstance(const char* name, IParsedTemplate& found,
     if (found.GetInstantiationDepth() >= kMaximumTemplateRecursion) {
         // Once per template and read: a body with two instances of itself would repeat it endlessly.
         if (m_recursionLogged.insert(Core::CCharString(name)).second)
-            Log(Core::IMessageLog::kWarning,
-                Concatenate({"Recursion detected: '", name, " has been recursively instantiated more than 256 times."}));
+            Log(Core::IMessageLog::kWarning, Concatenate({"Recursion detected: '", name,
+                                                          " has been recursively instantiated more than 256 times."}));
         PushRecord(CRecord::kInstance, name);
         return false;
     }
@@ -612,8 +612,8 @@ void CSkinParser::ReplaceAttributeVariablesChecked(Containers::INamedAttributes&
     ReplaceAttributeVariables(m_variables, attributes, &oversized);
     for (const Core::CCharString& name : oversized) {
         LogOnce(kSubstitutionLimit, Core::IMessageLog::kError,
-                Concatenate({"'", name.GetText(),
-                             "': attribute value too long after variable substitution, left unchanged."}));
+                Concatenate(
+                    {"'", name.GetText(), "': attribute value too long after variable substitution, left unchanged."}));
         m_success = false;
     }
 }

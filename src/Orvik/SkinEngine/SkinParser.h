@@ -159,7 +159,8 @@ private:
     bool DispatchBegin(const char* name, const Containers::IConstNamedAttributes& attributes, int links);
     bool DispatchElement(const char* name, const Containers::IConstNamedAttributes& attributes, int links);
     bool DispatchHandler(const char* name, const Containers::IConstNamedAttributes& attributes);
-    bool DispatchInstance(const char* name, IParsedTemplate& found, const Containers::IConstNamedAttributes& attributes);
+    bool DispatchInstance(const char* name, IParsedTemplate& found,
+                          const Containers::IConstNamedAttributes& attributes);
     // Undoes the top record; with `runEndHandlers` false nothing the readers registered runs and
     // paused instances are deleted unfinished (a file that ended with elements open).
     bool UndoTopRecord(bool runEndHandlers);

@@ -20,7 +20,8 @@ struct CDispatchCase {
     bool result;
 };
 
-const char* const kDispatchTemplate = "<TEMPLATE id=\"T\" a=\"1\"><A v=\"$a$\"><TEMPLATE_INNER_CONTENT/></A><B/></TEMPLATE>";
+const char* const kDispatchTemplate =
+    "<TEMPLATE id=\"T\" a=\"1\"><A v=\"$a$\"><TEMPLATE_INNER_CONTENT/></A><B/></TEMPLATE>";
 
 class SkinParserDispatch : public ::testing::TestWithParam<CDispatchCase> {};
 
@@ -56,12 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"begin SKIN", "begin A", "end A", "end SKIN"},
                       {"E Invalid file: 'SKIN' is reserved for root element"},
                       false},
-        CDispatchCase{"no root name accepts any root",
-                      "",
-                      "<B/>",
-                      {"begin B", "end B"},
-                      {},
-                      true},
+        CDispatchCase{"no root name accepts any root", "", "<B/>", {"begin B", "end B"}, {}, true},
         CDispatchCase{"a defined element begins and ends under its base type, chains link by link",
                       "SKIN",
                       "<SKIN><DEFINE><D1 base_type=\"A\" k=\"1\"/><D2 base_type=\"D1\" m=\"2\"/></DEFINE>"

@@ -72,7 +72,9 @@ public:
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (const auto& message : log.GetMessages())
-            texts.push_back(std::string(message.type == 0 ? "E " : message.type == 1 ? "W " : "I ") +
+            texts.push_back(std::string(message.type == 0   ? "E "
+                                        : message.type == 1 ? "W "
+                                                            : "I ") +
                             message.text.GetText());
         return texts;
     }
