@@ -13,6 +13,11 @@ constexpr int kMaximumSubstitutedTextBytes = 1048576;
 // therefore never deeper, and their replay and destruction walk them without recursion anyway.
 constexpr int kMaximumElementNesting = 1024;
 
+// Open elements in one file at which its reader stops: everything beyond kMaximumElementNesting is
+// ignored anyway, and the XML library looks up namespace prefixes through every open element, so
+// each element costs time in proportion to its depth.
+constexpr int kMaximumFileNesting = 2048;
+
 // Nested instances of one template that run at once: a template that instantiates itself ends here.
 constexpr unsigned int kMaximumTemplateRecursion = 256;
 

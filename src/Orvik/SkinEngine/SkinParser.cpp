@@ -43,6 +43,7 @@ enum ELimit : unsigned int {
     kBudgetLimit = 1u << 1,
     kChainLimit = 1u << 2,
     kSubstitutionLimit = 1u << 3,
+    kFileNestingLimit = 1u << 4,
 };
 
 Core::CCharString Concatenate(std::initializer_list<const char*> pieces) {
@@ -65,6 +66,9 @@ long long AttributesTextBytes(const char* name, const Containers::IConstNamedAtt
 // Thrown when the read's budget is spent: it ends every XML reader and template replay at once
 // and is caught where the read (or a dispatch outside any read) began.
 class CSkinParser::CReadStopped {};
+
+// Thrown when one file nests too deeply: it ends that file's reader only.
+class CSkinParser::CFileStopped {};
 
 // What the begin of one element did, so that its end undoes exactly that.
 struct CSkinParser::CRecord {
@@ -239,6 +243,8 @@ bool CSkinParser::ReadOpenedFile() {
     m_openFiles.push_back(m_currentFile);
     const std::size_t base = m_records.size();
     xercesc::SAX2XMLReader* savedReader = m_reader;
+    const int savedFileNesting = m_fileNesting;
+    m_fileNesting = 0;
     bool result = false;
     bool stopped = false;
     try {
@@ -264,12 +270,14 @@ bool CSkinParser::ReadOpenedFile() {
         result = m_success;
     } catch (const CReadStopped&) {
         stopped = true;
+    } catch (const CFileStopped&) {
     } catch (const xercesc::OutOfMemoryException&) {
         Log(Core::IMessageLog::kError, "Out of memory");
     } catch (...) {
         Log(Core::IMessageLog::kError, "Internal error");
     }
     m_reader = savedReader;
+    m_fileNesting = savedFileNesting;
     m_locator = nullptr;
     // Elements the file left open (it ended in a fatal error, or the read was stopped) close
     // without their end handlers: nothing opened in this file reaches the including one.
@@ -336,7 +344,7 @@ bool CSkinParser::BeginElement(const char* name, const Containers::IConstNamedAt
     ++m_dispatchNesting;
     try {
         const bool counted = CountDispatch(name, attributes);
-        const bool result = counted && DispatchBegin(name, attributes, 0);
+        const bool result = counted && DispatchBegin(name, attributes, 0, name);
         --m_dispatchNesting;
         return result;
     } catch (const CReadStopped&) {
@@ -389,7 +397,8 @@ std::unique_ptr<CSkinParser::CRecord>& CSkinParser::PushRecord(int kind, const c
     return m_records.back();
 }
 
-bool CSkinParser::DispatchBegin(const char* name, const Containers::IConstNamedAttributes& attributes, int links) {
+bool CSkinParser::DispatchBegin(const char* name, const Containers::IConstNamedAttributes& attributes, int links,
+                                const char* written) {
     static_assert(kMaximumElementNesting == 1024, "the message names the limit");
     bool result = true;
     if (m_openElements >= kMaximumElementNesting) {
@@ -421,13 +430,14 @@ bool CSkinParser::DispatchBegin(const char* name, const Containers::IConstNamedA
         PushRecord(CRecord::kUndefineChild, name);
         m_definitions.Undefine(name);
     } else {
-        result = DispatchElement(name, attributes, links);
+        result = DispatchElement(name, attributes, links, written);
     }
     m_success = m_success && result;
     return result;
 }
 
-bool CSkinParser::DispatchElement(const char* name, const Containers::IConstNamedAttributes& attributes, int links) {
+bool CSkinParser::DispatchElement(const char* name, const Containers::IConstNamedAttributes& attributes, int links,
+                                  const char* written) {
     if (m_rootElementName.GetLength() > 0) {
         const bool isRoot = m_rootElementName.EqualsText(name);
         const char* refusal = nullptr;
@@ -451,7 +461,7 @@ bool CSkinParser::DispatchElement(const char* name, const Containers::IConstName
         static_assert(kMaximumDefinitionLinks == 64, "the message names the limit");
         if (links >= kMaximumDefinitionLinks) {
             LogOnce(kChainLimit, Core::IMessageLog::kError,
-                    Concatenate({name, ": definitions chained too deeply (more than 64 links), element ignored."}));
+                    Concatenate({written, ": definitions chained too deeply (more than 64 links), element ignored."}));
             PushRecord(CRecord::kIgnored, name);
             return false;
         }
@@ -459,7 +469,7 @@ bool CSkinParser::DispatchElement(const char* name, const Containers::IConstName
         const Core::CCharString base(baseType);
         const std::size_t link = m_records.size();
         PushRecord(CRecord::kLink, name);
-        DispatchBegin(base.GetText(), completed, links + 1);
+        DispatchBegin(base.GetText(), completed, links + 1, written);
         if (m_records.size() > link + 1)
             m_records[link + 1]->closesLink = true;
         return true;
@@ -709,6 +719,14 @@ void CSkinParser::startElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/,
     if (m_stopped)
         throw CReadStopped();
     m_currentElementName = TranscodeToUtf8(qualifiedName);
+    if (++m_fileNesting > kMaximumFileNesting) {
+        static_assert(kMaximumFileNesting == 2048, "the message names the limit");
+        LogOnce(kFileNestingLimit, Core::IMessageLog::kError,
+                Concatenate({"'", m_currentElementName.GetText(),
+                             "': elements nested too deeply in one file (more than 2048 levels), the rest of the "
+                             "file is ignored."}));
+        throw CFileStopped();
+    }
     CXMLNamedAttributes set;
     const XMLSize_t count = attributes.getLength();
     for (XMLSize_t index = 0; index < count; ++index)
@@ -719,6 +737,7 @@ void CSkinParser::startElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/,
 void CSkinParser::endElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/, const XMLCh* qualifiedName) {
     if (m_stopped)
         throw CReadStopped();
+    --m_fileNesting;
     const Core::CCharString name = TranscodeToUtf8(qualifiedName);
     EndElement(name.GetText());
 }

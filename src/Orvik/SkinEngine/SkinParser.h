@@ -155,9 +155,13 @@ protected:
 private:
     struct CRecord;
     class CReadStopped;
+    class CFileStopped;
 
-    bool DispatchBegin(const char* name, const Containers::IConstNamedAttributes& attributes, int links);
-    bool DispatchElement(const char* name, const Containers::IConstNamedAttributes& attributes, int links);
+    // `links` counts the definition links followed to reach `name` from the element `written`.
+    bool DispatchBegin(const char* name, const Containers::IConstNamedAttributes& attributes, int links,
+                       const char* written);
+    bool DispatchElement(const char* name, const Containers::IConstNamedAttributes& attributes, int links,
+                         const char* written);
     bool DispatchHandler(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool DispatchInstance(const char* name, IParsedTemplate& found,
                           const Containers::IConstNamedAttributes& attributes);
@@ -206,6 +210,7 @@ private:
     // The files open in the chain of includes, normalised, root first.
     std::vector<Core::CCharString> m_openFiles;
     int m_fileReads = 0;
+    int m_fileNesting = 0; // open elements of the file being read
     long m_dispatchedElements = 0;
     long long m_dispatchedTextBytes = 0;
     bool m_stopped = false; // the budget is spent: nothing more is dispatched in this read
