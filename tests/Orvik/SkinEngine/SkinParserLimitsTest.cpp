@@ -23,6 +23,16 @@ protected:
     long Count(const std::string& call) const { return std::count(trace.begin(), trace.end(), call); }
 };
 
+// SKIN holding `depth` nested A elements, then B.
+std::string NestedSkin(int depth) {
+    std::string skin = "<SKIN>";
+    for (int level = 0; level < depth; ++level)
+        skin += "<A>";
+    for (int level = 0; level < depth; ++level)
+        skin += "</A>";
+    return skin + "<B/></SKIN>";
+}
+
 constexpr const char* kRecursionWarning =
     "W Recursion detected: 'T has been recursively instantiated more than 256 times.";
 
@@ -62,12 +72,7 @@ TEST_F(SkinParserLimits, TemplateBreadthEndsAtTheElementBudget) {
 }
 
 TEST_F(SkinParserLimits, DeepNestingIgnoresWhatLiesBeyond1024OpenElements) {
-    std::string skin = "<SKIN>";
-    for (int level = 0; level < 100000; ++level)
-        skin += "<A>";
-    for (int level = 0; level < 100000; ++level)
-        skin += "</A>";
-    Write("skin.xml", skin + "<B/></SKIN>");
+    Write("skin.xml", NestedSkin(100000));
     EXPECT_FALSE(Parse("skin.xml"));
     EXPECT_EQ(Count("begin A"), 1023);
     // The file's reader stopped far beyond: what was open closes without its end handlers.
@@ -79,12 +84,7 @@ TEST_F(SkinParserLimits, DeepNestingIgnoresWhatLiesBeyond1024OpenElements) {
 }
 
 TEST_F(SkinParserLimits, ElementsBeyond1024OpenElementsAreIgnoredWithTheirContentAndEnd) {
-    std::string skin = "<SKIN>";
-    for (int level = 0; level < 1100; ++level)
-        skin += "<A>";
-    for (int level = 0; level < 1100; ++level)
-        skin += "</A>";
-    Write("skin.xml", skin + "<B/></SKIN>");
+    Write("skin.xml", NestedSkin(1100));
     EXPECT_FALSE(Parse("skin.xml"));
     EXPECT_EQ(Count("begin A"), 1023);
     EXPECT_EQ(Count("end A"), 1023);
