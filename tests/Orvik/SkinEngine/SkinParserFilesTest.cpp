@@ -264,3 +264,38 @@ TEST_F(SkinParserFiles, ValuesArriveAsUTF8WhateverTheFileEncoding) {
 }
 
 } // namespace
+
+namespace {
+
+// Notes, at each begin of LIB, where the parser stands.
+class CPositionProbe : public Orvik::SkinEngine::BeginElementCommand {
+public:
+    CPositionProbe(Orvik::SkinEngine::CSkinParser& parser, Strings* notes) : m_parser(parser), m_notes(notes) {}
+    bool Execute(const Orvik::Containers::IConstNamedAttributes& /*attributes*/) override {
+        m_notes->push_back(std::string(m_parser.GetCurrentElementName()) + " line " +
+                           std::to_string(m_parser.GetLineNumber()) + " of " + m_parser.GetCurrentFile() + " below " +
+                           m_parser.GetRootFilePath());
+        return true;
+    }
+
+private:
+    Orvik::SkinEngine::CSkinParser& m_parser;
+    Strings* m_notes;
+};
+
+TEST_F(SkinParserFiles, HandlersSeeTheElementLineAndFileBeingRead) {
+    Strings notes;
+    parser.RegisterBeginElementHandler("LIB", new CPositionProbe(parser, &notes));
+    Write("sub/lib.xml", "\n\n<LIB/>");
+    Write("abs.xml", "<LIB/>");
+    Write("skin.xml", "<SKIN>\n<LIB/><INCLUDE file=\"sub//lib.xml\"/>\n<INCLUDE file=\"/abs.xml\"/></SKIN>");
+    EXPECT_TRUE(Parse("skin.xml"));
+    const std::string root = folder.Path() + "/";
+    EXPECT_EQ(notes, (Strings{"LIB line 2 of " + root + "skin.xml below " + root,
+                              "LIB line 3 of " + root + "sub/lib.xml below " + root,
+                              "LIB line 1 of " + root + "abs.xml below " + root}));
+    EXPECT_EQ(parser.GetLineNumber(), 0);
+    EXPECT_EQ(std::string(parser.GetCurrentFile()), "");
+}
+
+} // namespace
