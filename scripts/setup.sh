@@ -17,6 +17,7 @@ packages=(
     libsimpleini-dev                     # the INI data object
     antlr3 libantlr3c-dev                # the formula language's generated lexer and parser
     libsndfile1-dev                      # the host reads and writes WAV, AIFF and FLAC files
+    libxerces-c-dev                      # the SAX2 reader of skin and model files
     clang-format-14                      # the one formatter version scripts/check-format.sh runs
     libosmesa6-dev                       # OpenGL for the WGL stand-in: Mesa's off-screen renderer, the GL headers
     libglu1-mesa-dev                     # GLU, which the 3D views call on the renderer's context

@@ -1,0 +1,144 @@
+// Fuzz target of the skin parser: any bytes become the root file of a read, in a folder of this
+// process that also holds a template library, a self-including file and a file that includes the
+// root. The first byte picks the root element name (none, "SKIN", "MODEL"). Handlers trace a few
+// names, and COLLECTION records its content, which is replayed afterwards into a fresh parser as a
+// collection item would be. Every read must end, every end must follow its begin, and no
+// recording may stay open after a read.
+#include "FuzzSupport.h"
+
+#include "Orvik/CoreUtilities/MemMessageLog.h"
+#include "Orvik/Serialization/MemDataObject.h"
+#include "Orvik/SkinEngine/SkinParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Orvik;
+
+// The folder of this process's files, made once and removed at exit.
+const std::string& FuzzFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/orvik-skin-parser-fuzz-XXXXXX";
+        OrvikFuzz::Check(mkdtemp(pattern) != nullptr, "a temporary folder is made");
+        const std::string path = pattern;
+        const auto write = [&path](const char* name, const char* content) {
+            std::ofstream(path + "/" + name, std::ios::binary) << content;
+        };
+        write("lib.xml", "<LIB><TEMPLATE id=\"ROW\" h=\"1\"><A h=\"$h$\"><TEMPLATE_INNER_CONTENT/></A><B/></TEMPLATE>"
+                         "<DEFINE><KNOB base_type=\"A\" size=\"2\"/></DEFINE></LIB>");
+        write("self.xml", "<LIB><A/><INCLUDE file=\"self.xml\"/></LIB>");
+        write("back.xml", "<LIB><INCLUDE file=\"skin.xml\"/></LIB>");
+        static const std::string removed = path;
+        std::atexit([] { std::filesystem::remove_all(removed); });
+        return path;
+    }();
+    return folder;
+}
+
+// Traces begins and ends of a few names and records the content of COLLECTION elements.
+class CFuzzHandlers {
+public:
+    explicit CFuzzHandlers(SkinEngine::CSkinParser& parser) : m_parser(parser) {
+        for (const char* name : {"A", "B", "PARAM", "SKIN", "MODEL", "LIB"}) {
+            parser.RegisterBeginElementHandler(name, new CBegin(this, name));
+            parser.RegisterEndElementHandler(name, new CEnd(this, name));
+        }
+        parser.RegisterBeginElementHandler("COLLECTION", this, &CFuzzHandlers::OnCollection);
+        parser.RegisterEndElementHandler("COLLECTION", this, &CFuzzHandlers::OnCollectionEnd);
+    }
+
+    bool OnCollection(const Containers::IConstNamedAttributes& /*attributes*/) {
+        m_parser.GetPublicState().Serialize(m_state);
+        m_parser.BeginContentRecording(this);
+        return true;
+    }
+    bool OnCollectionEnd() {
+        void* target = nullptr;
+        std::unique_ptr<SkinEngine::IParsedTemplate> recorded(m_parser.EndContentRecording(&target));
+        OrvikFuzz::Check(recorded == nullptr || target == this, "a recording hands back its target");
+        if (recorded != nullptr)
+            m_recorded.push_back(std::move(recorded));
+        return true;
+    }
+
+    std::vector<std::unique_ptr<SkinEngine::IParsedTemplate>>& Recorded() { return m_recorded; }
+    Serialization::CMemDataObject& State() { return m_state; }
+
+private:
+    class CBegin : public SkinEngine::BeginElementCommand {
+    public:
+        CBegin(CFuzzHandlers* owner, const char* name) : m_owner(owner), m_name(name) {}
+        bool Execute(const Containers::IConstNamedAttributes& /*attributes*/) override {
+            ++m_owner->m_open[m_name];
+            return m_name != "B";
+        }
+
+    private:
+        CFuzzHandlers* m_owner;
+        std::string m_name;
+    };
+    class CEnd : public SkinEngine::EndElementCommand {
+    public:
+        CEnd(CFuzzHandlers* owner, const char* name) : m_owner(owner), m_name(name) {}
+        bool Execute() override {
+            OrvikFuzz::Check(m_owner->m_open[m_name]-- > 0, "an end handler runs only after its begin");
+            return true;
+        }
+
+    private:
+        CFuzzHandlers* m_owner;
+        std::string m_name;
+    };
+
+    SkinEngine::CSkinParser& m_parser;
+    std::map<std::string, int> m_open;
+    std::vector<std::unique_ptr<SkinEngine::IParsedTemplate>> m_recorded;
+    Serialization::CMemDataObject m_state;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& folder = FuzzFolder();
+    const char* const roots[] = {"", "SKIN", "MODEL"};
+    const char* root = size > 0 ? roots[data[0] % 3] : "";
+    const std::string file = folder + "/skin.xml";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        if (size > 1)
+            out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+
+    CoreUtilities::CMemMessageLog log;
+    SkinEngine::CSkinParser parser(&log);
+    CFuzzHandlers handlers(parser);
+    parser.SetRootElementName(root);
+    parser.SetVariable("v", "value");
+    parser.Parse(file.c_str());
+    void* target = nullptr;
+    OrvikFuzz::Check(parser.EndContentRecording(&target) == nullptr && target == nullptr,
+                     "no recording stays open after a read");
+    OrvikFuzz::Check(std::string(parser.GetRootFilePath()).empty() && std::string(parser.GetCurrentFile()).empty(),
+                     "a read leaves no file behind");
+
+    // Each recorded body replays into a fresh parser that carries the recording read's state.
+    for (auto& recorded : handlers.Recorded()) {
+        CoreUtilities::CMemMessageLog itemLog;
+        SkinEngine::CSkinParser item(&itemLog);
+        CFuzzHandlers itemHandlers(item);
+        item.GetPublicState().DeSerialize(handlers.State());
+        std::unique_ptr<SkinEngine::IParsedTemplateInstance> rest(
+            recorded->Instantiate(Containers::CNamedAttributes(), &item));
+        OrvikFuzz::Check(rest == nullptr, "recorded content has no placeholder");
+    }
+    return 0;
+}

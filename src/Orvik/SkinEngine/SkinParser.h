@@ -1,0 +1,222 @@
+// The skin parser: reads a skin or model file and the files it includes with the XML library's SAX2
+// reader, runs the preprocessor (includes, definitions, templates) and dispatches every resulting
+// element, attributes substituted, to the element handlers readers register by tag name.
+//
+// Every file enters the system here and is written by anyone: readers never touch the network or
+// read what the file names through entities, and every read works within the budget of
+// ParserLimits.h. Each element's begin records what it did; its end undoes exactly that, so a
+// name that becomes a template or a definition between begin and end cannot misroute the end.
+#pragma once
+
+#include "Orvik/Containers/CharStringHashMap.h"
+#include "Orvik/Containers/NamedAttributes.h"
+#include "Orvik/Core/CharString.h"
+#include "Orvik/Core/Command.h"
+#include "Orvik/Core/MessageLog.h"
+#include "Orvik/Serialization/Serializable.h"
+#include "Orvik/SkinEngine/DefineParser.h"
+#include "Orvik/SkinEngine/ParsedTemplate.h"
+#include "Orvik/SkinEngine/ParserElementHandler.h"
+#include "Orvik/SkinEngine/TemplateParser.h"
+
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Orvik::SkinEngine {
+
+using BeginElementCommand = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
+using EndElementCommand = Core::TIReturnCommand<bool>;
+
+// The state of a REPEAT: count, first index, index list and name, and the recording flag, on while
+// a REPEAT body is recorded.
+struct CRepeatState {
+    int count = 0;
+    int start = 0;
+    Core::CCharString indexList;
+    Core::CCharString indexName;
+    bool recording = false;
+};
+
+// An attribute set filled from the XML library's texts, transcoded to UTF-8; a name already
+// present has its value replaced.
+class CXMLNamedAttributes : public Containers::CNamedAttributes {
+public:
+    virtual void AddXMLAttribute(const XMLCh* name, const XMLCh* value);
+};
+
+// One parser is used by one thread at a time; parsers on different threads may read at once.
+// DefaultHandler brings the six SAX2 handler interfaces; only the element, locator and error
+// callbacks do work, and entity requests are answered with an empty input.
+class CSkinParser : public xercesc::DefaultHandler, public IParserElementHandler {
+public:
+    // "rootFilePath" then "currentFile": what a replay of recorded content in another parser needs
+    // to resolve file attributes as the read that recorded it did.
+    class CPublicState : public virtual Serialization::ISerializable {
+    public:
+        explicit CPublicState(CSkinParser* parser) : m_parser(parser) {}
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    private:
+        CSkinParser* m_parser;
+    };
+
+    // The log is not owned and must outlive the parser.
+    explicit CSkinParser(Core::IMessageLog* log);
+    CSkinParser(const CSkinParser&) = delete;
+    CSkinParser& operator=(const CSkinParser&) = delete;
+    ~CSkinParser() override;
+
+    // Handler maps. The parser owns every command given to it, also when registration fails.
+    bool RegisterBeginElementHandler(const char* name, BeginElementCommand* command);
+    bool RegisterEndElementHandler(const char* name, EndElementCommand* command);
+    template <class Target>
+    bool RegisterBeginElementHandler(const char* name, Target* object,
+                                     bool (Target::*method)(const Containers::IConstNamedAttributes&)) {
+        return RegisterBeginElementHandler(
+            name, new Core::TArgReturnCommand<Target, bool, const Containers::IConstNamedAttributes&>(object, method));
+    }
+    template <class Target> bool RegisterEndElementHandler(const char* name, Target* object, bool (Target::*method)()) {
+        return RegisterEndElementHandler(name, new Core::TReturnCommand<Target, bool>(object, method));
+    }
+    void UnregisterBeginElementHandler(const char* name);
+    void UnregisterEndElementHandler(const char* name);
+    void ClearElementHandlers();
+    void RegisterPreprocessorHandlers();
+    void ResetElementHandlers();
+
+    // Reading. Parse is false when anything of the read failed: set-up, a missing root file, a
+    // fatal XML error, a limit, or any dispatch.
+    void SetRootElementName(const char* name);
+    void SetVariable(const char* name, const char* value);
+    bool Parse(const char* file);
+    bool ReadFile(const char* file);
+
+    bool FileExists(const char* path);
+    void ClearFileExistsCache();
+    const char* GetCurrentElementName() const { return m_currentElementName.GetText(); }
+    const char* GetRootFilePath() const { return m_rootFilePath.GetText(); }
+    const char* GetCurrentFile() const { return m_currentFile.GetText(); }
+    int GetLineNumber() const;
+
+    // Content recording: the elements that follow the current one are recorded, expanded, until
+    // its end; EndContentRecording hands back the recorded template (owned by the caller) and the
+    // target, or null and null when nothing is being recorded.
+    void BeginContentRecording(void* target);
+    IParsedTemplate* EndContentRecording(void** target);
+
+    CPublicState& GetPublicState() { return m_publicState; }
+
+    // The dispatch.
+    bool BeginElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
+    bool EndElement(const char* name) override;
+
+    // SAX2 callbacks.
+    void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qualifiedName,
+                      const xercesc::Attributes& attributes) override;
+    void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qualifiedName) override;
+    void setDocumentLocator(const xercesc::Locator* locator) override;
+    void warning(const xercesc::SAXParseException& exception) override;
+    void error(const xercesc::SAXParseException& exception) override;
+    void fatalError(const xercesc::SAXParseException& exception) override;
+    xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
+
+protected:
+    // Preprocessor handlers of this reader.
+    bool OnInclude(const Containers::IConstNamedAttributes& attributes);
+    bool OnIncludeOnce(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefine(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefineEnd();
+    bool OnUndefine(const Containers::IConstNamedAttributes& attributes);
+    bool OnUndefineEnd();
+    bool OnTemplate(const Containers::IConstNamedAttributes& attributes);
+    bool OnTemplateEnd();
+
+    // Removes the local variables whose scope has ended at the current element depth.
+    void ReleaseLocalVariables();
+    void ResetRepeatState();
+
+    struct CLocalVariable {
+        int depth;
+        Core::CCharString name;
+    };
+
+    Core::IMessageLog* m_log;
+    CTemplateParser m_repeatRecorder;
+    CRepeatState m_repeatState;
+    Containers::CNamedAttributes m_variables;
+    std::vector<CLocalVariable> m_localVariables;
+    int m_elementDepth = 0;
+
+private:
+    struct CRecord;
+    class CReadStopped;
+    class CFileStopped;
+
+    // `links` counts the definition links followed to reach `name` from the element `written`.
+    bool DispatchBegin(const char* name, const Containers::IConstNamedAttributes& attributes, int links,
+                       const char* written);
+    bool DispatchElement(const char* name, const Containers::IConstNamedAttributes& attributes, int links,
+                         const char* written);
+    bool DispatchHandler(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool DispatchInstance(const char* name, IParsedTemplate& found,
+                          const Containers::IConstNamedAttributes& attributes);
+    // Undoes the top record; with `runEndHandlers` false nothing the readers registered runs and
+    // paused instances are deleted unfinished (a file that ended with elements open).
+    bool UndoTopRecord(bool runEndHandlers);
+    void DropRecordsAbove(std::size_t base);
+    std::unique_ptr<CRecord>& PushRecord(int kind, const char* name);
+    bool CountDispatch(const char* name, const Containers::IConstNamedAttributes& attributes);
+    void ReplaceAttributeVariablesChecked(Containers::INamedAttributes& attributes);
+    bool ReadOpenedFile();
+    bool CheckFileMayBeRead(const char* file, const Core::CCharString& normalized);
+    bool BeginReading();
+    void EndReading();
+    void LogOnce(unsigned int limit, int type, const Core::CCharString& text);
+    void Log(int type, const Core::CCharString& text);
+    void LogXMLMessage(const char* prefix, int type, const xercesc::SAXParseException& exception);
+    Core::CCharString ResolveRootFile(const Containers::IConstNamedAttributes& attributes) const;
+
+    Containers::CCharStringHashMap<bool> m_fileExists;
+    Containers::CCharStringHashMap<std::unique_ptr<BeginElementCommand>> m_beginHandlers;
+    Containers::CCharStringHashMap<std::unique_ptr<EndElementCommand>> m_endHandlers;
+    bool m_success = true;
+    Core::CCharString m_currentElementName;
+    bool m_rootSeen = false;
+    CDefineParser m_definitions;
+    CTemplateParser m_templateRecorder;
+    std::unique_ptr<CTemplateParser> m_contentRecorder;
+    void* m_contentTarget = nullptr;
+    int m_contentDepth = 0;
+    int m_contentRecording = 0; // counts the recordings begun, so a record knows its own
+    bool m_inDefine = false;
+    bool m_inUndefine = false;
+    bool m_inTemplate = false;
+    xercesc::SAX2XMLReader* m_reader = nullptr;
+    const xercesc::Locator* m_locator = nullptr;
+    Core::CCharString m_rootElementName;
+    Core::CCharString m_currentFile;
+    Core::CCharString m_rootFilePath;
+    std::set<Core::CCharString> m_includedOnce;
+    CPublicState m_publicState;
+
+    // What each open element's begin did, innermost last.
+    std::vector<std::unique_ptr<CRecord>> m_records;
+    int m_openElements = 0; // records here and those held by paused instances
+    // The files open in the chain of includes, normalised, root first.
+    std::vector<Core::CCharString> m_openFiles;
+    int m_fileReads = 0;
+    int m_fileNesting = 0; // open elements of the file being read
+    long m_dispatchedElements = 0;
+    long long m_dispatchedTextBytes = 0;
+    bool m_stopped = false; // the budget is spent: nothing more is dispatched in this read
+    int m_dispatchNesting = 0;
+    unsigned int m_limitsLogged = 0; // one bit per limit message already logged in this read
+    Containers::CCharStringHashSet m_recursionLogged;
+};
+
+} // namespace Orvik::SkinEngine
