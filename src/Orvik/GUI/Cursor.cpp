@@ -55,10 +55,16 @@ HCURSOR CCursor::LoadSystemCursor(int index) {
         return LoadCursorA(nullptr, identifiers[index]);
     if (index != kOpenHandCursorIndex)
         return nullptr;
-    // Made exactly once even when two threads ask first, and not retried after a failure. The
-    // handle lives as long as the process.
-    static const HCURSOR openHand = Private::MakeOpenHandCursor();
-    return openHand;
+    // Made exactly once even when two threads ask first, not retried after a failure, and
+    // destroyed when the module is unloaded.
+    static const struct SOpenHandCursor {
+        HCURSOR handle = Private::MakeOpenHandCursor();
+        ~SOpenHandCursor() {
+            if (handle != nullptr)
+                DestroyCursor(handle);
+        }
+    } openHand;
+    return openHand.handle;
 }
 
 CCursor* CCursor::CreateSystemCursor(int index) {
