@@ -37,8 +37,15 @@ protected:
         return codes;
     }
 
-    // The thread's input and paint messages run until none is left.
-    static void Pump() { Platform::Desktop::PumpUntilIdle(); }
+    // The thread's messages run until none is left, keys translated into characters as a message
+    // loop does.
+    static void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
 
     static POINT ScreenPoint(HWND window, POINT client) {
         ClientToScreen(window, &client);

@@ -53,6 +53,7 @@ std::shared_ptr<CControlState> FindControlState(HWND window) {
 const std::vector<SSystemClass>& SystemControlClasses() {
     static const std::vector<SSystemClass> classes{
         {WC_BUTTONA, ButtonProcedure, CS_DBLCLKS},
+        {WC_EDITA, EditProcedure, CS_DBLCLKS},
     };
     return classes;
 }
@@ -186,6 +187,16 @@ void DrawControlText(HDC dc, const CControlState& state, const std::string& text
     SetTextColor(dc, colour);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
     RestoreDC(dc, saved);
+}
+
+SIZE MeasureControlText(HWND window, const CControlState& state, std::string_view text) {
+    SIZE size{};
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, ControlFont(state));
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return size;
 }
 
 void RepaintControl(HWND window) { InvalidateRect(window, nullptr, FALSE); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform::Internal {
@@ -80,6 +81,8 @@ void PaintParentBackground(HWND control, HDC dc);
 // Text drawn in the control's font and a system colour, transparent.
 void DrawControlText(HDC dc, const CControlState& state, const std::string& text, RECT rect, UINT format,
                      COLORREF colour);
+// The extent of one line of text in the control's font.
+SIZE MeasureControlText(HWND window, const CControlState& state, std::string_view text);
 // Marks the whole control for repainting.
 void RepaintControl(HWND window);
 
