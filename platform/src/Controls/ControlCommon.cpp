@@ -54,6 +54,7 @@ const std::vector<SSystemClass>& SystemControlClasses() {
     static const std::vector<SSystemClass> classes{
         {WC_BUTTONA, ButtonProcedure, CS_DBLCLKS},
         {WC_EDITA, EditProcedure, CS_DBLCLKS},
+        {WC_COMBOBOXA, ComboBoxProcedure, CS_DBLCLKS},
     };
     return classes;
 }
