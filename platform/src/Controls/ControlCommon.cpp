@@ -55,6 +55,7 @@ const std::vector<SSystemClass>& SystemControlClasses() {
         {WC_BUTTONA, ButtonProcedure, CS_DBLCLKS},
         {WC_EDITA, EditProcedure, CS_DBLCLKS},
         {WC_COMBOBOXA, ComboBoxProcedure, CS_DBLCLKS},
+        {WC_TABCONTROLA, TabControlProcedure, CS_DBLCLKS},
     };
     return classes;
 }
