@@ -144,3 +144,43 @@ TEST_F(ControlsButton, TheParentsPrintedBackgroundShowsAroundACheckBox) {
 }
 
 } // namespace
+
+namespace {
+
+// Prints the window's client area into a fresh 32-bit memory DC; the pixels read back.
+std::vector<COLORREF> PrintedClient(HWND window, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST_F(ControlsButton, PrintClientDrawsTheSameLookAsPainting) {
+    HWND button = Button(BS_AUTOCHECKBOX | BS_PUSHLIKE, "");
+    Pump();
+    const std::vector<COLORREF> released = PrintedClient(button, 100, 24);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    Pump();
+    const std::vector<COLORREF> printed = PrintedClient(button, 100, 24);
+    const std::optional<Desktop::SImage> image = Desktop::CaptureWindow(button);
+    ASSERT_TRUE(image.has_value());
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(printed[static_cast<std::size_t>(y * 100 + x)], image->At(x, y)) << x << ", " << y;
+    }
+    EXPECT_EQ(released[12 * 100 + 50], GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(printed[12 * 100 + 50], GetSysColor(COLOR_BTNSHADOW)) << "a push-like check box looks pressed";
+}
+
+} // namespace

@@ -286,3 +286,45 @@ TEST_F(ControlsEdit, AutoScrollKeepsTheCaretInView) {
 }
 
 } // namespace
+
+namespace {
+
+// The subclass of the edit below: what it saw of the text when each character arrived.
+WNDPROC editBeforeSubclass = nullptr;
+std::vector<std::string> textAtEachCharacter;
+
+LRESULT RecordingEditSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR) {
+        char buffer[64] = {};
+        GetWindowTextA(window, buffer, sizeof buffer);
+        textAtEachCharacter.emplace_back(buffer);
+    }
+    return CallWindowProcA(editBeforeSubclass, window, message, wParam, lParam);
+}
+
+TEST_F(ControlsEdit, ASubclassSeesEachCharacterBeforeTheEditInsertsIt) {
+    HWND edit = Edit();
+    textAtEachCharacter.clear();
+    editBeforeSubclass = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditSubclass)));
+    ASSERT_NE(editBeforeSubclass, nullptr);
+    Desktop::TypeText("ok");
+    Pump();
+    EXPECT_EQ(textAtEachCharacter, (std::vector<std::string>{"", "o"}));
+    EXPECT_EQ(TextOf(edit), "ok");
+}
+
+TEST_F(ControlsEdit, TheFocusedSelectionIsPaintedInTheHighlightColours) {
+    HWND edit = Edit(ES_AUTOHSCROLL, "MMMMMMMM");
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    Pump();
+    const std::optional<Desktop::SImage> image = Desktop::CaptureWindow(edit);
+    ASSERT_TRUE(image.has_value());
+    bool highlighted = false;
+    for (int x = 2; x < 40; ++x)
+        highlighted = highlighted || image->At(x, 12) == GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_TRUE(highlighted);
+    EXPECT_EQ(image->At(190, 12), GetSysColor(COLOR_WINDOW)) << "past the text";
+}
+
+} // namespace
