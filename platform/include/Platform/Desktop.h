@@ -6,6 +6,7 @@
 
 #include "Platform/Win32.h"
 
+#include "Platform/Desktop/Controls.h"
 #include "Platform/Desktop/Images.h"
 #include "Platform/Desktop/InProcessGraph.h"
 #include "Platform/Desktop/Input.h"

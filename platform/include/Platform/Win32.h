@@ -5,6 +5,7 @@
 #include "Platform/Com/Com.h"
 #include "Platform/Com/ComStream.h"
 #include "Platform/Com/PropertyPages.h"
+#include "Platform/Controls/Win32Controls.h"
 #include "Platform/DirectShow/DirectShowAllocator.h"
 #include "Platform/DirectShow/DirectShowBase.h"
 #include "Platform/DirectShow/DirectShowFilters.h"

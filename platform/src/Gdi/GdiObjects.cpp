@@ -150,6 +150,11 @@ CDcObject* FindDcLocked(HDC dc) {
                                                                                       : nullptr;
 }
 
+HFONT AddStockFont(const LOGFONTA& description) {
+    auto lock = LockGdi();
+    return static_cast<HFONT>(StockFontLocked(description));
+}
+
 void EnsureStockLocked() {
     CGdiState& state = GdiState();
     if (!state.stock.empty())

@@ -116,6 +116,8 @@ std::optional<COLORREF> BrushColourLocked(HBRUSH brush);
 bool IsBrushLocked(HBRUSH brush);
 
 HRGN AddRegionLocked(CRegion region);
+// A font that DeleteObject never destroys, like the stock fonts (a control's default font).
+HFONT AddStockFont(const LOGFONTA& description);
 // The description of the font a DC has selected (SYSTEM_FONT's when it has none).
 LOGFONTA SelectedFontLocked(const CDcObject& dc);
 // Sets a new surface's compression with its masks (BI_BITFIELDS: 16 bits with any masks inside 16

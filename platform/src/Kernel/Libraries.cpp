@@ -33,6 +33,10 @@ const std::vector<SLibrary>& Libraries() {
           {"GetSaveFileNameA", AsFarProc(&GetSaveFileNameA)},
           {"CommDlgExtendedError", AsFarProc(&CommDlgExtendedError)}},
          FreshHandle()},
+        {"comctl32",
+         {{"InitCommonControls", AsFarProc(&InitCommonControls)},
+          {"InitCommonControlsEx", AsFarProc(&InitCommonControlsEx)}},
+         FreshHandle()},
     };
     return *libraries;
 }

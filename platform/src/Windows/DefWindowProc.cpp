@@ -275,6 +275,18 @@ LRESULT OnSysKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// A parent that does not colour its edit boxes: the window colours, or the face colour behind static
+// (disabled or read-only) ones; the brush is the stock system-colour brush.
+LRESULT ControlColours(WPARAM wParam, int background) {
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(background));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+}
+
+LRESULT OnCtlColorEdit(HWND, WPARAM wParam, LPARAM) { return ControlColours(wParam, COLOR_WINDOW); }
+LRESULT OnCtlColorStatic(HWND, WPARAM wParam, LPARAM) { return ControlColours(wParam, COLOR_BTNFACE); }
+
 const std::unordered_map<UINT, DefaultHandler>& Handlers() {
     static const std::unordered_map<UINT, DefaultHandler> handlers{
         {WM_NCCREATE, OnNcCreate},
@@ -293,6 +305,8 @@ const std::unordered_map<UINT, DefaultHandler>& Handlers() {
         {WM_SETCURSOR, OnSetCursor},
         {WM_MOUSEWHEEL, OnMouseWheel},
         {WM_SYSKEYDOWN, OnSysKeyDown},
+        {WM_CTLCOLOREDIT, OnCtlColorEdit},
+        {WM_CTLCOLORSTATIC, OnCtlColorStatic},
     };
     return handlers;
 }

@@ -2,6 +2,8 @@
 // activation-context calls that wrap registration on the platform.
 #include "WindowClasses.h"
 
+#include "Controls/Controls.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,7 +26,26 @@ bool IsGlobal(const CWindowClass& windowClass) { return IsGlobal(windowClass.dat
 
 } // namespace
 
+void EnsureSystemClassesLocked() {
+    static bool registered = false; // under the windows lock
+    if (registered)
+        return;
+    registered = true;
+    CWindowState& state = WindowState();
+    for (const SSystemClass& system : SystemControlClasses()) {
+        auto record = std::make_shared<CWindowClass>();
+        record->name = system.name;
+        record->data.style = system.style | CS_GLOBALCLASS;
+        record->data.lpfnWndProc = system.procedure;
+        record->data.lpszClassName = record->name.c_str();
+        record->atom = state.nextAtom++;
+        record->system = true;
+        state.classes.push_back(record);
+    }
+}
+
 std::shared_ptr<CWindowClass> FindClassLocked(LPCSTR name, HINSTANCE instance) {
+    EnsureSystemClassesLocked();
     if (name == nullptr)
         return nullptr;
     std::shared_ptr<CWindowClass> global;
@@ -57,6 +78,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     }
     std::string name(windowClass->lpszClassName, length);
     auto lock = LockWindows();
+    EnsureSystemClassesLocked();
     CWindowState& state = WindowState();
     if (state.failingClassNames.contains(LowerCase(name))) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -85,9 +107,11 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     auto lock = LockWindows();
+    EnsureSystemClassesLocked();
     auto& classes = WindowState().classes;
     auto found = std::find_if(classes.begin(), classes.end(), [&](const auto& windowClass) {
-        return className != nullptr && Matches(*windowClass, className) && windowClass->data.hInstance == instance;
+        return className != nullptr && Matches(*windowClass, className) && windowClass->data.hInstance == instance &&
+               !windowClass->system;
     });
     if (found == classes.end()) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);

@@ -29,7 +29,8 @@ struct CWindowClass {
     std::string name;
     WNDCLASSA data{}; // lpszClassName points into `name`
     ATOM atom = 0;
-    int windows = 0; // live windows of the class
+    int windows = 0;     // live windows of the class
+    bool system = false; // one of the system control classes
 };
 
 struct SScrollBar {
