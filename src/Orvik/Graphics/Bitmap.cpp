@@ -19,9 +19,10 @@ bool ReadBitmap(HBITMAP bitmap, BITMAP& description) {
     return bitmap != nullptr && GetObject(bitmap, sizeof(description), &description) != 0;
 }
 
-// The header and, for 1 and 8 bits, the colour table after it.
+// The header and, for the depths up to 8 bits, the colour table GDI reads after it: a grey ramp
+// from black to white (1 bit: black and white; 8 bits: entry i is (i, i, i)).
 std::vector<std::uint8_t> MakeDIBInfo(const Core::C2DSize& size, int bitsPerPixel) {
-    const int colors = bitsPerPixel == 1 ? 2 : bitsPerPixel == 8 ? 256 : 0;
+    const int colors = bitsPerPixel <= 8 ? 1 << bitsPerPixel : 0;
     std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD));
     BITMAPINFOHEADER header{};
     header.biSize = sizeof(BITMAPINFOHEADER);
@@ -32,8 +33,7 @@ std::vector<std::uint8_t> MakeDIBInfo(const Core::C2DSize& size, int bitsPerPixe
     header.biCompression = BI_RGB;
     std::memcpy(info.data(), &header, sizeof(header));
     for (int i = 0; i < colors; ++i) {
-        // The 1-bit table is black and white, the 8-bit one a grey ramp.
-        const auto level = static_cast<BYTE>(colors == 2 ? i * 255 : i);
+        const auto level = static_cast<BYTE>(i * 255 / (colors - 1));
         const RGBQUAD entry{level, level, level, 0};
         std::memcpy(info.data() + sizeof(header) + i * sizeof(RGBQUAD), &entry, sizeof(entry));
     }

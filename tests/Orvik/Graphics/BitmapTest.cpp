@@ -45,7 +45,8 @@ TEST(Bitmap, CreateDibDescribesABottomUpSectionWithTheRowsOfItsDepth) {
         int bits;
         int rowBytes; // at width 5
     };
-    for (const SDibCase& c : {SDibCase{1, 4}, SDibCase{8, 8}, SDibCase{16, 12}, SDibCase{24, 16}, SDibCase{32, 20}}) {
+    for (const SDibCase& c :
+         {SDibCase{1, 4}, SDibCase{4, 4}, SDibCase{8, 8}, SDibCase{16, 12}, SDibCase{24, 16}, SDibCase{32, 20}}) {
         SCOPED_TRACE(c.bits);
         HBITMAP bitmap = CreateDIB({5, 3}, c.bits);
         ASSERT_NE(bitmap, nullptr);
