@@ -167,12 +167,14 @@ inline int ToCoverage(int opacity, double weight) { return std::clamp(Core::Trun
 
 namespace Detail {
 
-inline double Fraction(double value) { return value - std::trunc(value); }
+// v - trunc(v), for values the clipping has brought within the int range.
+inline double Fraction(double value) { return value - Core::TruncateToInt(value); }
 
-// Addresses pixels by (major, minor) coordinates, exchanging them for a y-major line.
-template <class TPixels> class CMajorMinor {
+// Addresses pixels by (major, minor) coordinates, exchanging them for a y-major line; the choice
+// is made once per line, so that the pixel loops carry no test of it.
+template <bool kYMajor, class TPixels> class CMajorMinor {
 public:
-    CMajorMinor(TPixels& pixels, bool yMajor) : m_pixels(pixels), m_yMajor(yMajor) {}
+    explicit CMajorMinor(TPixels& pixels) : m_pixels(pixels) {}
 
     void WeightedPlot(int p, int q, double weight) {
         const int alpha = ToCoverage(m_pixels.GetOpacity(), weight);
@@ -189,7 +191,7 @@ public:
             Blend(p, q, opacity - alpha);
     }
     void Write(int p, int q) {
-        if (m_yMajor)
+        if constexpr (kYMajor)
             m_pixels.Write(q, p);
         else
             m_pixels.Write(p, q);
@@ -197,15 +199,61 @@ public:
 
 private:
     void Blend(int p, int q, int alpha) {
-        if (m_yMajor)
+        if constexpr (kYMajor)
             m_pixels.Blend(q, p, alpha);
         else
             m_pixels.Blend(p, q, alpha);
     }
 
     TPixels& m_pixels;
-    bool m_yMajor;
 };
+
+// The Wu line in (major, minor) coordinates, p0 <= p1, both ends inside the bounds; `limit` is the
+// last minor coordinate of the bounds.
+template <bool kYMajor, class TPixels>
+void DrawWuLine(TPixels& pixels, float p0, float q0, float p1, float q1, float limit) {
+    const double gradient = p1 == p0 ? 0.0 : static_cast<double>((q1 - q0) / (p1 - p0));
+    CMajorMinor<kYMajor, TPixels> target(pixels);
+
+    // The ends, each weighted by the part of its pixel the line covers along the major axis.
+    const int first = Core::TruncateToInt(p0 + 0.5);
+    const double firstMinor = q0 + gradient * (first - p0);
+    const int firstRow = Core::TruncateToInt(firstMinor);
+    const double firstFraction = firstMinor - firstRow;
+    const double firstGap = 1.0 - Fraction(p0 + 0.5);
+    target.WeightedPlot(first, firstRow, (1.0 - firstFraction) * firstGap);
+    if (firstRow + 1 <= limit)
+        target.WeightedPlot(first, firstRow + 1, firstFraction * firstGap);
+    double intery = firstMinor + gradient;
+
+    const int last = Core::TruncateToInt(p1 + 0.5);
+    const double lastMinor = q1 + gradient * (last - p1);
+    const int lastRow = Core::TruncateToInt(lastMinor);
+    const double lastFraction = lastMinor - lastRow;
+    const double lastGap = Fraction(p1 + 0.5);
+    target.WeightedPlot(last, lastRow, (1.0 - lastFraction) * lastGap);
+    if (lastRow + 1 <= limit)
+        target.WeightedPlot(last, lastRow + 1, lastFraction * lastGap);
+
+    constexpr float kOneLevel = 0.003921569f; // 1/255: less than this moves no coverage level
+    if (std::fabs(q1 - q0) >= kOneLevel) {
+        for (int p = first + 1; p < last; ++p) {
+            const int row = Core::TruncateToInt(intery);
+            target.PairPlot(p, row, intery - row);
+            intery += gradient;
+        }
+    } else if (std::fabs(q0 - std::trunc(q0 + 0.5)) >= kOneLevel) {
+        // Parallel to the major axis between two rows: both share each pixel alike.
+        const int row = Core::TruncateToInt(q0);
+        for (int p = first + 1; p < last; ++p)
+            target.PairPlot(p, row, q0 - row);
+    } else {
+        // Parallel to the major axis on whole pixels: drawn solid.
+        const int row = Core::TruncateToInt(q0 + 0.5);
+        for (int p = first + 1; p < last; ++p)
+            target.Write(p, row);
+    }
+}
 
 } // namespace Detail
 
@@ -223,51 +271,14 @@ void DrawAntiAliasedLine(TPixels& pixels, const CFloatBounds& bounds, CFloatPoin
     float q0 = yMajor ? from.x : from.y;
     float p1 = yMajor ? to.y : to.x;
     float q1 = yMajor ? to.x : to.y;
-    const float limit = yMajor ? bounds.right : bounds.bottom;
     if (p1 < p0) {
         std::swap(p0, p1);
         std::swap(q0, q1);
     }
-    const double gradient = p1 == p0 ? 0.0 : static_cast<double>((q1 - q0) / (p1 - p0));
-    Detail::CMajorMinor<TPixels> target(pixels, yMajor);
-
-    // The ends, each weighted by the part of its pixel the line covers along the major axis.
-    const int first = Core::TruncateToInt(p0 + 0.5);
-    const double firstMinor = q0 + gradient * (first - p0);
-    const int firstRow = Core::TruncateToInt(firstMinor);
-    const double firstFraction = firstMinor - firstRow;
-    const double firstGap = 1.0 - Detail::Fraction(p0 + 0.5);
-    target.WeightedPlot(first, firstRow, (1.0 - firstFraction) * firstGap);
-    if (firstRow + 1 <= limit)
-        target.WeightedPlot(first, firstRow + 1, firstFraction * firstGap);
-    double intery = firstMinor + gradient;
-
-    const int last = Core::TruncateToInt(p1 + 0.5);
-    const double lastMinor = q1 + gradient * (last - p1);
-    const int lastRow = Core::TruncateToInt(lastMinor);
-    const double lastFraction = lastMinor - lastRow;
-    const double lastGap = Detail::Fraction(p1 + 0.5);
-    target.WeightedPlot(last, lastRow, (1.0 - lastFraction) * lastGap);
-    if (lastRow + 1 <= limit)
-        target.WeightedPlot(last, lastRow + 1, lastFraction * lastGap);
-
-    constexpr float kOneLevel = 0.003921569f; // 1/255: less than this moves no coverage level
-    if (std::fabs(q1 - q0) >= kOneLevel) {
-        for (int p = first + 1; p < last; ++p) {
-            target.PairPlot(p, Core::TruncateToInt(intery), Detail::Fraction(intery));
-            intery += gradient;
-        }
-    } else if (std::fabs(q0 - std::trunc(q0 + 0.5)) >= kOneLevel) {
-        // Parallel to the major axis between two rows: both share each pixel alike.
-        const int row = Core::TruncateToInt(q0);
-        for (int p = first + 1; p < last; ++p)
-            target.PairPlot(p, row, q0 - row);
-    } else {
-        // Parallel to the major axis on whole pixels: drawn solid.
-        const int row = Core::TruncateToInt(q0 + 0.5);
-        for (int p = first + 1; p < last; ++p)
-            target.Write(p, row);
-    }
+    if (yMajor)
+        Detail::DrawWuLine<true>(pixels, p0, q0, p1, q1, bounds.right);
+    else
+        Detail::DrawWuLine<false>(pixels, p0, q0, p1, q1, bounds.bottom);
 }
 
 // The anti-aliased point: four pixels weighted by the point's position among them, each drawn
@@ -350,14 +361,15 @@ struct CDIB32BGRIterator {
     // pixel, 255 on an opaque one, and never below a colour channel, so a pixel blended twice
     // stays a valid premultiplied colour.
     static void Blend(TUnit* pixel, std::uint32_t value, int alpha) {
+        // v + floor((k - v) x a / 256) = (v x (256 - a) + k x a) / 256, never negative and below
+        // 2^16: red and blue move together in the two 16-bit halves of one word.
         const std::uint32_t old = *pixel;
-        const int before = static_cast<int>(old >> 24);
-        const int red = Detail::BlendChannel(static_cast<int>((old >> 16) & 0xFF), (value >> 16) & 0xFF, alpha);
-        const int green = Detail::BlendChannel(static_cast<int>((old >> 8) & 0xFF), (value >> 8) & 0xFF, alpha);
-        const int blue = Detail::BlendChannel(static_cast<int>(old & 0xFF), value & 0xFF, alpha);
-        const int newAlpha = alpha + before - before * alpha / 255;
-        *pixel = static_cast<std::uint32_t>(newAlpha) << 24 | static_cast<std::uint32_t>(red) << 16 |
-                 static_cast<std::uint32_t>(green) << 8 | static_cast<std::uint32_t>(blue);
+        const auto a = static_cast<std::uint32_t>(alpha);
+        const std::uint32_t redBlue = (((old & 0xFF00FFu) * (256 - a) + (value & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
+        const std::uint32_t green = (((old & 0xFF00u) * (256 - a) + (value & 0xFF00u) * a) >> 8) & 0xFF00u;
+        const std::uint32_t before = old >> 24;
+        const std::uint32_t newAlpha = a + before - before * a / 255;
+        *pixel = newAlpha << 24 | redBlue | green;
     }
 };
 
