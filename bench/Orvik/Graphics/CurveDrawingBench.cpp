@@ -130,8 +130,10 @@ void BM_CurveFrame(benchmark::State& state) {
     }
     if (bits == 32 && !clipped)
         SaveFrame(bitmap, "curve-frame");
-    state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(CountPixels(curves, clip) * state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    const auto pixels = static_cast<double>(CountPixels(curves, clip));
+    state.counters["pixels/frame"] = pixels;
+    state.counters["pixels/s"] =
+        benchmark::Counter(pixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CurveFrame)
     ->ArgNames({"bits", "clipped"})

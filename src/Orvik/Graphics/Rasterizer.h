@@ -5,6 +5,10 @@
 //   int GetOpacity() const;                  the coverage of a full pixel, 1 to 255
 //   void Blend(int x, int y, int alpha);     moves the pixel toward the colour by alpha (1 to 255)
 //   void Write(int x, int y);                writes the colour opaquely
+// and may supply, to address the two pixels of a pair once:
+//   template <bool kYMajor> void BlendPair(int p, int q, int next, int first);
+//                                            as Blend of (p, q + 1) with `next` when not 0, then of
+//                                            (p, q) with `first` when not 0; (q, p) when y-major
 // Coordinates reaching these routines may come from formulas: a segment or point with a
 // non-finite coordinate, or whose clipped ends are not finite and inside the bounds, draws nothing,
 // and every value is compared before it is converted to int.
@@ -185,10 +189,14 @@ public:
     void PairPlot(int p, int q, double fraction) {
         const int opacity = m_pixels.GetOpacity();
         const int alpha = ToCoverage(opacity, fraction);
-        if (alpha != 0)
-            Blend(p, q + 1, alpha);
-        if (opacity - alpha > 0)
-            Blend(p, q, opacity - alpha);
+        if constexpr (requires { m_pixels.template BlendPair<kYMajor>(p, q, alpha, alpha); }) {
+            m_pixels.template BlendPair<kYMajor>(p, q, alpha, opacity - alpha);
+        } else {
+            if (alpha != 0)
+                Blend(p, q + 1, alpha);
+            if (opacity - alpha > 0)
+                Blend(p, q, opacity - alpha);
+        }
     }
     void Write(int p, int q) {
         if constexpr (kYMajor)
@@ -447,6 +455,15 @@ public:
     int GetOpacity() const { return 255; }
     void Blend(int x, int y, int alpha) { TFormat::Blend(At(x, y), m_value, alpha); }
     void Write(int x, int y) { TFormat::Write(At(x, y), m_value); }
+    template <bool kYMajor> void BlendPair(int p, int q, int next, int first) {
+        TUnit* pixel = kYMajor ? At(q, p) : At(p, q);
+        // The neighbour at minor + 1: the next pixel of the row, or the row above in memory.
+        TUnit* neighbour = kYMajor ? TFormat::Address(pixel, 1) : pixel - m_stride;
+        if (next != 0)
+            TFormat::Blend(neighbour, m_value, next);
+        if (first != 0)
+            TFormat::Blend(pixel, m_value, first);
+    }
     TUnit* At(int x, int y) const {
         return TFormat::Address(m_bits + static_cast<std::ptrdiff_t>(m_height - 1 - y) * m_stride, x);
     }
