@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -252,4 +253,55 @@ TEST(BitmapSurface, WhatGdiDrawsOnThirtyTwoBitsBecomesOpaque) {
     const std::uint32_t fill = ReadDibValue(white, 1, 1) & 0xFFFFFF;
     EXPECT_NEAR(static_cast<int>(fill & 0xFF), (200 + 255) / 2, 2);
     EXPECT_NEAR(static_cast<int>(fill >> 16), 255 / 2, 2);
+}
+
+TEST(BitmapSurface, BlitsFromSourcesWithoutAlphaBecomeOpaqueAndOthersKeepTheirs) {
+    // Blits of a bitmap take it out of its own surface first: a bitmap is selected into one DC at a time.
+    using CBlit = std::function<void(IDrawSurface&, SDibTarget&)>;
+    struct SBlitCase {
+        const char* name;
+        int sourceBits;
+        CBlit blit;
+        std::uint32_t expected; // the word of each destination pixel of {2, 2, 3, 2}
+    };
+    const SBlitCase cases[] = {
+        {"copy of a 24-bit bitmap", 24,
+         [](IDrawSurface& s, SDibTarget& source) {
+             source.surface.reset();
+             s.DrawBitmap(source.bitmap, {0, 0}, {2, 2}, {3, 2});
+         },
+         0xFF102030},
+        {"stretch of a 24-bit bitmap", 24,
+         [](IDrawSurface& s, SDibTarget& source) {
+             source.surface.reset();
+             s.StretchBitmap(source.bitmap, {0, 0, 1, 1}, {2, 2, 3, 2});
+         },
+         0xFF102030},
+        {"copy of a 24-bit surface", 24,
+         [](IDrawSurface& s, SDibTarget& source) {
+             s.CopySurface(*source.surface, {0, 0}, {2, 2}, {3, 2});
+         },
+         0xFF102030},
+        {"copy of a 32-bit bitmap keeps the source's alpha", 32,
+         [](IDrawSurface& s, SDibTarget& source) {
+             source.surface.reset();
+             s.DrawBitmap(source.bitmap, {0, 0}, {2, 2}, {3, 2});
+         },
+         0x00102030},
+    };
+    for (const SBlitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDibTarget source(4, 4, c.sourceBits);
+        source.surface->SetFillColor({0x10, 0x20, 0x30});
+        source.surface->FillRectangle({0, 0, 4, 4});
+        if (c.sourceBits == 32) // transparent colour, as GDI leaves it without the opaque pass
+            FillDibWords(source.bitmap, 0x00102030);
+        SDibTarget target(8, 6, 32);
+        c.blit(*target.surface, source);
+        CSurfaceValues expected;
+        for (int y = 2; y < 4; ++y)
+            for (int x = 2; x < 5; ++x)
+                expected[{x, y}] = c.expected;
+        EXPECT_EQ(NonZeroDibValues(target.bitmap), expected);
+    }
 }
