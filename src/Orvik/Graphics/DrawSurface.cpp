@@ -2,6 +2,7 @@
 #include "Orvik/Graphics/DrawSurface.h"
 
 #include "Orvik/Core/FloatToInt.h"
+#include "Orvik/Graphics/AlphaTextRenderer.h"
 #include "Orvik/Graphics/GdiRectangle.h"
 #include "Orvik/Graphics/IBitmap.h"
 #include "Orvik/Graphics/IFont.h"
@@ -248,23 +249,35 @@ const CFontDescription& CDrawSurface::RefreshFontDescription() {
     return m_fontDescription;
 }
 
+void DrawGdiText(HDC dc, const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format,
+                 float angle) {
+    if (angle == 0.0f) {
+        RECT rect = ToGdiRect(rectangle);
+        DrawTextA(dc, text, TextLength(text), &rect, ToDrawTextFormat(format));
+        return;
+    }
+    const Core::C2DPoint start = GetRotatedTextStart({rectangle.x, rectangle.y}, GetTextExtent(dc, text), angle);
+    TextOutA(dc, start.x, start.y, text, TextLength(text));
+}
+
 void CDrawSurface::DrawText(const char* text, const Core::C2DPoint& position) {
     if (text == nullptr)
         return;
+    if (IBitmap* bitmap = GetBitmap(); bitmap != nullptr && bitmap->GetBitsPerPixel() == 32) {
+        CAlphaTextRenderer(*this, *bitmap).DrawText(text, position);
+        return;
+    }
     TextOutA(m_dc, position.x, position.y, text, TextLength(text));
 }
 
 void CDrawSurface::DrawText(const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format) {
     if (text == nullptr)
         return;
-    const float angle = RefreshFontDescription().GetAngle();
-    if (angle == 0.0f) {
-        RECT rect = ToGdiRect(rectangle);
-        DrawTextA(m_dc, text, TextLength(text), &rect, ToDrawTextFormat(format));
+    if (IBitmap* bitmap = GetBitmap(); bitmap != nullptr && bitmap->GetBitsPerPixel() == 32) {
+        CAlphaTextRenderer(*this, *bitmap).DrawText(text, rectangle, format);
         return;
     }
-    const Core::C2DPoint start = GetRotatedTextStart({rectangle.x, rectangle.y}, GetTextExtent(m_dc, text), angle);
-    TextOutA(m_dc, start.x, start.y, text, TextLength(text));
+    DrawGdiText(m_dc, text, rectangle, format, RefreshFontDescription().GetAngle());
 }
 
 void CDrawSurface::SelectFont(const IFont& font) { SelectObject(m_dc, font.GetHandle()); }

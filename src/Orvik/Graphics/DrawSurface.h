@@ -24,6 +24,12 @@ public:
 // down by width x sin + height x |cos|.
 Core::C2DPoint GetRotatedTextStart(const Core::C2DPoint& topLeft, const Core::C2DSize& extent, float angle);
 
+// A text in a rectangle by GDI alone: DrawTextA with the format's flags, or, for a font turned by
+// `angle` degrees, TextOutA from the rotated start of the rectangle.
+void DrawGdiText(HDC dc, const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format, float angle);
+
+class CAlphaTextRenderer;
+
 class CDrawSurface : public IAdaptedDrawSurface {
 public:
     // Takes the device context (owned: a window's is released with ReleaseDC, any other deleted).
@@ -65,6 +71,7 @@ public:
     void StretchOffscreen(const IOffscreen& offscreen, const Core::C2DRectangle& destination) override;
     void CopySurface(const IDrawSurface& source, const Core::C2DPoint& sourcePoint, const Core::C2DPoint& destination,
                      const Core::C2DSize& size) override;
+    // On a surface whose bitmap has 32 bits per pixel, both forms keep the bitmap's alpha valid.
     void DrawText(const char* text, const Core::C2DPoint& position) override;
     void DrawText(const char* text, const Core::C2DRectangle& rectangle, const CTextFormat& format) override;
     void SelectFont(const IFont& font) override;
@@ -92,6 +99,8 @@ protected:
     CPen& GetPen();
 
 private:
+    friend class CAlphaTextRenderer;
+
     HDC m_dc = nullptr;
     CFontDescription m_fontDescription;
     HWND m_window = nullptr;
