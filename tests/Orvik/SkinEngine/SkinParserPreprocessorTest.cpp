@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                           {"E Line 3:'three' is an invalid formula."},
                           false},
         CPreprocessorCase{"a formula count outside int is invalid",
-                          "<REPEAT count=\"1e30\"><A/></REPEAT><REPEAT count=\"0/0\"><A/></REPEAT>"
-                          "<REPEAT start=\"-1e10\" count=\"1\"><A/></REPEAT>",
+                          "<REPEAT count=\"1000000*1000000\"><A/></REPEAT><REPEAT count=\"0/0\"><A/></REPEAT>"
+                          "<REPEAT start=\"-100000*100000\" count=\"1\"><A/></REPEAT>",
                           {""}, // an invalid start counts from 0
-                          {"E Line 2:'1e30' is an invalid formula.", "E Line 2:'0/0' is an invalid formula.",
-                           "E Line 2:'-1e10' is an invalid formula."},
+                          {"E Line 2:'1000000*1000000' is an invalid formula.", "E Line 2:'0/0' is an invalid formula.",
+                           "E Line 2:'-100000*100000' is an invalid formula."},
                           false},
         CPreprocessorCase{"an index list with an empty last token",
                           "<REPEAT index_list=\"a;b;\"><A i=\"[$index$]\"/></REPEAT>",
