@@ -2,7 +2,7 @@
 // process that also holds a template library, a self-including file and a file that includes the
 // root. The first byte picks the root element name (none, "SKIN", "MODEL"). Handlers trace a few
 // names, and COLLECTION records its content, which is replayed afterwards into a fresh parser as a
-// collection item would be. Each traced begin also reads its attributes as numbers, colours and files
+// collection item would be. PARAM also reads its attributes as numbers, colours and files
 // through the attribute operations. Every read must end, every end must follow its begin, and no
 // recording may stay open after a read.
 #include "FuzzSupport.h"
@@ -101,7 +101,9 @@ private:
         CBegin(CFuzzHandlers* owner, const char* name) : m_owner(owner), m_name(name) {}
         bool Execute(const Containers::IConstNamedAttributes& attributes) override {
             ++m_owner->m_open[m_name];
-            m_owner->ReadAttributes(attributes);
+            // Only PARAM reads: A and B also stand for the many plain elements of a huge replay.
+            if (m_name == "PARAM")
+                m_owner->ReadAttributes(attributes);
             return m_name != "B";
         }
 

@@ -202,6 +202,11 @@ bool CSkinParser::ReadFile(const char* file) {
         }
     } restore{*this, m_currentFile, m_locator};
 
+    // Beyond the read's file budget every include is refused alike; the refusal was logged once.
+    if (m_fileReads >= kMaximumFileReads && (m_limitsLogged & kFileReadsLimit) != 0) {
+        m_success = false;
+        return false;
+    }
     const char* written = file != nullptr ? file : "";
     m_currentFile.AssignText(written);
     m_currentFile.NormalizePath();
@@ -223,8 +228,12 @@ bool CSkinParser::CheckFileMayBeRead(const char* file, const Core::CCharString& 
         refusal = ": recursive include, file not read";
     else if (static_cast<int>(m_openFiles.size()) > kMaximumIncludeNesting)
         refusal = ": too many nested includes (more than 32), file not read";
-    else if (m_fileReads >= kMaximumFileReads)
-        refusal = ": too many files read (more than 1000), file not read";
+    else if (m_fileReads >= kMaximumFileReads) {
+        // Once per read: an include replayed a million times would otherwise log a million times.
+        LogOnce(kFileReadsLimit, Core::IMessageLog::kError,
+                Concatenate({file, ": too many files read (more than 1000), file not read"}));
+        return false;
+    }
     if (refusal == nullptr)
         return true;
     Log(Core::IMessageLog::kError, Concatenate({file, refusal}));

@@ -19,6 +19,7 @@ enum ELimit : unsigned int {
     kSubstitutionLimit = 1u << 3,
     kFileNestingLimit = 1u << 4,
     kVariableTextLimit = 1u << 5,
+    kFileReadsLimit = 1u << 6,
 };
 
 // Raises an element depth for its own lifetime, also when a read is stopped through it.
