@@ -2,7 +2,8 @@
 // process that also holds a template library, a self-including file and a file that includes the
 // root. The first byte picks the root element name (none, "SKIN", "MODEL"). Handlers trace a few
 // names, and COLLECTION records its content, which is replayed afterwards into a fresh parser as a
-// collection item would be. Every read must end, every end must follow its begin, and no
+// collection item would be. PARAM also reads its attributes as numbers, colours and files
+// through the attribute operations. Every read must end, every end must follow its begin, and no
 // recording may stay open after a read.
 #include "FuzzSupport.h"
 
@@ -10,6 +11,7 @@
 #include "Orvik/Serialization/MemDataObject.h"
 #include "Orvik/SkinEngine/SkinParser.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +39,8 @@ const std::string& FuzzFolder() {
                          "<DEFINE><KNOB base_type=\"A\" size=\"2\"/></DEFINE></LIB>");
         write("self.xml", "<LIB><A/><INCLUDE file=\"self.xml\"/></LIB>");
         write("back.xml", "<LIB><INCLUDE file=\"skin.xml\"/></LIB>");
+        write("knob_mouse.png", "");
+        write("knob_on_mask.png", "");
         static const std::string removed = path;
         std::atexit([] { std::filesystem::remove_all(removed); });
         return path;
@@ -70,6 +74,24 @@ public:
         return true;
     }
 
+    // What the model and widget readers make of their attributes; results are only checked for
+    // staying in their ranges, the sanitizers check the rest.
+    void ReadAttributes(const Containers::IConstNamedAttributes& attributes) {
+        SkinEngine::GetIntAttribute(attributes, "count", 0);
+        const float value = SkinEngine::ParseFloat(0.5f, attributes.GetAttribute("value"));
+        OrvikFuzz::Check(std::isfinite(value), "a float read is a finite number");
+        unsigned char rgb[3] = {0, 0, 0};
+        SkinEngine::ParseColor(rgb, attributes.GetAttribute("color"));
+        int number = 0;
+        m_parser.GetIntOrFormulaAttribute(attributes, "size", number);
+        SkinEngine::ParseParamTypeAttribute(attributes, "type");
+        SkinEngine::ParseResponseCurveAttribute(attributes, "response_curve");
+        const std::unique_ptr<char[]> named(m_parser.GetNamedFileAttribute(attributes, "image"));
+        const std::unique_ptr<char[]> variant(m_parser.FindFileAttribute(attributes, {"image", "_mouse", "_mask"}));
+        const std::unique_ptr<char[]> state(
+            m_parser.FindStateFileAttribute(attributes, {"image", "_on"}, {"_mouse", "_mask"}));
+    }
+
     std::vector<std::unique_ptr<SkinEngine::IParsedTemplate>>& Recorded() { return m_recorded; }
     Serialization::CMemDataObject& State() { return m_state; }
 
@@ -77,8 +99,11 @@ private:
     class CBegin : public SkinEngine::BeginElementCommand {
     public:
         CBegin(CFuzzHandlers* owner, const char* name) : m_owner(owner), m_name(name) {}
-        bool Execute(const Containers::IConstNamedAttributes& /*attributes*/) override {
+        bool Execute(const Containers::IConstNamedAttributes& attributes) override {
             ++m_owner->m_open[m_name];
+            // Only PARAM reads: A and B also stand for the many plain elements of a huge replay.
+            if (m_name == "PARAM")
+                m_owner->ReadAttributes(attributes);
             return m_name != "B";
         }
 

@@ -74,6 +74,16 @@ int ParseInt(const char* text, int& value) {
     return static_cast<int>(end - text);
 }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool TextEquals(const char* first, const char* second) {
     if (first == nullptr || second == nullptr)
         return first == second;

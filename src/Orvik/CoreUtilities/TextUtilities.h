@@ -19,6 +19,9 @@ int ParseDouble(const char* text, double& value);
 // The same for a decimal integer; a number beyond the int range gives the nearest int bound.
 int ParseInt(const char* text, int& value);
 
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
+
 // True when both texts are null, or both are non-null and equal byte by byte.
 bool TextEquals(const char* first, const char* second);
 

@@ -1,6 +1,8 @@
 // XML character escaping of texts.
 #include "Orvik/CoreUtilities/XMLText.h"
 
+#include "Orvik/CoreUtilities/TextUtilities.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -28,16 +30,6 @@ const CNamedEntity* EntityFor(char c) {
         if (entity.value == c)
             return &entity;
     return nullptr;
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 int DecimalDigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }

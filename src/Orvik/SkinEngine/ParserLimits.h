@@ -45,4 +45,9 @@ constexpr int kMaximumFileReads = 1000;
 // entity bomb stops at once.
 constexpr unsigned int kMaximumEntityExpansions = 10000;
 
+// Bytes of names and values all variables of one read hold at once: "$v$$v$" doubles a value per
+// element, and each value stays below kMaximumSubstitutedTextBytes, but without this bound many
+// such variables would still take all memory.
+constexpr long long kMaximumVariableTextBytes = 16LL * 1024 * 1024;
+
 } // namespace Orvik::SkinEngine

@@ -5,6 +5,7 @@
 #include "Orvik/Containers/NamedAttributesWalk.h"
 #include "Orvik/Serialization/SerializableNamedValue.h"
 #include "Orvik/SkinEngine/ParserLimits.h"
+#include "Orvik/SkinEngine/SkinParserText.h"
 #include "Orvik/SkinEngine/VariableSubstitution.h"
 #include "Orvik/SkinEngine/XMLLibrary.h"
 
@@ -30,28 +31,13 @@
 
 namespace Orvik::SkinEngine {
 
+using namespace ParserText;
+
 namespace {
 
 constexpr const char* kTemplateElementName = "TEMPLATE";
 constexpr const char* kTemplatePlaceholderName = "TEMPLATE_INNER_CONTENT";
-constexpr const char* kRepeatElementName = "REPEAT";
 constexpr const char* kRecordedContentId = "RecordedContent";
-
-// The limit messages, each logged once per read (one bit each).
-enum ELimit : unsigned int {
-    kNestingLimit = 1u << 0,
-    kBudgetLimit = 1u << 1,
-    kChainLimit = 1u << 2,
-    kSubstitutionLimit = 1u << 3,
-    kFileNestingLimit = 1u << 4,
-};
-
-Core::CCharString Concatenate(std::initializer_list<const char*> pieces) {
-    Core::CCharString text;
-    for (const char* piece : pieces)
-        text.Append(piece, false);
-    return text;
-}
 
 long long AttributesTextBytes(const char* name, const Containers::IConstNamedAttributes& attributes) {
     long long bytes = static_cast<long long>(std::strlen(name));
@@ -172,6 +158,11 @@ void CSkinParser::RegisterPreprocessorHandlers() {
     RegisterEndElementHandler("UNDEFINE", this, &CSkinParser::OnUndefineEnd);
     RegisterBeginElementHandler(kTemplateElementName, this, &CSkinParser::OnTemplate);
     RegisterEndElementHandler(kTemplateElementName, this, &CSkinParser::OnTemplateEnd);
+    RegisterBeginElementHandler("VARIABLE", this, &CSkinParser::OnVariable);
+    RegisterBeginElementHandler("LOCAL_VARIABLE", this, &CSkinParser::OnLocalVariable);
+    RegisterBeginElementHandler(kRepeatElementName, this, &CSkinParser::OnRepeat);
+    RegisterEndElementHandler(kRepeatElementName, this, &CSkinParser::OnRepeatEnd);
+    RegisterBeginElementHandler("SCRIPT", this, &CSkinParser::OnScript);
 }
 
 void CSkinParser::ResetElementHandlers() {
@@ -181,7 +172,10 @@ void CSkinParser::ResetElementHandlers() {
 
 void CSkinParser::SetRootElementName(const char* name) { m_rootElementName.AssignText(name); }
 
-void CSkinParser::SetVariable(const char* name, const char* value) { m_variables.SetAttribute(name, value); }
+void CSkinParser::SetVariable(const char* name, const char* value) {
+    if (name != nullptr)
+        StoreVariable(name, value != nullptr ? value : "");
+}
 
 bool CSkinParser::Parse(const char* file) {
     bool result = false;
@@ -208,6 +202,11 @@ bool CSkinParser::ReadFile(const char* file) {
         }
     } restore{*this, m_currentFile, m_locator};
 
+    // Beyond the read's file budget every include is refused alike; the refusal was logged once.
+    if (m_fileReads >= kMaximumFileReads && (m_limitsLogged & kFileReadsLimit) != 0) {
+        m_success = false;
+        return false;
+    }
     const char* written = file != nullptr ? file : "";
     m_currentFile.AssignText(written);
     m_currentFile.NormalizePath();
@@ -229,8 +228,12 @@ bool CSkinParser::CheckFileMayBeRead(const char* file, const Core::CCharString& 
         refusal = ": recursive include, file not read";
     else if (static_cast<int>(m_openFiles.size()) > kMaximumIncludeNesting)
         refusal = ": too many nested includes (more than 32), file not read";
-    else if (m_fileReads >= kMaximumFileReads)
-        refusal = ": too many files read (more than 1000), file not read";
+    else if (m_fileReads >= kMaximumFileReads) {
+        // Once per read: an include replayed a million times would otherwise log a million times.
+        LogOnce(kFileReadsLimit, Core::IMessageLog::kError,
+                Concatenate({file, ": too many files read (more than 1000), file not read"}));
+        return false;
+    }
     if (refusal == nullptr)
         return true;
     Log(Core::IMessageLog::kError, Concatenate({file, refusal}));
@@ -500,13 +503,8 @@ bool CSkinParser::DispatchInstance(const char* name, IParsedTemplate& found,
     }
     const std::size_t index = m_records.size();
     CRecord* record = PushRecord(CRecord::kInstance, name).get();
-    struct CDepth {
-        int& depth;
-        explicit CDepth(int& value) : depth(value) { ++depth; }
-        ~CDepth() { --depth; }
-    };
     {
-        const CDepth depth(m_elementDepth);
+        const CDepthRaise depth(m_elementDepth);
         record->instance.reset(found.Instantiate(attributes, this));
     }
     ReleaseLocalVariables();
@@ -630,7 +628,7 @@ void CSkinParser::ReplaceAttributeVariablesChecked(Containers::INamedAttributes&
 
 void CSkinParser::ReleaseLocalVariables() {
     while (!m_localVariables.empty() && m_elementDepth < m_localVariables.back().depth) {
-        m_variables.RemoveAttribute(m_localVariables.back().name.GetText());
+        RemoveVariable(m_localVariables.back().name.GetText());
         m_localVariables.pop_back();
     }
 }
@@ -668,6 +666,7 @@ void CSkinParser::EndReading() {
     m_repeatRecorder.ClearTemplates();
     ResetRepeatState();
     m_variables.RemoveAllAttributes();
+    m_variableTextBytes = 0;
     m_localVariables.clear();
     m_includedOnce.clear();
     m_rootSeen = false;

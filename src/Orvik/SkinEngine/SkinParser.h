@@ -14,6 +14,7 @@
 #include "Orvik/Core/Command.h"
 #include "Orvik/Core/MessageLog.h"
 #include "Orvik/Serialization/Serializable.h"
+#include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/DefineParser.h"
 #include "Orvik/SkinEngine/ParsedTemplate.h"
 #include "Orvik/SkinEngine/ParserElementHandler.h"
@@ -111,6 +112,26 @@ public:
 
     CPublicState& GetPublicState() { return m_publicState; }
 
+    // Attribute values that need the read: formulas report with the current line, and file paths
+    // are resolved below the root file's folder (only normalised outside a read). Every path is a
+    // new[] text the caller deletes, or null.
+    // A decimal integer that is the whole text (a missing or empty attribute gives 0), else a
+    // constant formula whose value lies in the int range, truncated toward zero; anything else is
+    // logged as an invalid formula and leaves `value` unchanged, with the result false.
+    bool GetIntOrFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value);
+    char* GetNamedFileAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) const;
+    char* GetFileAttributeByParts(const Containers::IConstNamedAttributes& attributes, const NameParts& parts) const;
+    // With k parts, for p from k down to 1: the path of the attribute named by the first p parts,
+    // with the remaining parts inserted before its last '.', when that file exists.
+    char* FindVariantFile(const Containers::IConstNamedAttributes& attributes, const NameParts& parts);
+    // The attribute named by all parts as it is, else the first variant file of the parts, then of
+    // fewer and fewer leading parts.
+    char* FindFileAttribute(const Containers::IConstNamedAttributes& attributes, const NameParts& parts);
+    // The attribute named by the name and state parts as it is, else for h name parts (all down to
+    // one) and the state parts from the j-th on (first to last): the first variant file.
+    char* FindStateFileAttribute(const Containers::IConstNamedAttributes& attributes, const NameParts& nameParts,
+                                 const NameParts& stateParts);
+
     // The dispatch.
     bool BeginElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
     bool EndElement(const char* name) override;
@@ -135,6 +156,11 @@ protected:
     bool OnUndefineEnd();
     bool OnTemplate(const Containers::IConstNamedAttributes& attributes);
     bool OnTemplateEnd();
+    bool OnVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnLocalVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeat(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatEnd();
+    bool OnScript(const Containers::IConstNamedAttributes& attributes);
 
     // Removes the local variables whose scope has ended at the current element depth.
     void ReleaseLocalVariables();
@@ -180,6 +206,10 @@ private:
     void Log(int type, const Core::CCharString& text);
     void LogXMLMessage(const char* prefix, int type, const xercesc::SAXParseException& exception);
     Core::CCharString ResolveRootFile(const Containers::IConstNamedAttributes& attributes) const;
+    // Sets a variable within the read's bound on variable text; false, and nothing set, beyond it.
+    bool StoreVariable(const char* name, const char* value);
+    void RemoveVariable(const char* name);
+    void ReplayRepeatInstance(IParsedTemplate& body, const char* indexName, const char* indexValue);
 
     Containers::CCharStringHashMap<bool> m_fileExists;
     Containers::CCharStringHashMap<std::unique_ptr<BeginElementCommand>> m_beginHandlers;
@@ -217,6 +247,7 @@ private:
     int m_dispatchNesting = 0;
     unsigned int m_limitsLogged = 0; // one bit per limit message already logged in this read
     Containers::CCharStringHashSet m_recursionLogged;
+    long long m_variableTextBytes = 0; // names and values of m_variables
 };
 
 } // namespace Orvik::SkinEngine

@@ -222,6 +222,7 @@ struct CBadInputCase {
     const char* title;
     std::string content;
     bool result;
+    const char* message = nullptr; // a part of a message the read must log
 };
 
 class SkinParserBadInput : public ::testing::TestWithParam<CBadInputCase>, public OrvikTest::CParserFixture {};
@@ -235,7 +236,77 @@ TEST_P(SkinParserBadInput, EndsWithAResultAndNoCrash) {
     if (!row.result) {
         EXPECT_GT(log.CountMessages(0), 0) << row.title;
     }
+    if (row.message != nullptr) {
+        EXPECT_FALSE(MessagesWith(row.message).empty()) << row.title << ::testing::PrintToString(Messages());
+    }
 }
+
+std::string RepeatedText(const std::string& piece, int count) {
+    std::string text;
+    for (int index = 0; index < count; ++index)
+        text += piece;
+    return text;
+}
+
+// Each value doubles the last: forty of them would reach a terabyte.
+std::string DoublingChain() {
+    std::string chain = "<VARIABLE id=\"v0\" value=\"ab\"/>";
+    for (int link = 1; link <= 40; ++link)
+        chain += "<VARIABLE id=\"v" + std::to_string(link) + "\" value=\"$v" + std::to_string(link - 1) + "$$v" +
+                 std::to_string(link - 1) + "$\"/>";
+    return "<SKIN>" + chain + "<A/></SKIN>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preprocessor, SkinParserBadInput,
+    ::testing::Values(
+        CBadInputCase{"a doubling chain of 40 variables", DoublingChain(), false,
+                      "too long after variable substitution"},
+        CBadInputCase{"one variable doubled 40 times",
+                      "<SKIN><VARIABLE id=\"v\" value=\"ab\"/>" +
+                          RepeatedText("<VARIABLE id=\"v\" value=\"$v$$v$\" override=\"true\"/>", 40) + "</SKIN>",
+                      false, "too long after variable substitution"},
+        CBadInputCase{"$ edge cases",
+                      "<SKIN><VARIABLE id=\"\" value=\"e\"/><A a=\"$\" b=\"$$\" c=\"$$$\" d=\"$x\"/></SKIN>", false,
+                      "mandatory id for VARIABLE"},
+        CBadInputCase{"VARIABLE without id", "<SKIN><VARIABLE value=\"1\"/></SKIN>", false, "mandatory id"},
+        CBadInputCase{"LOCAL_VARIABLE without id", "<SKIN><LOCAL_VARIABLE/></SKIN>", false, "mandatory id"},
+        CBadInputCase{"an invalid formula", "<SKIN><LOCAL_VARIABLE id=\"x\" formula=\"*\"/></SKIN>", false,
+                      "x:'*' is an invalid formula."},
+        CBadInputCase{"formulas of value 1e30 and NaN are texts",
+                      "<SKIN><VARIABLE id=\"x\" formula=\"1000000*1000000*1000000*1000000*1000000\"/><VARIABLE "
+                      "id=\"y\" formula=\"0/0\"/>"
+                      "<A v=\"$x$ $y$\"/></SKIN>",
+                      true},
+        CBadInputCase{"REPEAT count -1", "<SKIN><REPEAT count=\"-1\"><A/></REPEAT></SKIN>", true},
+        CBadInputCase{"REPEAT count 2147483647", "<SKIN><REPEAT count=\"2147483647\"><A/></REPEAT></SKIN>", false,
+                      "Too many elements in one read"},
+        CBadInputCase{"REPEAT count 1e30", "<SKIN><REPEAT count=\"1e30\"><A/></REPEAT></SKIN>", false,
+                      "Line 1:'1e30' is an invalid formula."},
+        CBadInputCase{"REPEAT count 0/0", "<SKIN><REPEAT count=\"0/0\"><A/></REPEAT></SKIN>", false,
+                      "'0/0' is an invalid formula."},
+        CBadInputCase{"REPEAT count text", "<SKIN><REPEAT count=\"many\"><A/></REPEAT></SKIN>", false,
+                      "'many' is an invalid formula."},
+        CBadInputCase{"REPEAT start at the int bound",
+                      "<SKIN><REPEAT start=\"2147483647\" count=\"3\"><A "
+                      "i=\"$index$\"/></REPEAT></SKIN>",
+                      true},
+        CBadInputCase{"an unclosed REPEAT", "<SKIN><REPEAT count=\"2\"><A><REPEAT count=\"3\"><A/>", false},
+        CBadInputCase{"INCLUDE inside REPEAT count 1000000",
+                      "<SKIN><REPEAT count=\"1000000\"><INCLUDE file=\"skin.xml\"/></REPEAT></SKIN>", false},
+        CBadInputCase{"an index_list of 10^6 tokens",
+                      "<SKIN><REPEAT index_list=\"" + std::string(999999, ';') + "\"><A/></REPEAT></SKIN>", false,
+                      "Too many elements in one read"},
+        CBadInputCase{"templates named REPEAT and VARIABLE",
+                      "<SKIN><TEMPLATE id=\"REPEAT\"><A/></TEMPLATE><TEMPLATE id=\"VARIABLE\"><A/></TEMPLATE>"
+                      "<REPEAT count=\"2\"/><VARIABLE/></SKIN>",
+                      true},
+        CBadInputCase{"SCRIPT without src", "<SKIN><SCRIPT/></SKIN>", false, "SCRIPT: missing mandatory src"},
+        CBadInputCase{"SCRIPT with src", "<SKIN><SCRIPT src=\"s\"/></SKIN>", true, "does not supports scripts"},
+        CBadInputCase{"numbers and colours out of range",
+                      "<SKIN><A n=\"99999999999\" f=\"1e999\" g=\"nan\" m=\"-2147483649\" c=\"#\" d=\"#GGGGGG\" "
+                      "e=\"#FFFFFFFFFFFF\"/></SKIN>",
+                      true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SkinParserBadInput,

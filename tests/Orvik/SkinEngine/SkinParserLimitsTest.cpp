@@ -134,4 +134,14 @@ TEST_F(SkinParserLimits, AnAttributeTooLongAfterSubstitutionStaysUnchanged) {
     EXPECT_EQ(Messages(), Strings{"E 'x': attribute value too long after variable substitution, left unchanged."});
 }
 
+TEST_F(SkinParserLimits, IncludesBeyondTheFileBudgetAreRefusedWithOneMessage) {
+    Write("part.xml", "<SKIN><B/></SKIN>");
+    Write("skin.xml", "<SKIN><REPEAT count=\"1500\"><INCLUDE file=\"part.xml\"/></REPEAT><A/></SKIN>");
+    EXPECT_FALSE(Parse("skin.xml"));
+    // The root is the first of the 1000 files a read may open.
+    EXPECT_EQ(Count("begin B"), Orvik::SkinEngine::kMaximumFileReads - 1);
+    EXPECT_EQ(Count("begin A"), 1);
+    EXPECT_EQ(MessagesWith("too many files read").size(), 1u);
+}
+
 } // namespace
