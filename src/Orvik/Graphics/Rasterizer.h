@@ -192,6 +192,20 @@ public:
         if (alpha != 0)
             Blend(p, q, alpha);
     }
+    // An end: q weighted by `weight`, and q + 1 by `nextWeight` where it lies inside the bounds.
+    void EndPlot(int p, int q, double weight, double nextWeight, bool nextInside) {
+        if constexpr (requires { m_pixels.template BlendPairInside<kYMajor>(p, q, 0, 0); }) {
+            if (nextInside) {
+                const int opacity = m_pixels.GetOpacity();
+                m_pixels.template BlendPairInside<kYMajor>(p, q, ToCoverage(opacity, nextWeight),
+                                                           ToCoverage(opacity, weight));
+                return;
+            }
+        }
+        WeightedPlot(p, q, weight);
+        if (nextInside)
+            WeightedPlot(p, q + 1, nextWeight);
+    }
     // The two pixels q and q + 1 share the opacity by the fraction; kInside: both lie inside the
     // bounds.
     template <bool kInside = false> void PairPlot(int p, int q, double fraction) {
@@ -239,9 +253,7 @@ void DrawWuLine(TPixels& pixels, float p0, float q0, float p1, float q1, float l
     const int firstRow = Core::TruncateToInt(firstMinor);
     const double firstFraction = firstMinor - firstRow;
     const double firstGap = 1.0 - Fraction(p0 + 0.5);
-    target.WeightedPlot(first, firstRow, (1.0 - firstFraction) * firstGap);
-    if (firstRow + 1 <= limit)
-        target.WeightedPlot(first, firstRow + 1, firstFraction * firstGap);
+    target.EndPlot(first, firstRow, (1.0 - firstFraction) * firstGap, firstFraction * firstGap, firstRow + 1 <= limit);
     double intery = firstMinor + gradient;
 
     const int last = Core::TruncateToInt(p1 + 0.5);
@@ -249,9 +261,7 @@ void DrawWuLine(TPixels& pixels, float p0, float q0, float p1, float q1, float l
     const int lastRow = Core::TruncateToInt(lastMinor);
     const double lastFraction = lastMinor - lastRow;
     const double lastGap = Fraction(p1 + 0.5);
-    target.WeightedPlot(last, lastRow, (1.0 - lastFraction) * lastGap);
-    if (lastRow + 1 <= limit)
-        target.WeightedPlot(last, lastRow + 1, lastFraction * lastGap);
+    target.EndPlot(last, lastRow, (1.0 - lastFraction) * lastGap, lastFraction * lastGap, lastRow + 1 <= limit);
 
     constexpr float kOneLevel = 0.003921569f; // 1/255: less than this moves no coverage level
     if (std::fabs(q1 - q0) >= kOneLevel) {
