@@ -9,6 +9,9 @@
 //   template <bool kYMajor> void BlendPair(int p, int q, int next, int first);
 //                                            as Blend of (p, q + 1) with `next` when not 0, then of
 //                                            (p, q) with `first` when not 0; (q, p) when y-major
+//   template <bool kYMajor> void BlendPairInside(int p, int q, int next, int first);
+//                                            as BlendPair where both pixels lie inside the bounds:
+//                                            it may rewrite a pixel whose coverage is 0 unchanged
 // Coordinates reaching these routines may come from formulas: a segment or point with a
 // non-finite coordinate, or whose clipped ends are not finite and inside the bounds, draws nothing,
 // and every value is compared before it is converted to int.
@@ -24,6 +27,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orvik::Graphics::Rasterizer {
 
@@ -185,11 +192,28 @@ public:
         if (alpha != 0)
             Blend(p, q, alpha);
     }
-    // The two pixels q and q + 1 share the opacity by the fraction.
-    void PairPlot(int p, int q, double fraction) {
+    // An end: q weighted by `weight`, and q + 1 by `nextWeight` where it lies inside the bounds.
+    void EndPlot(int p, int q, double weight, double nextWeight, bool nextInside) {
+        if constexpr (requires { m_pixels.template BlendPairInside<kYMajor>(p, q, 0, 0); }) {
+            if (nextInside) {
+                const int opacity = m_pixels.GetOpacity();
+                m_pixels.template BlendPairInside<kYMajor>(p, q, ToCoverage(opacity, nextWeight),
+                                                           ToCoverage(opacity, weight));
+                return;
+            }
+        }
+        WeightedPlot(p, q, weight);
+        if (nextInside)
+            WeightedPlot(p, q + 1, nextWeight);
+    }
+    // The two pixels q and q + 1 share the opacity by the fraction; kInside: both lie inside the
+    // bounds.
+    template <bool kInside = false> void PairPlot(int p, int q, double fraction) {
         const int opacity = m_pixels.GetOpacity();
         const int alpha = ToCoverage(opacity, fraction);
-        if constexpr (requires { m_pixels.template BlendPair<kYMajor>(p, q, alpha, alpha); }) {
+        if constexpr (kInside && requires { m_pixels.template BlendPairInside<kYMajor>(p, q, alpha, alpha); }) {
+            m_pixels.template BlendPairInside<kYMajor>(p, q, alpha, opacity - alpha);
+        } else if constexpr (requires { m_pixels.template BlendPair<kYMajor>(p, q, alpha, alpha); }) {
             m_pixels.template BlendPair<kYMajor>(p, q, alpha, opacity - alpha);
         } else {
             if (alpha != 0)
@@ -229,9 +253,7 @@ void DrawWuLine(TPixels& pixels, float p0, float q0, float p1, float q1, float l
     const int firstRow = Core::TruncateToInt(firstMinor);
     const double firstFraction = firstMinor - firstRow;
     const double firstGap = 1.0 - Fraction(p0 + 0.5);
-    target.WeightedPlot(first, firstRow, (1.0 - firstFraction) * firstGap);
-    if (firstRow + 1 <= limit)
-        target.WeightedPlot(first, firstRow + 1, firstFraction * firstGap);
+    target.EndPlot(first, firstRow, (1.0 - firstFraction) * firstGap, firstFraction * firstGap, firstRow + 1 <= limit);
     double intery = firstMinor + gradient;
 
     const int last = Core::TruncateToInt(p1 + 0.5);
@@ -239,17 +261,23 @@ void DrawWuLine(TPixels& pixels, float p0, float q0, float p1, float q1, float l
     const int lastRow = Core::TruncateToInt(lastMinor);
     const double lastFraction = lastMinor - lastRow;
     const double lastGap = Fraction(p1 + 0.5);
-    target.WeightedPlot(last, lastRow, (1.0 - lastFraction) * lastGap);
-    if (lastRow + 1 <= limit)
-        target.WeightedPlot(last, lastRow + 1, lastFraction * lastGap);
+    target.EndPlot(last, lastRow, (1.0 - lastFraction) * lastGap, lastFraction * lastGap, lastRow + 1 <= limit);
 
     constexpr float kOneLevel = 0.003921569f; // 1/255: less than this moves no coverage level
     if (std::fabs(q1 - q0) >= kOneLevel) {
-        for (int p = first + 1; p < last; ++p) {
-            const int row = Core::TruncateToInt(intery);
-            target.PairPlot(p, row, intery - row);
-            intery += gradient;
-        }
+        // Rounding keeps the span's rows within one of the ends' rows, so with a row of margin the
+        // pair never reaches past the bounds.
+        const auto span = [&]<bool kInside>() {
+            for (int p = first + 1; p < last; ++p) {
+                const int row = Core::TruncateToInt(intery);
+                target.template PairPlot<kInside>(p, row, intery - row);
+                intery += gradient;
+            }
+        };
+        if (std::max(firstRow, lastRow) + 2.0 <= limit)
+            span.template operator()<true>();
+        else
+            span.template operator()<false>();
     } else if (std::fabs(q0 - std::trunc(q0 + 0.5)) >= kOneLevel) {
         // Parallel to the major axis between two rows: both share each pixel alike.
         const int row = Core::TruncateToInt(q0);
@@ -379,6 +407,33 @@ struct CDIB32BGRIterator {
         const std::uint32_t newAlpha = a + before - before * a / 255;
         *pixel = newAlpha << 24 | redBlue | green;
     }
+    // Blend of pixel[0] by `first` and of pixel[1] by `next` at once; a coverage of 0 rewrites its
+    // pixel unchanged.
+    static void BlendAdjacent(TUnit* pixel, std::uint32_t value, int first, int next) {
+#if defined(__SSE2__)
+        // The eight channels of the two pixels in 16-bit lanes, where every step of Blend stays
+        // below 2^16: (v x 256 - v x a + k x a) >> 8 for the colour, a + A - floor(A x a / 255) for
+        // the alpha, with floor(x / 255) = (x + 1 + ((x + 1) >> 8)) >> 8 for x up to 255 x 255.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i old = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), zero);
+        __m128i alphas = _mm_cvtsi32_si128(first | next << 16);
+        alphas = _mm_unpacklo_epi16(alphas, alphas);
+        alphas = _mm_unpacklo_epi32(alphas, alphas);
+        const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(value)), zero);
+        const __m128i product = _mm_mullo_epi16(old, alphas);
+        const __m128i channels = _mm_srli_epi16(
+            _mm_add_epi16(_mm_sub_epi16(_mm_slli_epi16(old, 8), product), _mm_mullo_epi16(colour, alphas)), 8);
+        const __m128i successor = _mm_add_epi16(product, _mm_set1_epi16(1));
+        const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(successor, _mm_srli_epi16(successor, 8)), 8);
+        const __m128i alpha = _mm_sub_epi16(_mm_add_epi16(alphas, old), quotient);
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        const __m128i result = _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, channels));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(result, result));
+#else
+        Blend(pixel, value, first);
+        Blend(pixel + 1, value, next);
+#endif
+    }
 };
 
 // 24 bits: the bytes B, G, R.
@@ -463,6 +518,12 @@ public:
             TFormat::Blend(neighbour, m_value, next);
         if (first != 0)
             TFormat::Blend(pixel, m_value, first);
+    }
+    template <bool kYMajor> void BlendPairInside(int p, int q, int next, int first) {
+        if constexpr (kYMajor && requires(TUnit * pixel) { TFormat::BlendAdjacent(pixel, 0u, 0, 0); })
+            TFormat::BlendAdjacent(At(q, p), m_value, first, next);
+        else
+            BlendPair<kYMajor>(p, q, next, first);
     }
     TUnit* At(int x, int y) const {
         return TFormat::Address(m_bits + static_cast<std::ptrdiff_t>(m_height - 1 - y) * m_stride, x);

@@ -231,3 +231,27 @@ TEST(DibRasterizer, TheIntegerClipperKeepsHugeLinesOnTheirCourse) {
     target.surface->DrawLine(C2DPoint{-(1 << 30), 0}, C2DPoint{1 << 30, 5});
     EXPECT_EQ(NonZeroDibValues(target.bitmap), Row(2, 0, 6, kOpaqueWhite));
 }
+
+// The two-pixel blend of the 32-bit format against two single blends, over every coverage and
+// every alpha before, with channels that run through their range.
+TEST(DibRasterizer, TheTwoPixelBlendMatchesTwoSingleBlends) {
+    using Orvik::Graphics::CDIB32BGRIterator;
+    const std::uint32_t colours[] = {CDIB32BGRIterator::ToValue({255, 255, 255}), CDIB32BGRIterator::ToValue({0, 0, 0}),
+                                     CDIB32BGRIterator::ToValue({60, 243, 131})};
+    int mismatches = 0;
+    for (const std::uint32_t colour : colours)
+        for (std::uint32_t before = 0; before < 256; ++before)
+            for (int coverage = 0; coverage < 256; ++coverage) {
+                const std::uint32_t channels = (before * 37 + static_cast<std::uint32_t>(coverage) * 11) & 0xFF;
+                const std::uint32_t old[2] = {before << 24 | channels << 16 | (255 - channels) << 8 | channels / 2,
+                                              (255 - before) << 24 | (channels ^ 0x5A) * 0x010101u};
+                std::uint32_t expected[2] = {old[0], old[1]};
+                CDIB32BGRIterator::Blend(&expected[0], colour, coverage);
+                CDIB32BGRIterator::Blend(&expected[1], colour, 255 - coverage);
+                std::uint32_t actual[2] = {old[0], old[1]};
+                CDIB32BGRIterator::BlendAdjacent(actual, colour, coverage, 255 - coverage);
+                if (actual[0] != expected[0] || actual[1] != expected[1])
+                    ++mismatches;
+            }
+    EXPECT_EQ(mismatches, 0);
+}
