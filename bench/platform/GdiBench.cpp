@@ -1,6 +1,7 @@
 // The GDI's hot paths under a GUI refresh: FillRect, BitBlt and AlphaBlend of 800 x 400 32-bit DIB
 // sections (pixels per second), StretchBlt HALFTONE halving, and region unions of a few hundred
 // rectangles read back with GetRegionData.
+#include "DibSection.h"
 #include "Platform/Win32.h"
 
 #include <benchmark/benchmark.h>
@@ -12,31 +13,13 @@ namespace {
 constexpr int Width = 800;
 constexpr int Height = 400;
 
-class CSection {
+class CSection : public CBenchDibSection {
 public:
-    CSection(int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc = CreateCompatibleDC(nullptr);
-        previous = SelectObject(dc, bitmap);
+    CSection(int width, int height) : CBenchDibSection(width, height) {
         auto* pixels = static_cast<std::uint32_t*>(bits);
         for (long long index = 0; index < static_cast<long long>(width) * height; ++index)
             pixels[index] = static_cast<std::uint32_t>(index * 2654435761u);
     }
-    ~CSection() {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
 };
 
 void CountPixels(benchmark::State& state, long long pixels) {

@@ -1,6 +1,7 @@
 // Text on the editor's refresh path: GetTextExtentPoint32A and DrawTextA of a value label with a
 // warm cache on a 32-bit DIB section, a label turned 90 degrees with TextOutA, a word-wrapped text
 // of three lines, and the first use of a font not yet realised.
+#include "DibSection.h"
 #include "Platform/Win32.h"
 
 #include <benchmark/benchmark.h>
@@ -13,29 +14,14 @@ namespace {
 const char kLabel[] = "-42.5 dB";
 const char kParagraph[] = "Attack sets how fast the compressor reacts once the level passes the threshold";
 
-class CTextTarget {
+class CTextTarget : public CBenchDibSection {
 public:
-    CTextTarget(int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc = CreateCompatibleDC(nullptr);
-        previousBitmap = SelectObject(dc, bitmap);
-        SetBkMode(dc, TRANSPARENT);
-    }
+    CTextTarget(int width, int height) : CBenchDibSection(width, height) { SetBkMode(dc, TRANSPARENT); }
     ~CTextTarget() {
-        SelectObject(dc, previousBitmap);
         if (font != nullptr) {
             SelectObject(dc, GetStockObject(SYSTEM_FONT));
             DeleteObject(font);
         }
-        DeleteDC(dc);
-        DeleteObject(bitmap);
     }
     void Use(LONG height, LONG escapement = 0) {
         LOGFONTA description{};
@@ -49,9 +35,6 @@ public:
             DeleteObject(font);
         font = next;
     }
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previousBitmap = nullptr;
     HFONT font = nullptr;
 };
 
