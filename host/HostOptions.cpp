@@ -84,7 +84,7 @@ bool ParseShape(std::string_view text, EEnvelopeShape& shape) {
     return ParseChoice(text, kShapes, shape);
 }
 
-bool ParseTone(std::string_view text, SToneSpec& tone) {
+bool ParseTone(std::string_view text, STone& tone) {
     const std::size_t at = text.find('@');
     if (!ParseNumber(text.substr(0, at), tone.frequency) || tone.frequency <= 0.0)
         return false;
@@ -137,7 +137,7 @@ bool ParseMidiControlChange(std::string_view text, SMidiControlChange& change) {
 
 bool ParseOptionNumber(std::string_view text, double& value) { return ParseNumber(text, value); }
 
-std::vector<SToneSpec> DefaultTones() { return {{1000.0, -6.0}, {5000.0, -20.0}}; }
+std::vector<STone> DefaultTones() { return {{1000.0, -6.0}, {5000.0, -20.0}}; }
 
 EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions& options, std::string& error) {
     bool tonesGiven = false;
@@ -208,7 +208,7 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             if (!ParseNumber(value, options.seconds) || options.seconds <= 0.0 || options.seconds > kMaxSeconds)
                 return fail("a duration above 0 s and at most 24 h");
         } else if (name == "--tone") {
-            SToneSpec tone;
+            STone tone;
             if (!ParseTone(value, tone))
                 return fail("FREQUENCY[@LEVEL_DB] with a frequency above 0 Hz and a level at most 0 dB");
             if (!tonesGiven)

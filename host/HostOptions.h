@@ -9,7 +9,7 @@
 namespace SondrelHost {
 
 // One tone of the built-in signal: a sine of `frequency` Hz whose peak is `levelDb` dBFS.
-struct SToneSpec {
+struct STone {
     double frequency = 0.0;
     double levelDb = 0.0;
 };
@@ -63,8 +63,8 @@ struct SHostOptions {
     // The built-in signal.
     double sampleRate = 32000.0;
     double seconds = 2.0;
-    std::vector<SToneSpec> tones; // empty: the default tones
-    double noiseDb = -80.0;       // peak level of the uniform noise; below -200 dB: none
+    std::vector<STone> tones; // empty: the default tones
+    double noiseDb = -80.0;   // peak level of the uniform noise; below -200 dB: none
     // Streaming.
     int blockFrames = 1024;
     std::vector<SParamSetting> params;
@@ -83,7 +83,7 @@ struct SHostOptions {
 
 // The default built-in signal: a full-scale-ish tone and a quieter one, both bin-centred at the
 // default rate and analysis size.
-std::vector<SToneSpec> DefaultTones();
+std::vector<STone> DefaultTones();
 
 enum class EParseOutcome { Run, Help, Version, Error };
 

@@ -123,7 +123,7 @@ public:
             m_sampleRate = static_cast<int>(options.sampleRate);
             m_frames = std::max<std::int64_t>(1, std::llround(options.seconds * options.sampleRate));
             m_description = "built-in signal (";
-            for (const SToneSpec& tone : options.tones)
+            for (const STone& tone : options.tones)
                 m_description += Format("%g Hz", tone.frequency) + Format(" at %g dB, ", tone.levelDb);
             m_description += options.noiseDb < -200.0 ? "no noise)" : Format("noise at %g dB)", options.noiseDb);
             return true;

@@ -15,9 +15,9 @@ constexpr double kSilenceDb = -200.0;
 
 double DecibelsToAmplitude(double decibels) { return decibels < kSilenceDb ? 0.0 : std::pow(10.0, decibels / 20.0); }
 
-CSignalGenerator::CSignalGenerator(double sampleRate, std::vector<SToneSpec> tones, double noiseDb)
+CSignalGenerator::CSignalGenerator(double sampleRate, std::vector<STone> tones, double noiseDb)
     : m_sampleRate(sampleRate), m_tones(std::move(tones)), m_noiseAmplitude(DecibelsToAmplitude(noiseDb)) {
-    for (const SToneSpec& tone : m_tones)
+    for (const STone& tone : m_tones)
         m_amplitudes.push_back(DecibelsToAmplitude(tone.levelDb));
 }
 

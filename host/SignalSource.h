@@ -13,7 +13,7 @@ class CSignalGenerator {
 public:
     // Tones peak at their level in dBFS; the noise peaks at `noiseDb` (none below -200 dB). The
     // noise of each channel is drawn separately from the process-wide 15-bit generator.
-    CSignalGenerator(double sampleRate, std::vector<SToneSpec> tones, double noiseDb);
+    CSignalGenerator(double sampleRate, std::vector<STone> tones, double noiseDb);
 
     // The next `frames` interleaved stereo frames. The phase of every tone is computed from the
     // frame index, so long signals keep their frequency exactly.
@@ -23,7 +23,7 @@ public:
 
 private:
     double m_sampleRate;
-    std::vector<SToneSpec> m_tones;
+    std::vector<STone> m_tones;
     std::vector<double> m_amplitudes;
     double m_noiseAmplitude;
     std::int64_t m_position = 0;

@@ -36,7 +36,7 @@ using Orvik::Layout::Testing::MakeCell;
 using Orvik::Layout::Testing::Placed;
 using Orvik::Layout::Testing::PositionedCell;
 using Orvik::Layout::Testing::SCellPlacement;
-using Orvik::Layout::Testing::SCellSpec;
+using Orvik::Layout::Testing::SCellPlan;
 namespace Align = Orvik::Core::Align;
 
 const C2DPoint kGroupMeasureOrigin{7, 11};
@@ -79,7 +79,7 @@ SGroupSetup Group(ELayoutType type, int horizontalMargin, int verticalMargin, in
 struct SGroupCase {
     const char* name;
     SGroupSetup setup;
-    std::vector<SCellSpec> children;
+    std::vector<SCellPlan> children;
     C2DSize expectedSize;
     std::vector<SCellPlacement> expectedChildren;
 };
@@ -201,9 +201,9 @@ public:
         group.SetAlignment(c.setup.horizontalAlignment, c.setup.verticalAlignment);
         group.SetAutoWidth(!c.setup.fixedWidth);
         group.SetAutoHeight(!c.setup.fixedHeight);
-        for (const SCellSpec& spec : c.children) {
-            children.push_back(MakeCell(spec));
-            group.AddCell(children.back().get(), spec.options, false);
+        for (const SCellPlan& plan : c.children) {
+            children.push_back(MakeCell(plan));
+            group.AddCell(children.back().get(), plan.options, false);
         }
         group.SetLayoutEnabled(true);
         group.Layout(kGroupMeasureOrigin);

@@ -62,57 +62,57 @@ private:
 
 // A test cell that a case adds to its group: natural size, visibility and the options it is
 // added with.
-struct SCellSpec {
+struct SCellPlan {
     Core::C2DSize natural;
     bool visible = true;
     CLayoutOptions options;
 };
 
-inline SCellSpec Cell(int width, int height) {
-    SCellSpec spec;
-    spec.natural = {width, height};
-    return spec;
+inline SCellPlan Cell(int width, int height) {
+    SCellPlan plan;
+    plan.natural = {width, height};
+    return plan;
 }
 
-inline SCellSpec HiddenCell(int width, int height) {
-    SCellSpec spec = Cell(width, height);
-    spec.visible = false;
-    return spec;
+inline SCellPlan HiddenCell(int width, int height) {
+    SCellPlan plan = Cell(width, height);
+    plan.visible = false;
+    return plan;
 }
 
 // Alignments as plain ints, so that cases can give values outside the known ones.
-inline SCellSpec AlignedCell(int width, int height, int horizontal, int vertical) {
-    SCellSpec spec = Cell(width, height);
-    spec.options.SetHorizontalAlignment(static_cast<Core::Align::EHAlign>(horizontal));
-    spec.options.SetVerticalAlignment(static_cast<Core::Align::EVAlign>(vertical));
-    return spec;
+inline SCellPlan AlignedCell(int width, int height, int horizontal, int vertical) {
+    SCellPlan plan = Cell(width, height);
+    plan.options.SetHorizontalAlignment(static_cast<Core::Align::EHAlign>(horizontal));
+    plan.options.SetVerticalAlignment(static_cast<Core::Align::EVAlign>(vertical));
+    return plan;
 }
 
-inline SCellSpec FractionCell(int width, int height, float widthFraction, float heightFraction) {
-    SCellSpec spec = Cell(width, height);
-    spec.options.SetWidth(widthFraction);
-    spec.options.SetHeight(heightFraction);
-    return spec;
+inline SCellPlan FractionCell(int width, int height, float widthFraction, float heightFraction) {
+    SCellPlan plan = Cell(width, height);
+    plan.options.SetWidth(widthFraction);
+    plan.options.SetHeight(heightFraction);
+    return plan;
 }
 
-inline SCellSpec FlexCell(int width, int height, float flex) {
-    SCellSpec spec = Cell(width, height);
-    spec.options.SetFlex(flex);
-    return spec;
+inline SCellPlan FlexCell(int width, int height, float flex) {
+    SCellPlan plan = Cell(width, height);
+    plan.options.SetFlex(flex);
+    return plan;
 }
 
-inline SCellSpec PositionedCell(int width, int height, std::optional<int> x, std::optional<int> y) {
-    SCellSpec spec = Cell(width, height);
+inline SCellPlan PositionedCell(int width, int height, std::optional<int> x, std::optional<int> y) {
+    SCellPlan plan = Cell(width, height);
     if (x)
-        spec.options.SetHorizontalPosition(*x);
+        plan.options.SetHorizontalPosition(*x);
     if (y)
-        spec.options.SetVerticalPosition(*y);
-    return spec;
+        plan.options.SetVerticalPosition(*y);
+    return plan;
 }
 
-inline std::unique_ptr<CTestLayoutCell> MakeCell(const SCellSpec& spec) {
-    auto cell = std::make_unique<CTestLayoutCell>(spec.natural);
-    cell->SetVisible(spec.visible);
+inline std::unique_ptr<CTestLayoutCell> MakeCell(const SCellPlan& plan) {
+    auto cell = std::make_unique<CTestLayoutCell>(plan.natural);
+    cell->SetVisible(plan.visible);
     return cell;
 }
 

@@ -28,19 +28,19 @@ using Orvik::Layout::Testing::HiddenCell;
 using Orvik::Layout::Testing::MakeCell;
 using Orvik::Layout::Testing::Placed;
 using Orvik::Layout::Testing::SCellPlacement;
-using Orvik::Layout::Testing::SCellSpec;
+using Orvik::Layout::Testing::SCellPlan;
 namespace Align = Orvik::Core::Align;
 
 const C2DPoint kTableOrigin{100, 200};
 
-struct STableRowSpec {
+struct STableRowPlan {
     CTableLayoutCell::CRowOptions options;
-    std::vector<SCellSpec> cells;
+    std::vector<SCellPlan> cells;
 };
 
-STableRowSpec Row(std::vector<SCellSpec> cells) { return {{}, std::move(cells)}; }
-STableRowSpec FractionRow(float fraction, std::vector<SCellSpec> cells) { return {{fraction, -1}, std::move(cells)}; }
-STableRowSpec FixedRow(int height, std::vector<SCellSpec> cells) { return {{-1.0f, height}, std::move(cells)}; }
+STableRowPlan Row(std::vector<SCellPlan> cells) { return {{}, std::move(cells)}; }
+STableRowPlan FractionRow(float fraction, std::vector<SCellPlan> cells) { return {{fraction, -1}, std::move(cells)}; }
+STableRowPlan FixedRow(int height, std::vector<SCellPlan> cells) { return {{-1.0f, height}, std::move(cells)}; }
 
 struct STableSetup {
     int horizontalMargin = 0;
@@ -77,14 +77,14 @@ STableSetup BlockAligned(STableSetup setup, Align::EHAlign horizontal, Align::EV
 struct STableCase {
     const char* name;
     STableSetup setup;
-    std::vector<STableRowSpec> rows;
+    std::vector<STableRowPlan> rows;
     C2DSize expectedSize;
     std::vector<SCellPlacement> expectedCells; // row by row
 };
 
 std::vector<STableCase> TableCases() {
     const std::optional<int> automatic;
-    SCellSpec fixedAndFlex = Cell(10, 10);
+    SCellPlan fixedAndFlex = Cell(10, 10);
     fixedAndFlex.options.SetHorizontalPosition(50);
     fixedAndFlex.options.SetVerticalPosition(50);
     fixedAndFlex.options.SetFlex(3.0f);
@@ -146,11 +146,11 @@ public:
         table.SetFixedSize({c.setup.fixedWidth.value_or(0), c.setup.fixedHeight.value_or(0)});
         table.SetAutoWidth(!c.setup.fixedWidth);
         table.SetAutoHeight(!c.setup.fixedHeight);
-        for (const STableRowSpec& row : c.rows) {
+        for (const STableRowPlan& row : c.rows) {
             table.AddRow(row.options);
-            for (const SCellSpec& spec : row.cells) {
-                cells.push_back(MakeCell(spec));
-                table.AddCell(cells.back().get(), spec.options, false);
+            for (const SCellPlan& plan : row.cells) {
+                cells.push_back(MakeCell(plan));
+                table.AddCell(cells.back().get(), plan.options, false);
             }
         }
         table.SetLayoutEnabled(true);
