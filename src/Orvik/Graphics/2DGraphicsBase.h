@@ -26,6 +26,15 @@ public:
     // included); every setter of a visual property calls it after a change.
     void Invalidate();
 
+protected:
+    // The setters of visual properties: stores the value and invalidates when it differs.
+    template <class T> void SetVisualProperty(T& field, const T& value) {
+        if (field == value)
+            return;
+        field = value;
+        Invalidate();
+    }
+
 private:
     Core::C2DSize m_size;
     Core::CEventProvider m_sizeChangedEvent;
