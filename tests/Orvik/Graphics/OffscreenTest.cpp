@@ -185,6 +185,16 @@ TEST(Offscreen, DeletingASurfaceLeavesTheBitmapForTheNextOne) {
     EXPECT_EQ(GetPixel(next->GetHandle(), 15, 15), RGB(200, 0, 0));
 }
 
+TEST(Offscreen, NoSurfaceWithoutAMemoryDeviceContext) {
+    CDDBOffscreen offscreen({16, 16}, nullptr);
+    const int objects = CountGdiObjects();
+    Platform::Testing::FailNextCompatibleDCs(1);
+    EXPECT_EQ(offscreen.CreateDrawSurface(nullptr), nullptr);
+    EXPECT_EQ(CountGdiObjects(), objects);
+    std::unique_ptr<IDrawSurface> surface(offscreen.CreateDrawSurface(nullptr));
+    EXPECT_NE(surface, nullptr);
+}
+
 TEST(Offscreen, AttachingAnotherBitmapReleasesTheOldRecord) {
     COffscreen offscreen;
     EXPECT_EQ(offscreen.GetHandle(), nullptr);

@@ -275,3 +275,21 @@ TEST(MeasureText, MeasuresWithTheGivenFontOrTheScratchSurfacesDefault) {
     MeasureText(&withLarge, "Threshold", kTextDrawerSingleLine, 0, &large);
     EXPECT_GT(withLarge.height, withDefault.height);
 }
+
+TEST(MeasureText, GivesNothingWhenNoScratchSurfaceCanBeMade) {
+    const int objects = CountGdiObjects();
+    Platform::Testing::FailNextCompatibleDCs(1);
+    C2DSize size(-1, -1);
+    MeasureText(&size, "Threshold", kTextDrawerSingleLine, 0, nullptr);
+    EXPECT_EQ(size, C2DSize(0, 0));
+    EXPECT_EQ(CountGdiObjects(), objects);
+    // A drawer that cannot measure keeps to 0 x 0 and still draws.
+    CTextDrawerSource source;
+    source.SetValue("Threshold");
+    Platform::Testing::FailNextCompatibleDCs(1);
+    CTextDrawer drawer(source);
+    EXPECT_EQ(drawer.GetSize(), C2DSize(0, 0));
+    CRecordingDrawSurface surface;
+    drawer.Draw(surface, nullptr);
+    EXPECT_EQ(surface.GetLog().back(), "RestoreState");
+}
