@@ -116,6 +116,22 @@ TEST(GdiObjects, ANewMemoryDcHoldsTheDefaultState) {
 }
 
 // Each level saved, then restored by number or from the top, brings back all of the state.
+TEST(GdiObjects, CompatibleDcsFailOnRequest) {
+    const int memoryDcs = Platform::Desktop::CountGdiObjects(OBJ_MEMDC);
+    Platform::Testing::FailNextCompatibleDCs(2);
+    EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
+    EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
+    EXPECT_EQ(Platform::Desktop::CountGdiObjects(OBJ_MEMDC), memoryDcs);
+    HDC third = CreateCompatibleDC(nullptr);
+    EXPECT_NE(third, nullptr);
+    DeleteDC(third);
+    Platform::Testing::FailNextCompatibleDCs(5);
+    Platform::Testing::FailNextCompatibleDCs(0);
+    HDC afterCancel = CreateCompatibleDC(nullptr);
+    EXPECT_NE(afterCancel, nullptr);
+    DeleteDC(afterCancel);
+}
+
 TEST(GdiObjects, SaveDcAndRestoreDcBringBackEachLevel) {
     const int start = Platform::Desktop::CountGdiObjects();
     {

@@ -3,6 +3,8 @@
 #include "GdiObjects.h"
 #include "WindowDc.h"
 
+#include "Platform/Desktop/Testing.h"
+
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
+
+// CreateCompatibleDC calls still to fail (Platform::Testing); read and written under the GDI lock.
+int failingCompatibleDcs = 0;
 
 int Clamp(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
@@ -210,10 +215,19 @@ int ReleaseDC(HWND, HDC dc) {
     return 1;
 }
 
+void Platform::Testing::FailNextCompatibleDCs(int count) {
+    auto lock = LockGdi();
+    failingCompatibleDcs = count < 0 ? 0 : count;
+}
+
 HDC CreateCompatibleDC(HDC dc) {
     auto lock = LockGdi();
     if (dc != nullptr && FindDcLocked(dc) == nullptr)
         return nullptr;
+    if (failingCompatibleDcs > 0) {
+        --failingCompatibleDcs;
+        return nullptr;
+    }
     return static_cast<HDC>(AddObjectLocked(NewDcLocked(false)));
 }
 

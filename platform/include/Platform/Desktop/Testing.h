@@ -12,6 +12,10 @@ namespace Platform::Testing {
 // 0 ends an earlier request.
 void FailNextTaskMemoryAllocations(int count);
 
+// The next `count` CreateCompatibleDC calls of the process fail (return null), as when the GDI
+// has no room left; 0 ends an earlier request.
+void FailNextCompatibleDCs(int count);
+
 // Called by the registry after it has written and flushed the temporary file of a change and
 // before it renames it over the store, with the temporary file's path; null removes the hook.
 // A test child process that ends itself here shows what a crash at that moment leaves behind.

@@ -1,0 +1,18 @@
+// The solid colour graphic.
+#include "Orvik/Graphics/ColorDrawer.h"
+
+#include "Orvik/Graphics/IDrawSurface.h"
+#include "Orvik/Graphics/ISimple2DRegion.h"
+
+namespace Orvik::Graphics {
+
+void CColorDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
+    const Core::C2DRectangle area =
+        updateRegion != nullptr ? updateRegion->GetBoundingBox() : Core::C2DRectangle({0, 0}, GetSize());
+    surface.SetFillColor(m_color);
+    surface.FillRectangle(area);
+}
+
+void CColorDrawer::SetColor(const CColor& color) { SetVisualProperty(m_color, color); }
+
+} // namespace Orvik::Graphics
