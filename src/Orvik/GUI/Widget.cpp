@@ -73,9 +73,9 @@ bool CWidget::CreateControlWindow(DWORD extendedStyle, const char* className, co
         style |= WS_DISABLED;
     const Core::C2DPoint position = GetPositionInParentWindow();
     const Core::C2DSize& size = m_geometry.GetSizeAsStored();
-    HWND window = CreateWindowExA(extendedStyle, className, windowName, style, position.x, position.y, size.width,
-                                  size.height, parent != nullptr ? parent->GetHandle() : nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND window =
+        CreateWindowExA(extendedStyle, className, windowName, style, position.x, position.y, size.width, size.height,
+                        parent != nullptr ? parent->GetHandle() : nullptr, nullptr, nullptr, nullptr);
     if (window == nullptr)
         return false;
     Attach(window);

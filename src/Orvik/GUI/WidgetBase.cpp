@@ -25,8 +25,7 @@ Core::C2DPoint SignedWords(LPARAM value) {
 
 } // namespace
 
-CWidgetBase::CWidgetBase()
-    : m_timers(this), m_drawer(*this), m_updateCommand(this, &CWidgetBase::UpdateNow) {}
+CWidgetBase::CWidgetBase() : m_timers(this), m_drawer(*this), m_updateCommand(this, &CWidgetBase::UpdateNow) {}
 
 CWidgetBase::~CWidgetBase() {
     HWND window = m_window;
@@ -308,8 +307,7 @@ void CWidgetBase::CallDefaultProc(INativeEvent& event) {
         return;
     }
     WNDPROC procedure = m_previousProc != nullptr ? m_previousProc : &DefWindowProcA;
-    event.SetResult(
-        CallWindowProcA(procedure, m_window, event.GetMessage(), event.GetWParam(), event.GetLParam()));
+    event.SetResult(CallWindowProcA(procedure, m_window, event.GetMessage(), event.GetWParam(), event.GetLParam()));
 }
 
 } // namespace Orvik::GUI

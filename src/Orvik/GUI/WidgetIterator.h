@@ -28,8 +28,8 @@ public:
 private:
     void Step(UINT direction);
 
-    IWidget* m_parent;             // not owned
-    IWidget* m_current = nullptr;  // null when done
+    IWidget* m_parent;            // not owned
+    IWidget* m_current = nullptr; // null when done
 };
 
 } // namespace Orvik::GUI
