@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GUITest {
@@ -77,6 +78,16 @@ class CEventCounter : public Orvik::Core::ICommand {
 public:
     void Execute() override { ++count; }
     int count = 0;
+};
+
+// Runs a function with each notification's argument.
+template <class T> class TArgListener : public Orvik::Core::TIArgCommand<T> {
+public:
+    explicit TArgListener(std::function<void(T)> function) : m_function(std::move(function)) {}
+    void Execute(T argument) override { m_function(argument); }
+
+private:
+    std::function<void(T)> m_function;
 };
 
 } // namespace GUITest
