@@ -214,14 +214,8 @@ void CWidgetBase::ApplyShown(bool show) {
 }
 
 Core::C2DSize CWidgetBase::GetSize() const {
-    if (m_window != nullptr) {
-        RECT rect{};
-        if (IsChildWindow(m_window))
-            GetWindowRect(m_window, &rect);
-        else
-            GetClientRect(m_window, &rect);
-        m_geometry.SetSize({rect.right - rect.left, rect.bottom - rect.top});
-    }
+    if (m_window != nullptr)
+        m_geometry.SetSize(IsChildWindow(m_window) ? GetWindowRectangleSize(m_window) : GetWindowClientSize(m_window));
     return m_geometry.GetSize();
 }
 
@@ -262,11 +256,7 @@ void CWidgetBase::InvalidateRectangle(const Core::C2DRectangle& rectangle) {
 }
 
 Core::C2DSize CWidgetBase::GetClientSize() {
-    if (m_window == nullptr)
-        return m_geometry.GetSize();
-    RECT client{};
-    GetClientRect(m_window, &client);
-    return {client.right, client.bottom};
+    return m_window != nullptr ? GetWindowClientSize(m_window) : m_geometry.GetSize();
 }
 
 void CWidgetBase::InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, bool allChildren) {

@@ -179,11 +179,45 @@ void DestroyWindowHandle(HWND window) {
         DestroyWindow(window);
 }
 
+void SetFocusToWindow(HWND window) { SetFocus(window); }
+
+bool HasWindowFocus(HWND window) { return window != nullptr && GetFocus() == window; }
+
 bool IsWindowHandleVisible(HWND window) { return IsWindowVisible(window) == 1; }
+
+HWND GetTopLevelAncestor(HWND window) { return GetAncestor(window, GA_ROOT); }
 
 HWND GetParentOfChild(HWND window) { return IsChildWindow(window) ? GetParent(window) : nullptr; }
 
 HWND GetOwnerHandle(HWND window) { return GetWindow(window, GW_OWNER); }
+
+void SetChildParent(HWND window, HWND parent) {
+    if (IsChildWindow(window))
+        SetParent(window, parent);
+}
+
+Core::C2DPoint GetCursorPosition() {
+    POINT position{};
+    GetCursorPos(&position);
+    return {position.x, position.y};
+}
+
+Core::C2DPoint ClientToScreenPoint(HWND window, const Core::C2DPoint& point) {
+    POINT screen{point.x, point.y};
+    ClientToScreen(window, &screen);
+    return {screen.x, screen.y};
+}
+
+Core::C2DSize GetWindowClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+Core::C2DSize GetWindowRectangleSize(HWND window) {
+    const RECT rect = WindowRect(window);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
 
 void BringWindowHandleToTop(HWND window) { SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kZOrderFlags); }
 

@@ -63,15 +63,25 @@ void ShowWindowHandle(HWND window, bool show);
 void EnableWindowHandle(HWND window, bool enable);
 // Nothing for a null handle.
 void DestroyWindowHandle(HWND window);
+void SetFocusToWindow(HWND window);
+bool HasWindowFocus(HWND window);
 bool IsWindowHandleVisible(HWND window);
+HWND GetTopLevelAncestor(HWND window);
 HWND GetParentOfChild(HWND window);
 HWND GetOwnerHandle(HWND window);
+// Only a child window.
+void SetChildParent(HWND window, HWND parent);
 // SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER.
 inline constexpr UINT kZOrderFlags = 0x213;
 void BringWindowHandleToTop(HWND window);
 void MakeWindowHandleTopMost(HWND window);
 // Just above the other window in the z-order.
 void PlaceWindowHandleAbove(HWND window, HWND other);
+Core::C2DPoint GetCursorPosition();
+Core::C2DPoint ClientToScreenPoint(HWND window, const Core::C2DPoint& point);
+Core::C2DSize GetWindowClientSize(HWND window);
+// The size of the window rectangle.
+Core::C2DSize GetWindowRectangleSize(HWND window);
 // Sets the cursor only when it differs from the current one.
 void SetCursorIfDifferent(HCURSOR cursor);
 // 0 the window text colour, 1 and 2 the window colour, any other index black.

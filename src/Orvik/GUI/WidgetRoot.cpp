@@ -47,13 +47,13 @@ void CWidgetRoot::BringToFront() { BringWindowHandleToTop(m_window); }
 void CWidgetRoot::SetFocus(bool focus) {
     if (focus) {
         if (m_window != nullptr)
-            ::SetFocus(m_window);
+            SetFocusToWindow(m_window);
     } else if (HasFocus()) {
-        ::SetFocus(nullptr);
+        SetFocusToWindow(nullptr);
     }
 }
 
-bool CWidgetRoot::HasFocus() const { return m_window != nullptr && GetFocus() == m_window; }
+bool CWidgetRoot::HasFocus() const { return HasWindowFocus(m_window); }
 
 bool CWidgetRoot::HitTest(const Core::C2DPoint& point) {
     return SendMessageA(m_window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) != HTTRANSPARENT;
@@ -86,8 +86,8 @@ IWidget* CWidgetRoot::GetParent() {
 }
 
 void CWidgetRoot::SetParent(IWidget* parent) {
-    if (parent != nullptr && m_window != nullptr && IsChildWindow(m_window))
-        ::SetParent(m_window, parent->GetHandle());
+    if (parent != nullptr && m_window != nullptr)
+        SetChildParent(m_window, parent->GetHandle());
 }
 
 Containers::IIterator<IWidget>* CWidgetRoot::CreateChildrenIterator() { return new CWidgetIterator(*this); }

@@ -342,6 +342,34 @@ TEST_F(NativeWidgets, EnableFromAnotherThreadInvalidatingOnlyOnTheWindowsThread)
     widget.GetEnabledChangedEvent().RemoveListener(&changed);
 }
 
+TEST_F(NativeWidgets, ShowFromAnotherThreadOnTheWindowsThread) {
+    CInvalidationRecorder widget;
+    widget.SetSize({20, 20});
+    ASSERT_TRUE(widget.CreateIn(parent));
+    GUITest::CEventCounter changed;
+    widget.GetVisibilityChangedEvent().AddListener(changed);
+    std::atomic<bool> done{false};
+    bool shownThere = true;
+    std::thread other([&] {
+        widget.Show(false);
+        shownThere = widget.IsShown();
+        done = true;
+        PostMessageA(parent, WM_NULL, 0, 0);
+    });
+    MSG message;
+    while (!done.load() && GetMessageA(&message, nullptr, 0, 0) > 0)
+        DispatchMessageA(&message);
+    other.join();
+    EXPECT_FALSE(shownThere);
+    EXPECT_EQ(changed.count, 1);
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(widget.GetHandle()));
+    EXPECT_FALSE(widget.rectangles.empty()); // invalidated before hiding
+    for (DWORD thread : widget.threads)
+        EXPECT_EQ(thread, GetCurrentThreadId());
+    widget.GetVisibilityChangedEvent().RemoveListener(&changed);
+}
+
 TEST_F(NativeWidgets, HitTestWithThePointInTheMessageWords) {
     GUITest::CRecordingWidget widget;
     ASSERT_TRUE(widget.CreateIn(parent));
