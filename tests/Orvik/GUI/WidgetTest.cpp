@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -70,6 +71,21 @@ private:
 class NativeWidgets : public GUITest::CGUIWindowTest {
 protected:
     NativeWidgets() : parent(TopLevel()) {}
+
+    // Runs the work on another thread while this one runs its messages, as a window's thread does.
+    void RunOnAnotherThread(const std::function<void()>& work) {
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            work();
+            done = true;
+            PostMessageA(parent, WM_NULL, 0, 0);
+        });
+        MSG message;
+        while (!done.load() && GetMessageA(&message, nullptr, 0, 0) > 0)
+            DispatchMessageA(&message);
+        other.join();
+    }
+
     HWND parent;
 };
 
@@ -319,19 +335,12 @@ TEST_F(NativeWidgets, EnableFromAnotherThreadInvalidatingOnlyOnTheWindowsThread)
     widget.SetSize({20, 20});
     GUITest::CEventCounter changed;
     widget.GetEnabledChangedEvent().AddListener(changed);
-    std::atomic<bool> done{false};
     DWORD eventThread = 0;
-    std::thread other([&] {
+    RunOnAnotherThread([&] {
         widget.SetEnabled(false);
         eventThread = GetCurrentThreadId();
         EXPECT_FALSE(widget.IsEnabled());
-        done = true;
-        PostMessageA(parent, WM_NULL, 0, 0);
     });
-    MSG message;
-    while (!done.load() && GetMessageA(&message, nullptr, 0, 0) > 0)
-        DispatchMessageA(&message);
-    other.join();
     Platform::Desktop::PumpUntilIdle();
     EXPECT_EQ(changed.count, 1);
     EXPECT_FALSE(IsWindowEnabled(widget.GetHandle()));
@@ -348,18 +357,11 @@ TEST_F(NativeWidgets, ShowFromAnotherThreadOnTheWindowsThread) {
     ASSERT_TRUE(widget.CreateIn(parent));
     GUITest::CEventCounter changed;
     widget.GetVisibilityChangedEvent().AddListener(changed);
-    std::atomic<bool> done{false};
     bool shownThere = true;
-    std::thread other([&] {
+    RunOnAnotherThread([&] {
         widget.Show(false);
         shownThere = widget.IsShown();
-        done = true;
-        PostMessageA(parent, WM_NULL, 0, 0);
     });
-    MSG message;
-    while (!done.load() && GetMessageA(&message, nullptr, 0, 0) > 0)
-        DispatchMessageA(&message);
-    other.join();
     EXPECT_FALSE(shownThere);
     EXPECT_EQ(changed.count, 1);
     Platform::Desktop::PumpUntilIdle();
