@@ -1,4 +1,4 @@
-// The default events and keyboard targets of native widgets and windows.
+// The default events, mouse and keyboard targets of native widgets and windows.
 #include "Orvik/GUI/NativeTargets.h"
 
 #include "Orvik/GUI/Win32Events.h"
@@ -53,6 +53,8 @@ bool DialogCodeWantsKey(LRESULT dialogCode, int keyCode) {
 void CNativeWidgetEventsHandler::OnOtherEvent(const IEvent& event) { PassNativeEvent(*m_windowProc, event); }
 
 void CNativeKeyboardTarget::PassToDefaultProc(const IEvent& event) { PassNativeEvent(*m_windowProc, event); }
+
+void CNativeMouseTarget::PassToDefaultProc(const IEvent& event) { PassNativeEvent(*m_windowProc, event); }
 
 bool CNativeKeyboardTarget::WantsKey(const IKeyEvent& event) {
     const INativeEvent* keyMessage = event.GetNativeEvent();

@@ -1,5 +1,5 @@
-// The default events and keyboard targets of every native widget and window: they give each event
-// back to the window's default procedure, and decide which keys the window wants the way the
+// The default events, mouse and keyboard targets of every native widget and window: they give each
+// event back to the window's default procedure, and decide which keys the window wants the way the
 // platform's dialog manager does, from the window's dialog code.
 #pragma once
 
@@ -43,6 +43,33 @@ public:
     bool WantsKey(const IKeyEvent& event) override;
     void OnSetFocus(const IEvent& event) override { PassToDefaultProc(event); }
     void OnKillFocus(const IEvent& event) override { PassToDefaultProc(event); }
+
+private:
+    void PassToDefaultProc(const IEvent& event);
+
+    IWindowProc* m_windowProc; // not owned
+};
+
+// The events the toolkit derives itself (clicks, enter, drag) have no message of their own and do
+// nothing here, so a native control handles exactly its own mouse messages.
+class CNativeMouseTarget : public virtual IMouseTarget {
+public:
+    explicit CNativeMouseTarget(IWindowProc& windowProc) : m_windowProc(&windowProc) {}
+
+    void OnLeftButtonDown(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnLeftButtonUp(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnLeftClick(const IMouseEvent&) override {}
+    void OnLeftDoubleClick(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnRightButtonDown(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnRightButtonUp(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnRightClick(const IMouseEvent&) override {}
+    void OnRightDoubleClick(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnMouseEnter(const IMouseEvent&) override {}
+    void OnMouseMove(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnMouseHover(const IMouseEvent& event) override { PassToDefaultProc(event); }
+    void OnMouseLeave(const IEvent& event) override { PassToDefaultProc(event); }
+    void OnMouseDrag(const IMouseEvent&) override {}
+    void OnMouseWheel(const IMouseWheelEvent& event) override { PassToDefaultProc(event); }
 
 private:
     void PassToDefaultProc(const IEvent& event);

@@ -1,0 +1,87 @@
+// The creatable native child widget: its own child window classes and the creation of its window or
+// of a platform control's, the default events, mouse and keyboard targets, and the dispatcher that
+// turns the window's messages into calls of those targets. Every native control, the light-widget
+// host, the skin window and the settings panes derive from it.
+#pragma once
+
+#include "Orvik/GUI/EventTargets.h"
+#include "Orvik/GUI/NativeTargets.h"
+#include "Orvik/GUI/WidgetBase.h"
+
+namespace Orvik::GUI {
+
+class CWidget : public CWidgetBase, public virtual ICreatableWidget {
+public:
+    // Window-less, with an arrow cursor.
+    CWidget();
+    ~CWidget() override;
+
+    // Each concrete widget creates its window, as a rule with CreateChildWindow or
+    // CreateControlWindow.
+    bool Create(IWidget& parent) override = 0;
+    // Inside the window's widget (an adapter for a foreign window); the window takes this widget as
+    // its content (not owned) whether or not creation succeeds.
+    bool CreateInWindow(IWindow& window) override;
+    // Light widgets cannot host native widgets yet: false.
+    bool CreateInLightWidget(ILightWidget& lightWidget) override;
+
+    // The widget's content graphics; none by default.
+    virtual Graphics::I2DGraphics* GetGraphics() { return nullptr; }
+    virtual IWidgetEventsTarget& GetEventsTarget() { return m_eventsHandler; }
+    virtual IMouseTarget& GetMouseTarget() { return m_mouseTarget; }
+    virtual IKeyboardTarget& GetKeyboardTarget() { return m_keyboardTarget; }
+    // Whether the widget takes the mouse at the client point, or lets it through to what lies below.
+    virtual bool AcceptsMouseAt(const Core::C2DPoint& point);
+
+    void HandleNativeEvent(INativeEvent& event) override;
+
+    // Without a window the graphics get the size first.
+    void SetSize(const Core::C2DSize& size) override;
+    // False for a top-level window, true for a child window below full opacity, else the graphics'
+    // answer.
+    bool IsTransparent() override;
+    // Also marks the rectangle stale in the back buffer.
+    void InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, bool allChildren) override;
+    void SetEraseBackground(bool erase) override { m_eraseBackground = erase; }
+    // Type 0 forgets what was stale.
+    void SetDoubleBuffered(int offscreenType) override;
+
+    int GetOffscreenType() const { return m_offscreenType; }
+    // The part of the back buffer to render again; null when nothing is.
+    HRGN GetStaleRegion() const { return m_staleRegion; }
+
+protected:
+    // Destroys an existing window first. The class of the module's child windows (with CS_DBLCLKS
+    // for the double-click one) keeps the class style of its first registration.
+    bool CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks, UINT classStyle);
+    // A window of a platform or common-controls class, attached on success.
+    bool CreateControlWindow(DWORD extendedStyle, const char* className, const char* windowName, DWORD style,
+                             IWidget* parent);
+    static LRESULT ChildWindowClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool GetEraseBackground() const { return m_eraseBackground; }
+
+private:
+    void DeleteStaleRegion();
+    void CallDefaultIfWindow(INativeEvent& event);
+    bool HasCustomMouseTarget() { return &GetMouseTarget() != static_cast<IMouseTarget*>(&m_mouseTarget); }
+    bool AnyButtonPressed() const { return m_leftPressed || m_rightPressed || m_middlePressed; }
+    void HandleMouseEvent(INativeEvent& event);
+    void HandleKeyEvent(INativeEvent& event);
+    void PressButton(bool& pressed);
+    // Clears the flag; true when it had been set.
+    bool ReleaseButton(bool& pressed);
+
+    int m_offscreenType = 0;
+    HRGN m_staleRegion = nullptr;
+    CNativeWidgetEventsHandler m_eventsHandler;
+    CNativeMouseTarget m_mouseTarget;
+    CNativeKeyboardTarget m_keyboardTarget;
+    Core::C2DRectangle m_lastKnownRectangle;
+    bool m_eraseBackground = false;
+    bool m_rightPressed = false;
+    bool m_leftPressed = false;
+    bool m_middlePressed = false;
+};
+
+} // namespace Orvik::GUI
