@@ -120,8 +120,6 @@ private:
     static float* Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count);
     void FreeConversionBuffers();
     int GetCoreInputCount() const { return m_currentValues.GetCount(); }
-    // The sum of the core inputs' envelope change counts; m_mediaParams is not null.
-    std::uint64_t CountInputParamChanges() const;
 
     Orvik::Audio::DSP::IFilter* m_core; // owned by the internals
     bool m_rampPending = false;
