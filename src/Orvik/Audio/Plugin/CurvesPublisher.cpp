@@ -29,6 +29,11 @@ CCurvesPublisher::CCurvesPublisher(int count)
 void CCurvesPublisher::Plan(int index, int count) {
     SPlan& plan = m_plans[index];
     const IFunction& source = *m_sources[index];
+    plan.borrowing = false;
+    // A curve seen before as no combination is stored as a copy whatever it has become (the copy
+    // checks the class); only a combination is looked into, so its class is checked every time.
+    if (&source == plan.source && plan.combination == nullptr)
+        return;
     const std::type_info& type = typeid(source);
     if (&source != plan.source || &type != plan.type) {
         plan.source = &source;
@@ -37,7 +42,6 @@ void CCurvesPublisher::Plan(int index, int count) {
         plan.combination =
             type == typeid(CFunctionsCombination) ? dynamic_cast<const CFunctionsCombination*>(&source) : nullptr;
     }
-    plan.borrowing = false;
     if (plan.combination == nullptr || plan.combination->GetOwnsFunctions() != 0)
         return;
     plan.first = IndexOfCurve(m_sources.get(), count, plan.combination->GetFunction1(), plan.first);
