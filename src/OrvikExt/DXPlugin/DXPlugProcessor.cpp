@@ -167,6 +167,7 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
         const Orvik::Core::CAutoLock lock(&m_streaming);
         m_streaming.value = true;
         m_streamingSet = true;
+        m_coreWritesAudio = HasAudioOutputs(); // the core's outputs stay as they are while it streams
     }
     const int frames = std::max(output->frames, 0);
     BYTE* inputBytes = input != nullptr ? GetWritePointer(*input) : nullptr;
@@ -206,7 +207,7 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     const CAudioStreams inputs(inputChannels, m_inputStreams);
     // A core without audio outputs writes nothing, so the bypass manager gets nothing to write
     // either: its dry copy would otherwise land in the host's buffer.
-    const bool coreWritesAudio = HasAudioOutputs();
+    const bool coreWritesAudio = m_coreWritesAudio;
     CAudioStreams outputs(coreWritesAudio ? outputChannels : 0, m_outputStreams);
 
     auto& bypassManager = m_internals.GetBypassManager();

@@ -113,6 +113,7 @@ protected:
     // m_streaming as the audio path last set it, read and written under the filter's lock only:
     // the first block after a clear takes the flag's lock, the others need not.
     bool m_streamingSet = false;
+    bool m_coreWritesAudio = false; // HasAudioOutputs, read when m_streamingSet was set
     Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
 
 private:
