@@ -1,13 +1,21 @@
 // What the binding costs: the same five seconds of 16-bit stereo streamed block by block through
 // the plug-in module in the host's in-process graph (source, the filter's pins and processor, the
-// sink) and fed to the analyzer core alone (the same samples as floats, its outputs updated at the
-// plug-in's 50 publications per second), alternately, repetition after repetition. Prints the
+// sink) and fed to the analyzer core alone, alternately, repetition after repetition. Prints the
 // medians of both times and of the ratio of each pair, per block size. The graph is built once per
 // block size, outside the timing, as a host does before it streams. Then, per precision, the
 // heap allocations that the streaming thread makes per second of audio streamed through the
 // module once warm (this program's operator new counts them; the module's calls come here too).
 //
-//   taskset -c 3 build/release/bench/BindingOverheadBench [repetitions] [block]
+// Both sides get the same audio: the same 16-bit blocks, which the core alone turns into floats
+// with the binding's own conversion (linked here from the binding's library), and its outputs
+// updated at the plug-in's 50 publications per second. Reading the audio is part of the work a
+// core does in any host, so what is left between the two sides is the binding alone: the graph,
+// the processor's per-block work and the publication of the curves to the editor's holders.
+//
+//   taskset -c 7 build/release/bench/BindingOverheadBench [repetitions] [block] [module]
+//
+// `module` is another build of the plug-in module to stream through (a copy of an earlier build,
+// for before and after figures from one run of the machine); by default the tree's own.
 //
 // With a block size only that size is timed and the allocations are not counted: for instruction
 // counts, run it under callgrind collecting the two streaming functions, e.g.
@@ -21,6 +29,7 @@
 
 #include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Audio/DSP/OutputDataSync.h"
+#include "OrvikExt/DXPlugin/SampleConversion.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,10 +79,12 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The core as the plug-in runs it, without the plug-in.
+// The core as the plug-in runs it, without the plug-in: each block of 16-bit samples converted
+// into one reused buffer of floats, then processed.
 class CCoreAlone {
 public:
-    explicit CCoreAlone(int blockFrames) : m_blockFrames(blockFrames) {
+    explicit CCoreAlone(int blockFrames)
+        : m_blockFrames(blockFrames), m_values(2 * static_cast<std::size_t>(blockFrames)) {
         Bench::SetUpSondrelMulti(m_core, kRate, 5.0f, 100.0f);
         m_sync.SetRefreshRate(kPublicationsPerSecond);
         m_sync.SetSamplingRate(kRate);
@@ -81,11 +92,13 @@ public:
         m_data.outputs = &m_inputs;
     }
 
-    [[gnu::noinline]] void Stream(std::vector<float>& samples) {
+    [[gnu::noinline]] void Stream(const std::vector<short>& pcm) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
         for (int position = 0; position < kFrames; position += m_blockFrames) {
             const int frames = std::min(m_blockFrames, kFrames - position);
+            OrvikExt::DXPlugin::ConvertToFloat(bytes + 4 * position, 16, 2 * frames, m_values.data());
             for (int channel = 0; channel < 2; ++channel)
-                m_streams[channel].SetInterleavedChannel(samples.data() + 2 * position, channel, 2, frames);
+                m_streams[channel].SetInterleavedChannel(m_values.data(), channel, 2, frames);
             m_data.samplesCount = frames;
             m_core.Process(m_data);
             m_sync.AddSamples(frames);
@@ -98,6 +111,7 @@ public:
 
 private:
     int m_blockFrames;
+    std::vector<float> m_values;
     PluginsFilters::CSondrelMulti m_core;
     Orvik::Audio::DSP::COutputDataSync m_sync;
     Orvik::Audio::DSP::CAudioStream m_streams[2];
@@ -124,6 +138,7 @@ private:
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int onlyBlock = argc > 2 ? std::atoi(argv[2]) : 0;
+    const char* modulePath = argc > 3 ? argv[3] : SONDREL_BENCH_MODULE;
     char pattern[] = "/tmp/sondrel-binding-bench-XXXXXX";
     const char* folder = mkdtemp(pattern);
     if (folder == nullptr)
@@ -131,20 +146,17 @@ int main(int argc, char** argv) {
     setenv("ORVIK_REGISTRY_DIR", folder, 1);
     setenv("ORVIK_APPDATA_DIR", folder, 1);
 
-    // The audio: two tones over noise, as 16-bit samples and as the floats the processor makes of them.
+    // The audio: two tones over noise, as 16-bit samples.
     SondrelHost::CSignalGenerator signal(kRate, {{1000.0, -6.0}, {5000.0, -20.0}}, -60.0);
     std::vector<float> generated(2 * static_cast<std::size_t>(kFrames));
     signal.Generate(generated.data(), kFrames);
     std::vector<short> pcm(generated.size());
-    std::vector<float> floats(generated.size());
-    for (std::size_t i = 0; i < generated.size(); ++i) {
+    for (std::size_t i = 0; i < generated.size(); ++i)
         pcm[i] = static_cast<short>(generated[i] * 32767.0f);
-        floats[i] = static_cast<float>(pcm[i]) / 32768.0f;
-    }
 
     SondrelHost::CPluginModule module;
     std::string error;
-    if (!module.Load(SONDREL_BENCH_MODULE, error) || FAILED(module.Register())) {
+    if (!module.Load(modulePath, error) || FAILED(module.Register())) {
         std::fprintf(stderr, "cannot load the plug-in module: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
@@ -161,7 +173,7 @@ int main(int argc, char** argv) {
         CCoreAlone core(block);
         std::vector<double> host, alone, ratios;
         StreamThroughHost(session, pcm, block); // warm
-        core.Stream(floats);
+        core.Stream(pcm);
         for (int r = 0; r < repetitions; ++r) {
             double a = 0.0, b = 0.0;
             for (int order = 0; order < 2; ++order) {
@@ -171,7 +183,7 @@ int main(int argc, char** argv) {
                         return EXIT_FAILURE;
                     a = Seconds(start);
                 } else {
-                    core.Stream(floats);
+                    core.Stream(pcm);
                     b = Seconds(start);
                 }
             }

@@ -11,6 +11,10 @@ void CEventProvider::RemoveListener(ICommand* command) { m_listeners.RemoveAll(c
 
 void CEventProvider::ReleaseListener(ICommand*& command, bool deleteIt) { m_listeners.Release(command, deleteIt); }
 
-void CEventProvider::Notify() { m_listeners.ExecuteAll<ICommand>(); }
+void CEventProvider::Notify() {
+    // Most events fire with nobody listening (a held value's own event, a curve nobody draws).
+    if (!m_listeners.IsEmpty())
+        m_listeners.ExecuteAll<ICommand>();
+}
 
 } // namespace Orvik::Core

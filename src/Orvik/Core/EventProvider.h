@@ -40,6 +40,9 @@ public:
     void ReleaseListener(ICommand*& command, bool deleteIt) override;
     void Notify() override;
 
+protected:
+    bool HasListeners() const { return !m_listeners.IsEmpty(); }
+
 private:
     CListenerList m_listeners; // of ICommand*
 };

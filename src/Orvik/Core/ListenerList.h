@@ -39,6 +39,8 @@ public:
     CListenerList(const CListenerList&) = delete;
     CListenerList& operator=(const CListenerList&) = delete;
 
+    bool IsEmpty() const { return m_first == nullptr; }
+
     // Appends an entry, also while a walk is under way: the walk reaches it.
     void Append(void* listener);
     // Unlinks and frees every entry of the listener; a listener not in the list is ignored.

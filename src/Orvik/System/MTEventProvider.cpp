@@ -16,20 +16,26 @@ ICommand* CMTEventProvider::AddListener(ICommand& command) {
 
 ICommand* CMTEventProvider::AddListener(ICommand* command) {
     CAutoLock lock(&m_lock);
-    return CEventProvider::AddListener(command);
+    ICommand* added = CEventProvider::AddListener(command);
+    NoteListeners();
+    return added;
 }
 
 void CMTEventProvider::RemoveListener(ICommand* command) {
     CAutoLock lock(&m_lock);
     CEventProvider::RemoveListener(command);
+    NoteListeners();
 }
 
 void CMTEventProvider::ReleaseListener(ICommand*& command, bool deleteIt) {
     CAutoLock lock(&m_lock);
     CEventProvider::ReleaseListener(command, deleteIt);
+    NoteListeners();
 }
 
 void CMTEventProvider::Notify() {
+    if (!m_listening.load(std::memory_order_acquire))
+        return;
     CAutoLock lock(&m_lock);
     CEventProvider::Notify();
 }

@@ -4,12 +4,16 @@
 #include "Orvik/Core/EventProvider.h"
 #include "Orvik/System/CriticalSection.h"
 
+#include <atomic>
+
 namespace Orvik::System {
 
 // Every operation runs under the provider's own recursive lock, and Notify holds it for the whole
 // walk, listeners included. A listener may therefore subscribe, unsubscribe or fire on its own
 // thread, while another thread that subscribes or fires waits until the notification is done.
-// Listeners must not wait for a thread that needs this provider.
+// Listeners must not wait for a thread that needs this provider. An event without listeners is
+// fired without the lock (a curve holder nobody watches, notified at every publication): a
+// listener added meanwhile on another thread is as if added just after the notification.
 class CMTEventProvider : public Core::CEventProvider {
 public:
     CMTEventProvider() = default;
@@ -24,7 +28,11 @@ public:
     void Notify() override;
 
 private:
+    // Under the lock, after every change of the listeners.
+    void NoteListeners() { m_listening.store(HasListeners(), std::memory_order_release); }
+
     CCriticalSection m_lock;
+    std::atomic<bool> m_listening{false};
 };
 
 } // namespace Orvik::System

@@ -167,6 +167,7 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
         const Orvik::Core::CAutoLock lock(&m_streaming);
         m_streaming.value = true;
         m_streamingSet = true;
+        m_coreWritesAudio = HasAudioOutputs(); // the core's outputs stay as they are while it streams
     }
     const int frames = std::max(output->frames, 0);
     BYTE* inputBytes = input != nullptr ? GetWritePointer(*input) : nullptr;
@@ -206,7 +207,7 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     const CAudioStreams inputs(inputChannels, m_inputStreams);
     // A core without audio outputs writes nothing, so the bypass manager gets nothing to write
     // either: its dry copy would otherwise land in the host's buffer.
-    const bool coreWritesAudio = HasAudioOutputs();
+    const bool coreWritesAudio = m_coreWritesAudio;
     CAudioStreams outputs(coreWritesAudio ? outputChannels : 0, m_outputStreams);
 
     auto& bypassManager = m_internals.GetBypassManager();
@@ -251,14 +252,6 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     return result;
 }
 
-std::uint64_t CDXPlugProcessor::CountInputParamChanges() const {
-    std::uint64_t changes = 0;
-    const int count = std::min<int>(GetCoreInputCount(), static_cast<int>(m_mediaParams->GetCount()) - 1);
-    for (int i = 0; i < count; ++i)
-        changes += m_mediaParams->GetEnvelope(static_cast<DWORD>(i + 1)).GetChangeCount();
-    return changes;
-}
-
 void CDXPlugProcessor::FillParamsVariations(int frames) {
     m_variations.SetCount(0);
     if (m_mediaParams == nullptr)
@@ -266,7 +259,7 @@ void CDXPlugProcessor::FillParamsVariations(int frames) {
     // Once the parameters rest (no change, no ramp, no envelope), every block would find them as
     // the last one did, with nothing to vary: the copies under the envelopes' locks are skipped
     // until one of them changes. The counters are read before the states they cover.
-    const std::uint64_t changes = CountInputParamChanges();
+    const std::uint64_t changes = m_mediaParams->GetInputChangeCount();
     if (m_paramsAtRest && changes == m_restingChanges)
         return;
     const double step = frames > 0 ? 1.0 / frames : 0.0;

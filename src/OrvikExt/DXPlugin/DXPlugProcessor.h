@@ -113,6 +113,7 @@ protected:
     // m_streaming as the audio path last set it, read and written under the filter's lock only:
     // the first block after a clear takes the flag's lock, the others need not.
     bool m_streamingSet = false;
+    bool m_coreWritesAudio = false; // HasAudioOutputs, read when m_streamingSet was set
     Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
 
 private:
@@ -120,8 +121,6 @@ private:
     static float* Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count);
     void FreeConversionBuffers();
     int GetCoreInputCount() const { return m_currentValues.GetCount(); }
-    // The sum of the core inputs' envelope change counts; m_mediaParams is not null.
-    std::uint64_t CountInputParamChanges() const;
 
     Orvik::Audio::DSP::IFilter* m_core; // owned by the internals
     bool m_rampPending = false;

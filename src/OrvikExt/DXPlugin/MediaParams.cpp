@@ -80,8 +80,8 @@ CMediaParams::CMediaParams(IUnknown* owner, IMediaParamsClient* client, const CI
     m_envelopes.reserve(static_cast<std::size_t>(1 + inputs.GetCount() + outputs.GetCount()));
     m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeBypassParamInfo(), &m_envelopesWithSegments));
     for (int i = 0; i < inputs.GetCount(); ++i)
-        m_envelopes.push_back(
-            std::make_unique<CParamEnvelope>(MakeParamInfo(*inputs.GetAt(i), ""), &m_envelopesWithSegments));
+        m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeParamInfo(*inputs.GetAt(i), ""),
+                                                               &m_envelopesWithSegments, &m_inputChanges));
     for (int j = 0; j < outputs.GetCount(); ++j)
         m_envelopes.push_back(
             std::make_unique<CParamEnvelope>(MakeParamInfo(*outputs.GetAt(j), "OUT:"), &m_envelopesWithSegments));

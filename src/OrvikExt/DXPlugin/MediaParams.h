@@ -96,6 +96,10 @@ public:
     void SetSampleRate(int sampleRate) { m_sampleRate = sampleRate; }
     // The envelope of a parameter; `index` below GetCount().
     CParamEnvelope& GetEnvelope(DWORD index) { return *m_envelopes[index]; }
+    // The changes of every input parameter's envelope (not "Bypass", not the outputs) so far, as
+    // each one's GetChangeCount counts them: read before their states, an unchanged count means
+    // unchanged states.
+    std::uint64_t GetInputChangeCount() const { return m_inputChanges.load(std::memory_order_acquire); }
 
 private:
     HRESULT SetCaptured(const DWORD* indices, DWORD count, bool captured);
@@ -109,6 +113,7 @@ private:
     CConstDXParamsAdapter* m_outputAdapters = nullptr;
     // How many of the envelopes have segments: while none has, a block evaluates and cuts nothing.
     std::atomic<int> m_envelopesWithSegments{0};
+    std::atomic<std::uint64_t> m_inputChanges{0};
     std::vector<std::unique_ptr<CParamEnvelope>> m_envelopes;
     int m_sampleRate = 44100;
 };

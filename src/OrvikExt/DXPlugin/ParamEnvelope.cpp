@@ -38,8 +38,9 @@ REFERENCE_TIME SamplesToReferenceTime(std::int64_t position, int sampleRate) {
     return TruncateToInt64(static_cast<double>(position) / SamplesPerTimeUnit(sampleRate) + 0.5);
 }
 
-CParamEnvelope::CParamEnvelope(const MP_PARAMINFO& description, std::atomic<int>* withSegments)
-    : m_description(description), m_withSegments(withSegments) {
+CParamEnvelope::CParamEnvelope(const MP_PARAMINFO& description, std::atomic<int>* withSegments,
+                               std::atomic<std::uint64_t>* sharedChanges)
+    : m_description(description), m_withSegments(withSegments), m_sharedChanges(sharedChanges) {
     SetDescription(description);
 }
 

@@ -22,8 +22,10 @@ REFERENCE_TIME SamplesToReferenceTime(std::int64_t position, int sampleRate);
 class CParamEnvelope : public CCritSec {
 public:
     // `withSegments`, when given, counts the envelopes that have segments: this one adds itself
-    // while it has some. It must outlive the envelope.
-    explicit CParamEnvelope(const MP_PARAMINFO& description, std::atomic<int>* withSegments = nullptr);
+    // while it has some. `sharedChanges`, when given, counts this envelope's changes (as
+    // GetChangeCount does) together with those of other envelopes. Both must outlive the envelope.
+    explicit CParamEnvelope(const MP_PARAMINFO& description, std::atomic<int>* withSegments = nullptr,
+                            std::atomic<std::uint64_t>* sharedChanges = nullptr);
 
     const MP_PARAMINFO& GetDescription() const { return m_description; }
     // Copies a description in: the envelope value becomes the neutral value, and a parameter that
@@ -82,13 +84,18 @@ private:
     // Under the lock, whenever the segments changed.
     void SetHasSegmentsLocked();
     // Under the lock, after the value fields changed.
-    void CountChangeLocked() { m_changes.fetch_add(1, std::memory_order_release); }
+    void CountChangeLocked() {
+        m_changes.fetch_add(1, std::memory_order_release);
+        if (m_sharedChanges != nullptr)
+            m_sharedChanges->fetch_add(1, std::memory_order_release);
+    }
 
     MP_PARAMINFO m_description;
     std::vector<MP_ENVELOPE_SEGMENT> m_segments;
     // !m_segments.empty(), written under the lock whenever the segments change.
     std::atomic<bool> m_hasSegments{false};
-    std::atomic<int>* m_withSegments; // not owned, may be null
+    std::atomic<int>* m_withSegments;            // not owned, may be null
+    std::atomic<std::uint64_t>* m_sharedChanges; // not owned, may be null
     float m_envelopeValue = 0.0f;
     double m_increment = 0.0;
     double m_secondIncrement = 0.0;

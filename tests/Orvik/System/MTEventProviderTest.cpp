@@ -138,3 +138,30 @@ TEST(MTEventProvider, FirstAddFormGoesThroughTheSecond) {
     subscription.AddListener(listener);
     EXPECT_EQ(event.pointerFormCalls, 1);
 }
+
+TEST(MTEventProvider, ReachesEveryListenerAfterTheListWasEmpty) {
+    // Without listeners a notification skips the lock; each way of adding and removing one must
+    // keep the next notification exact.
+    CMTEventProvider event;
+    int runs = 0;
+    CFunctionListener counting([&runs] { ++runs; });
+    event.Notify();
+    event.AddListener(counting); // the reference form
+    event.Notify();
+    event.RemoveListener(&counting);
+    event.Notify();
+    event.AddListener(&counting);
+    event.Notify();
+    ICommand* handle = &counting;
+    event.ReleaseListener(handle, false);
+    event.Notify();
+    ICommand* removesItself = nullptr;
+    removesItself = new CFunctionListener([&] {
+        ++runs;
+        event.ReleaseListener(removesItself, true);
+    });
+    event.AddListener(removesItself);
+    event.Notify();
+    event.Notify();
+    EXPECT_EQ(runs, 3);
+}

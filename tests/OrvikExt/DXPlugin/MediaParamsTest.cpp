@@ -211,6 +211,28 @@ TEST_F(MediaParamsTest, SetParamClampsAndNotifiesOnlyChanges) {
     EXPECT_EQ(m_params->GetParam(0, nullptr), E_POINTER);
 }
 
+TEST_F(MediaParamsTest, CountsTheChangesOfTheInputParametersOnly) {
+    // The processor skips reading the inputs' states while this count stands still.
+    const struct {
+        DWORD index;
+        float value;
+        bool counted;
+    } cases[] = {{0, 1.0f, false}, {3, 0.5f, false}, {1, 7.0f, true}, {2, 9.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        changed.clear();
+        const std::uint64_t before = m_params->GetInputChangeCount();
+        ASSERT_EQ(m_params->SetParam(c.index, c.value), S_OK);
+        ASSERT_EQ(changed, std::vector<DWORD>{c.index});
+        EXPECT_EQ(m_params->GetInputChangeCount() != before, c.counted);
+    }
+    const std::uint64_t before = m_params->GetInputChangeCount();
+    MP_ENVELOPE_SEGMENT segment{0, 10000, 0, 1, MP_CURVE_LINEAR, 0};
+    ASSERT_EQ(m_params->AddEnvelope(2, 1, &segment), S_OK);
+    m_params->UpdateParamsAt(0);
+    EXPECT_NE(m_params->GetInputChangeCount(), before);
+}
+
 TEST_F(MediaParamsTest, AddAndFlushCheckTheirArguments) {
     MP_ENVELOPE_SEGMENT segment{0, 10000, 0, 1, MP_CURVE_LINEAR, 0};
     EXPECT_EQ(m_params->AddEnvelope(4, 1, &segment), E_INVALIDARG);

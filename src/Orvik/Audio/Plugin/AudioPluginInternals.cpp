@@ -128,11 +128,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
     : m_filter(filter), m_gui(gui), m_bypassInfo(1, &BypassInfo()),
       m_inputParamsInfo(m_bypassInfo, filter->GetInputParamsInfo()), m_outputParamsInfo(&filter->GetOutputParamsInfo()),
       m_midiController(m_inputParamsInfo.GetCount(), m_outputParamsInfo->GetCount()), m_programName(), m_history(this),
-      m_staticSettings(settings),
+      m_staticSettings(settings), m_curvesPublisher(filter->GetOutputCurvesInfo().GetCount()),
       m_curveFactories(filter->GetOutputCurvesInfo(), filter->GetOutputCurves(), &m_outputsLock),
       m_stringFactories(filter->GetOutputStringsInfo(), filter->GetOutputStrings(), &m_outputsLock),
       m_surfaceFactories(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputsLock),
-      m_stringChanged(m_stringFactories.GetCount()) {
+      m_curveDirty(m_curveFactories.GetCount()), m_stringChanged(m_stringFactories.GetCount()) {
     m_programName.SetText("User", true);
     std::fill_n(m_stringChanged.data, m_stringChanged.size, static_cast<unsigned char>(1));
 
@@ -252,8 +252,8 @@ void CAudioPluginInternalsBase::SyncOutputData() {
     const auto& strings = m_filter->GetOutputStrings();
 
     for (int i = 0; i < curvesCount; ++i)
-        if (curvesDirty.GetAt(i)->IsDirty())
-            m_curveFactories.GetItem(i).StoreValue(curves.GetValue(i));
+        m_curveDirty.data[i] = curvesDirty.GetAt(i)->IsDirty() ? 1 : 0;
+    m_curvesPublisher.Store(curves, m_curveDirty.data, m_curveFactories);
     for (int i = 0; i < surfacesCount; ++i)
         if (surfacesDirty.GetAt(i)->IsDirty())
             m_surfaceFactories.GetItem(i).StoreValue(surfaces.GetValue(i));
@@ -266,7 +266,7 @@ void CAudioPluginInternalsBase::SyncOutputData() {
     }
 
     for (int i = 0; i < curvesCount; ++i) {
-        if (!curvesDirty.GetAt(i)->IsDirty())
+        if (m_curveDirty.data[i] == 0)
             continue;
         curvesDirty.GetAt(i)->ClearDirty();
         m_curveFactories.GetItem(i).NotifyValueChanged();

@@ -8,6 +8,7 @@
 #include "Orvik/Audio/DSP/FilterBypassManager.h"
 #include "Orvik/Audio/DSP/OutputDataSync.h"
 #include "Orvik/Audio/Plugin/AudioPluginPresets.h"
+#include "Orvik/Audio/Plugin/CurvesPublisher.h"
 #include "Orvik/Audio/Plugin/MIDIController.h"
 #include "Orvik/Audio/Plugin/MTCaptureObjectFactory.h"
 #include "Orvik/Audio/Plugin/PluginGUI.h"
@@ -78,7 +79,8 @@ public:
     DSP::IOutputDataSync& GetOutputDataSync();
     // Publishes the core's dirty curves and surfaces and its changed strings to the holders, all
     // under the outputs lock, and notifies each changed output once, still under it. After the
-    // holders' storage has grown to the outputs' sizes it allocates nothing.
+    // holders' storage has grown to the outputs' sizes it allocates nothing. The curves go through
+    // the publisher, which copies each table once (see CCurvesPublisher).
     void SyncOutputData();
 
     // The copy given at construction, else the core's, else an empty description.
@@ -139,9 +141,11 @@ private:
     Serialization::CIncrementalHistoryManager m_history;
     IStaticSettings* m_staticSettings; // borrowed
     System::CCriticalSection m_outputsLock;
+    CCurvesPublisher m_curvesPublisher; // before the holders, which may borrow its combine functions
     CCurveFactories m_curveFactories;
     CStringFactories m_stringFactories;
     CSurfaceFactories m_surfaceFactories;
+    Core::TDynamicVector<unsigned char> m_curveDirty;    // one per output curve, for one publication
     Core::TDynamicVector<unsigned char> m_stringChanged; // one per output string
     Core::ICommand* m_inputCCListener = nullptr;
     Core::ICommand* m_outputCCListener = nullptr;

@@ -1,0 +1,97 @@
+// The publication of a core's curves: copies, and combinations over the holders' copies.
+#include "Orvik/Audio/Plugin/CurvesPublisher.h"
+
+#include <algorithm>
+
+namespace Orvik::Audio::Plugin {
+
+namespace {
+
+using Math::CFunctionsCombination;
+using Math::IFunction;
+
+// The index of `curve` in `sources`, trying `guess` first; -1 when it is none of them.
+int IndexOfCurve(const IFunction* const* sources, int count, const IFunction* curve, int guess) {
+    if (guess >= 0 && guess < count && sources[guess] == curve)
+        return guess;
+    for (int j = 0; j < count; ++j)
+        if (sources[j] == curve)
+            return j;
+    return -1;
+}
+
+} // namespace
+
+CCurvesPublisher::CCurvesPublisher(int count)
+    : m_count(std::max(count, 0)), m_plans(std::make_unique<SPlan[]>(static_cast<std::size_t>(m_count))),
+      m_sources(std::make_unique<const IFunction*[]>(static_cast<std::size_t>(m_count))) {}
+
+void CCurvesPublisher::Plan(int index, int count) {
+    SPlan& plan = m_plans[index];
+    const IFunction& source = *m_sources[index];
+    plan.borrowing = false;
+    // A curve seen before as no combination is stored as a copy whatever it has become (the copy
+    // checks the class); only a combination is looked into, so its class is checked every time.
+    if (&source == plan.source && plan.combination == nullptr)
+        return;
+    const std::type_info& type = typeid(source);
+    if (&source != plan.source || &type != plan.type) {
+        plan.source = &source;
+        plan.type = &type;
+        // Exactly this class: a derived one may keep state of its own that borrowing would lose.
+        plan.combination =
+            type == typeid(CFunctionsCombination) ? dynamic_cast<const CFunctionsCombination*>(&source) : nullptr;
+    }
+    if (plan.combination == nullptr || plan.combination->GetOwnsFunctions() != 0)
+        return;
+    plan.first = IndexOfCurve(m_sources.get(), count, plan.combination->GetFunction1(), plan.first);
+    plan.second = IndexOfCurve(m_sources.get(), count, plan.combination->GetFunction2(), plan.second);
+    plan.borrowing = plan.first >= 0 && plan.second >= 0 && plan.first != index && plan.second != index;
+}
+
+void CCurvesPublisher::PointBorrowing(SPlan& plan, CHolders& holders, int index) {
+    auto& holder = holders.GetItem(index);
+    const IFunction& heldValue = holder.GetHeldValue();
+    if (&heldValue != plan.heldSeen) {
+        plan.heldSeen = &heldValue;
+        // The holder made its object (a clone or an assigned copy), so it is not a const object.
+        plan.held = typeid(heldValue) == typeid(CFunctionsCombination)
+                        ? const_cast<CFunctionsCombination*>(dynamic_cast<const CFunctionsCombination*>(&heldValue))
+                        : nullptr;
+    }
+    if (plan.held == nullptr)
+        return; // never after Store: a borrowing holder was given a combination first
+    plan.held->SetFunctions(&holders.GetItem(plan.first).GetHeldValue(), &holders.GetItem(plan.second).GetHeldValue(),
+                            &plan.combine.GetValue());
+}
+
+void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction&>& curves, const unsigned char* dirty,
+                             CHolders& holders) {
+    const int count = std::min(holders.GetCount(), curves.GetCount());
+    const int planned = std::min(count, m_count);
+    for (int i = 0; i < planned; ++i)
+        m_sources[i] = &curves.GetValue(i);
+    for (int i = 0; i < planned; ++i) {
+        if (dirty[i] == 0)
+            continue;
+        Plan(i, planned);
+        SPlan& plan = m_plans[i];
+        auto& holder = holders.GetItem(i);
+        if (!plan.borrowing) {
+            holder.StoreValue(*plan.source);
+            continue;
+        }
+        plan.combine.SetValue(*plan.combination->GetCombineFunction());
+        if (typeid(holder.GetHeldValue()) != typeid(CFunctionsCombination))
+            holder.StoreValue(*plan.source); // once: a combination to point
+    }
+    for (int i = planned; i < count; ++i)
+        if (dirty[i] != 0)
+            holders.GetItem(i).StoreValue(curves.GetValue(i));
+    // After every store: a store may have replaced a member's held object.
+    for (int i = 0; i < planned; ++i)
+        if (m_plans[i].borrowing)
+            PointBorrowing(m_plans[i], holders, i);
+}
+
+} // namespace Orvik::Audio::Plugin

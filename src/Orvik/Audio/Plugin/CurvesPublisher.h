@@ -1,0 +1,64 @@
+// The publication of a core's output curves into their holders, each table copied once.
+#pragma once
+
+#include "Orvik/Audio/Plugin/MTCaptureObjectFactory.h"
+#include "Orvik/Containers/ValueVector.h"
+#include "Orvik/Core/Value.h"
+#include "Orvik/DataModel/Objects/CurveInfo.h"
+#include "Orvik/Math/FunctionsCombination.h"
+
+#include <memory>
+#include <typeinfo>
+
+namespace Orvik::Audio::Plugin {
+
+// Stores a core's curves into their holders. A curve that is a combination borrowing two of the
+// core's own output curves (an analyzer's average or maximum of its channels) is held as a
+// combination borrowing those curves' holder copies, rather than one owning a further copy of each
+// table: every table is then copied once per publication. Its readers see no difference: they
+// receive clones, and a clone of a combination owns clones of its members. The holder of such a
+// combination shows what the holders of its members hold, which is what the core's combination
+// computes as long as the core marks every curve it changes dirty. Its combine function is a copy
+// kept here, brought to the core's in place.
+// Runs under the holders' lock; once the holders have grown to the curves' sizes it allocates
+// nothing.
+class CCurvesPublisher {
+public:
+    using CHolders = TConstMTCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
+
+    // For up to `count` curves; further ones are stored as copies.
+    explicit CCurvesPublisher(int count);
+    ~CCurvesPublisher() = default;
+    CCurvesPublisher(const CCurvesPublisher&) = delete;
+    CCurvesPublisher& operator=(const CCurvesPublisher&) = delete;
+
+    // Stores curve i when dirty[i] is not 0, for i below the holders' count, then points every
+    // holder that borrows at its members' current copies. Notifies nothing.
+    void Store(const Containers::IConstValueVector<const Math::IFunction&>& curves, const unsigned char* dirty,
+               CHolders& holders);
+
+private:
+    struct SPlan {
+        const Math::IFunction* source = nullptr;                  // the core's curve last seen
+        const std::type_info* type = nullptr;                     // its class then
+        const Math::CFunctionsCombination* combination = nullptr; // the source as a combination, else null
+        int first = -1;                                           // the borrowed curves, while borrowing
+        int second = -1;
+        bool borrowing = false;
+        const Math::IFunction* heldSeen = nullptr;          // the holder's object last seen
+        Math::CFunctionsCombination* held = nullptr;        // it as a combination (the holder made it), else null
+        Core::TValue<const Math::IBinaryFunction&> combine; // a copy of the core's combine function, once set
+    };
+
+    // Brings the plan of curve `index` to its current source (m_sources) and decides whether it
+    // borrows from among the first `count` curves.
+    void Plan(int index, int count);
+    // Points the holder's combination at the holders of its members and the kept combine function.
+    void PointBorrowing(SPlan& plan, CHolders& holders, int index);
+
+    int m_count;
+    std::unique_ptr<SPlan[]> m_plans;
+    std::unique_ptr<const Math::IFunction*[]> m_sources; // the core's curves, read once per publication
+};
+
+} // namespace Orvik::Audio::Plugin

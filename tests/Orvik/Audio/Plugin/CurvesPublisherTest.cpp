@@ -1,0 +1,184 @@
+// Tests of the publication of curves that combine other published curves: what a reader of the
+// holders gets after any number of publications, read or unread, and that the copies it gets are
+// its own.
+#include "InternalsTestSupport.h"
+
+#include "Orvik/Audio/Plugin/AudioPluginInternals.h"
+#include "Orvik/Containers/PointersValueVector.h"
+#include "Orvik/Math/BinaryLibraryFunction.h"
+#include "Orvik/Math/FunctionsCombination.h"
+#include "Support/AllocationCounter.h"
+#include "Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+using namespace Orvik;
+
+namespace {
+
+constexpr int kPublisherTables = 4;
+constexpr int kPublisherCurves = 9;
+
+// Like the analyzer: curves 0-3 are tables (two channels of two kinds), 4-7 the average and the
+// maximum of each kind's channels, borrowing them; curve 8 is a combination that owns its members.
+class CCombiningCore : public OrvikTest::CTestCore {
+public:
+    CCombiningCore() : CTestCore(Shape()) {
+        for (int i = 0; i < kPublisherTables; ++i)
+            m_pointers.SetPointer(i, &curves[static_cast<std::size_t>(i)]);
+        Bind(false);
+        for (int c = 0; c < 4; ++c)
+            m_pointers.SetPointer(kPublisherTables + c, &m_combinations[c]);
+        m_pointers.SetPointer(8, &m_owning);
+    }
+
+    const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurves() const override { return m_pointers; }
+
+    // Channel `table` becomes flat at `value`; it and every combination are marked changed.
+    void SetTable(int table, float value) {
+        ChangeCurve(table, value);
+        for (int c = kPublisherTables; c < kPublisherCurves; ++c)
+            curvesDirty.GetItems().data[c].SetDirty();
+        if (table == 0) { // the owning combination follows table 0
+            m_ownedFirst->GetTable().SetValue(0, value);
+            m_ownedFirst->GetTable().SetValue(1, value);
+        }
+    }
+
+    // Mono: both channels of each kind read the first one, as the analyzer binds them.
+    void Bind(bool mono) {
+        for (int kind = 0; kind < 2; ++kind) {
+            const Math::IFunction* left = &curves[static_cast<std::size_t>(2 * kind)];
+            const Math::IFunction* right = mono ? left : &curves[static_cast<std::size_t>(2 * kind + 1)];
+            m_combinations[2 * kind].SetFunctions(left, right, &Math::GetAverageFunction());
+            m_combinations[2 * kind + 1].SetFunctions(left, right, &Math::GetMaxFunction());
+        }
+        for (int c = kPublisherTables; c < kPublisherCurves; ++c)
+            curvesDirty.GetItems().data[c].SetDirty();
+    }
+
+private:
+    static OrvikTest::SCoreShape Shape() {
+        OrvikTest::SCoreShape shape;
+        shape.curves = kPublisherCurves;
+        shape.curveSamples = 64;
+        return shape;
+    }
+
+    Containers::TPointersValueVector<const Math::IFunction> m_pointers{kPublisherCurves};
+    Math::CFunctionsCombination m_combinations[4];
+    OrvikTest::CCurve* m_ownedFirst = new OrvikTest::CCurve(OrvikTest::MakeCurve(2, 0.0f));
+    Math::CFunctionsCombination m_owning{m_ownedFirst, new OrvikTest::CCurve(OrvikTest::MakeCurve(2, 1.0f)),
+                                         Math::GetSumFunction().Clone(), true};
+};
+
+class CurvesPublication : public ::testing::Test {
+protected:
+    CurvesPublication() {
+        core = new CCombiningCore;
+        internals = std::make_unique<Audio::Plugin::CAudioPluginInternalsBase>(core, 50.0, nullptr, nullptr, &m_config);
+    }
+
+    float Read(int curve, float x = 0.5f) const {
+        const std::unique_ptr<const Math::IFunction> copy(internals->GetCurveFactories().GetAt(curve)->CreateValue());
+        return copy->GetValue(x);
+    }
+
+    // What every curve must read with the tables at `tables`, both channels bound.
+    static std::array<float, kPublisherCurves> Expected(const std::array<float, kPublisherTables>& tables,
+                                                        bool mono = false) {
+        std::array<float, kPublisherCurves> expected{};
+        for (int i = 0; i < kPublisherTables; ++i)
+            expected[static_cast<std::size_t>(i)] = tables[static_cast<std::size_t>(i)];
+        for (int kind = 0; kind < 2; ++kind) {
+            const float left = tables[static_cast<std::size_t>(2 * kind)];
+            const float right = mono ? left : tables[static_cast<std::size_t>(2 * kind + 1)];
+            expected[static_cast<std::size_t>(4 + 2 * kind)] = (left + right) / 2.0f;
+            expected[static_cast<std::size_t>(5 + 2 * kind)] = std::max(left, right);
+        }
+        expected[8] = tables[0] + 1.0f;
+        return expected;
+    }
+
+    void ExpectCurves(const std::array<float, kPublisherCurves>& expected) const {
+        for (int c = 0; c < kPublisherCurves; ++c)
+            EXPECT_FLOAT_EQ(Read(c), expected[static_cast<std::size_t>(c)]) << "curve " << c;
+    }
+
+    OrvikTest::CTemporaryFolder m_folder;
+    OrvikTest::CTestConfig m_config{m_folder.Path()};
+    CCombiningCore* core = nullptr; // owned by the internals
+    std::unique_ptr<Audio::Plugin::CAudioPluginInternalsBase> internals;
+};
+
+} // namespace
+
+TEST_F(CurvesPublication, AReadAfterAnyNumberOfPublicationsSeesTheLatest) {
+    // Publication n sets table i to n * 10 + i (alternating signs, so that the maximum changes
+    // sides); the reader reads after the publications listed, and never in between.
+    const int readAfter[] = {1, 2, 5, 6, 17};
+    int published = 0;
+    for (const int last : readAfter) {
+        std::array<float, kPublisherTables> tables{};
+        for (; published < last; ++published) {
+            const int n = published + 1;
+            for (int i = 0; i < kPublisherTables; ++i) {
+                tables[static_cast<std::size_t>(i)] =
+                    static_cast<float>((n % 2 == 0) == (i % 2 == 0) ? n * 10 + i : -i);
+                core->SetTable(i, tables[static_cast<std::size_t>(i)]);
+            }
+            internals->SyncOutputData();
+        }
+        SCOPED_TRACE(last);
+        ExpectCurves(Expected(tables));
+    }
+}
+
+TEST_F(CurvesPublication, AReadCopyKeepsItsValuesThroughLaterPublications) {
+    for (int i = 0; i < kPublisherTables; ++i)
+        core->SetTable(i, 1.0f + static_cast<float>(i));
+    internals->SyncOutputData();
+    const std::unique_ptr<const Math::IFunction> average(internals->GetCurveFactories().GetAt(4)->CreateValue());
+    const std::unique_ptr<const Math::IFunction> maximum(internals->GetCurveFactories().GetAt(7)->CreateValue());
+
+    for (int i = 0; i < kPublisherTables; ++i)
+        core->SetTable(i, -50.0f);
+    internals->SyncOutputData();
+    EXPECT_FLOAT_EQ(average->GetValue(0.5f), 1.5f);
+    EXPECT_FLOAT_EQ(maximum->GetValue(0.5f), 4.0f);
+    EXPECT_FLOAT_EQ(Read(4), -50.0f);
+}
+
+TEST_F(CurvesPublication, ACombinationBoundAnewIsPublishedWithItsNewMembers) {
+    const std::array<float, kPublisherTables> tables{3.0f, 7.0f, -2.0f, 4.0f};
+    for (int i = 0; i < kPublisherTables; ++i)
+        core->SetTable(i, tables[static_cast<std::size_t>(i)]);
+    internals->SyncOutputData();
+    ExpectCurves(Expected(tables));
+
+    core->Bind(true);
+    internals->SyncOutputData();
+    ExpectCurves(Expected(tables, true));
+
+    core->Bind(false);
+    internals->SyncOutputData();
+    ExpectCurves(Expected(tables));
+}
+
+TEST_F(CurvesPublication, PublishingCombinationsAllocatesNothingOnceWarm) {
+    OrvikTest::SCallCounter listener;
+    internals->GetCurveFactories().GetItem(5).GetValueChangedEvent().AddListener(listener);
+    core->SetTable(0, 1.0f);
+    internals->SyncOutputData(); // the holders take their shape once
+    core->SetTable(0, 2.0f);
+    core->SetTable(1, 6.0f);
+    const OrvikTest::CAllocationCounter allocations;
+    internals->SyncOutputData();
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(listener.count, 2);
+    EXPECT_FLOAT_EQ(Read(5), 6.0f);
+}
