@@ -6,6 +6,7 @@
 #include "Orvik/Graphics/IImage.h"
 #include "Orvik/Graphics/ImageOperations.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Orvik::Graphics {
@@ -76,6 +77,15 @@ CImageElement* CImageCatalog::GetElement(int index) const {
 Core::C2DSize CImageCatalog::GetImageSize(int index) const {
     const CImageElement* element = GetElement(index);
     return element != nullptr ? element->GetImage().GetSize() : Core::C2DSize{};
+}
+
+Core::C2DSize CImageCatalog::GetMaxImageSize() const {
+    Core::C2DSize largest;
+    for (int index = 0; index < m_elements.size; ++index) {
+        const Core::C2DSize size = GetImageSize(index);
+        largest = {std::max(largest.width, size.width), std::max(largest.height, size.height)};
+    }
+    return largest;
 }
 
 bool CImageCatalog::IsTransparent(int index) const {

@@ -76,6 +76,8 @@ public:
 
     // 0 x 0 for an empty position.
     Core::C2DSize GetImageSize(int index) const;
+    // The largest width and, separately, the largest height of all positions.
+    Core::C2DSize GetMaxImageSize() const;
     // True for an empty position.
     bool IsTransparent(int index) const;
     void DrawPart(int index, IDrawSurface& surface, const Core::C2DRectangle& source,
