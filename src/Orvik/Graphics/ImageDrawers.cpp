@@ -165,10 +165,12 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRe
         break;
     case Stretch: {
         UpdateStretchCache();
-        if (m_stretchCache.GetHandle() == nullptr)
+        // Only the cache's own pixels: a blend from outside its bitmap would draw nothing at all.
+        const Core::C2DRectangle part = Core::C2DRectangle::Intersection(area, {{0, 0}, m_stretchCache.GetSize()});
+        if (m_stretchCache.GetHandle() == nullptr || part.width <= 0 || part.height <= 0)
             break;
-        const Core::C2DPoint corner{area.x, area.y};
-        const Core::C2DSize size{area.width, area.height};
+        const Core::C2DPoint corner{part.x, part.y};
+        const Core::C2DSize size{part.width, part.height};
         if (GetImage() != nullptr && !IsTransparent())
             surface.DrawBitmap(m_stretchCache, corner, corner, size);
         else

@@ -172,6 +172,8 @@ HBITMAP LoadPNGFile(const char* path, bool* hasAlpha) {
 
 HBITMAP LoadBitmapFile(const char* path, bool* hasAlpha) {
     WriteFlag(hasAlpha, false);
+    if (path == nullptr)
+        return nullptr;
     auto* bitmap = static_cast<HBITMAP>(
         LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_DEFAULTSIZE | LR_LOADFROMFILE));
     BITMAP description{};

@@ -283,6 +283,17 @@ TEST(ImageDrawersTest, AStretchedImageIsDrawnIntoTheCacheOnlyWhenTheImageOrTheSi
     EXPECT_EQ(target.surface->calls[0].source, (C2DRectangle{1, 2, 3, 1}));
     EXPECT_EQ(target.surface->calls[0].destination, (C2DRectangle{1, 2, 3, 1}));
     EXPECT_TRUE(graphic.HitTest({100, -100})) << "the whole area hits";
+
+    // An update rectangle reaching past the graphic blends the part that lies on it.
+    Fill(0x80402010u);
+    graphic.SetAlphaImage(*image, nullptr);
+    for (int index = 0; index < 48; ++index)
+        static_cast<std::uint32_t*>(target.bitmap.GetBits())[index] = 0;
+    const CSimple2DRegion wide(C2DRectangle{-2, -2, 20, 20});
+    graphic.Draw(*target.surface, &wide);
+    EXPECT_EQ(WordAt(target.bitmap, 0, 0), 0x80402010u);
+    EXPECT_EQ(WordAt(target.bitmap, 7, 4), 0x80402010u);
+    EXPECT_EQ(WordAt(target.bitmap, 7, 5), 0u) << "below the graphic";
 }
 
 TEST(ImageDrawersTest, AStretchedGraphicWithoutImageOrCacheDrawsNothingOfAnImage) {
