@@ -161,14 +161,18 @@ TEST(ImageFilesTest, BmpFilesKeepTheirDepthOrBecomePremultiplied32Bits) {
     EXPECT_FALSE(hasAlpha);
     DeleteObject(bitmap);
 
-    // 8 bits stay 8 bits.
-    WriteBytes(folder.File("grey.bmp"), MakeBmp(2, 1, 8, {10, 200, 0, 0}));
-    hasAlpha = true;
-    bitmap = LoadImageFile(folder.File("grey.bmp").c_str(), &hasAlpha);
-    ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(Orvik::Graphics::GetBitmapBitsPerPixel(bitmap), 8);
-    EXPECT_FALSE(hasAlpha);
-    DeleteObject(bitmap);
+    // Paletted and 16-bit files stay at their depth.
+    for (const int bits : {8, 16}) {
+        SCOPED_TRACE(bits);
+        const std::string path = folder.File("depth" + std::to_string(bits) + ".bmp");
+        WriteBytes(path, MakeBmp(2, 1, bits, {10, 200, 0, 0}));
+        hasAlpha = true;
+        bitmap = LoadImageFile(path.c_str(), &hasAlpha);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(Orvik::Graphics::GetBitmapBitsPerPixel(bitmap), bits);
+        EXPECT_FALSE(hasAlpha);
+        DeleteObject(bitmap);
+    }
 
     // 32 bits: premultiplied in place and always with alpha, even all opaque or all transparent.
     struct SCase {
