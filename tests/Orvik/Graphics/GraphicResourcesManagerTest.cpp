@@ -29,7 +29,7 @@ namespace {
 using CImageHolder = std::unique_ptr<ISharedImage>;
 using CMaskHolder = std::unique_ptr<ISharedBitmap>;
 
-bool IsLive(HBITMAP bitmap) { return GetObjectType(bitmap) == OBJ_BITMAP; }
+bool IsLiveCachedBitmap(HBITMAP bitmap) { return GetObjectType(bitmap) == OBJ_BITMAP; }
 
 class GraphicResourcesManagerTest : public ::testing::Test {
 protected:
@@ -107,11 +107,11 @@ TEST_F(GraphicResourcesManagerTest, APartialReleaseFreesWhatOnlyTheCacheHolds) {
     HBITMAP releasedMask = CMaskHolder(Manager().GetMaskImage(Path("m.png").c_str()))->GetHandle();
     const CImageHolder held = Image("alpha.png");
     const CMaskHolder heldMask(Manager().GetAlphaMask(Path("alpha.png").c_str()));
-    ASSERT_TRUE(IsLive(released));
-    ASSERT_TRUE(IsLive(releasedMask));
+    ASSERT_TRUE(IsLiveCachedBitmap(released));
+    ASSERT_TRUE(IsLiveCachedBitmap(releasedMask));
     Manager().ReleaseResources(false);
-    EXPECT_FALSE(IsLive(released));
-    EXPECT_FALSE(IsLive(releasedMask));
+    EXPECT_FALSE(IsLiveCachedBitmap(released));
+    EXPECT_FALSE(IsLiveCachedBitmap(releasedMask));
     EXPECT_EQ(held->GetReferenceCount(), 2) << "the entry stays while a caller holds it";
     EXPECT_EQ(heldMask->GetReferenceCount(), 2);
     EXPECT_EQ(Image("alpha.png")->GetHandle(), held->GetHandle());
@@ -119,7 +119,7 @@ TEST_F(GraphicResourcesManagerTest, APartialReleaseFreesWhatOnlyTheCacheHolds) {
     Manager().ReleaseResources(true);
     EXPECT_EQ(held->GetReferenceCount(), 1);
     EXPECT_EQ(heldMask->GetReferenceCount(), 1);
-    EXPECT_TRUE(IsLive(held->GetHandle()));
+    EXPECT_TRUE(IsLiveCachedBitmap(held->GetHandle()));
     EXPECT_NE(Image("alpha.png")->GetHandle(), nullptr);
 }
 
@@ -201,7 +201,7 @@ TEST_F(GraphicResourcesManagerTest, ImagesHandedOutOutliveTheManager) {
     m_manager.reset();
     EXPECT_EQ(image->GetReferenceCount(), 1);
     EXPECT_EQ(mask->GetReferenceCount(), 1);
-    EXPECT_TRUE(IsLive(image->GetHandle()));
+    EXPECT_TRUE(IsLiveCachedBitmap(image->GetHandle()));
     EXPECT_EQ(GetImagePixel(*mask, {3, 0}), CColor(255, 255, 255));
 }
 

@@ -46,7 +46,7 @@ struct SPngKind {
     bool hasAlpha;
 };
 
-SPngPlan Plan(int width, int height, int depth, int type, std::vector<std::vector<std::uint8_t>> rows) {
+SPngPlan PngPlanOf(int width, int height, int depth, int type, std::vector<std::vector<std::uint8_t>> rows) {
     SPngPlan plan;
     plan.width = width;
     plan.height = height;
@@ -59,45 +59,47 @@ SPngPlan Plan(int width, int height, int depth, int type, std::vector<std::vecto
 std::vector<SPngKind> PngKinds() {
     std::vector<SPngKind> kinds;
     kinds.push_back({"grey8",
-                     Plan(2, 2, 8, PNG_COLOR_TYPE_GRAY, {{0, 100}, {200, 255}}),
+                     PngPlanOf(2, 2, 8, PNG_COLOR_TYPE_GRAY, {{0, 100}, {200, 255}}),
                      {0xFF000000, 0xFF646464, 0xFFC8C8C8, 0xFFFFFFFF},
                      false});
     kinds.push_back({"grey2",
-                     Plan(4, 1, 2, PNG_COLOR_TYPE_GRAY, {{0x1B}}),
+                     PngPlanOf(4, 1, 2, PNG_COLOR_TYPE_GRAY, {{0x1B}}),
                      {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF},
                      false});
     kinds.push_back({"greyAlpha",
-                     Plan(3, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{200, 128, 50, 255, 10, 0}}),
+                     PngPlanOf(3, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{200, 128, 50, 255, 10, 0}}),
                      {0x80646464, 0xFF323232, 0x00000000},
                      true});
     kinds.push_back(
-        {"rgb", Plan(1, 2, 8, PNG_COLOR_TYPE_RGB, {{200, 100, 50}, {1, 2, 3}}), {0xFFC86432, 0xFF010203}, false});
+        {"rgb", PngPlanOf(1, 2, 8, PNG_COLOR_TYPE_RGB, {{200, 100, 50}, {1, 2, 3}}), {0xFFC86432, 0xFF010203}, false});
     kinds.push_back({"rgba",
-                     Plan(2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{200, 100, 50, 128, 10, 20, 30, 255}}),
+                     PngPlanOf(2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{200, 100, 50, 128, 10, 20, 30, 255}}),
                      {0x80643219, 0xFF0A141E},
                      true});
     kinds.push_back({"rgbaOne254",
-                     Plan(2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{255, 255, 255, 254, 9, 9, 9, 255}}),
+                     PngPlanOf(2, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {{255, 255, 255, 254, 9, 9, 9, 255}}),
                      {0xFEFEFEFE, 0xFF090909},
                      true});
-    SPngPlan paletted = Plan(2, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1}});
+    SPngPlan paletted = PngPlanOf(2, 1, 8, PNG_COLOR_TYPE_PALETTE, {{0, 1}});
     paletted.palette = {{255, 0, 0}, {0, 0, 255}};
     kinds.push_back({"palette", paletted, {0xFFFF0000, 0xFF0000FF}, false});
     paletted.paletteAlpha = {128};
     kinds.push_back({"paletteTrns", paletted, {0x80800000, 0xFF0000FF}, true});
-    kinds.push_back(
-        {"rgb16", Plan(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0xC8, 0xFF, 0x64, 0x00, 0x32, 0x80}}), {0xFFC86432}, false});
+    kinds.push_back({"rgb16",
+                     PngPlanOf(1, 1, 16, PNG_COLOR_TYPE_RGB, {{0xC8, 0xFF, 0x64, 0x00, 0x32, 0x80}}),
+                     {0xFFC86432},
+                     false});
     kinds.push_back({"rgba16",
-                     Plan(1, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA, {{0xC8, 0x00, 0x64, 0x00, 0x32, 0x00, 0x80, 0x00}}),
+                     PngPlanOf(1, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA, {{0xC8, 0x00, 0x64, 0x00, 0x32, 0x00, 0x80, 0x00}}),
                      {0x80643219},
                      true});
-    SPngPlan keyed = Plan(2, 1, 8, PNG_COLOR_TYPE_RGB, {{200, 100, 50, 1, 2, 3}});
+    SPngPlan keyed = PngPlanOf(2, 1, 8, PNG_COLOR_TYPE_RGB, {{200, 100, 50, 1, 2, 3}});
     keyed.hasTransparentColor = true;
     keyed.transparentColor.red = 200;
     keyed.transparentColor.green = 100;
     keyed.transparentColor.blue = 50;
     kinds.push_back({"rgbTrnsColour", keyed, {0x00000000, 0xFF010203}, true});
-    SPngPlan interlaced = Plan(3, 3, 8, PNG_COLOR_TYPE_GRAY, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    SPngPlan interlaced = PngPlanOf(3, 3, 8, PNG_COLOR_TYPE_GRAY, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
     interlaced.interlaced = true;
     std::vector<std::uint32_t> greys;
     for (std::uint32_t grey = 1; grey <= 9; ++grey)

@@ -29,7 +29,7 @@ std::unique_ptr<ISharedImage> MakePlaceImage() {
     return MakeTestImage(10, 10, words);
 }
 
-std::uint32_t At(const std::vector<std::uint32_t>& words, int width, int x, int y) {
+std::uint32_t WordOfTarget(const std::vector<std::uint32_t>& words, int width, int x, int y) {
     return words[static_cast<std::size_t>(y) * width + x];
 }
 
@@ -45,10 +45,10 @@ TEST(ImageOperationsTest, APartIsClippedToTheImageWithoutMovingTheDestination) {
         const SDrawCall expected{SDrawCall::EKind::Image, image->GetHandle(), {0, 0, 10, 10}, {7, 8, 10, 10}, opacity};
         EXPECT_EQ(target.surface->calls, std::vector<SDrawCall>{expected});
         const auto words = WordsOf(target.bitmap.GetHandle());
-        EXPECT_EQ(At(words, 30, 7, 8), 0xFF010107u);
-        EXPECT_EQ(At(words, 30, 16, 17), 0xFF0A0A07u);
-        EXPECT_EQ(At(words, 30, 17, 17), 0u);
-        EXPECT_EQ(At(words, 30, 6, 8), 0u);
+        EXPECT_EQ(WordOfTarget(words, 30, 7, 8), 0xFF010107u);
+        EXPECT_EQ(WordOfTarget(words, 30, 16, 17), 0xFF0A0A07u);
+        EXPECT_EQ(WordOfTarget(words, 30, 17, 17), 0u);
+        EXPECT_EQ(WordOfTarget(words, 30, 6, 8), 0u);
     }
 }
 
@@ -86,9 +86,9 @@ TEST(ImageOperationsTest, WholeImagesAreCopiedOrBlendedAtTheOrigin) {
             pixels[index] = blue;
         c.draw(*image, bitmap);
         const auto words = WordsOf(bitmap.GetHandle());
-        EXPECT_EQ(At(words, 3, 0, 0), c.expected);
-        EXPECT_EQ(At(words, 3, 1, 1), c.expected);
-        EXPECT_EQ(At(words, 3, 2, 2), blue) << "outside the image";
+        EXPECT_EQ(WordOfTarget(words, 3, 0, 0), c.expected);
+        EXPECT_EQ(WordOfTarget(words, 3, 1, 1), c.expected);
+        EXPECT_EQ(WordOfTarget(words, 3, 2, 2), blue) << "outside the image";
     }
 }
 
