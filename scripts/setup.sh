@@ -11,7 +11,8 @@ packages=(
     locales                              # tests switch to a comma-decimal locale they generate
     libfreetype-dev                      # the platform stand-in reads private font files
     libfontconfig-dev                    # the platform stand-in chooses system faces for fonts
-    libpng-dev                           # the platform stand-in writes and reads window captures as PNG
+    libpng-dev                           # the platform stand-in writes and reads window captures as PNG; the graphics library reads skin pictures
+    zlib1g-dev                           # libpng's compression, linked with it by the graphics library
     fonts-dejavu-core                    # the text stand-in's fallback face; the private-font tests' font files
     libtinyxml-dev                       # the XML data object (presets, settings, host state)
     libsimpleini-dev                     # the INI data object

@@ -1,0 +1,202 @@
+// The image, film-strip and single-image graphics.
+#include "Orvik/Graphics/ImageDrawers.h"
+
+#include "Orvik/Graphics/IDrawSurface.h"
+#include "Orvik/Graphics/IImage.h"
+#include "Orvik/Graphics/ISimple2DRegion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace Orvik::Graphics {
+
+namespace {
+
+// The bounding box of the update region, or the whole graphic without one.
+Core::C2DRectangle GetUpdateRectangle(const I2DGraphics& graphic, const ISimple2DRegion* updateRegion) {
+    return updateRegion != nullptr ? updateRegion->GetBoundingBox() : Core::C2DRectangle({0, 0}, graphic.GetSize());
+}
+
+// The remainder of a division by a positive divisor, from 0 to divisor - 1 also for negative values:
+// tiles continue to the left of and above the origin as they do after it.
+int PositiveModulo(int value, int divisor) {
+    const int remainder = value % divisor;
+    return remainder < 0 ? remainder + divisor : remainder;
+}
+
+// Stores the value and asks for a repaint when it differs.
+template <class T> void SetAndInvalidate(C2DGraphicsBase& graphic, T& stored, const T& value) {
+    if (stored == value)
+        return;
+    stored = value;
+    graphic.Invalidate();
+}
+
+} // namespace
+
+void CMultiImageDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
+    const Core::C2DRectangle area = GetUpdateRectangle(*this, updateRegion);
+    m_catalog.DrawPart(m_currentImage, surface, area, {area.x, area.y});
+}
+
+bool CMultiImageDrawer::HitTest(const Core::C2DPoint& point) { return m_catalog.HitTest(m_currentImage, point, {}); }
+
+bool CMultiImageDrawer::IsTransparent() { return m_catalog.IsTransparent(m_currentImage); }
+
+void CMultiImageDrawer::SetCurrentImage(int index) { SetAndInvalidate(*this, m_currentImage, index); }
+
+void CMultiImageDrawer::UpdateSize() { SetSize(GetMaxImageSize()); }
+
+void CMultiFilmStripDrawer::SetFrameCount(int count) { m_frameCount = std::max(count, 1); }
+
+Core::C2DPoint CMultiFilmStripDrawer::GetFrameStart() const {
+    const Core::C2DSize size = m_catalog.GetImageSize(m_currentImage);
+    // In 64 bits: a large image times a large frame number passes the int range.
+    const int along = m_vertical ? size.height : size.width;
+    const int start = Core::ClampToInt(std::int64_t{along} * m_frame / m_frameCount);
+    return m_vertical ? Core::C2DPoint{0, start} : Core::C2DPoint{start, 0};
+}
+
+void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
+    const Core::C2DRectangle area = GetUpdateRectangle(*this, updateRegion);
+    const Core::C2DPoint start = GetFrameStart();
+    const Core::C2DRectangle source{Core::ClampToInt(std::int64_t{area.x} + start.x),
+                                    Core::ClampToInt(std::int64_t{area.y} + start.y), area.width, area.height};
+    m_catalog.DrawPart(m_currentImage, surface, source, {area.x, area.y});
+}
+
+bool CMultiFilmStripDrawer::HitTest(const Core::C2DPoint& point) {
+    const Core::C2DPoint start = GetFrameStart();
+    return m_catalog.HitTest(
+        m_currentImage,
+        {Core::ClampToInt(std::int64_t{point.x} + start.x), Core::ClampToInt(std::int64_t{point.y} + start.y)}, {});
+}
+
+bool CMultiFilmStripDrawer::IsTransparent() { return m_catalog.IsTransparent(m_currentImage); }
+
+void CMultiFilmStripDrawer::SetCurrentImage(int index) {
+    if (index == m_currentImage)
+        return;
+    const bool sameImage = m_catalog.IsSameImage(m_currentImage, index);
+    m_currentImage = index;
+    if (!sameImage)
+        Invalidate();
+}
+
+void CMultiFilmStripDrawer::SetFrame(int frame) { SetAndInvalidate(*this, m_frame, frame); }
+
+void CMultiFilmStripDrawer::UpdateSize() {
+    Core::C2DSize size = m_catalog.GetMaxImageSize();
+    if (m_vertical)
+        size.height /= m_frameCount;
+    else
+        size.width /= m_frameCount;
+    SetSize(size);
+}
+
+CImageGraphics::CImageGraphics() : m_stretchCache({0, 0}, 32) {}
+
+void CImageGraphics::SetImage(const ISharedImage& image, const ISharedBitmap* hitMask) {
+    m_catalog.SetImage(0, image, hitMask);
+    m_stretchCacheDirty = true;
+}
+
+void CImageGraphics::SetAlphaImage(const ISharedImage& image, const ISharedBitmap* hitMask) {
+    m_catalog.SetAlphaImage(0, image, hitMask);
+    m_stretchCacheDirty = true;
+}
+
+const ISharedImage* CImageGraphics::GetImage() const {
+    const CImageElement* element = m_catalog.GetElement(0);
+    return element != nullptr ? &element->GetImage() : nullptr;
+}
+
+void CImageGraphics::SetDisplayMode(int mode) { SetAndInvalidate(*this, m_displayMode, mode); }
+
+void CImageGraphics::UpdateStretchCache() {
+    const Core::C2DSize size = GetSize();
+    if (m_stretchCache.GetSize() != size) {
+        m_stretchCache.Resize(size);
+        // A fresh cache shows nothing until an image is stretched into it.
+        m_stretchCache.Clear();
+        m_stretchCacheDirty = true;
+    }
+    const ISharedImage* image = GetImage();
+    if (!m_stretchCacheDirty || image == nullptr)
+        return;
+    const std::unique_ptr<IDrawSurface> surface(m_stretchCache.CreateDrawSurface(nullptr));
+    if (surface == nullptr)
+        return;
+    surface->StretchImage(*image, {{0, 0}, image->GetSize()}, {{0, 0}, size});
+    m_stretchCacheDirty = false;
+}
+
+void CImageGraphics::DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area) {
+    const Core::C2DSize tile = GetImageSize();
+    if (tile.width <= 0 || tile.height <= 0)
+        return;
+    // Rows top to bottom, tiles left to right; the first row and column start inside a tile.
+    int sourceY = PositiveModulo(area.y, tile.height);
+    std::int64_t y = area.y;
+    for (std::int64_t rowsLeft = area.height; rowsLeft > 0;) {
+        const int rowHeight = static_cast<int>(std::min<std::int64_t>(tile.height - sourceY, rowsLeft));
+        int sourceX = PositiveModulo(area.x, tile.width);
+        std::int64_t x = area.x;
+        for (std::int64_t columnsLeft = area.width; columnsLeft > 0;) {
+            const int tileWidth = static_cast<int>(std::min<std::int64_t>(tile.width - sourceX, columnsLeft));
+            m_catalog.DrawPart(0, surface, {sourceX, sourceY, tileWidth, rowHeight},
+                               {static_cast<int>(x), static_cast<int>(y)});
+            x += tileWidth;
+            columnsLeft -= tileWidth;
+            sourceX = 0;
+        }
+        y += rowHeight;
+        rowsLeft -= rowHeight;
+        sourceY = 0;
+    }
+}
+
+void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
+    const Core::C2DRectangle area = GetUpdateRectangle(*this, updateRegion);
+    switch (m_displayMode) {
+    case Repeat:
+        DrawTiles(surface, area);
+        break;
+    case Stretch: {
+        UpdateStretchCache();
+        // Only the cache's own pixels: a blend from outside its bitmap would draw nothing at all.
+        const Core::C2DRectangle part = Core::C2DRectangle::Intersection(area, {{0, 0}, m_stretchCache.GetSize()});
+        if (m_stretchCache.GetHandle() == nullptr || part.width <= 0 || part.height <= 0)
+            break;
+        const Core::C2DPoint corner{part.x, part.y};
+        const Core::C2DSize size{part.width, part.height};
+        if (GetImage() != nullptr && !IsTransparent())
+            surface.DrawBitmap(m_stretchCache, corner, corner, size);
+        else
+            surface.DrawBitmap(m_stretchCache, corner, corner, size, 255);
+        break;
+    }
+    default:
+        m_catalog.DrawPart(0, surface, area, {area.x, area.y});
+        break;
+    }
+}
+
+bool CImageGraphics::HitTest(const Core::C2DPoint& point) {
+    switch (m_displayMode) {
+    case Repeat: {
+        const Core::C2DSize tile = GetImageSize();
+        if (tile.width <= 0 || tile.height <= 0)
+            return false;
+        return m_catalog.HitTest(0, {PositiveModulo(point.x, tile.width), PositiveModulo(point.y, tile.height)}, {});
+    }
+    case Stretch:
+        UpdateStretchCache();
+        return true;
+    default:
+        return m_catalog.HitTest(0, point, {});
+    }
+}
+
+} // namespace Orvik::Graphics
