@@ -43,8 +43,9 @@ public:
     }
 
     CManualTimerProvider timers;
-    Orvik::SkinEngine::CSkinModel parent{&timers, nullptr, &log};
     Orvik::SkinEngine::CSkinModel model{&timers, nullptr, &log};
+    // Goes first: a sub-model's objects join its dictionary without being owned there.
+    Orvik::SkinEngine::CSkinModel parent{&timers, nullptr, &log};
     Orvik::SkinEngine::CSkinModelFactory factory;
 };
 
