@@ -97,7 +97,7 @@ TEST(ModelFactoryObjects, EnumerationsSpanTheirValuesAndGetAStringOfTexts) {
         {"PARAM", "mode", nullptr, "mode.enum_values", 3.0f, false},
         {"PARAM", "mode", "5", "mode.enum_values", 3.0f, true},
         {"PARAM", "mode", "3", "mode.enum_values", 3.0f, false},
-        {"CURVE", "spec", nullptr, "specx_.enum_values", 3.0f, false},
+        {"CURVE", "band", nullptr, "bandx_.enum_values", 3.0f, false},
     };
     for (const SEnumCase& item : cases) {
         CModelFactoryFixture fixture;

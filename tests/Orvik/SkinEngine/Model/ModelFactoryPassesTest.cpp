@@ -169,7 +169,7 @@ TEST(ModelFactoryPasses, PredefinedVariablesOverrideTheParsersAndReachBothPasses
     EXPECT_STREQ(Orvik::SkinEngine::CSkinModelFactory::GetLanguageVersion(), "1.8");
 }
 
-TEST(ModelFactoryPasses, ExposeIdListHandsOnEveryPieceUntrimmed) {
+TEST(ModelFactoryPasses, ExposeIdListHandsOnEveryTokenUntrimmed) {
     CModelFactoryFixture fixture;
     fixture.factory.ExposeIdList("a;;b ; c");
     fixture.factory.ExposeIdList(nullptr);
