@@ -180,3 +180,28 @@ TEST(ModelFactoryPasses, ExposeIdListHandsOnEveryTokenUntrimmed) {
     EXPECT_FALSE(exposure.IsExposed("b"));
     EXPECT_FALSE(exposure.IsExposed("c"));
 }
+
+TEST(ModelFactoryPasses, AParentSetLaterLendsItsExposureAndDictionaryUntilItIsTakenAway) {
+    CModelFactoryFixture fixture;
+    Orvik::SkinEngine::CSkinModelFactory& factory = fixture.factory;
+    EXPECT_EQ(factory.GetExposure(), fixture.model.GetExposure());
+    factory.SetParentModel(&fixture.parent);
+    EXPECT_EQ(factory.GetExposure(), fixture.parent.GetExposure());
+    EXPECT_EQ(factory.GetObjectsDictionary(), fixture.parent.GetObjects());
+    factory.ExposeIdList("lent");
+    EXPECT_TRUE(fixture.parent.GetExposure()->IsExposed("lent"));
+    EXPECT_FALSE(fixture.model.GetExposure()->IsExposed("lent"));
+    factory.SetParentModel(nullptr);
+    EXPECT_EQ(factory.GetObjectsDictionary(), fixture.model.GetObjects());
+}
+
+TEST(ModelFactoryPasses, AfterACompleteReadTheNextParsePreParsesAgain) {
+    CModelFactoryFixture fixture;
+    const std::string file = fixture.WriteModel("<PARAM id=\"p\"/>");
+    EXPECT_TRUE(fixture.factory.PreParse(file.c_str()));
+    EXPECT_TRUE(fixture.factory.Parse(file.c_str()));
+    EXPECT_EQ(fixture.MessagesWith("Pre-Parsing").size(), 1u);
+    fixture.model.Clear();
+    EXPECT_TRUE(fixture.factory.Parse(file.c_str()));
+    EXPECT_EQ(fixture.MessagesWith("Pre-Parsing").size(), 2u);
+}
