@@ -22,12 +22,19 @@ void CEnumToText::SetEnumValues(const char* enumValues, int firstValue) {
     m_names.SetSize(0, true);
     if (enumValues == nullptr || *enumValues == '\0')
         return;
-    for (const char* part = enumValues;;) {
+    // Sized once: growing by one name at a time copies the list over and over, which a list of
+    // many thousand names from a skin turns into minutes.
+    int count = 1;
+    for (const char* separator = std::strchr(enumValues, ';'); separator != nullptr;
+         separator = std::strchr(separator + 1, ';'))
+        ++count;
+    m_names.SetSize(count, false);
+    int index = 0;
+    for (const char* part = enumValues;; ++index) {
         const char* separator = std::strchr(part, ';');
         const int length =
             separator != nullptr ? static_cast<int>(separator - part) : static_cast<int>(std::strlen(part));
-        m_names.SetSize(m_names.size + 1, false);
-        Core::CCharString& name = m_names.data[m_names.size - 1];
+        Core::CCharString& name = m_names.data[index];
         name.Clear(true);
         name.AppendChars(part, length, true);
         if (separator == nullptr)

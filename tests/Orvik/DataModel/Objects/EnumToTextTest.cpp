@@ -86,3 +86,16 @@ TEST(EnumToText, ACloneHasTheNamesAndFirstValue) {
     formatter.SetEnumValues("z", 0);
     EXPECT_EQ(FormatWith(*clone, 2.0f), "b");
 }
+
+TEST(EnumToText, ALongListKeepsEveryNameInPlace) {
+    std::string values = "n0";
+    for (int index = 1; index < 100000; ++index)
+        values += ";n" + std::to_string(index);
+    CEnumToText formatter(values.c_str(), 0);
+    EXPECT_EQ(formatter.GetNamesCount(), 100000);
+    for (int index : {0, 1, 4711, 99999})
+        EXPECT_EQ(FormatWith(formatter, static_cast<float>(index)), "n" + std::to_string(index));
+    formatter.SetEnumValues(";;", 0);
+    EXPECT_EQ(formatter.GetNamesCount(), 3);
+    EXPECT_EQ(FormatWith(formatter, 2.0f), "");
+}

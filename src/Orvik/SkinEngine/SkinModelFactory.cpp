@@ -1,0 +1,358 @@
+// The model reader's frame: construction, the two passes, the handler tables, the predefined
+// variables and the pre-parse handlers that collect the ids a source refers to.
+#include "Orvik/SkinEngine/SkinModelFactory.h"
+
+#include "Orvik/Core/CharStringTokenizer.h"
+#include "Orvik/Math/ParametrizedFormulaBuilder.h"
+#include "Orvik/SkinEngine/AttributeValues.h"
+
+namespace Orvik::SkinEngine {
+
+namespace {
+
+using FactoryBegin = bool (CSkinModelFactory::*)(const Containers::IConstNamedAttributes&);
+using FactoryEnd = bool (CSkinModelFactory::*)();
+
+struct SFactoryHandlerRow {
+    const char* element;
+    FactoryBegin begin;
+    FactoryEnd end; // may be null
+};
+
+// The pre-parse collects ids; a row per element that refers to objects or builds one.
+constexpr SFactoryHandlerRow kPreParseHandlerRows[] = {
+    {"PARAM", &CSkinModelFactory::PreParseObject, nullptr},
+    {"CURVE", &CSkinModelFactory::PreParseObject, nullptr},
+    {"STRING", &CSkinModelFactory::PreParseObject, nullptr},
+    {"FORMULA_PARAM", &CSkinModelFactory::PreParseFormulaParam, nullptr},
+    {"FORMULA_CURVE", &CSkinModelFactory::PreParseFormulaCurve, nullptr},
+    {"FORMULA_SURFACE", &CSkinModelFactory::PreParseFormulaSurface, nullptr},
+    {"PARAM_LINK", &CSkinModelFactory::PreParseLink, nullptr},
+    {"PARAM_TO_STRING_LINK", &CSkinModelFactory::PreParseLink, nullptr},
+    {"CURVE_LINK", &CSkinModelFactory::PreParseLink, nullptr},
+    {"STRING_LINK", &CSkinModelFactory::PreParseLink, nullptr},
+    {"PARAM_ANIMATED_LINK", &CSkinModelFactory::PreParseLink, nullptr},
+    {"PARAM_MULTI_LINK", &CSkinModelFactory::PreParseMultiLink, nullptr},
+    {"CURVE_MULTI_LINK", &CSkinModelFactory::PreParseMultiLink, nullptr},
+    {"STRING_MULTI_LINK", &CSkinModelFactory::PreParseMultiLink, nullptr},
+    {"PARAM_CONNECTION", &CSkinModelFactory::PreParseParamConnection, nullptr},
+    {"PARAM_ANIMATOR", &CSkinModelFactory::PreParseParamAnimator, nullptr},
+    {"CURVE_FROM_PARAM_OVER_TIME", &CSkinModelFactory::PreParseParamAnimator, nullptr},
+    {"CURVE_VALUE_PARAM", &CSkinModelFactory::PreParseCurveValueParam, nullptr},
+    {"SURFACE_FROM_CURVE_OVER_TIME", &CSkinModelFactory::PreParseSurfaceFromCurveOverTime, nullptr},
+    {"SURFACE_VALUE_PARAM", &CSkinModelFactory::PreParseSurfaceValueParam, nullptr},
+    {"FUNCTION_INVOKE_ACTION", &CSkinModelFactory::PreParseFunctionInvokeAction, nullptr},
+    {"PERSISTENT_PARAMS", &CSkinModelFactory::PreParseObjectList, nullptr},
+    {"PERSISTENT_OBJECTS", &CSkinModelFactory::PreParseObjectList, nullptr},
+    {"EXPOSED_OBJECTS", &CSkinModelFactory::PreParseObjectList, nullptr},
+};
+
+// The parse builds; each element's row comes with the handler that builds it.
+constexpr SFactoryHandlerRow kParseHandlerRows[] = {
+    {"MODEL", &CSkinModelFactory::OnModel, &CSkinModelFactory::OnModelEnd},
+    {"PARAM", &CSkinModelFactory::OnParam, nullptr},
+    {"CURVE", &CSkinModelFactory::OnCurve, nullptr},
+    {"STRING", &CSkinModelFactory::OnString, nullptr},
+    {"PERSISTENT_PARAMS", &CSkinModelFactory::OnPersistentObjects, nullptr},
+    {"PERSISTENT_OBJECTS", &CSkinModelFactory::OnPersistentObjects, nullptr},
+    {"EXPOSED_OBJECTS", &CSkinModelFactory::OnExposedObjects, nullptr},
+};
+
+template <std::size_t N>
+void RegisterFactoryRows(CSkinParser& parser, CSkinModelFactory* factory, const SFactoryHandlerRow (&rows)[N]) {
+    for (const SFactoryHandlerRow& row : rows) {
+        parser.RegisterBeginElementHandler(row.element, factory, row.begin);
+        if (row.end != nullptr)
+            parser.RegisterEndElementHandler(row.element, factory, row.end);
+    }
+}
+
+// The variables a formula of each kind is a function of in the pre-parse.
+enum EFormulaVariables { kFormulaConstant = 0, kFormulaOneVariable = 1, kFormulaTwoVariables = 2 };
+
+void ExposeFormulaNames(ISkinModelExposure& exposure, Containers::IConstValueIterator<const char*>* names) {
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> owned(names);
+    if (owned == nullptr)
+        return;
+    for (owned->First(); !owned->IsDone(); owned->Next())
+        exposure.Expose(owned->GetCurrent());
+}
+
+// Exposes every parameter name of a compiled formula; false when it did not compile.
+template <class F>
+bool ExposeFormulaIdentifiers(ISkinModelExposure& exposure, Math::TIParametrizedFunction<F>* compiled) {
+    std::unique_ptr<Math::TIParametrizedFunction<F>> formula(compiled);
+    if (formula == nullptr)
+        return false;
+    ExposeFormulaNames(exposure, formula->CreateParametersIterator());
+    ExposeFormulaNames(exposure, formula->CreateFunctionParametersIterator());
+    ExposeFormulaNames(exposure, formula->CreateBinaryFunctionParametersIterator());
+    return true;
+}
+
+// A URL written in single quotes is the URL itself, not the id of a string.
+bool IsQuotedLiteral(const char* text) {
+    const std::size_t length = std::strlen(text);
+    return length > 1 && text[0] == '\'' && text[length - 1] == '\'';
+}
+
+bool IsEmptyText(const char* text) { return text == nullptr || text[0] == '\0'; }
+
+} // namespace
+
+CSkinModelFactory::CSkinModelFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinModel* model,
+                                     ISkinModel* parentModel)
+    : m_log(log), m_parser(parser), m_model(model), m_objects(nullptr), m_exposure(nullptr) {
+    SetParentModel(parentModel);
+    RegisterParseHandlers();
+}
+
+CSkinModelFactory::~CSkinModelFactory() { Reset(); }
+
+void CSkinModelFactory::SetParentModel(ISkinModel* parentModel) {
+    m_parentModel = parentModel;
+    ISkinModel* source = parentModel != nullptr ? parentModel : m_model;
+    m_objects = source->GetObjects();
+    m_exposure = source->GetExposure();
+}
+
+void CSkinModelFactory::SetUpPass() {
+    m_parser->ClearElementHandlers();
+    m_parser->RegisterPreprocessorHandlers();
+    m_parser->SetRootElementName("MODEL");
+}
+
+bool CSkinModelFactory::PreParse(const char* file) {
+    SetUpPass();
+    LogMessage(Core::IMessageLog::kInformation, "Pre-Parsing the model...");
+    RegisterPreParseHandlers();
+    PushPredefinedVariables();
+    m_preParsed = m_parser->Parse(file);
+    return m_preParsed;
+}
+
+bool CSkinModelFactory::Parse(const char* file) {
+    constexpr const char* kFatalText = "Fatal error: model parsing failed";
+    if (m_preParsed) {
+        m_exposure->Expose("*");
+    } else if (!PreParse(file)) {
+        LogMessage(Core::IMessageLog::kError, kFatalText);
+        return false;
+    }
+    LogMessage(Core::IMessageLog::kInformation, "Parsing the model...");
+    SetUpPass();
+    RegisterParseHandlers();
+    PushPredefinedVariables();
+    if (!m_parser->Parse(file)) {
+        LogMessage(Core::IMessageLog::kError, kFatalText);
+        return false;
+    }
+    return true;
+}
+
+void CSkinModelFactory::RegisterPreParseHandlers() { RegisterFactoryRows(*m_parser, this, kPreParseHandlerRows); }
+
+void CSkinModelFactory::RegisterParseHandlers() { RegisterFactoryRows(*m_parser, this, kParseHandlerRows); }
+
+void CSkinModelFactory::PushPredefinedVariables() {
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_predefinedVariables.CreateNamesIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(m_predefinedVariables.CreateValuesIterator());
+    for (names->First(), values->First(); !names->IsDone() && !values->IsDone(); names->Next(), values->Next())
+        m_parser->SetVariable(names->GetCurrent(), values->GetCurrent());
+}
+
+void CSkinModelFactory::AppendIdList(Core::CCharString& list, const char* ids) {
+    if (IsEmptyText(ids))
+        return;
+    if (list.GetLength() > 0)
+        list.Append(";", false);
+    list.Append(ids, false);
+}
+
+void CSkinModelFactory::AddPersistentId(const char* id) { AppendIdList(m_persistentIds, id); }
+
+void CSkinModelFactory::ExposeIdList(const char* ids) {
+    if (IsEmptyText(ids))
+        return;
+    const Core::CCharString list(ids);
+    Core::CCharStringTokenizer tokens(&list);
+    for (tokens.First(); !tokens.IsAtEnd(); tokens.Next())
+        m_exposure->Expose(tokens.GetToken().GetText());
+}
+
+void CSkinModelFactory::DeleteCommands() {
+    m_preLinkCommands.clear();
+    m_countCommands.clear();
+    m_connectCommands.clear();
+}
+
+void CSkinModelFactory::Reset() {
+    m_persistentIds.Clear(true);
+    m_exposedIds.Clear(true);
+    m_preParsed = false;
+    DeleteCommands();
+}
+
+void CSkinModelFactory::AddPreLinkCommand(Core::TIReturnCommand<bool>* command) {
+    m_preLinkCommands.emplace_back(command);
+}
+void CSkinModelFactory::AddCountCommand(Core::ICommand* command) { m_countCommands.emplace_back(command); }
+void CSkinModelFactory::AddConnectCommand(Core::TIReturnCommand<bool>* command) {
+    m_connectCommands.emplace_back(command);
+}
+
+void CSkinModelFactory::LogMessage(int type, const char* text) {
+    if (m_log != nullptr)
+        m_log->LogMessage(type, text, 0);
+}
+
+// ---- Pre-parse handlers
+
+void CSkinModelFactory::Expose(const Attributes& attributes, const char* name) {
+    if (const char* value = attributes.GetAttribute(name); value != nullptr)
+        m_exposure->Expose(value);
+}
+
+bool CSkinModelFactory::PreParseObject(const Attributes& attributes) {
+    if (IsAttributeEqual(attributes, "persistent", "true") || IsAttributeEqual(attributes, "exposed", "true"))
+        Expose(attributes, "id");
+    return true;
+}
+
+bool CSkinModelFactory::PreParseCurveValueParam(const Attributes& attributes) {
+    Expose(attributes, "curve_id");
+    Expose(attributes, "x_param_id");
+    return PreParseObject(attributes);
+}
+
+bool CSkinModelFactory::PreParseSurfaceValueParam(const Attributes& attributes) {
+    Expose(attributes, "surface_id");
+    Expose(attributes, "x_param_id");
+    Expose(attributes, "y_param_id");
+    return PreParseObject(attributes);
+}
+
+bool CSkinModelFactory::PreParseSurfaceFromCurveOverTime(const Attributes& attributes) {
+    Expose(attributes, "curve_id");
+    return PreParseObject(attributes);
+}
+
+bool CSkinModelFactory::PreParseParamAnimator(const Attributes& attributes) {
+    Expose(attributes, "param_id");
+    return PreParseObject(attributes);
+}
+
+bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attributes) {
+    if (!IsAttributeEqual(attributes, "function", "OpenUrl"))
+        return true;
+    if (const char* url = attributes.GetAttribute("arg_url"); url != nullptr && !IsQuotedLiteral(url))
+        m_exposure->Expose(url);
+    return true;
+}
+
+bool CSkinModelFactory::PreParseParamConnection(const Attributes& attributes) {
+    Core::CCharString first;
+    Core::CCharString second;
+    if (CheckConnectionAttributes(attributes, first, second))
+        ExposeBoth(first, second);
+    return true;
+}
+
+bool CSkinModelFactory::PreParseLink(const Attributes& attributes) {
+    Core::CCharString from;
+    Core::CCharString to;
+    if (CheckLinkAttributes(attributes, from, to))
+        ExposeBoth(from, to);
+    return true;
+}
+
+void CSkinModelFactory::ExposeBoth(const Core::CCharString& first, const Core::CCharString& second) {
+    m_exposure->Expose(first.GetText());
+    m_exposure->Expose(second.GetText());
+}
+
+bool CSkinModelFactory::PreParseMultiLink(const Attributes& attributes) {
+    Core::CCharString from;
+    Core::CCharString to;
+    CheckLinkAttributes(attributes, from, to);
+    ExposeIdList(from.GetText());
+    ExposeIdList(to.GetText());
+    return true;
+}
+
+bool CSkinModelFactory::PreParseObjectList(const Attributes& attributes) {
+    ExposeIdList(attributes.GetAttribute("object_ids"));
+    ExposeIdList(attributes.GetAttribute("param_ids"));
+    return true;
+}
+
+bool CSkinModelFactory::PreParseFormula(const Attributes& attributes, int variables) {
+    if (IsEmptyText(attributes.GetAttribute("id")))
+        return true;
+    const char* formula = attributes.GetAttribute("formula");
+    if (formula == nullptr)
+        return false;
+    bool compiled = false;
+    switch (variables) {
+    case kFormulaConstant:
+        compiled = ExposeFormulaIdentifiers(*m_exposure, Math::CreateParametrizedConstantFromFormula(formula));
+        break;
+    case kFormulaOneVariable:
+        compiled = ExposeFormulaIdentifiers(*m_exposure, Math::CreateParametrizedFunctionFromFormula(formula, "x"));
+        break;
+    default:
+        compiled =
+            ExposeFormulaIdentifiers(*m_exposure, Math::CreateParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
+        break;
+    }
+    return compiled && PreParseObject(attributes);
+}
+
+bool CSkinModelFactory::PreParseFormulaParam(const Attributes& attributes) {
+    return PreParseFormula(attributes, kFormulaConstant);
+}
+bool CSkinModelFactory::PreParseFormulaCurve(const Attributes& attributes) {
+    return PreParseFormula(attributes, kFormulaOneVariable);
+}
+bool CSkinModelFactory::PreParseFormulaSurface(const Attributes& attributes) {
+    return PreParseFormula(attributes, kFormulaTwoVariables);
+}
+
+// ---- Attribute checks of links and connections
+
+namespace {
+
+// Reads both attributes (absent: empty) and reports a missing one as FILE + ": invalid KIND,
+// missing NAME attribute.", naming the second when both are missing.
+bool CheckPairAttributes(Core::IMessageLog* log, const CSkinParser& parser,
+                         const Containers::IConstNamedAttributes& attributes, const char* kind, const char* firstName,
+                         const char* secondName, Core::CCharString& first, Core::CCharString& second) {
+    first.SetText(attributes.GetAttribute(firstName), true);
+    second.SetText(attributes.GetAttribute(secondName), true);
+    if (first.GetLength() > 0 && second.GetLength() > 0)
+        return true;
+    if (log != nullptr) {
+        Core::CCharString text(parser.GetCurrentFile());
+        text.Append(": invalid ", false);
+        text.Append(kind, false);
+        text.Append(", missing ", false);
+        text.Append(second.GetLength() == 0 ? secondName : firstName, false);
+        text.Append(" attribute.", false);
+        log->LogMessage(Core::IMessageLog::kError, text.GetText(), 0);
+    }
+    return false;
+}
+
+} // namespace
+
+bool CSkinModelFactory::CheckLinkAttributes(const Attributes& attributes, Core::CCharString& from,
+                                            Core::CCharString& to) {
+    return CheckPairAttributes(m_log, *m_parser, attributes, "link", "from", "to", from, to);
+}
+
+bool CSkinModelFactory::CheckConnectionAttributes(const Attributes& attributes, Core::CCharString& id1,
+                                                  Core::CCharString& id2) {
+    return CheckPairAttributes(m_log, *m_parser, attributes, "connection", "id1", "id2", id1, id2);
+}
+
+} // namespace Orvik::SkinEngine
