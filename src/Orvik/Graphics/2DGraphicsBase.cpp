@@ -1,5 +1,7 @@
-// The stored size and the two events of every concrete graphic.
+// The stored size, the two events and the update area of every concrete graphic.
 #include "Orvik/Graphics/2DGraphicsBase.h"
+
+#include "Orvik/Graphics/ISimple2DRegion.h"
 
 #include <algorithm>
 
@@ -15,6 +17,10 @@ void C2DGraphicsBase::SetSize(const Core::C2DSize& size) {
 void C2DGraphicsBase::Invalidate() {
     const Core::C2DSize size = GetSize();
     m_redrawEvent.Notify(Core::C2DRectangle(0, 0, size.width, size.height));
+}
+
+Core::C2DRectangle C2DGraphicsBase::GetUpdateRectangle(const ISimple2DRegion* updateRegion) const {
+    return updateRegion != nullptr ? updateRegion->GetBoundingBox() : Core::C2DRectangle({0, 0}, GetSize());
 }
 
 } // namespace Orvik::Graphics

@@ -27,6 +27,10 @@ public:
     void Invalidate();
 
 protected:
+    // The area a Draw must cover: the bounding box of the update region, or the whole graphic
+    // without one.
+    Core::C2DRectangle GetUpdateRectangle(const ISimple2DRegion* updateRegion) const;
+
     // The setters of visual properties: stores the value and invalidates when it differs.
     template <class T> void SetVisualProperty(T& field, const T& value) {
         if (field == value)

@@ -2,13 +2,11 @@
 #include "Orvik/Graphics/ColorDrawer.h"
 
 #include "Orvik/Graphics/IDrawSurface.h"
-#include "Orvik/Graphics/ISimple2DRegion.h"
 
 namespace Orvik::Graphics {
 
 void CColorDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
-    const Core::C2DRectangle area =
-        updateRegion != nullptr ? updateRegion->GetBoundingBox() : Core::C2DRectangle({0, 0}, GetSize());
+    const Core::C2DRectangle area = GetUpdateRectangle(updateRegion);
     surface.SetFillColor(m_color);
     surface.FillRectangle(area);
 }

@@ -13,11 +13,6 @@ namespace Orvik::Graphics {
 
 namespace {
 
-// The bounding box of the update region, or the whole graphic without one.
-Core::C2DRectangle GetUpdateRectangle(const I2DGraphics& graphic, const ISimple2DRegion* updateRegion) {
-    return updateRegion != nullptr ? updateRegion->GetBoundingBox() : Core::C2DRectangle({0, 0}, graphic.GetSize());
-}
-
 // The remainder of a division by a positive divisor, from 0 to divisor - 1 also for negative values:
 // tiles continue to the left of and above the origin as they do after it.
 int PositiveModulo(int value, int divisor) {
@@ -25,18 +20,10 @@ int PositiveModulo(int value, int divisor) {
     return remainder < 0 ? remainder + divisor : remainder;
 }
 
-// Stores the value and asks for a repaint when it differs.
-template <class T> void SetAndInvalidate(C2DGraphicsBase& graphic, T& stored, const T& value) {
-    if (stored == value)
-        return;
-    stored = value;
-    graphic.Invalidate();
-}
-
 } // namespace
 
 void CMultiImageDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
-    const Core::C2DRectangle area = GetUpdateRectangle(*this, updateRegion);
+    const Core::C2DRectangle area = GetUpdateRectangle(updateRegion);
     m_catalog.DrawPart(m_currentImage, surface, area, {area.x, area.y});
 }
 
@@ -44,7 +31,7 @@ bool CMultiImageDrawer::HitTest(const Core::C2DPoint& point) { return m_catalog.
 
 bool CMultiImageDrawer::IsTransparent() { return m_catalog.IsTransparent(m_currentImage); }
 
-void CMultiImageDrawer::SetCurrentImage(int index) { SetAndInvalidate(*this, m_currentImage, index); }
+void CMultiImageDrawer::SetCurrentImage(int index) { SetVisualProperty(m_currentImage, index); }
 
 void CMultiImageDrawer::UpdateSize() { SetSize(GetMaxImageSize()); }
 
@@ -59,7 +46,7 @@ Core::C2DPoint CMultiFilmStripDrawer::GetFrameStart() const {
 }
 
 void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
-    const Core::C2DRectangle area = GetUpdateRectangle(*this, updateRegion);
+    const Core::C2DRectangle area = GetUpdateRectangle(updateRegion);
     const Core::C2DPoint start = GetFrameStart();
     const Core::C2DRectangle source{Core::ClampToInt(std::int64_t{area.x} + start.x),
                                     Core::ClampToInt(std::int64_t{area.y} + start.y), area.width, area.height};
@@ -84,7 +71,7 @@ void CMultiFilmStripDrawer::SetCurrentImage(int index) {
         Invalidate();
 }
 
-void CMultiFilmStripDrawer::SetFrame(int frame) { SetAndInvalidate(*this, m_frame, frame); }
+void CMultiFilmStripDrawer::SetFrame(int frame) { SetVisualProperty(m_frame, frame); }
 
 void CMultiFilmStripDrawer::UpdateSize() {
     Core::C2DSize size = m_catalog.GetMaxImageSize();
@@ -112,7 +99,7 @@ const ISharedImage* CImageGraphics::GetImage() const {
     return element != nullptr ? &element->GetImage() : nullptr;
 }
 
-void CImageGraphics::SetDisplayMode(int mode) { SetAndInvalidate(*this, m_displayMode, mode); }
+void CImageGraphics::SetDisplayMode(int mode) { SetVisualProperty(m_displayMode, mode); }
 
 void CImageGraphics::UpdateStretchCache() {
     const Core::C2DSize size = GetSize();
@@ -158,7 +145,7 @@ void CImageGraphics::DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& 
 }
 
 void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
-    const Core::C2DRectangle area = GetUpdateRectangle(*this, updateRegion);
+    const Core::C2DRectangle area = GetUpdateRectangle(updateRegion);
     switch (m_displayMode) {
     case Repeat:
         DrawTiles(surface, area);
