@@ -4,6 +4,7 @@
 #include "Orvik/Core/Value.h"
 #include "Orvik/Math/FunctionsLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,21 +24,18 @@ void CEnumToText::SetEnumValues(const char* enumValues, int firstValue) {
     if (enumValues == nullptr || *enumValues == '\0')
         return;
     // Sized once: growing by one name at a time copies the list over and over, which a list of
-    // many thousand names from a skin turns into minutes.
-    int count = 1;
-    for (const char* separator = std::strchr(enumValues, ';'); separator != nullptr;
-         separator = std::strchr(separator + 1, ';'))
-        ++count;
-    m_names.SetSize(count, false);
+    // many thousand names from a skin turns into minutes. The names are found with plain scans
+    // over the known length: a string search from each name would read the rest of the list every
+    // time, which checked builds do.
+    const char* const end = enumValues + std::strlen(enumValues);
+    m_names.SetSize(static_cast<int>(std::count(enumValues, end, ';')) + 1, false);
     int index = 0;
     for (const char* part = enumValues;; ++index) {
-        const char* separator = std::strchr(part, ';');
-        const int length =
-            separator != nullptr ? static_cast<int>(separator - part) : static_cast<int>(std::strlen(part));
+        const char* const separator = std::find(part, end, ';');
         Core::CCharString& name = m_names.data[index];
         name.Clear(true);
-        name.AppendChars(part, length, true);
-        if (separator == nullptr)
+        name.AppendChars(part, static_cast<int>(separator - part), true);
+        if (separator == end)
             break;
         part = separator + 1;
     }
