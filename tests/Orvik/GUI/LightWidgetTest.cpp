@@ -480,3 +480,26 @@ TEST_F(LightWidgets, TheHoverAndMouseOverEventsCarryWhatTheTargetsReceived) {
     widget.GetMouseOverChangedEvent().RemoveListener(&overChanges);
     root.RemoveChild(&widget);
 }
+
+TEST_F(LightWidgets, ANativeWidgetIsCreatedInTheHostAtTheLightWidgetsPlace) {
+    CTestLightWidget outsideAnyTree({10, 10});
+    GUITest::CRecordingWidget native;
+    native.SetSize({5, 5});
+    native.SetPosition({1, 2});
+    EXPECT_FALSE(native.CreateInLightWidget(outsideAnyTree));
+    EXPECT_FALSE(native.HasHandle());
+    EXPECT_EQ(native.GetPosition(), C2DPoint(1, 2));
+
+    CTestLightWidget parent({50, 50});
+    CTestLightWidget widget({10, 10});
+    parent.SetPosition({10, 20});
+    widget.SetPosition({3, 4});
+    root.AddChild(&parent, false);
+    parent.AddChild(&widget, false);
+    ASSERT_TRUE(native.CreateInLightWidget(widget));
+    EXPECT_EQ(GetParent(native.GetHandle()), host.GetHandle());
+    EXPECT_EQ(native.GetPositionInParentWindow(), C2DPoint(14, 26));
+    native.DestroyHandle();
+    parent.RemoveAllChildren();
+    root.RemoveAllChildren();
+}
