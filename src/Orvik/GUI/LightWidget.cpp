@@ -26,11 +26,8 @@ Core::C2DRectangle AreaOf(ILightWidget& widget) { return {widget.GetPosition(), 
 } // namespace
 
 CLightWidget::CLightWidget()
-    : m_redrawCommand(this, &IWidgetBase::InvalidateRectangle), m_sizeCommand(this, &CLightWidget::Invalidate) {
-    HCURSOR arrow = CCursor::LoadSystemCursor(0);
-    if (arrow != nullptr)
-        m_cursor = new CCursor(arrow);
-}
+    : m_cursor(CCursor::CreateSystemCursor(0)), m_redrawCommand(this, &IWidgetBase::InvalidateRectangle),
+      m_sizeCommand(this, &CLightWidget::Invalidate) {}
 
 CLightWidget::~CLightWidget() {
     RemoveAllChildren();

@@ -2,6 +2,8 @@
 // with the hierarchy, the frame of a native widget, and where the widget and its inner cells go.
 #include "Orvik/GUI/WidgetLayoutCells.h"
 
+#include "Orvik/GUI/WidgetAdapter.h"
+
 #include "../Layout/LayoutTestCell.h"
 #include "GUITestLightWidget.h"
 #include "GUITestWindows.h"
@@ -22,13 +24,18 @@ namespace {
 class WidgetLayoutCells : public GUITest::CGUIWindowTest {
 protected:
     WidgetLayoutCells() : topLevel(TopLevel()) {}
-    ~WidgetLayoutCells() override { widget.DestroyHandle(); }
+    ~WidgetLayoutCells() override {
+        widget.DestroyHandle();
+        panel.DestroyHandle();
+    }
 
-    // A native widget of 50 x 40 with a client edge, in a panel of the top-level window.
+    // A native widget of 50 x 40 with a client edge, in a panel with a client edge in the top-level
+    // window.
     bool CreateFramedWidget() {
         panel.SetSize({200, 200});
         widget.SetSize({50, 40});
-        return panel.CreateIn(topLevel) &&
+        return panel.CreateControlWindow(WS_EX_CLIENTEDGE, "Button", "", WS_CHILD | WS_VISIBLE,
+                                         WidgetFromHandle(topLevel)) &&
                widget.CreateControlWindow(WS_EX_CLIENTEDGE, "Button", "", WS_CHILD | WS_VISIBLE, &panel);
     }
 
@@ -120,7 +127,10 @@ TEST_F(WidgetLayoutCells, ANativeWidgetCellGrowsByTheFrameAndPlacesItsCellsInThe
     // the frame right of the client area; the height stays fixed.
     EXPECT_EQ(cell.GetSize(), C2DSize(client.x + 37 + frameWidth, 40));
     EXPECT_EQ(widget.GetSize(), C2DSize(client.x + 37 + frameWidth, 40));
-    EXPECT_EQ(widget.GetPositionInParentWindow(), C2DPoint(10, 20));
+    // The cells are placed in the panel's client coordinates; the window goes where they say.
+    const C2DRectangle panelClient = panel.GetClientRectangle();
+    ASSERT_GT(panelClient.x, 0);
+    EXPECT_EQ(widget.GetPositionInParentWindow(), C2DPoint(10 - panelClient.x, 20 - panelClient.y));
     // The inner cells sit in the client area: after the margin across, centred in the client height.
     EXPECT_EQ(widget.GetClientRectangle().height, 40 - client.y - frameHeight);
     EXPECT_EQ(first.arranged, C2DPoint(client.x + 3, client.y + (client.height - 10) / 2));
