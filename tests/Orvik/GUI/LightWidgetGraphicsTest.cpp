@@ -109,6 +109,8 @@ TEST_F(LightWidgetGraphics, HalfOpacityMixesEveryOpaquePixelHalfWayWithWhatLiesB
     widget.content.fill = CColor(255, 0, 0);
     widget.content.paint = [&](Orvik::Graphics::IDrawSurface& surface) {
         surface.DrawBitmap(image, {0, 0}, {20, 5}, {10, 10});
+        surface.SetColor(CColor(255, 255, 255)); // and a white line of the pen across the bottom
+        surface.DrawLine(C2DPoint(2, 16), C2DPoint(18, 16));
     };
     widget.SetOpacity(0.5F);
     SBlueTarget target;
@@ -121,6 +123,7 @@ TEST_F(LightWidgetGraphics, HalfOpacityMixesEveryOpaquePixelHalfWayWithWhatLiesB
     ExpectRecursivePixel(target.bitmap, 2, 2, {128, 0, 127});
     ExpectRecursivePixel(target.bitmap, 25, 10, {0, 128, 127});
     ExpectRecursivePixel(target.bitmap, 39, 19, {128, 0, 127});
+    ExpectRecursivePixel(target.bitmap, 10, 16, {128, 128, 255});
 }
 
 TEST_F(LightWidgetGraphics, ACachedTransparentWidgetCoversOnlyWhereItDrew) {

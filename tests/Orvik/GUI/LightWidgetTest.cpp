@@ -226,6 +226,14 @@ TEST_F(LightWidgets, TheStateFollowsEnableMouseOverAndFocus) {
     widget.GetMouseTarget().OnMouseLeave(plain);
     EXPECT_EQ(widget.GetState().GetValue(), IWidgetBase::kStateFocused);
     EXPECT_EQ(changes.count, 2); // 1 -> 3 -> 2
+    // Losing the focus: the state follows the input manager, then focus changed is raised.
+    GUITest::CEventCounter focusChanges;
+    widget.GetFocusChangedEvent().AddListener(focusChanges);
+    inputManager.focus = nullptr;
+    widget.GetKeyboardTarget().OnKillFocus(plain);
+    EXPECT_EQ(widget.GetState().GetValue(), IWidgetBase::kStateNormal);
+    EXPECT_EQ(focusChanges.count, 1);
+    widget.GetFocusChangedEvent().RemoveListener(&focusChanges);
     widget.GetState().GetValueChangedEvent().RemoveListener(&changes);
     root.RemoveChild(&widget);
 }
