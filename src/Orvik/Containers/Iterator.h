@@ -23,6 +23,14 @@ public:
     virtual I* GetCurrent() = 0; // null past the end
 };
 
+// Walks both ways: Last goes to the last item (past the end when empty); Previous goes to the item
+// before, from the first item to past the end, and from past the end to the last item.
+template <class I> class I2WaysIterator : public virtual IIterator<I> {
+public:
+    virtual void Last() = 0;
+    virtual void Previous() = 0;
+};
+
 // Iterates over values: texts, numbers.
 template <class T> class IConstValueIterator {
 public:

@@ -44,6 +44,8 @@ public:
 
 protected:
     const Position& Current() const { return m_current; }
+    Position& Current() { return m_current; }
+    Container& GetContainer() const { return *m_container; }
 
 private:
     Container* m_container;
@@ -60,6 +62,31 @@ public:
 
     const I* GetCurrent() const override { return this->IsDone() ? nullptr : Adapter::Get(*this->Current()); }
     I* GetCurrent() override { return this->IsDone() ? nullptr : Adapter::Get(*this->Current()); }
+};
+
+// Objects that the caller may change, walked both ways over a bidirectional container.
+template <class I, class Container, class Adapter = CSelfAdapt>
+class TStd2WaysIterator : public TStdWalk<I2WaysIterator<I>, Container, typename Container::iterator> {
+    using Walk = TStdWalk<I2WaysIterator<I>, Container, typename Container::iterator>;
+
+public:
+    explicit TStd2WaysIterator(Container& container) : Walk(container) {}
+
+    const I* GetCurrent() const override { return this->IsDone() ? nullptr : Adapter::Get(*this->Current()); }
+    I* GetCurrent() override { return this->IsDone() ? nullptr : Adapter::Get(*this->Current()); }
+    void Last() override {
+        this->MoveToEnd();
+        if (!this->GetContainer().empty())
+            --this->Current();
+    }
+    void Previous() override {
+        if (this->IsDone())
+            Last();
+        else if (this->Current() == this->GetContainer().begin())
+            this->MoveToEnd();
+        else
+            --this->Current();
+    }
 };
 
 // Objects seen as const, from a const container.

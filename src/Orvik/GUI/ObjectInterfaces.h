@@ -20,6 +20,8 @@
 #include "Orvik/Graphics/2DGraphics.h"
 #include "Platform/Win32.h"
 
+#include <cstdint>
+
 namespace Orvik::System {
 class ITimerProvider;
 class IThreadInvoker;
@@ -68,6 +70,9 @@ public:
 // What native and window-less widgets share.
 class IWidgetBase : public virtual IObject {
 public:
+    // The state a light widget holds for the graphics that draw one picture per state.
+    enum EWidgetState : std::int32_t { kStateDisabled = 0, kStateNormal = 1, kStateFocused = 2, kStateMouseOver = 3 };
+
     virtual void SetAutoFocus(bool autoFocus) = 0;
     // With the flag the widget takes the keyboard focus when the mouse moves over it.
     virtual bool GetAutoFocus() const = 0;

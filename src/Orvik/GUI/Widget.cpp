@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Widget.h"
 
 #include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/LightWidgetInterfaces.h"
 #include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/Win32Events.h"
@@ -37,7 +38,13 @@ bool CWidget::CreateInWindow(IWindow& window) {
     return created;
 }
 
-bool CWidget::CreateInLightWidget(ILightWidget&) { return false; }
+bool CWidget::CreateInLightWidget(ILightWidget& lightWidget) {
+    IWidget* host = lightWidget.GetHostWidget();
+    if (host == nullptr)
+        return false;
+    Move(lightWidget.GetPositionInWindow());
+    return Create(*host);
+}
 
 bool CWidget::CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks, UINT classStyle) {
     if (m_window != nullptr)

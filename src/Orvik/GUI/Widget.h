@@ -22,7 +22,8 @@ public:
     // Inside the window's widget (an adapter for a foreign window); the window takes this widget as
     // its content (not owned) whether or not creation succeeds.
     bool CreateInWindow(IWindow& window) override;
-    // Light widgets cannot host native widgets yet: false.
+    // Moved by the light widget's position in its host's window, then created in that host; false
+    // without a host.
     bool CreateInLightWidget(ILightWidget& lightWidget) override;
 
     // The widget's content graphics; none by default.

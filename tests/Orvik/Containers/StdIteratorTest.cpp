@@ -108,3 +108,34 @@ TEST(StdIterator, ValueIteratorsYieldKeysValuesAndStringTexts) {
     TStdConstValueIterator<float, std::vector<float>> floats(numbers);
     EXPECT_EQ(Walk<float>(floats), numbers);
 }
+
+TEST(StdIterator, TwoWaysIteratorWalksBackAndWrapsOnlyAtTheEnds) {
+    CLabel a("a");
+    CLabel b("b");
+    CLabel c("c");
+    std::list<ILabel*> labels{&a, &b, &c};
+    TStd2WaysIterator<ILabel, std::list<ILabel*>> iterator(labels);
+    iterator.Last();
+    EXPECT_EQ(iterator.GetCurrent(), &c);
+    iterator.Previous();
+    EXPECT_EQ(iterator.GetCurrent(), &b);
+    iterator.Previous();
+    EXPECT_EQ(iterator.GetCurrent(), &a);
+    iterator.Previous(); // from the first item: past the end
+    EXPECT_TRUE(iterator.IsDone());
+    EXPECT_EQ(iterator.GetCurrent(), nullptr);
+    iterator.Next(); // stays past the end
+    EXPECT_TRUE(iterator.IsDone());
+    iterator.Previous(); // from past the end: the last item
+    EXPECT_EQ(iterator.GetCurrent(), &c);
+    iterator.First();
+    iterator.Next();
+    EXPECT_EQ(iterator.GetCurrent(), &b);
+
+    std::list<ILabel*> none;
+    TStd2WaysIterator<ILabel, std::list<ILabel*>> empty(none);
+    empty.Last();
+    EXPECT_TRUE(empty.IsDone());
+    empty.Previous();
+    EXPECT_TRUE(empty.IsDone());
+}
