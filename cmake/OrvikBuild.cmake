@@ -139,8 +139,9 @@ function(orvik_unity_library target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVIK_LIBRARY_UNITY_BATCH})
     # As in the test binaries: a class of a source file may rightly derive from a type of that
     # file's anonymous namespace, which GCC takes for a header's once the file is included.
+    # (C++ only: the formula grammar's generated C files would reject the option.)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
     list(TRANSFORM ORVIK_LIBRARY_FILES_COMPILED_ALONE PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE alone)
     get_target_property(sources ${target} SOURCES)
