@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Widget.h"
 
 #include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/NativeEventSteps.h"
 #include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/Win32Events.h"
@@ -447,12 +448,6 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
     case WM_ENABLE:
         GetEventsTarget().OnEnable(CWin32EnableEvent(event));
         return;
-    case WM_SETFOCUS:
-        GetKeyboardTarget().OnSetFocus(Private::CEvent(event));
-        return;
-    case WM_KILLFOCUS:
-        GetKeyboardTarget().OnKillFocus(Private::CEvent(event));
-        return;
     case WM_NCHITTEST: {
         POINT point{static_cast<short>(LOWORD(event.GetLParam())), static_cast<short>(HIWORD(event.GetLParam()))};
         ScreenToClient(m_window, &point);
@@ -462,19 +457,10 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
             CallDefaultIfWindow(event);
         return;
     }
-    case WM_GETDLGCODE:
-        if (&GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget))
-            CallDefaultIfWindow(event);
-        else
-            event.SetResult(DLGC_WANTALLKEYS);
-        return;
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_KEYUP:
         HandleKeyEvent(event);
-        return;
-    case WM_HOTKEY:
-        GetKeyboardTarget().OnHotKey(CWin32HotKeyEvent(event));
         return;
     case WM_MOUSEWHEEL:
         GetMouseTarget().OnMouseWheel(CWin32MouseWheelEvent(event));
@@ -505,7 +491,10 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
         HandleMouseEvent(event);
         return;
     default:
-        CallDefaultIfWindow(event);
+        if (!DispatchKeyboardFocusEvent(event, GetKeyboardTarget(),
+                                        &GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget),
+                                        *this))
+            CallDefaultIfWindow(event);
         return;
     }
 }
