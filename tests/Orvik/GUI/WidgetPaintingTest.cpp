@@ -8,7 +8,7 @@
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/DrawSurface.h"
 #include "Orvik/Graphics/ISimple2DRegion.h"
-#include "Platform/Desktop/Images.h"
+#include "Platform/Desktop.h"
 
 #include "GUITestNativeWidget.h"
 #include "GUITestWindows.h"
@@ -299,6 +299,35 @@ TEST_F(WidgetPainting, EmptyClientAreaMakesNoBufferAndPaintsNothing) {
     InvalidateRect(empty.GetHandle(), nullptr, TRUE);
     Capture();
     EXPECT_TRUE(emptyGraphics.drawn.empty());
+}
+
+TEST_F(WidgetPainting, BufferThatCannotBeHadLeavesThePaintUndrawnAndStale) {
+    parent.SetDoubleBuffered(2);
+    Capture();
+    parentGraphics.drawn.clear();
+    parent.InvalidateRectangle({0, 0, 20, 20});
+    Platform::Testing::FailNextCompatibleDCs(1); // no context for the buffer's surface
+    UpdateWindow(parent.GetHandle());
+    EXPECT_TRUE(parentGraphics.drawn.empty());
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(parent.GetHandle(), &update, FALSE)); // validated all the same
+    ASSERT_NE(parent.GetStaleRegion(), nullptr); // rendered at the next paint there, even an exposure
+    const RECT exposed{0, 0, 30, 30};
+    Platform::Desktop::ExposeWindow(parent.GetHandle(), &exposed);
+    Capture();
+    ASSERT_EQ(parentGraphics.drawn.size(), 1U);
+    EXPECT_EQ(parentGraphics.drawn[0], C2DRectangle(0, 0, 20, 20));
+}
+
+TEST_F(WidgetPainting, HugeWidgetGetsNoBufferAndNoCrash) {
+    SPaintedChild huge(kPaintBlue);
+    Make(huge.widget, parent.GetHandle(), {0, 0, 30000, 30000});
+    huge.widget.SetDoubleBuffered(2);
+    InvalidateRect(huge.widget.GetHandle(), nullptr, TRUE);
+    UpdateWindow(huge.widget.GetHandle());
+    EXPECT_TRUE(huge.graphics.drawn.empty());
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(huge.widget.GetHandle(), &update, FALSE));
 }
 
 } // namespace
