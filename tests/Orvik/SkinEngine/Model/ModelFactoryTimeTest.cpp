@@ -295,3 +295,28 @@ TEST(ModelFactoryTime, ControlParamsTakeAnyNumberWritten) {
     for (const auto& [command, registered] : fixture.timers.periods)
         EXPECT_GE(registered, 1);
 }
+
+TEST(ModelFactoryTime, ObjectsThatReadThemselvesComeToAnEnd) {
+    const char* bodies[] = {
+        "<CURVE id=\"c\"/><CURVE_VALUE_PARAM id=\"v\" curve_id=\"c\" x_param_id=\"v\"/>",
+        "<CURVE id=\"c\"/><CURVE_VALUE_PARAM id=\"v\" curve_id=\"c\" x_param_id=\"w\"/>"
+        "<CURVE_VALUE_PARAM id=\"w\" curve_id=\"c\" x_param_id=\"v\"/>",
+        "<PARAM id=\"p\"/><CURVE id=\"c\"/><SURFACE_FROM_CURVE_OVER_TIME id=\"s\" curve_id=\"c\"/>"
+        "<SURFACE_VALUE_PARAM id=\"v\" surface_id=\"s\" x_param_id=\"p\" y_param_id=\"v\"/>",
+        "<PARAM_ANIMATOR id=\"v\" param_id=\"v\" duration_ms=\"10\"/>",
+        "<CURVE_FROM_PARAM_OVER_TIME id=\"h\" param_id=\"v\"/><CURVE_VALUE_PARAM id=\"v\" curve_id=\"h\" "
+        "x_param_id=\"v\"/>",
+    };
+    for (const char* body : bodies) {
+        CModelFactoryFixture fixture;
+        TimeReadAll(fixture, body);
+        Orvik::SkinEngine::IConstParam* value = fixture.ConstParam("v");
+        ASSERT_NE(value, nullptr) << body;
+        for (int tick = 0; tick < 20; ++tick) {
+            if (Orvik::SkinEngine::IParam* writable = fixture.Param("v"); writable != nullptr)
+                writable->SetValue(static_cast<float>(tick));
+            fixture.timers.TickAll();
+            value->GetValue();
+        }
+    }
+}
