@@ -251,3 +251,31 @@ TEST(ModelFactoryActions, WithoutAFolderNoDocumentIsOpened) {
     EXPECT_FALSE(Orvik::SkinEngine::GetOpenUrlTarget((longest + "a").c_str(), nullptr, target));
     EXPECT_FALSE(Orvik::SkinEngine::GetOpenUrlTarget(nullptr, nullptr, target));
 }
+
+// Broken files with connections, time objects and actions: each read ends with a report and no
+// object that could open anything.
+TEST(ModelFactoryMalformedElements, BrokenFilesAreReportedAndNothingIsOpened) {
+    CActionsTestRecording recording;
+    const char* files[] = {
+        "<MODEL><PARAM id=\"a\"/><PARAM_CONNECTION id1=\"a\" id2=\"a\"",
+        "<MODEL><FUNCTION_INVOKE_ACTION id=\"act\" function=\"OpenUrl\" arg_url=\"&bogus;\"/></MODEL>",
+        "<MODEL><FUNCTION_INVOKE_ACTION id=\"act\" function=\"OpenUrl\" arg_url=\"'https://example.org/&#10;'\"/>"
+        "<PARAM_CONNECTION id1=\"act\" id2=\"act\"/></MODEL>",
+        "<MODEL><CURVE_FROM_PARAM_OVER_TIME id=\"h\" param_id=\"h\" duration_ms=\"-99999999999999\"/>"
+        "<SURFACE_FROM_CURVE_OVER_TIME id=\"s\" curve_id=\"s\"/><SURFACE_VALUE_PARAM id=\"v\" surface_id=\"v\" "
+        "x_param_id=\"v\" y_param_id=\"v\"/></MODEL>",
+        "<MODEL><PARAM_CONNECTION id1=\"a\" id2=\"b\" id1=\"c\"/></MODEL>",
+        "<MODEL><FUNCTION_INVOKE_ACTION id=\"act\" function=\"OpenUrl\" arg_url=\"'\x01'\"/></MODEL>",
+        "<MODEL>\xff\xfe<PARAM_ANIMATOR id=\"an\" param_id=\"p\"/></MODEL>",
+    };
+    for (const char* content : files) {
+        CModelFactoryFixture fixture;
+        const std::string file = fixture.Write("broken.model", content);
+        EXPECT_FALSE(fixture.factory.Parse(file.c_str())) << content;
+        EXPECT_FALSE(fixture.Problems().empty()) << content;
+        fixture.timers.TickAll();
+        if (ActionsFind(fixture, "act") != nullptr)
+            ActionsFire(fixture, "act");
+    }
+    EXPECT_TRUE(recording.TakeOpened().empty());
+}
