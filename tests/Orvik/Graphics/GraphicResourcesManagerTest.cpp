@@ -4,6 +4,7 @@
 #include "Orvik/Graphics/GraphicResourcesManager.h"
 
 #include "ImageFileWriters.h"
+#include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/IBitmap.h"
 #include "Orvik/Graphics/IImage.h"
 #include "Orvik/Graphics/ImageOperations.h"
