@@ -28,13 +28,13 @@ bool HasOnlyOpenUrlBytes(const std::string& text, unsigned char lowest) {
 }
 
 // `text` begins with `prefix`, letters compared in any case.
-bool StartsWithOpenUrlScheme(const std::string& text, const char* prefix) {
+bool StartsWithOpenUrlPrefix(const std::string& text, const char* prefix) {
     const std::size_t length = std::strlen(prefix);
     return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
 }
 
 // The host of an "http://" or "https://" address: the authority after any user part, without a
-// port; the authority ends at the first '/', '?' or '#'.
+// port (a bracketed address keeps its colons); the authority ends at the first '/', '?' or '#'.
 bool HasOpenUrlHost(const std::string& text, std::size_t authorityStart) {
     const std::size_t authorityEnd = text.find_first_of("/?#", authorityStart);
     std::string authority = text.substr(
@@ -50,18 +50,18 @@ bool HasOpenUrlHost(const std::string& text, std::size_t authorityStart) {
 bool IsOpenableWebAddress(const std::string& text) {
     if (!HasOnlyOpenUrlBytes(text, kFirstPrintableOpenUrlByte))
         return false;
-    if (StartsWithOpenUrlScheme(text, "http://"))
+    if (StartsWithOpenUrlPrefix(text, "http://"))
         return HasOpenUrlHost(text, std::strlen("http://"));
-    if (StartsWithOpenUrlScheme(text, "https://"))
+    if (StartsWithOpenUrlPrefix(text, "https://"))
         return HasOpenUrlHost(text, std::strlen("https://"));
-    return StartsWithOpenUrlScheme(text, "mailto:") && text.size() > std::strlen("mailto:");
+    return StartsWithOpenUrlPrefix(text, "mailto:") && text.size() > std::strlen("mailto:");
 }
 
 // The path of a "file://" URL with an empty or "localhost" host, percent-decoded; false for a
 // broken escape.
 bool DecodeOpenUrlFilePath(const std::string& text, std::string& path) {
     std::size_t start = std::strlen("file://");
-    if (StartsWithOpenUrlScheme(text.substr(start), "localhost/"))
+    if (StartsWithOpenUrlPrefix(text.substr(start), "localhost/"))
         start += std::strlen("localhost");
     path.clear();
     for (std::size_t i = start; i < text.size(); ++i) {
@@ -115,7 +115,7 @@ bool GetOpenUrlTarget(const char* text, const char* documentFolder, std::string&
     if (!HasOnlyOpenUrlBytes(candidate, kFirstPathOpenUrlByte))
         return false;
     std::string path;
-    if (StartsWithOpenUrlScheme(candidate, "file://")) {
+    if (StartsWithOpenUrlPrefix(candidate, "file://")) {
         if (!DecodeOpenUrlFilePath(candidate, path))
             return false;
     } else {
