@@ -53,6 +53,13 @@ constexpr SFactoryHandlerRow kParseHandlerRows[] = {
     {"PARAM", &CSkinModelFactory::OnParam, nullptr},
     {"CURVE", &CSkinModelFactory::OnCurve, nullptr},
     {"STRING", &CSkinModelFactory::OnString, nullptr},
+    {"PARAM_CONNECTION", &CSkinModelFactory::OnParamConnection, nullptr},
+    {"PARAM_ANIMATOR", &CSkinModelFactory::OnParamAnimator, nullptr},
+    {"CURVE_FROM_PARAM_OVER_TIME", &CSkinModelFactory::OnCurveFromParamOverTime, nullptr},
+    {"CURVE_VALUE_PARAM", &CSkinModelFactory::OnCurveValueParam, nullptr},
+    {"SURFACE_FROM_CURVE_OVER_TIME", &CSkinModelFactory::OnSurfaceFromCurveOverTime, nullptr},
+    {"SURFACE_VALUE_PARAM", &CSkinModelFactory::OnSurfaceValueParam, nullptr},
+    {"FUNCTION_INVOKE_ACTION", &CSkinModelFactory::OnFunctionInvokeAction, nullptr},
     {"PERSISTENT_PARAMS", &CSkinModelFactory::OnPersistentObjects, nullptr},
     {"PERSISTENT_OBJECTS", &CSkinModelFactory::OnPersistentObjects, nullptr},
     {"EXPOSED_OBJECTS", &CSkinModelFactory::OnExposedObjects, nullptr},
@@ -88,12 +95,6 @@ bool ExposeFormulaIdentifiers(ISkinModelExposure& exposure, Math::TIParametrized
     ExposeFormulaNames(exposure, formula->CreateFunctionParametersIterator());
     ExposeFormulaNames(exposure, formula->CreateBinaryFunctionParametersIterator());
     return true;
-}
-
-// A URL written in single quotes is the URL itself, not the id of a string.
-bool IsQuotedLiteral(const char* text) {
-    const std::size_t length = std::strlen(text);
-    return length > 1 && text[0] == '\'' && text[length - 1] == '\'';
 }
 
 bool IsEmptyText(const char* text) { return text == nullptr || text[0] == '\0'; }

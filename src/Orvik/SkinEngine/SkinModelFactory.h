@@ -103,6 +103,25 @@ public:
     bool ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
                                  const char* prefix);
     bool ApplyNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix);
+    // The element's "id", or null after logging `emptyIdText` as an error when it is missing or
+    // empty (null `emptyIdText`: no message).
+    const char* GetElementId(const Attributes& attributes, const char* emptyIdText);
+
+    // ---- Param connections.
+    bool OnParamConnection(const Attributes& attributes);
+
+    // ---- Time objects and the params that read curves and surfaces.
+    bool OnSurfaceValueParam(const Attributes& attributes);
+    bool OnCurveValueParam(const Attributes& attributes);
+    bool OnCurveFromParamOverTime(const Attributes& attributes);
+    bool OnSurfaceFromCurveOverTime(const Attributes& attributes);
+    bool OnParamAnimator(const Attributes& attributes);
+
+    // ---- Actions.
+    bool OnFunctionInvokeAction(const Attributes& attributes);
+    // More than one character, with a single quote first and last: the text between them is a
+    // literal value rather than the id of an object.
+    static bool IsQuotedLiteral(const char* text);
 
     // "from" and "to", or "id1" and "id2": both non-empty, or an error naming the missing one
     // (the second when both are missing) in the file being read.

@@ -39,7 +39,7 @@ void CCaptureCurveValueParam::Disconnect() {
 float CCaptureCurveValueParam::GetValue() const {
     if (m_curve == nullptr || m_xParam == nullptr)
         return m_info.GetDefault();
-    return m_curve->GetValue().GetValue(m_xParam->GetValue());
+    return ComputeOnce([this] { return m_curve->GetValue().GetValue(m_xParam->GetValue()); });
 }
 
 void CCaptureCurveValueParam::OnCurveInfoChanged() {

@@ -47,7 +47,7 @@ void CCaptureSurfaceValueParam::Disconnect() {
 float CCaptureSurfaceValueParam::GetValue() const {
     if (m_surface == nullptr || m_xParam == nullptr || m_yParam == nullptr)
         return m_info.GetDefault();
-    return m_surface->GetValue().GetValue(m_xParam->GetValue(), m_yParam->GetValue());
+    return ComputeOnce([this] { return m_surface->GetValue().GetValue(m_xParam->GetValue(), m_yParam->GetValue()); });
 }
 
 void CCaptureSurfaceValueParam::OnSurfaceInfoChanged() {

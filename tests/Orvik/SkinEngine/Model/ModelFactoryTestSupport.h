@@ -12,6 +12,15 @@
 
 namespace OrvikTest {
 
+// The text a param's description gives for a value.
+inline std::string ModelParamValueText(const Orvik::SkinEngine::IConstParam& param, float value) {
+    char* text = nullptr;
+    param.GetInfo().GetValueToText().ValueToText(value, &text);
+    std::string result = text != nullptr ? text : "";
+    delete[] text;
+    return result;
+}
+
 // A model read by a factory; the parent model is given to the factory when `withParent` is set.
 class CModelFactoryFixture : public CParserFixture {
 public:
