@@ -212,3 +212,19 @@ TEST(ModelFactoryFormulas, DivisionByZeroIsTheFloatResult) {
     ASSERT_TRUE(FormulaReadAll(fixture, "<PARAM id=\"z\"/><FORMULA_PARAM id=\"q\" formula=\"1/z\"/>"));
     EXPECT_TRUE(std::isinf(fixture.ConstParam("q")->GetValue()));
 }
+
+// The pre-parse compiles over the element's own variables: with "t" as the variable, x is an
+// input and must be exposed so that its param is built.
+TEST(ModelFactoryFormulas, ThePreParseExposesTheInputsOfTheElementsOwnVariables) {
+    CModelFactoryFixture fixture;
+    const std::string file =
+        fixture.WriteModel("<PARAM id=\"x\" max=\"9\" default=\"7\"/><PARAM id=\"t\" max=\"9\"/>"
+                           "<FORMULA_CURVE id=\"c\" formula=\"x*t\" variable=\"t\" exposed=\"true\"/>"
+                           "<FORMULA_SURFACE id=\"s\" formula=\"u*v + x\" x_variable=\"u\" y_variable=\"v\""
+                           " exposed=\"true\"/>");
+    ASSERT_TRUE(fixture.factory.Parse(file.c_str())) << ::testing::PrintToString(fixture.Problems());
+    EXPECT_TRUE(fixture.Has("x"));
+    EXPECT_FALSE(fixture.Has("t")); // the variable is no input
+    EXPECT_EQ(FormulaCurve(fixture, "c")->GetValue().GetValue(2.0f), 14.0f);
+    EXPECT_EQ(FormulaSurface(fixture, "s")->GetValue().GetValue(2.0f, 3.0f), 13.0f);
+}
