@@ -28,58 +28,55 @@ struct SProxyExport {
 
 constexpr unsigned kUnfilteredProxyFlags = kExposeObject | kExposeInfo | kExposeDefault;
 
-// Exports the object as a proxy of the kind whose interface it answers; `handled` tells whether
-// it was of that kind. `register` is the target's add operation of that kind.
-template <class Proxy, class Source, class Register>
-bool ExportThroughProxyKind(const SProxyExport& context, const char* name, Runtime::IDynamicObject& object,
-                            unsigned (ISkinModelExposure::*query)(const char*) const, bool flagsAsYesNo,
-                            Register registerProxy, bool& handled) {
-    Source* source = GetInterfaceOf<Source>(object);
-    if (source == nullptr)
+// One kind of proxy export: the proxy class, the interface the object must answer, the filter
+// query, whether the query is only a yes or no (then the flags are the unfiltered ones) and the
+// target's add operation.
+template <class Proxy, class Source, auto Query, bool FlagsAsYesNo, auto Register> struct TProxyExportKind {
+    // False when the object is not of this kind; `result` is the registration's outcome.
+    static bool Export(const SProxyExport& context, const char* name, Runtime::IDynamicObject& object, bool& result) {
+        Source* source = GetInterfaceOf<Source>(object);
+        if (source == nullptr)
+            return false;
+        unsigned flags = kUnfilteredProxyFlags;
+        if (context.filter != nullptr) {
+            flags = (context.filter->*Query)(name);
+            if (flags == 0)
+                return true;
+            if (FlagsAsYesNo)
+                flags = kUnfilteredProxyFlags;
+        }
+        auto* proxy = new Proxy(source, context.destinationInvoker, context.sourceInvoker);
+        result = (context.target.*Register)(name, proxy, flags, ISkinModel::kOwned);
         return true;
-    handled = true;
-    unsigned flags = kUnfilteredProxyFlags;
-    if (context.filter != nullptr) {
-        flags = (context.filter->*query)(name);
-        if (flags == 0)
-            return true;
-        if (flagsAsYesNo)
-            flags = kUnfilteredProxyFlags;
     }
-    auto* proxy = new Proxy(source, context.destinationInvoker, context.sourceInvoker);
-    return (context.target.*registerProxy)(name, proxy, flags, ISkinModel::kOwned);
+};
+
+// The first kind the object answers decides; objects of no kind are skipped.
+template <class... Kinds>
+bool ExportThroughFirstProxyKind(const SProxyExport& context, const char* name, Runtime::IDynamicObject& object) {
+    bool result = true;
+    (Kinds::Export(context, name, object, result) || ...);
+    return result;
 }
 
-// The kinds in the order they are tested: writable before read-only, so that a writable object
-// (which answers both) gets a writable proxy. Objects of no kind are skipped.
+// Writable kinds before read-only ones, so that a writable object (which answers both) gets a
+// writable proxy.
 bool ExportThroughProxy(const SProxyExport& context, const char* name, Runtime::IDynamicObject& object) {
     using namespace DataModel::Objects;
     using Exposure = ISkinModelExposure;
-    bool handled = false;
-    bool result = ExportThroughProxyKind<CSurfaceMTProxy, ISurface>(
-        context, name, object, &Exposure::GetSurfaceExposure, false, &ISkinModel::AddSurfaceProxy, handled);
-    if (!handled)
-        result = ExportThroughProxyKind<CConstSurfaceMTProxy, IConstSurface>(
-            context, name, object, &Exposure::GetSurfaceExposure, false, &ISkinModel::AddConstSurfaceProxy, handled);
-    if (!handled)
-        result = ExportThroughProxyKind<CCurveMTProxy, ICurve>(context, name, object, &Exposure::GetCurveExposure,
-                                                               false, &ISkinModel::AddCurveProxy, handled);
-    if (!handled)
-        result = ExportThroughProxyKind<CConstCurveMTProxy, IConstCurve>(
-            context, name, object, &Exposure::GetCurveExposure, false, &ISkinModel::AddConstCurveProxy, handled);
-    if (!handled)
-        result = ExportThroughProxyKind<CParamMTProxy, IParam>(context, name, object, &Exposure::GetParamExposure,
-                                                               false, &ISkinModel::AddParamProxy, handled);
-    if (!handled)
-        result = ExportThroughProxyKind<CConstParamMTProxy, IConstParam>(
-            context, name, object, &Exposure::GetParamExposure, false, &ISkinModel::AddConstParamProxy, handled);
-    if (!handled)
-        result = ExportThroughProxyKind<CStringMTProxy, IString>(context, name, object, &Exposure::GetObjectExposure,
-                                                                 true, &ISkinModel::AddStringProxy, handled);
-    if (!handled)
-        result = ExportThroughProxyKind<CConstStringMTProxy, IConstString>(
-            context, name, object, &Exposure::GetObjectExposure, true, &ISkinModel::AddConstStringProxy, handled);
-    return result;
+    return ExportThroughFirstProxyKind<
+        TProxyExportKind<CSurfaceMTProxy, ISurface, &Exposure::GetSurfaceExposure, false, &ISkinModel::AddSurfaceProxy>,
+        TProxyExportKind<CConstSurfaceMTProxy, IConstSurface, &Exposure::GetSurfaceExposure, false,
+                         &ISkinModel::AddConstSurfaceProxy>,
+        TProxyExportKind<CCurveMTProxy, ICurve, &Exposure::GetCurveExposure, false, &ISkinModel::AddCurveProxy>,
+        TProxyExportKind<CConstCurveMTProxy, IConstCurve, &Exposure::GetCurveExposure, false,
+                         &ISkinModel::AddConstCurveProxy>,
+        TProxyExportKind<CParamMTProxy, IParam, &Exposure::GetParamExposure, false, &ISkinModel::AddParamProxy>,
+        TProxyExportKind<CConstParamMTProxy, IConstParam, &Exposure::GetParamExposure, false,
+                         &ISkinModel::AddConstParamProxy>,
+        TProxyExportKind<CStringMTProxy, IString, &Exposure::GetObjectExposure, true, &ISkinModel::AddStringProxy>,
+        TProxyExportKind<CConstStringMTProxy, IConstString, &Exposure::GetObjectExposure, true,
+                         &ISkinModel::AddConstStringProxy>>(context, name, object);
 }
 
 } // namespace

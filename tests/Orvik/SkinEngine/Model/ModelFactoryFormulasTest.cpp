@@ -13,7 +13,6 @@
 
 using Orvik::DataModel::Objects::CCaptureParam;
 using Orvik::DataModel::Objects::CFormulaCaptureParam;
-using Orvik::SkinEngine::GetInterfaceOf;
 using Orvik::SkinEngine::IConstCurve;
 using Orvik::SkinEngine::IConstSurface;
 using OrvikTest::CEventCounter;
@@ -21,22 +20,6 @@ using OrvikTest::CModelFactoryFixture;
 using OrvikTest::MakeAttributes;
 
 namespace {
-
-// Reads the body with everything exposed: a pre-parse of its own, then the parse.
-bool FormulaReadAll(CModelFactoryFixture& fixture, const std::string& body) {
-    const std::string file = fixture.WriteModel(body);
-    return fixture.factory.PreParse(file.c_str()) && fixture.factory.Parse(file.c_str());
-}
-
-IConstCurve* FormulaCurve(CModelFactoryFixture& fixture, const char* id) {
-    Orvik::Runtime::IDynamicObject* object = fixture.model.GetObjects()->GetObject(id);
-    return object != nullptr ? GetInterfaceOf<IConstCurve>(*object) : nullptr;
-}
-
-IConstSurface* FormulaSurface(CModelFactoryFixture& fixture, const char* id) {
-    Orvik::Runtime::IDynamicObject* object = fixture.model.GetObjects()->GetObject(id);
-    return object != nullptr ? GetInterfaceOf<IConstSurface>(*object) : nullptr;
-}
 
 const char* const kFormulaInputs = "<PARAM id=\"a\" min=\"-100\" max=\"100\" default=\"2\"/>"
                                    "<PARAM id=\"b\" min=\"-100\" max=\"100\" default=\"5\"/>"
@@ -84,20 +67,20 @@ TEST(ModelFactoryFormulas, UnexposedValidFormulasBuildNothingSilently) {
 
 TEST(ModelFactoryFormulas, IdentifiersBindToParamsCurvesAndSurfacesByTheirUse) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(FormulaReadAll(fixture, std::string(kFormulaInputs) +
-                                            "<FORMULA_CURVE id=\"line\" formula=\"a*x + b\"/>"
-                                            "<FORMULA_CURVE id=\"tline\" formula=\"a*x + b\" variable=\"t\"/>"
-                                            "<FORMULA_CURVE id=\"g\" formula=\"3*x\"/>"
-                                            "<FORMULA_SURFACE id=\"h\" formula=\"x - y\"/>"
-                                            "<FORMULA_SURFACE id=\"uv\" formula=\"u*a + v\" x_variable=\"u\""
-                                            " y_variable=\"v\"/>"
-                                            "<FORMULA_PARAM id=\"gp\" formula=\"g(a)\"/>"
-                                            "<FORMULA_PARAM id=\"hpq\" formula=\"h(a, b)\"/>"
-                                            "<FORMULA_PARAM id=\"square\" formula=\"a*a\"/>"))
+    ASSERT_TRUE(fixture.ReadExposingAll(std::string(kFormulaInputs) +
+                                        "<FORMULA_CURVE id=\"line\" formula=\"a*x + b\"/>"
+                                        "<FORMULA_CURVE id=\"tline\" formula=\"a*x + b\" variable=\"t\"/>"
+                                        "<FORMULA_CURVE id=\"g\" formula=\"3*x\"/>"
+                                        "<FORMULA_SURFACE id=\"h\" formula=\"x - y\"/>"
+                                        "<FORMULA_SURFACE id=\"uv\" formula=\"u*a + v\" x_variable=\"u\""
+                                        " y_variable=\"v\"/>"
+                                        "<FORMULA_PARAM id=\"gp\" formula=\"g(a)\"/>"
+                                        "<FORMULA_PARAM id=\"hpq\" formula=\"h(a, b)\"/>"
+                                        "<FORMULA_PARAM id=\"square\" formula=\"a*a\"/>"))
         << ::testing::PrintToString(fixture.Problems());
-    IConstCurve* line = FormulaCurve(fixture, "line");
-    IConstCurve* tline = FormulaCurve(fixture, "tline");
-    IConstSurface* uv = FormulaSurface(fixture, "uv");
+    IConstCurve* line = fixture.Object<IConstCurve>("line");
+    IConstCurve* tline = fixture.Object<IConstCurve>("tline");
+    IConstSurface* uv = fixture.Object<IConstSurface>("uv");
     ASSERT_NE(line, nullptr);
     ASSERT_NE(tline, nullptr);
     ASSERT_NE(uv, nullptr);
@@ -117,20 +100,20 @@ TEST(ModelFactoryFormulas, IdentifiersBindToParamsCurvesAndSurfacesByTheirUse) {
 
 TEST(ModelFactoryFormulas, FormulaDescriptionsComeFromTheirPrefixedAttributes) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(FormulaReadAll(fixture, "<FORMULA_PARAM id=\"p\" formula=\"2\" min=\"-1\" max=\"4\" unit=\"dB\"/>"
+    ASSERT_TRUE(fixture.ReadExposingAll("<FORMULA_PARAM id=\"p\" formula=\"2\" min=\"-1\" max=\"4\" unit=\"dB\"/>"
                                         "<FORMULA_SURFACE id=\"s\" formula=\"x\" z_max=\"9\" x_name=\"X\"/>"));
     const auto& info = fixture.ConstParam("p")->GetInfo();
     EXPECT_EQ(info.GetMin(), -1.0f);
     EXPECT_EQ(info.GetMax(), 4.0f);
     EXPECT_STREQ(info.GetUnit(), "dB");
-    EXPECT_EQ(FormulaSurface(fixture, "s")->GetInfo().GetZInfo().GetMax(), 9.0f);
-    EXPECT_STREQ(FormulaSurface(fixture, "s")->GetInfo().GetXInfo().GetName(), "X");
+    EXPECT_EQ(fixture.Object<IConstSurface>("s")->GetInfo().GetZInfo().GetMax(), 9.0f);
+    EXPECT_STREQ(fixture.Object<IConstSurface>("s")->GetInfo().GetXInfo().GetName(), "X");
     EXPECT_EQ(fixture.ConstParam("p")->GetValue(), 2.0f);
 }
 
 TEST(ModelFactoryFormulas, UnknownAndWrongKindInputsAreLoggedAndStayUnbound) {
     CModelFactoryFixture fixture;
-    EXPECT_FALSE(FormulaReadAll(fixture, "<STRING id=\"s\" default=\"text\"/>"
+    EXPECT_FALSE(fixture.ReadExposingAll("<STRING id=\"s\" default=\"text\"/>"
                                          "<FORMULA_PARAM id=\"p\" formula=\"missing + s + 1\"/>"));
     std::vector<std::string> problems = fixture.Problems();
     std::sort(problems.begin(), problems.end());
@@ -142,7 +125,7 @@ TEST(ModelFactoryFormulas, UnknownAndWrongKindInputsAreLoggedAndStayUnbound) {
 
 TEST(ModelFactoryFormulas, OneValueChangePerInputChangeAndOneGestureForInputsCapturedTogether) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(FormulaReadAll(fixture, std::string(kFormulaInputs) + "<FORMULA_PARAM id=\"sum\" formula=\"a+b\"/>"));
+    ASSERT_TRUE(fixture.ReadExposingAll(std::string(kFormulaInputs) + "<FORMULA_PARAM id=\"sum\" formula=\"a+b\"/>"));
     Orvik::SkinEngine::IConstParam& sum = *fixture.ConstParam("sum");
     Orvik::SkinEngine::IParam& a = *fixture.Param("a");
     Orvik::SkinEngine::IParam& b = *fixture.Param("b");
@@ -198,7 +181,7 @@ TEST(ModelFactoryFormulas, BindingANameAgainReplacesItsInputAndDisconnectKeepsTh
 
 TEST(ModelFactoryFormulas, ClosingTheModelDisconnectsFormulasFromTheirInputs) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(FormulaReadAll(fixture, std::string(kFormulaInputs) + "<FORMULA_PARAM id=\"twice\" formula=\"2*a\"/>"));
+    ASSERT_TRUE(fixture.ReadExposingAll(std::string(kFormulaInputs) + "<FORMULA_PARAM id=\"twice\" formula=\"2*a\"/>"));
     Orvik::SkinEngine::IConstParam& twice = *fixture.ConstParam("twice");
     fixture.Param("a")->SetValue(3.0f);
     EXPECT_EQ(twice.GetValue(), 6.0f);
@@ -209,7 +192,7 @@ TEST(ModelFactoryFormulas, ClosingTheModelDisconnectsFormulasFromTheirInputs) {
 
 TEST(ModelFactoryFormulas, DivisionByZeroIsTheFloatResult) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(FormulaReadAll(fixture, "<PARAM id=\"z\"/><FORMULA_PARAM id=\"q\" formula=\"1/z\"/>"));
+    ASSERT_TRUE(fixture.ReadExposingAll("<PARAM id=\"z\"/><FORMULA_PARAM id=\"q\" formula=\"1/z\"/>"));
     EXPECT_TRUE(std::isinf(fixture.ConstParam("q")->GetValue()));
 }
 
@@ -225,6 +208,6 @@ TEST(ModelFactoryFormulas, ThePreParseExposesTheInputsOfTheElementsOwnVariables)
     ASSERT_TRUE(fixture.factory.Parse(file.c_str())) << ::testing::PrintToString(fixture.Problems());
     EXPECT_TRUE(fixture.Has("x"));
     EXPECT_FALSE(fixture.Has("t")); // the variable is no input
-    EXPECT_EQ(FormulaCurve(fixture, "c")->GetValue().GetValue(2.0f), 14.0f);
-    EXPECT_EQ(FormulaSurface(fixture, "s")->GetValue().GetValue(2.0f, 3.0f), 13.0f);
+    EXPECT_EQ(fixture.Object<IConstCurve>("c")->GetValue().GetValue(2.0f), 14.0f);
+    EXPECT_EQ(fixture.Object<IConstSurface>("s")->GetValue().GetValue(2.0f, 3.0f), 13.0f);
 }

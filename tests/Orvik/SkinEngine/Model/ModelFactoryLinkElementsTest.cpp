@@ -8,25 +8,14 @@
 #include <cmath>
 #include <string>
 
-using Orvik::SkinEngine::GetInterfaceOf;
 using OrvikTest::CModelFactoryFixture;
 using OrvikTest::MakeAttributes;
 
 namespace {
 
-bool LinkElementsReadAll(CModelFactoryFixture& fixture, const std::string& body) {
-    const std::string file = fixture.WriteModel(body);
-    return fixture.factory.PreParse(file.c_str()) && fixture.factory.Parse(file.c_str());
-}
-
 std::string LinkElementsText(CModelFactoryFixture& fixture, const char* id) {
-    Orvik::Runtime::IDynamicObject* object = fixture.model.GetObjects()->GetObject(id);
-    const char* text = GetInterfaceOf<Orvik::SkinEngine::IConstString>(*object)->GetValue();
+    const char* text = fixture.Object<Orvik::SkinEngine::IConstString>(id)->GetValue();
     return text != nullptr ? text : "";
-}
-
-Orvik::SkinEngine::IConstCurve* LinkElementsCurve(CModelFactoryFixture& fixture, const char* id) {
-    return GetInterfaceOf<Orvik::SkinEngine::IConstCurve>(*fixture.model.GetObjects()->GetObject(id));
 }
 
 const char* const kLinkElementNames[] = {"PARAM_LINK",       "PARAM_TO_STRING_LINK", "CURVE_LINK",
@@ -85,7 +74,7 @@ TEST(ModelFactoryLinkElements, ParamLinksMapTheirSourceAsTheirSettingsSay) {
         const std::string body = std::string("<PARAM id=\"s\" max=\"10\"/><PARAM id=\"d\" max=\"100\" default=\"40\"/>"
                                              "<PARAM_LINK from=\"s\" to=\"d\"") +
                                  item.attributes + "/>";
-        ASSERT_TRUE(LinkElementsReadAll(fixture, body)) << ::testing::PrintToString(fixture.Problems());
+        ASSERT_TRUE(fixture.ReadExposingAll(body)) << ::testing::PrintToString(fixture.Problems());
         fixture.Param("s")->SetValue(item.sourceValue);
         EXPECT_FLOAT_EQ(fixture.Param("d")->GetValue(), item.expected) << item.attributes;
     }
@@ -94,18 +83,18 @@ TEST(ModelFactoryLinkElements, ParamLinksMapTheirSourceAsTheirSettingsSay) {
 TEST(ModelFactoryLinkElements, TriggerOnModifyIsExactlyModify) {
     for (const char* condition : {"modify", "Modify"}) {
         CModelFactoryFixture fixture;
-        ASSERT_TRUE(LinkElementsReadAll(fixture, std::string("<PARAM id=\"s\" max=\"10\" default=\"3\"/>"
-                                                             "<PARAM id=\"d\" max=\"10\" default=\"9\"/>"
-                                                             "<PARAM_LINK from=\"s\" to=\"d\" trigger_condition=\"") +
-                                                     condition + "\"/>"));
+        ASSERT_TRUE(fixture.ReadExposingAll(std::string("<PARAM id=\"s\" max=\"10\" default=\"3\"/>"
+                                                        "<PARAM id=\"d\" max=\"10\" default=\"9\"/>"
+                                                        "<PARAM_LINK from=\"s\" to=\"d\" trigger_condition=\"") +
+                                            condition + "\"/>"));
         EXPECT_EQ(fixture.Param("d")->GetValue(), std::string(condition) == "modify" ? 9.0f : 3.0f) << condition;
     }
 }
 
 TEST(ModelFactoryLinkElements, AnInvalidLinkFormulaFailsKeepsTheIdentityAndBuildsNoModeParam) {
     CModelFactoryFixture fixture;
-    EXPECT_FALSE(LinkElementsReadAll(fixture, "<PARAM id=\"s\" max=\"10\"/><PARAM id=\"d\" max=\"10\"/>"
-                                              "<PARAM_LINK id=\"L\" from=\"s\" to=\"d\" formula=\"2*(\"/>"));
+    EXPECT_FALSE(fixture.ReadExposingAll("<PARAM id=\"s\" max=\"10\"/><PARAM id=\"d\" max=\"10\"/>"
+                                         "<PARAM_LINK id=\"L\" from=\"s\" to=\"d\" formula=\"2*(\"/>"));
     EXPECT_EQ(fixture.Problems(), (std::vector<std::string>{"E Cannot create curve for link, invalid formula.",
                                                             "E Fatal error: model parsing failed"}));
     EXPECT_FALSE(fixture.Has("L.mode"));
@@ -117,8 +106,8 @@ TEST(ModelFactoryLinkElements, AnInvalidLinkFormulaFailsKeepsTheIdentityAndBuild
 TEST(ModelFactoryLinkElements, TheModeParamNeedsAnIdAndAReferenceAndDrivesTheMode) {
     {
         CModelFactoryFixture fixture;
-        ASSERT_TRUE(LinkElementsReadAll(fixture, "<PARAM id=\"s\" max=\"10\"/><PARAM id=\"d\" max=\"100\"/>"
-                                                 "<PARAM_LINK id=\"L\" from=\"s\" to=\"d\" mode=\"diff\"/>"));
+        ASSERT_TRUE(fixture.ReadExposingAll("<PARAM id=\"s\" max=\"10\"/><PARAM id=\"d\" max=\"100\"/>"
+                                            "<PARAM_LINK id=\"L\" from=\"s\" to=\"d\" mode=\"diff\"/>"));
         Orvik::SkinEngine::IParam* mode = fixture.Param("L.mode");
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->GetValue(), 1.0f);
@@ -161,16 +150,16 @@ TEST(ModelFactoryLinkElements, ParamMultiLinksCombineTheirSourcesByTheMuxFunctio
                                  "\"/><PARAM id=\"d\" min=\"-9\" max=\"9\" default=\"7\"/>"
                                  "<PARAM_MULTI_LINK from=\"p1;p2;p3\" to=\"d\"" +
                                  (item.mux[0] != '\0' ? std::string(" mux_function=\"") + item.mux + "\"" : "") + "/>";
-        ASSERT_TRUE(LinkElementsReadAll(fixture, body.c_str())) << body;
+        ASSERT_TRUE(fixture.ReadExposingAll(body.c_str())) << body;
         EXPECT_EQ(fixture.Param("d")->GetValue(), item.expected) << item.mux << " " << item.values;
     }
 }
 
 TEST(ModelFactoryLinkElements, EqualityCountsANotANumberAsEqual) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(LinkElementsReadAll(fixture, "<FORMULA_PARAM id=\"n\" formula=\"0/0\"/>"
-                                             "<PARAM id=\"p\" max=\"9\" default=\"2\"/><PARAM id=\"d\" max=\"9\"/>"
-                                             "<PARAM_MULTI_LINK from=\"n;p\" to=\"d\" mux_function=\"=\"/>"));
+    ASSERT_TRUE(fixture.ReadExposingAll("<FORMULA_PARAM id=\"n\" formula=\"0/0\"/>"
+                                        "<PARAM id=\"p\" max=\"9\" default=\"2\"/><PARAM id=\"d\" max=\"9\"/>"
+                                        "<PARAM_MULTI_LINK from=\"n;p\" to=\"d\" mux_function=\"=\"/>"));
     EXPECT_TRUE(std::isnan(fixture.ConstParam("n")->GetValue()));
     EXPECT_EQ(fixture.Param("d")->GetValue(), 1.0f);
 }
@@ -187,10 +176,10 @@ TEST(ModelFactoryLinkElements, TriggerBoundsBlockSourceChangesOutsideThem) {
                            {" trigger_min=\"0.2\" trigger_max=\"0.4\"", 0.5f, 0.3f}};
     for (const SCase& item : cases) {
         CModelFactoryFixture fixture;
-        ASSERT_TRUE(LinkElementsReadAll(fixture, std::string("<PARAM id=\"s\" min=\"-1\" max=\"1\"/>"
-                                                             "<PARAM id=\"d\" min=\"-1\" max=\"1\"/>"
-                                                             "<PARAM_MULTI_LINK from=\"s\" to=\"d\"") +
-                                                     item.bound + "/>"));
+        ASSERT_TRUE(fixture.ReadExposingAll(std::string("<PARAM id=\"s\" min=\"-1\" max=\"1\"/>"
+                                                        "<PARAM id=\"d\" min=\"-1\" max=\"1\"/>"
+                                                        "<PARAM_MULTI_LINK from=\"s\" to=\"d\"") +
+                                            item.bound + "/>"));
         fixture.Param("d")->SetValue(0.9f);
         fixture.Param("s")->SetValue(item.blocked);
         EXPECT_EQ(fixture.Param("d")->GetValue(), 0.9f) << item.bound;
@@ -201,9 +190,9 @@ TEST(ModelFactoryLinkElements, TriggerBoundsBlockSourceChangesOutsideThem) {
 
 TEST(ModelFactoryLinkElements, EmptyIdsInListsAreQueuedAndFailWithTheLookupsMessage) {
     CModelFactoryFixture fixture;
-    EXPECT_FALSE(LinkElementsReadAll(fixture, "<PARAM id=\"a\" max=\"9\" default=\"2\"/>"
-                                              "<PARAM id=\"b\" max=\"9\" default=\"4\"/><PARAM id=\"d\" max=\"9\"/>"
-                                              "<PARAM_MULTI_LINK from=\"a;;b\" to=\"d;\" mux_function=\"max\"/>"));
+    EXPECT_FALSE(fixture.ReadExposingAll("<PARAM id=\"a\" max=\"9\" default=\"2\"/>"
+                                         "<PARAM id=\"b\" max=\"9\" default=\"4\"/><PARAM id=\"d\" max=\"9\"/>"
+                                         "<PARAM_MULTI_LINK from=\"a;;b\" to=\"d;\" mux_function=\"max\"/>"));
     const std::vector<std::string> problems = fixture.Problems();
     EXPECT_EQ(std::count(problems.begin(), problems.end(), "E : Unknown identifier (object does not exist)."), 2)
         << ::testing::PrintToString(problems);
@@ -212,8 +201,8 @@ TEST(ModelFactoryLinkElements, EmptyIdsInListsAreQueuedAndFailWithTheLookupsMess
 
 TEST(ModelFactoryLinkElements, AParamInBothListsIsNotWrittenByItsOwnChange) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(LinkElementsReadAll(fixture, "<PARAM id=\"a\" max=\"9\"/><PARAM id=\"b\" max=\"9\"/>"
-                                             "<PARAM_MULTI_LINK from=\"a;b\" to=\"a;b\" mux_function=\"max\"/>"));
+    ASSERT_TRUE(fixture.ReadExposingAll("<PARAM id=\"a\" max=\"9\"/><PARAM id=\"b\" max=\"9\"/>"
+                                        "<PARAM_MULTI_LINK from=\"a;b\" to=\"a;b\" mux_function=\"max\"/>"));
     fixture.Param("a")->SetValue(3.0f);
     EXPECT_EQ(fixture.Param("a")->GetValue(), 3.0f);
     EXPECT_EQ(fixture.Param("b")->GetValue(), 3.0f);
@@ -226,9 +215,9 @@ TEST(ModelFactoryLinkElements, StringMultiLinksJoinWithTheirSeparator) {
     for (const auto& [separator, expected] : {std::pair<std::string, std::string>{" separator=\", \"", "x, y"},
                                               std::pair<std::string, std::string>{"", "xy"}}) {
         CModelFactoryFixture fixture;
-        ASSERT_TRUE(LinkElementsReadAll(fixture, "<STRING id=\"a\" default=\"x\"/><STRING id=\"b\" default=\"y\"/>"
-                                                 "<STRING id=\"d\"/><STRING_MULTI_LINK from=\"a;b\" to=\"d\"" +
-                                                     separator + "/>"));
+        ASSERT_TRUE(fixture.ReadExposingAll("<STRING id=\"a\" default=\"x\"/><STRING id=\"b\" default=\"y\"/>"
+                                            "<STRING id=\"d\"/><STRING_MULTI_LINK from=\"a;b\" to=\"d\"" +
+                                            separator + "/>"));
         EXPECT_EQ(LinkElementsText(fixture, "d"), expected);
     }
 }
@@ -242,31 +231,31 @@ TEST(ModelFactoryLinkElements, CurveMultiLinksComposeTheirSourcesInOrder) {
     const SCase cases[] = {{"-", 7.0f}, {"/", 2.0f}, {"*", 72.0f}, {"+", 17.0f}, {"?", 17.0f}};
     for (const SCase& item : cases) {
         CModelFactoryFixture fixture;
-        ASSERT_TRUE(
-            LinkElementsReadAll(fixture, std::string("<CURVE id=\"a\" y_default=\"12\"/>"
-                                                     "<CURVE id=\"b\" y_default=\"3\"/>"
-                                                     "<CURVE id=\"c\" y_default=\"2\"/><CURVE id=\"d\"/>"
-                                                     "<CURVE_MULTI_LINK from=\"a;b;c\" to=\"d\" mux_function=\"") +
-                                             item.mux + "\"/>"));
-        EXPECT_EQ(LinkElementsCurve(fixture, "d")->GetValue().GetValue(0.5f), item.expected) << item.mux;
+        ASSERT_TRUE(fixture.ReadExposingAll(std::string("<CURVE id=\"a\" y_default=\"12\"/>"
+                                                        "<CURVE id=\"b\" y_default=\"3\"/>"
+                                                        "<CURVE id=\"c\" y_default=\"2\"/><CURVE id=\"d\"/>"
+                                                        "<CURVE_MULTI_LINK from=\"a;b;c\" to=\"d\" mux_function=\"") +
+                                            item.mux + "\"/>"));
+        EXPECT_EQ(fixture.Object<Orvik::SkinEngine::IConstCurve>("d")->GetValue().GetValue(0.5f), item.expected)
+            << item.mux;
     }
     CModelFactoryFixture fixture; // a zero divisor gives the float result
-    ASSERT_TRUE(LinkElementsReadAll(fixture, "<CURVE id=\"a\" y_default=\"1\"/><CURVE id=\"z\"/><CURVE id=\"d\"/>"
-                                             "<CURVE_MULTI_LINK from=\"a;z\" to=\"d\" mux_function=\"/\"/>"));
-    EXPECT_TRUE(std::isinf(LinkElementsCurve(fixture, "d")->GetValue().GetValue(0.5f)));
+    ASSERT_TRUE(fixture.ReadExposingAll("<CURVE id=\"a\" y_default=\"1\"/><CURVE id=\"z\"/><CURVE id=\"d\"/>"
+                                        "<CURVE_MULTI_LINK from=\"a;z\" to=\"d\" mux_function=\"/\"/>"));
+    EXPECT_TRUE(std::isinf(fixture.Object<Orvik::SkinEngine::IConstCurve>("d")->GetValue().GetValue(0.5f)));
 }
 
 TEST(ModelFactoryLinkElements, OneToOneCurveStringAndParamToStringLinksCopyTheirSource) {
     CModelFactoryFixture fixture;
-    ASSERT_TRUE(LinkElementsReadAll(
-        fixture, "<CURVE id=\"a\" y_default=\"4\"/><CURVE id=\"b\"/>"
-                 "<STRING id=\"s\" default=\"hello\"/><STRING id=\"t\"/>"
-                 "<PARAM id=\"p\" max=\"9\" default=\"1.5\" unit=\"dB\"/>"
-                 "<STRING id=\"text\"/><STRING id=\"plain\"/>"
-                 "<CURVE_LINK from=\"a\" to=\"b\"/><STRING_LINK from=\"s\" to=\"t\"/>"
-                 "<PARAM_TO_STRING_LINK from=\"p\" to=\"text\" value_format=\".3\" content=\"{value}{unit}\"/>"
-                 "<PARAM_TO_STRING_LINK from=\"p\" to=\"plain\" content=\"{value}\"/>"));
-    EXPECT_EQ(LinkElementsCurve(fixture, "b")->GetValue().GetValue(0.0f), 4.0f);
+    ASSERT_TRUE(fixture.ReadExposingAll(
+        "<CURVE id=\"a\" y_default=\"4\"/><CURVE id=\"b\"/>"
+        "<STRING id=\"s\" default=\"hello\"/><STRING id=\"t\"/>"
+        "<PARAM id=\"p\" max=\"9\" default=\"1.5\" unit=\"dB\"/>"
+        "<STRING id=\"text\"/><STRING id=\"plain\"/>"
+        "<CURVE_LINK from=\"a\" to=\"b\"/><STRING_LINK from=\"s\" to=\"t\"/>"
+        "<PARAM_TO_STRING_LINK from=\"p\" to=\"text\" value_format=\".3\" content=\"{value}{unit}\"/>"
+        "<PARAM_TO_STRING_LINK from=\"p\" to=\"plain\" content=\"{value}\"/>"));
+    EXPECT_EQ(fixture.Object<Orvik::SkinEngine::IConstCurve>("b")->GetValue().GetValue(0.0f), 4.0f);
     EXPECT_EQ(LinkElementsText(fixture, "t"), "hello");
     EXPECT_EQ(LinkElementsText(fixture, "text"), "1.500dB");
     EXPECT_EQ(LinkElementsText(fixture, "plain"), "1.5");
@@ -285,9 +274,9 @@ TEST(ModelFactoryLinkElements, AnimatedLinksReadTheirDurationAndRefreshTime) {
                            {" duration_ms=\"-5\"", 0, 50}}; // the link jumps for any duration below 1
     for (const SCase& item : cases) {
         CModelFactoryFixture fixture;
-        ASSERT_TRUE(LinkElementsReadAll(fixture, std::string("<PARAM id=\"s\" max=\"9\"/><PARAM id=\"d\" max=\"9\"/>"
-                                                             "<PARAM_ANIMATED_LINK from=\"s\" to=\"d\"") +
-                                                     item.attributes + "/>"));
+        ASSERT_TRUE(fixture.ReadExposingAll(std::string("<PARAM id=\"s\" max=\"9\"/><PARAM id=\"d\" max=\"9\"/>"
+                                                        "<PARAM_ANIMATED_LINK from=\"s\" to=\"d\"") +
+                                            item.attributes + "/>"));
         ASSERT_EQ(fixture.model.GetLinks().size(), 1u);
         auto* link = dynamic_cast<Orvik::DataModel::Objects::CCaptureParamTimeLink*>(fixture.model.GetLinks()[0]);
         ASSERT_NE(link, nullptr);
@@ -299,11 +288,10 @@ TEST(ModelFactoryLinkElements, AnimatedLinksReadTheirDurationAndRefreshTime) {
 TEST(ModelFactoryLinkElements, LinkCyclesStopAfterOneRound) {
     for (const char* settings : {" formula=\"x+1\"", " mode=\"diff\""}) {
         CModelFactoryFixture fixture;
-        ASSERT_TRUE(LinkElementsReadAll(
-            fixture, std::string("<PARAM id=\"a\" max=\"1000\"/><PARAM id=\"b\" max=\"1000\"/>"
-                                 "<PARAM_LINK from=\"a\" to=\"b\" trigger_condition=\"modify\"") +
-                         settings + "/><PARAM_LINK from=\"b\" to=\"a\" trigger_condition=\"modify\"" + settings +
-                         "/>"));
+        ASSERT_TRUE(fixture.ReadExposingAll(
+            std::string("<PARAM id=\"a\" max=\"1000\"/><PARAM id=\"b\" max=\"1000\"/>"
+                        "<PARAM_LINK from=\"a\" to=\"b\" trigger_condition=\"modify\"") +
+            settings + "/><PARAM_LINK from=\"b\" to=\"a\" trigger_condition=\"modify\"" + settings + "/>"));
         fixture.Param("a")->SetValue(1.0f);
         const float a = fixture.Param("a")->GetValue();
         const float b = fixture.Param("b")->GetValue();

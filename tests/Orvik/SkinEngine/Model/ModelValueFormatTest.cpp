@@ -81,14 +81,23 @@ TEST(ModelValueFormat, HostileFormatsAndDigitCountsGiveBoundedTexts) {
                                      "\"/><STRING id=\"s\"/><PARAM_TO_STRING_LINK from=\"p\" to=\"s\" "
                                      "content=\"{value}\" " +
                                      attributes + "/>";
-            const std::string file = fixture.WriteModel(body);
-            ASSERT_TRUE(fixture.factory.PreParse(file.c_str()));
-            ASSERT_TRUE(fixture.factory.Parse(file.c_str())) << body;
-            Orvik::Runtime::IDynamicObject* object = fixture.model.GetObjects()->GetObject("s");
-            const char* text = Orvik::SkinEngine::GetInterfaceOf<Orvik::SkinEngine::IConstString>(*object)->GetValue();
+            ASSERT_TRUE(fixture.ReadExposingAll(body)) << body;
+            const char* text = fixture.Object<Orvik::SkinEngine::IConstString>("s")->GetValue();
             ASSERT_NE(text, nullptr);
             EXPECT_GT(std::strlen(text), 0u) << body;
             EXPECT_LE(std::strlen(text), 511u) << body;
         }
     }
+}
+
+TEST(ModelValueFormat, TheModelReaderWarnsWithTheFileBeingRead) {
+    OrvikTest::CModelFactoryFixture fixture;
+    const std::string file = fixture.WriteModel("<PARAM id=\"p\" max=\"9\" default=\"2\"/><STRING id=\"s\"/>"
+                                                "<PARAM_TO_STRING_LINK from=\"p\" to=\"s\" value_format=\"1a\""
+                                                " content=\"{value}\"/>");
+    ASSERT_TRUE(fixture.factory.PreParse(file.c_str()));
+    EXPECT_TRUE(fixture.factory.Parse(file.c_str())); // a warning only
+    EXPECT_EQ(fixture.Problems(),
+              std::vector<std::string>{"W " + file + ", '1a' : Invalid value format. Using default."});
+    EXPECT_STREQ(fixture.Object<Orvik::SkinEngine::IConstString>("s")->GetValue(), "2.0");
 }
