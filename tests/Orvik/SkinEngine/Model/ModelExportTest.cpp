@@ -123,6 +123,14 @@ TEST(ModelExport, ProxiesFollowTheFilterOfTheirKindAndWritableObjectsGetWritable
                                              }),
                                              true));
     EXPECT_EQ(sourceValue, 7.0f);
+
+    ASSERT_TRUE(models.sourceLoop.InvokeSync(
+        new OrvikTest::CFunctionCommand([&] {
+            GetInterfaceOf<Orvik::SkinEngine::IParam>(*models.source.GetObjects()->GetObject("gain"))->SetValue(3.0f);
+        }),
+        true));
+    models.destination.RunAll(); // the destination side's turn delivers the source's change
+    EXPECT_EQ(writable->GetValue(), 3.0f);
 }
 
 TEST(ModelExport, WithoutAFilterEveryExposedValueObjectGetsAProxyWithItsDerivedObjects) {
