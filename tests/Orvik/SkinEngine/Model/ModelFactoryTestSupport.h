@@ -41,6 +41,18 @@ public:
         return found;
     }
 
+    // Reads the body with everything exposed: a pre-parse of its own, then the parse.
+    bool ReadExposingAll(const std::string& body, const std::string& modelAttributes = "") {
+        const std::string file = WriteModel(body, modelAttributes);
+        return factory.PreParse(file.c_str()) && factory.Parse(file.c_str());
+    }
+
+    // The object of that id seen through the interface, or null.
+    template <class I> I* Object(const char* id) {
+        Orvik::Runtime::IDynamicObject* object = model.GetObjects()->GetObject(id);
+        return object != nullptr ? Orvik::SkinEngine::GetInterfaceOf<I>(*object) : nullptr;
+    }
+
     bool Has(const char* id) { return model.GetObjects()->GetObject(id) != nullptr; }
     Orvik::SkinEngine::IParam* Param(const char* id) {
         Orvik::Runtime::IDynamicObject* object = model.GetObjects()->GetObject(id);
