@@ -84,12 +84,16 @@ bool CWidget::CreateInWindow(IWindow& window) {
     return created;
 }
 
-bool CWidget::CreateInLightWidget(ILightWidget& lightWidget) {
+bool CreateInLightWidgetHost(IObject& object, IChildCreate& creator, ILightWidget& lightWidget) {
     IWidget* host = lightWidget.GetHostWidget();
     if (host == nullptr)
         return false;
-    Move(lightWidget.GetPositionInWindow());
-    return Create(*host);
+    object.Move(lightWidget.GetPositionInWindow());
+    return creator.Create(*host);
+}
+
+bool CWidget::CreateInLightWidget(ILightWidget& lightWidget) {
+    return CreateInLightWidgetHost(*this, *this, lightWidget);
 }
 
 bool CWidget::CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks, UINT classStyle) {

@@ -126,4 +126,8 @@ private:
     bool m_middlePressed = false;
 };
 
+// Creates a native widget or window inside the host of a light widget: moved by the light
+// widget's position in the host's window, then created in the host; false when it has no host.
+bool CreateInLightWidgetHost(IObject& object, IChildCreate& creator, ILightWidget& lightWidget);
+
 } // namespace Orvik::GUI

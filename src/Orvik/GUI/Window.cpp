@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Window.h"
 
 #include "Orvik/GUI/NativeEventSteps.h"
+#include "Orvik/GUI/Widget.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/Win32Events.h"
 #include "Orvik/GUI/WindowClassManager.h"
@@ -23,7 +24,9 @@ CWindow::CWindow() : m_eventsHandler(*this), m_keyboardTarget(*this) {}
 
 CWindow::~CWindow() = default;
 
-bool CWindow::CreateInLightWidget(ILightWidget&) { return false; }
+bool CWindow::CreateInLightWidget(ILightWidget& lightWidget) {
+    return CreateInLightWidgetHost(*this, *this, lightWidget);
+}
 
 bool CWindow::CreateDialogWindow(HWND owner) {
     return CreateClassWindow(kDialogWindowClassSuffix, COLOR_BTNFACE, 0, owner);
