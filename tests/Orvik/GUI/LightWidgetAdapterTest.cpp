@@ -217,6 +217,11 @@ TEST_F(LightAdapter, RouteInjectedSequences) {
          {},
          {"Enter", "Move", "RightDown", "SetFocus", "RightUp", "RightClick"}},
         {"the wheel without a focus widget does nothing", {{'m', 30, 30}, {'w'}}, {"Enter", "Move"}, {}},
+        // The second press is a double click; its release, without a capture, is no click.
+        {"double click",
+         {{'m', 30, 30}, {'L'}, {'l'}, {'L'}, {'l'}},
+         {"Enter", "Move", "LeftDown", "SetFocus", "LeftUp", "LeftClick", "LeftDouble", "LeftUp"},
+         {}},
     };
     for (const auto& sequence : cases) {
         SCOPED_TRACE(sequence.name);

@@ -29,10 +29,10 @@ COLORREF SimpleWidgetPixel(const Orvik::Graphics::IBitmap& bitmap, int x, int y)
 }
 
 // Content graphics that count their deletions.
-class CCountedGraphics : public GUITest::CRecordingContent {
+class CSimpleWidgetCountedGraphics : public GUITest::CRecordingContent {
 public:
-    explicit CCountedGraphics(int& deletions) : m_deletions(&deletions) {}
-    ~CCountedGraphics() override { ++*m_deletions; }
+    explicit CSimpleWidgetCountedGraphics(int& deletions) : m_deletions(&deletions) {}
+    ~CSimpleWidgetCountedGraphics() override { ++*m_deletions; }
 
 private:
     int* m_deletions;
@@ -132,7 +132,7 @@ TEST(SimpleLightWidgets, FillTheBackgroundOnlyWhenOpaque) {
 
 TEST_F(SimpleHostedLightWidgets, DeleteTheGraphicsGivenToAGraphicsWidget) {
     int deletions = 0;
-    auto* graphics = new CCountedGraphics(deletions);
+    auto* graphics = new CSimpleWidgetCountedGraphics(deletions);
     graphics->SetSize({30, 20});
     {
         CGraphicsLightWidget widget(graphics);
