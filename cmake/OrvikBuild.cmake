@@ -107,6 +107,51 @@ function(orvik_graph_depends result library)
     set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
+# Libraries are compiled as unity builds too: their sources in batches of ORVIK_LIBRARY_UNITY_BATCH
+# files, each batch one translation unit, so the framework, platform and standard headers are
+# parsed, and their inline code instrumented and compiled, once per batch instead of once per file.
+# The batches follow the sorted file list, so a new file joins one by itself. The rule is the tests'
+# rule: file-local names (anonymous namespaces, statics, file-scope using-directives and macros)
+# must not collide with those of the other files of the same library. A file that cannot follow it
+# (one whose macros must not reach other files, say) is compiled alone: list it in
+# ORVIK_LIBRARY_FILES_COMPILED_ALONE below. The fuzz targets and benchmarks are programs, not
+# libraries, and stay file by file. 0 turns the unity builds off.
+set(ORVIK_LIBRARY_UNITY_BATCH 8 CACHE STRING "Library sources per unity translation unit (0: no unity build)")
+
+# Library files compiled alone rather than in a unity batch of their library, relative to the
+# repository, each with the reason. (Files with their own compile options, such as the formula
+# grammar's, are compiled alone by CMake anyway.)
+set(ORVIK_LIBRARY_FILES_COMPILED_ALONE
+    # Switch an instruction set on for a block and silence the note about the vector ABI for the
+    # whole file: neither may reach the files batched after them.
+    src/Orvik/Audio/DSP/Algorithm/FFT.cpp
+    src/Orvik/Audio/DSP/Algorithm/PowerTodB.cpp
+    # Defines the switch that compiles SimpleIni's member definitions before including its header:
+    # a file batched before it that includes the header would leave them out.
+    src/Orvik/Serialization/IniDataObject.cpp)
+
+# orvik_unity_library(<target>): builds the library <target> in unity batches (see above). Call it
+# in the folder that creates the target, where its source properties are seen.
+function(orvik_unity_library target)
+    if(NOT ORVIK_LIBRARY_UNITY_BATCH GREATER 0)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVIK_LIBRARY_UNITY_BATCH})
+    # As in the test binaries: a class of a source file may rightly derive from a type of that
+    # file's anonymous namespace, which GCC takes for a header's once the file is included.
+    # (C++ only: the formula grammar's generated C files would reject the option.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
+    list(TRANSFORM ORVIK_LIBRARY_FILES_COMPILED_ALONE PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE alone)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(source IN_LIST alone)
+            set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
 # orvik_add_library(<name> [PACKAGES <targets>...])
 # The subsystem library <name> of the graph: its sources and DEPENDS come from LibraryGraph.txt
 # (new files are picked up without editing anything: CONFIGURE_DEPENDS). Nothing is created while
@@ -125,6 +170,7 @@ function(orvik_add_library name)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(${name} PUBLIC OrvikPlatform ${dependencies} ${ARG_PACKAGES})
+        orvik_unity_library(${name})
     else()
         add_library(${name} INTERFACE ${sources})
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")

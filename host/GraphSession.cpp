@@ -62,9 +62,9 @@ public:
 
 // The host's queue of events handed to QueueEvents. The plug-in only reads it, so beyond
 // IUnknown it answers no interface to a query.
-class CEventQueue final : public Platform::TComObject<IMfxEventQueue, IID_IUnknown> {
+class CSessionEventQueue final : public Platform::TComObject<IMfxEventQueue, IID_IUnknown> {
 public:
-    explicit CEventQueue(std::vector<MFX_EVENT> events) : m_events(std::move(events)) {}
+    explicit CSessionEventQueue(std::vector<MFX_EVENT> events) : m_events(std::move(events)) {}
     STDMETHODIMP GetCount(int* count) override {
         if (count == nullptr)
             return E_POINTER;
@@ -337,7 +337,7 @@ bool CGraphSession::QueueMidiControlChanges(const std::vector<SMidiControlChange
         events.push_back(event);
     }
     const LONG lastTime = events.back().time;
-    auto* queue = new CEventQueue(std::move(events));
+    auto* queue = new CSessionEventQueue(std::move(events));
     queue->AddRef();
     result = synth->QueueEvents(0, lastTime, queue);
     queue->Release();

@@ -606,7 +606,7 @@ private:
 };
 
 // The host's queue of events ahead of playback.
-class CEventQueue final : public IMfxEventQueue {
+class CValidationEventQueue final : public IMfxEventQueue {
 public:
     STDMETHODIMP QueryInterface(REFIID, void** object) override {
         if (object != nullptr)
@@ -718,7 +718,7 @@ void RunMIDI(SCase& context) {
         }
         for (DWORD j = 0; j < filter.Count(); ++j)
             before[j] = filter.Get(j);
-        CEventQueue queue;
+        CValidationEventQueue queue;
         checkSingle = context.random.Chance(60);
         const int events = checkSingle ? 1 : context.random.Below(6);
         for (int e = 0; e < events; ++e) {

@@ -77,14 +77,14 @@ public:
     }
 };
 
-const CBrevaneParamsInfo& GetParamsInfo() {
+const CBrevaneParamsInfo& GetBrevaneParamsInfo() {
     static const CBrevaneParamsInfo info;
     return info;
 }
 
 const char* const kOutputNames[CBrevane::kOutputValuesCount] = {"Limiter", "Level", "Clip"};
-const char* const kCurveNames[CBrevane::kCurvesCount] = {"Gain",   "Gain dB", "Low",    "High",  "Band 1",
-                                                         "Band 2", "Band 3",  "Band 4", "Band 5"};
+const char* const kBrevaneCurveNames[CBrevane::kCurvesCount] = {"Gain",   "Gain dB", "Low",    "High",  "Band 1",
+                                                                "Band 2", "Band 3",  "Band 4", "Band 5"};
 
 // Sets a bypass manager's active state, starting its cross-fade when it has a step.
 void SetActive(Orvik::Audio::DSP::CFilterBypassManagerBase& manager, bool active) { manager.SetBypass(!active); }
@@ -122,7 +122,7 @@ CBrevane::CBrevane()
             curve.GetYInfo().CopyFrom(CParamInfo(kParamTypeFloat, 0, 10, 1, "Gain", "", ""));
         else
             curve.GetYInfo().CopyFrom(CParamInfo(kParamTypeFloat, -40, 40, 0, "Gain", "dB", ""));
-        curve.StoreName(kCurveNames[i]);
+        curve.StoreName(kBrevaneCurveNames[i]);
     }
     SetOutputCurvesInfo(curves);
     ConstructionTail();
@@ -170,7 +170,7 @@ void CBrevane::ConstructionTail() {
     m_sections.data[kHighNonLinear].filter = &m_compressors.data[6];
     for (int c = 0; c < kCompressorsCount; ++c)
         m_compressors.data[c].SetCoarseRefresh();
-    SetInputParamsInfo(GetParamsInfo());
+    SetInputParamsInfo(GetBrevaneParamsInfo());
     BuildPresets();
     WireCurves();
     m_upSampler.SetDefaultCoefficients();
@@ -181,7 +181,7 @@ void CBrevane::ConstructionTail() {
 }
 
 // The "Flat" preset: the defaults of the parameters.
-void CBrevane::BuildPresets() { m_presets = MakeFlatPresets(GetParamsInfo()); }
+void CBrevane::BuildPresets() { m_presets = MakeFlatPresets(GetBrevaneParamsInfo()); }
 
 void CBrevane::WireCurves() {
     m_curves.SetPointer(0, &m_productCurve);

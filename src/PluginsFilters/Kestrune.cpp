@@ -69,7 +69,7 @@ public:
     }
 };
 
-const CKestruneParamsInfo& GetParamsInfo() {
+const CKestruneParamsInfo& GetKestruneParamsInfo() {
     static const CKestruneParamsInfo info;
     return info;
 }
@@ -94,7 +94,7 @@ const Orvik::Audio::DSP::CBaseCoreDSPFilter::CCurvesInfo& GetCurvesInfo() {
 }
 
 // The factory presets: Gain, Frequency, Bandwidth, Low, Mid, High.
-constexpr TPresetRow<kKestruneParamsCount> kPresets[] = {
+constexpr TPresetRow<kKestruneParamsCount> kKestrunePresets[] = {
     {"Guitar Speaker", {0, 876, 5, -6, 6, -40}},
     {"High Pass", {-40, 200, 1.71f, -40, -40, 40}},
     {"Low Pass", {-40, 6000, 3.75f, 40, -40, -40}},
@@ -122,7 +122,7 @@ bool TakeDirty(Orvik::Audio::DSP::IFilter& stage, int flag) {
 CKestrune::CKestrune()
     : m_linearResponse(kStagesCount, false), m_dBResponse(2, false), m_phaseResponse(kStagesCount, false),
       m_curves(kCurvesCount), m_dirtyFlags(kCurvesCount) {
-    SetInputParamsInfo(GetParamsInfo());
+    SetInputParamsInfo(GetKestruneParamsInfo());
     SetOutputCurvesInfo(GetCurvesInfo());
     WireCurves();
 }
@@ -171,7 +171,7 @@ const Orvik::Audio::DSP::IProcessInfo& CKestrune::GetProcessInfo() const {
 
 const Orvik::Audio::DSP::ILegacyPresets& CKestrune::GetFactoryPresets() {
     static const std::unique_ptr<Orvik::Audio::DSP::CLegacyPresets> presets =
-        MakeTablePresets<kKestruneParamsCount>(kPresets);
+        MakeTablePresets<kKestruneParamsCount>(kKestrunePresets);
     return *presets;
 }
 

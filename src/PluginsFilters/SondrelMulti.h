@@ -5,6 +5,7 @@
 
 #include "Orvik/Audio/DSP/Algorithm/FFTAnalyzer.h"
 #include "Orvik/Audio/DSP/BaseCoreDSPFilter.h"
+#include "Orvik/Audio/DSP/ExchangeableOutputCurves.h"
 #include "Orvik/Containers/PointersValueVector.h"
 #include "Orvik/Core/Dirty.h"
 #include "Orvik/CoreUtilities/DynamicCollection.h"
@@ -22,7 +23,12 @@ namespace PluginsFilters {
 // Curves 6 to 11 combine analyzer 1's and analyzer 2's curves at every frequency. In mono mode
 // analyzer 2 takes nothing, so there they combine analyzer 1's curve with itself and read as the
 // mono analysis.
-class CSondrelMulti : public Orvik::Audio::DSP::CBaseCoreDSPFilter {
+//
+// Its curves may be published by exchange: the analyzers rewrite all three of their curves
+// whenever they flag them and keep their earlier points in their own state, and curves 6 to 11
+// are combinations, which the plug-in borrows.
+class CSondrelMulti : public Orvik::Audio::DSP::CBaseCoreDSPFilter,
+                      public virtual Orvik::Audio::DSP::IExchangeableOutputCurves {
 public:
     using CAnalyzer = Orvik::Audio::DSP::Algorithm::CFFTAnalyzer;
 
@@ -45,6 +51,7 @@ public:
     int GetTailSize() const override;
     const Orvik::Containers::IConstValueVector<const Orvik::Math::IFunction&>& GetOutputCurves() const override;
     Orvik::Containers::IVector<Orvik::Core::IDirty>& GetOutputCurvesDirtyFlags() override;
+    bool MayExchangeOutputCurves() const override { return true; }
 
     // For owners and tests: analyzer 0 or 1, the stereo mode in use.
     const CAnalyzer& GetAnalyzer(int index) const { return index == 0 ? m_analyzer1 : m_analyzer2; }

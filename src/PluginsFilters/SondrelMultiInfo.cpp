@@ -48,7 +48,7 @@ constexpr SParamRow kParamRows[kSondrelMultiParamsCount] = {
 
 // The names as the product has always published them (the odd bracket of curve 7 included:
 // skins and models find the curves by these texts).
-constexpr const char* kCurveNames[kSondrelMultiCurvesCount] = {
+constexpr const char* kSondrelMultiCurveNames[kSondrelMultiCurvesCount] = {
     "Instant Spectrum(1)", "Max Spectrum(1)", "Average Spectrum(1)",
     "Instant Spectrum(2)", "Max Spectrum(2)", "Average Spectrum(2)",
     "Instant Spectrum(Avg)", "Max Spectrum(Avg))", "Average Spectrum(Avg)",
@@ -85,7 +85,7 @@ public:
             CCurveInfo& curve = GetItems().data[i];
             curve.GetXInfo().CopyFrom(frequency);
             curve.GetYInfo().CopyFrom(gain);
-            curve.StoreName(kCurveNames[i]);
+            curve.StoreName(kSondrelMultiCurveNames[i]);
         }
     }
 };

@@ -12,7 +12,7 @@ constexpr int kWideningKestruneParamsCount = 1 + 2 * kKestruneParamsCount;
 
 // "Center" (in percent, stored as the presets were made), then the mid equaliser's Gain,
 // Frequency, Bandwidth, Low, Mid, High, then the side equaliser's six.
-constexpr TPresetRow<kWideningKestruneParamsCount> kPresets[] = {
+constexpr TPresetRow<kWideningKestruneParamsCount> kWideningKestrunePresets[] = {
     {"Bass Removal", {0, 0, 200, 0.01f, -40, 0, 0, 0, 500, 1, 0, 0, 0}},
     {"Bass Removal 2", {0, -40, 280, 1.56f, -40, 40, 36, 0, 500, 1, 0, 0, 0}},
     {"Center Bass", {0, 0, 200, 1, 8, 0, 0, -40, 200, 1, -40, 40, 40}},
@@ -44,7 +44,7 @@ const Orvik::DataModel::Objects::IConstProductInfo& CWideningKestrune::GetProduc
 
 const Orvik::Audio::DSP::ILegacyPresets& CWideningKestrune::GetLegacyPresets() const {
     static const std::unique_ptr<Orvik::Audio::DSP::CLegacyPresets> presets =
-        MakeTablePresets<kWideningKestruneParamsCount>(kPresets);
+        MakeTablePresets<kWideningKestruneParamsCount>(kWideningKestrunePresets);
     return *presets;
 }
 

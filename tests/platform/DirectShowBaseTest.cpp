@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,6 +70,17 @@ protected:
     }
     void TearDown() override { m_allocator->Release(); }
 
+    // Commits the allocator to one sample of `bytes` and takes it.
+    IMediaSample* TakeTheOnlySample(LONG bytes) {
+        ALLOCATOR_PROPERTIES request{1, bytes, 1, 0};
+        ALLOCATOR_PROPERTIES actual{};
+        IMediaSample* sample = nullptr;
+        EXPECT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
+        EXPECT_EQ(m_allocator->Commit(), S_OK);
+        EXPECT_EQ(m_allocator->GetBuffer(&sample, nullptr, nullptr, 0), S_OK);
+        return sample;
+    }
+
     CMemAllocator* m_allocator = nullptr;
 };
 
@@ -105,18 +117,37 @@ TEST_F(AllocatorTest, HandsOutBuffersOnlyWhileCommitted) {
 }
 
 TEST_F(AllocatorTest, OutstandingSampleKeepsTheAllocatorAlive) {
-    ALLOCATOR_PROPERTIES request{1, 8, 1, 0};
-    ALLOCATOR_PROPERTIES actual{};
-    ASSERT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
-    ASSERT_EQ(m_allocator->Commit(), S_OK);
-    IMediaSample* sample = nullptr;
-    ASSERT_EQ(m_allocator->GetBuffer(&sample, nullptr, nullptr, 0), S_OK);
+    IMediaSample* sample = TakeTheOnlySample(8);
+    ASSERT_NE(sample, nullptr);
     m_allocator->AddRef();
     EXPECT_EQ(m_allocator->Release(), 2u); // the test's reference and the sample's
     IMediaSample* none = nullptr;
     EXPECT_EQ(m_allocator->GetBuffer(&none, nullptr, nullptr, AM_GBF_NOWAIT), VFW_E_TIMEOUT);
     EXPECT_EQ(none, nullptr);
     sample->Release();
+}
+
+// A GetBuffer that waits for a sample gets the next one returned; one waiting when the allocator is
+// decommitted fails. Either call may start to wait before or after the other thread acts.
+TEST_F(AllocatorTest, AWaitingGetBufferTakesTheReturnedSampleOrFailsOnDecommit) {
+    IMediaSample* only = TakeTheOnlySample(8);
+    ASSERT_NE(only, nullptr);
+    IMediaSample* taken = nullptr;
+    HRESULT takenResult = E_FAIL;
+    std::thread waiter([&] { takenResult = m_allocator->GetBuffer(&taken, nullptr, nullptr, 0); });
+    only->Release();
+    waiter.join();
+    ASSERT_EQ(takenResult, S_OK);
+    EXPECT_EQ(taken, only);
+
+    IMediaSample* none = nullptr;
+    HRESULT noneResult = S_OK;
+    std::thread failing([&] { noneResult = m_allocator->GetBuffer(&none, nullptr, nullptr, 0); });
+    ASSERT_EQ(m_allocator->Decommit(), S_OK);
+    failing.join();
+    EXPECT_EQ(noneResult, VFW_E_NOT_COMMITTED);
+    EXPECT_EQ(none, nullptr);
+    taken->Release();
 }
 
 TEST_F(AllocatorTest, SampleTimesFlagsAndLengthFollowTheirSetters) {

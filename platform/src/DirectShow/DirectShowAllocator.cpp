@@ -257,7 +257,9 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME*, RE
                 break;
             if ((flags & AM_GBF_NOWAIT) != 0)
                 return VFW_E_TIMEOUT;
+            ++m_waiting;
             m_sampleReturned.wait(guard);
+            --m_waiting;
         }
         taken = m_free.back();
         m_free.pop_back();
@@ -280,7 +282,8 @@ STDMETHODIMP CMemAllocator::ReleaseBuffer(IMediaSample* sample) {
             return E_INVALIDARG;
         if (m_committed) {
             m_free.push_back(owned->sample);
-            m_sampleReturned.notify_one();
+            if (m_waiting > 0)
+                m_sampleReturned.notify_one();
         } else {
             DeleteSample(owned->sample);
         }

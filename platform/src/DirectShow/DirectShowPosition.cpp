@@ -95,6 +95,10 @@ STDMETHODIMP CPosPassThru::get_Rate(double* rate) { FORWARD_POSITION(get_Rate(ra
 STDMETHODIMP CPosPassThru::CanSeekForward(LONG* canSeek) { FORWARD_POSITION(CanSeekForward(canSeek)); }
 STDMETHODIMP CPosPassThru::CanSeekBackward(LONG* canSeek) { FORWARD_POSITION(CanSeekBackward(canSeek)); }
 
+// The forwarding macros end here: the library builds in unity batches (docs/building.md).
+#undef FORWARD_SEEKING
+#undef FORWARD_POSITION
+
 HRESULT CreatePosPassThru(LPUNKNOWN outer, BOOL renderer, IPin* inputPin, IUnknown** passThru) {
     if (passThru == nullptr)
         return E_POINTER;

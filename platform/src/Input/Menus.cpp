@@ -49,7 +49,7 @@ SMenus& Menus() {
 // on the platform; a record that does is cut here).
 constexpr std::size_t MaxDepth = 32;
 
-SMenu* FindLocked(HMENU menu) {
+SMenu* FindMenuLocked(HMENU menu) {
     auto found = Menus().live.find(reinterpret_cast<std::uintptr_t>(menu));
     if (found == Menus().live.end()) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -86,7 +86,7 @@ bool Greyed(const SMenuItem& item) { return (item.state & MFS_GRAYED) != 0; }
 
 // Applies the fields of an item description that its mask names. False for a submenu that is no menu.
 bool ApplyLocked(SMenuItem& item, const MENUITEMINFOA& info) {
-    if ((info.fMask & MIIM_SUBMENU) != 0 && info.hSubMenu != nullptr && FindLocked(info.hSubMenu) == nullptr)
+    if ((info.fMask & MIIM_SUBMENU) != 0 && info.hSubMenu != nullptr && FindMenuLocked(info.hSubMenu) == nullptr)
         return false;
     if ((info.fMask & MIIM_FTYPE) != 0)
         item.type = info.fType;
@@ -123,7 +123,7 @@ std::vector<Desktop::SMenuItemSnapshot> SnapshotLocked(const SMenu& menu, std::s
         snapshot.separator = (item.type & MFT_SEPARATOR) != 0;
         snapshot.checked = (item.state & MFS_CHECKED) != 0;
         snapshot.greyed = Greyed(item);
-        const SMenu* submenu = item.submenu != nullptr ? FindLocked(item.submenu) : nullptr;
+        const SMenu* submenu = item.submenu != nullptr ? FindMenuLocked(item.submenu) : nullptr;
         snapshot.hasSubmenu = submenu != nullptr;
         if (submenu != nullptr && depth < MaxDepth)
             snapshot.submenu = SnapshotLocked(*submenu, depth + 1);
@@ -144,7 +144,7 @@ struct SChoice {
 std::optional<SChoice> ResolveLocked(HMENU menu, const std::vector<UINT>& path, std::string& refusal) {
     HMENU holder = menu;
     for (std::size_t step = 0; step < path.size(); ++step) {
-        const SMenu* current = FindLocked(holder);
+        const SMenu* current = FindMenuLocked(holder);
         if (current == nullptr || step >= MaxDepth) {
             refusal = "the menu is gone";
             return std::nullopt;
@@ -185,7 +185,7 @@ std::vector<UINT> PositionsOfTextsLocked(HMENU menu, const std::vector<std::stri
     std::vector<UINT> positions;
     HMENU current = menu;
     for (const std::string& text : texts) {
-        const SMenu* record = current != nullptr ? FindLocked(current) : nullptr;
+        const SMenu* record = current != nullptr ? FindMenuLocked(current) : nullptr;
         if (record == nullptr || positions.size() >= MaxDepth) {
             refusal = "no submenu holds \"" + text + "\"";
             return {};
@@ -217,7 +217,7 @@ HMENU CreatePopupMenu() {
 
 BOOL DestroyMenu(HMENU menu) {
     std::lock_guard<std::mutex> lock(Menus().mutex);
-    if (FindLocked(menu) == nullptr)
+    if (FindMenuLocked(menu) == nullptr)
         return FALSE;
     DestroyLocked(menu, 0);
     return TRUE;
@@ -234,7 +234,7 @@ BOOL SetMenuInfo(HMENU menu, LPCMENUINFO info) {
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(Menus().mutex);
-    SMenu* record = FindLocked(menu);
+    SMenu* record = FindMenuLocked(menu);
     if (record == nullptr)
         return FALSE;
     if ((info->fMask & MIM_STYLE) != 0)
@@ -256,7 +256,7 @@ BOOL GetMenuInfo(HMENU menu, LPMENUINFO info) {
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(Menus().mutex);
-    const SMenu* record = FindLocked(menu);
+    const SMenu* record = FindMenuLocked(menu);
     if (record == nullptr)
         return FALSE;
     if ((info->fMask & MIM_STYLE) != 0)
@@ -278,7 +278,7 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA in
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(Menus().mutex);
-    SMenu* record = FindLocked(menu);
+    SMenu* record = FindMenuLocked(menu);
     SMenuItem added;
     if (record == nullptr || !ApplyLocked(added, *info))
         return FALSE;
@@ -304,7 +304,7 @@ BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR text) {
 
 int GetMenuItemCount(HMENU menu) {
     std::lock_guard<std::mutex> lock(Menus().mutex);
-    const SMenu* record = FindLocked(menu);
+    const SMenu* record = FindMenuLocked(menu);
     return record == nullptr ? -1 : static_cast<int>(record->items.size());
 }
 
@@ -315,7 +315,7 @@ SMenuItem* ItemLocked(HMENU menu, UINT position, BOOL byPosition, UINT size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    SMenu* record = FindLocked(menu);
+    SMenu* record = FindMenuLocked(menu);
     if (record == nullptr)
         return nullptr;
     if (position >= record->items.size()) {
@@ -380,7 +380,7 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(Menus().mutex);
-    SMenu* record = FindLocked(menu);
+    SMenu* record = FindMenuLocked(menu);
     if (record == nullptr || position >= record->items.size()) {
         if (record != nullptr)
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -394,7 +394,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, cons
     Desktop::SMenuRequest request;
     {
         std::lock_guard<std::mutex> lock(Menus().mutex);
-        const SMenu* record = FindLocked(menu);
+        const SMenu* record = FindMenuLocked(menu);
         if (record == nullptr)
             return FALSE;
         request.items = SnapshotLocked(*record, 0);
@@ -412,7 +412,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, cons
     bool notifyByPosition = false;
     {
         std::lock_guard<std::mutex> lock(Menus().mutex);
-        if (const SMenu* record = FindLocked(menu))
+        if (const SMenu* record = FindMenuLocked(menu))
             notifyByPosition = (record->style & MNS_NOTIFYBYPOS) != 0;
         std::vector<UINT> path;
         if (answer && std::holds_alternative<std::vector<UINT>>(*answer))

@@ -510,7 +510,7 @@ struct SHandleTable {
     std::set<RegistryKeyHandle*> handles;
 };
 
-SHandleTable& Handles() {
+SHandleTable& RegistryHandles() {
     static SHandleTable* table = new SHandleTable; // lives until the process ends
     return *table;
 }
@@ -522,7 +522,7 @@ bool Resolve(HKEY key, KeyPath& path, REGSAM& access) {
         access = KEY_ALL_ACCESS;
         return true;
     }
-    SHandleTable& table = Handles();
+    SHandleTable& table = RegistryHandles();
     std::lock_guard<std::mutex> guard(table.lock);
     if (table.handles.count(key) == 0)
         return false;
@@ -533,7 +533,7 @@ bool Resolve(HKEY key, KeyPath& path, REGSAM& access) {
 
 HKEY NewHandle(KeyPath path, REGSAM access) {
     auto* handle = new RegistryKeyHandle{std::move(path), access == MAXIMUM_ALLOWED ? KEY_ALL_ACCESS : access};
-    SHandleTable& table = Handles();
+    SHandleTable& table = RegistryHandles();
     std::lock_guard<std::mutex> guard(table.lock);
     table.handles.insert(handle);
     return handle;
@@ -736,7 +736,7 @@ LSTATUS RegCloseKey(HKEY key) {
     if (key == HKEY_CLASSES_ROOT)
         return ERROR_SUCCESS;
     {
-        SHandleTable& table = Handles();
+        SHandleTable& table = RegistryHandles();
         std::lock_guard<std::mutex> guard(table.lock);
         if (table.handles.erase(key) == 0)
             return ERROR_INVALID_HANDLE;

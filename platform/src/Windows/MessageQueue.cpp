@@ -111,7 +111,7 @@ bool HasMessageLocked(CThreadQueue& queue, HWND window, UINT first, UINT last) {
 
 std::string ThreadText(DWORD thread) { return "thread " + std::to_string(thread); }
 
-std::string WindowText(HWND window) {
+std::string WindowDescription(HWND window) {
     char text[64];
     std::snprintf(text, sizeof text, "window %p", static_cast<void*>(window));
     std::string result = text;
@@ -259,7 +259,7 @@ LRESULT SendToThreadLocked(std::unique_lock<std::mutex>& lock, DWORD thread, std
         WaitLocked(
             lock, own, [&] { return sent->done || !own.sent.empty(); },
             [&] {
-                return "in SendMessageA for the answer of " + WindowText(sent->window) + " to " +
+                return "in SendMessageA for the answer of " + WindowDescription(sent->window) + " to " +
                        (sent->job ? std::string("a call") : MessageText(sent->message)) + " from " + ThreadText(thread);
             });
     }
@@ -375,7 +375,7 @@ BOOL GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
             lock, queue, [&] { return HasMessageLocked(queue, window, first, last); },
             [&] {
                 return "in GetMessageA for a message" +
-                       (window != nullptr ? std::string(" of ") + WindowText(window) : std::string());
+                       (window != nullptr ? std::string(" of ") + WindowDescription(window) : std::string());
             });
     }
 }
@@ -477,7 +477,7 @@ void PumpUntilIdle() {
             std::string text;
             {
                 auto lock = LockWindows();
-                text = WindowText(message.hwnd);
+                text = WindowDescription(message.hwnd);
             }
             StopWithDiagnostic("PumpUntilIdle still found work after " + std::to_string(limit) + " messages of " +
                                ThreadText(GetCurrentThreadId()) + "; the last was " + MessageText(message.message) +

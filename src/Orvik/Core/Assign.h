@@ -18,6 +18,18 @@ public:
     virtual ~TIAssign() = default;
 };
 
+// Objects that can trade their whole state with another object of their own class in constant
+// time: a publisher whose source is rewritten whole before each publication (and never read back
+// by its owner) hands the source its old copy instead of copying the new state into it.
+template <class I> class TIExchange {
+public:
+    // Trades this object's state with `other`'s and returns true when `other` is of exactly this
+    // object's class and of the same layout (for a table: its count and range); otherwise returns
+    // false and changes nothing.
+    virtual bool ExchangeWith(I& other) = 0;
+    virtual ~TIExchange() = default;
+};
+
 // `source` as an object of `self`'s class C, for an AssignFrom that found both of exactly one most-derived
 // class (equal typeid): they share one layout, so C sits at the same offset from the top of each. The
 // tops come from the objects' own type data, far cheaper than a dynamic_cast down from a virtual base,

@@ -179,6 +179,13 @@ public:
     ~TDynamicVector() override = default;
 
     void SetSize(int newSize, bool shrink) override { this->template Resize<Copier>(newSize, shrink, true); }
+
+    // Trades elements and storage with `other` in constant time, allocating nothing.
+    void Swap(TDynamicVector& other) noexcept {
+        std::swap(this->data, other.data);
+        std::swap(this->size, other.size);
+        std::swap(this->capacity, other.capacity);
+    }
 };
 
 // A plain owned array with a capacity and a count, for places that never resize.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Orvik::Core {
 
@@ -136,6 +137,22 @@ public:
         scale = other.scale;
     }
 
+    // Whether `other` holds as many samples over the same range, so that the two tables may trade
+    // their contents (ExchangeWith) where a reader expects this table's layout.
+    bool HasLayoutOf(const TLookupTable& other) const {
+        return count == other.count && min == other.min && max == other.max && scale == other.scale;
+    }
+
+    // Trades samples, guards, range and storage with `other` in constant time, allocating nothing.
+    void ExchangeWith(TLookupTable& other) noexcept {
+        storage.Swap(other.storage);
+        std::swap(data, other.data);
+        std::swap(count, other.count);
+        std::swap(min, other.min);
+        std::swap(max, other.max);
+        std::swap(scale, other.scale);
+    }
+
     int GetCount() const override { return count; }
 
     // Keeps the leading entries that fit; entries beyond the old storage start at 0 until the
@@ -192,6 +209,16 @@ public:
         data[kLeadingGuards + index] = value;
         if (index > 0 && index == count - 1)
             std::fill_n(data + kLeadingGuards + count, kGuards - kLeadingGuards, value);
+    }
+
+    // Writes the N samples from `values`, as SetValue would one by one: the trailing guards
+    // repeat the last of two or more, and the leading guard is left as it is.
+    void SetSamples(const T* values) {
+        if (count <= 0)
+            return;
+        std::copy_n(values, count, data + kLeadingGuards);
+        if (count > 1)
+            std::fill_n(data + kLeadingGuards + count, kGuards - kLeadingGuards, values[count - 1]);
     }
 
     // The sample i (0 <= i < N), and the samples without their guards.

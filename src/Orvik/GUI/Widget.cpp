@@ -3,12 +3,20 @@
 
 #include "Orvik/GUI/Cursor.h"
 #include "Orvik/GUI/LightWidgetInterfaces.h"
+#include "Orvik/GUI/NativeEventSteps.h"
 #include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/Win32Events.h"
 #include "Orvik/GUI/WindowClassManager.h"
 #include "Orvik/GUI/WindowHelpers.h"
+#include "Orvik/Graphics/Bitmap.h"
+#include "Orvik/Graphics/BitmapSurface.h"
 #include "Orvik/Graphics/GdiRectangle.h"
+#include "Orvik/Graphics/Offscreen.h"
+#include "Orvik/Graphics/Simple2DRegion.h"
+
+#include <memory>
+#include <vector>
 
 namespace Orvik::GUI {
 
@@ -21,6 +29,44 @@ constexpr UINT kOnTopFlags = 0x631B;
 void PutChildOnTop(HWND window) {
     if (IsChildWindow(window))
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOnTopFlags);
+}
+
+HRGN CreateEmptyRegion() { return CreateRectRgn(0, 0, 0, 0); }
+
+// Renders the visible child windows of the widget from the bottom of the z-order up to (without)
+// `stop`, each with its descendants, where the region (in the widget's coordinates) meets it.
+void DrawChildrenBelow(IWidget& widget, Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion& region,
+                       HWND stop) {
+    HWND child = GetWindow(widget.GetHandle(), GW_CHILD);
+    if (child != nullptr)
+        child = GetWindow(child, GW_HWNDLAST);
+    for (; child != nullptr && child != stop; child = GetWindow(child, GW_HWNDPREV)) {
+        IWidget* childWidget = WidgetFromHandle(child);
+        if (childWidget == nullptr || !childWidget->IsVisible())
+            continue;
+        const Core::C2DPoint position = childWidget->GetPosition();
+        std::unique_ptr<Graphics::ISimple2DRegion> part(region.CreateCopy());
+        part->Offset({-position.x, -position.y});
+        part->Intersect({{}, childWidget->GetSize()});
+        if (part->IsEmpty())
+            continue;
+        surface.OffsetOrigin(position);
+        CWidget::DrawWithChildren(*childWidget, surface, *part);
+        surface.OffsetOrigin({-position.x, -position.y});
+    }
+}
+
+// The rectangles of the region, in its own coordinates; none when it cannot be read.
+std::vector<RECT> GetRegionRectangles(HRGN region) {
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER))
+        return {};
+    std::vector<unsigned char> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (GetRegionData(region, size, data) != size)
+        return {};
+    const auto* rectangles = reinterpret_cast<const RECT*>(data->Buffer);
+    return std::vector<RECT>(rectangles, rectangles + data->rdh.nCount);
 }
 
 } // namespace
@@ -38,12 +84,16 @@ bool CWidget::CreateInWindow(IWindow& window) {
     return created;
 }
 
-bool CWidget::CreateInLightWidget(ILightWidget& lightWidget) {
+bool CreateInLightWidgetHost(IObject& object, IChildCreate& creator, ILightWidget& lightWidget) {
     IWidget* host = lightWidget.GetHostWidget();
     if (host == nullptr)
         return false;
-    Move(lightWidget.GetPositionInWindow());
-    return Create(*host);
+    object.Move(lightWidget.GetPositionInWindow());
+    return creator.Create(*host);
+}
+
+bool CWidget::CreateInLightWidget(ILightWidget& lightWidget) {
+    return CreateInLightWidgetHost(*this, *this, lightWidget);
 }
 
 bool CWidget::CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks, UINT classStyle) {
@@ -133,9 +183,201 @@ void CWidget::InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, boo
 }
 
 void CWidget::SetDoubleBuffered(int offscreenType) {
+    const bool changed = offscreenType != m_offscreenType;
     m_offscreenType = offscreenType;
     if (offscreenType == 0)
+        UpdateBackBuffers(0, 0);
+    if (changed && m_window != nullptr)
+        Invalidate();
+}
+
+void CWidget::UpdateBackBuffers(int width, int height) {
+    const Core::C2DSize size(width, height);
+    const bool positive = width > 0 && height > 0;
+    switch (m_offscreenType) {
+    case 1:
+        m_dibBuffer.reset();
+        if (m_deviceBuffer != nullptr && m_deviceBuffer->GetSize() != size)
+            m_deviceBuffer.reset();
+        if (m_deviceBuffer == nullptr && positive) {
+            std::unique_ptr<Graphics::IAdaptedDrawSurface> windowSurface(CreateDrawSurfaceForDC(GetDC(m_window)));
+            m_deviceBuffer = std::make_unique<Graphics::CDDBOffscreen>(size, windowSurface.get());
+        }
+        if (m_deviceBuffer != nullptr && m_deviceBuffer->GetHandle() == nullptr)
+            m_deviceBuffer.reset(); // could not be made: tried again at the next paint
+        return;
+    case 2:
+        m_deviceBuffer.reset();
+        if (m_dibBuffer != nullptr && m_dibBuffer->GetSize() != size)
+            m_dibBuffer.reset();
+        if (m_dibBuffer == nullptr && positive)
+            m_dibBuffer = std::make_unique<Graphics::CDIBBitmap>(size, 32);
+        if (m_dibBuffer != nullptr && m_dibBuffer->GetHandle() == nullptr)
+            m_dibBuffer.reset();
+        return;
+    default:
+        m_deviceBuffer.reset();
+        m_dibBuffer.reset();
         DeleteStaleRegion();
+        return;
+    }
+}
+
+Graphics::IAdaptedDrawSurface* CWidget::CreateDrawSurfaceForDC(HDC dc) {
+    if (dc == nullptr)
+        return nullptr;
+    if (GetObjectType(dc) == OBJ_MEMDC) {
+        if (Graphics::IAdaptedDrawSurface* surface = Graphics::CreateBitmapDrawSurface(dc))
+            return surface;
+    }
+    return new Graphics::CDrawSurface(dc);
+}
+
+void CWidget::ClipSurfaceToRegion(Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region) {
+    const Core::C2DPoint origin = surface.GetOrigin();
+    OffsetRgn(region.GetHandle(), origin.x, origin.y);
+    ExtSelectClipRgn(surface.GetHandle(), region.GetHandle(), RGN_AND);
+    OffsetRgn(region.GetHandle(), -origin.x, -origin.y);
+}
+
+void CWidget::DrawWithChildren(IWidget& widget, Graphics::IDrawSurface& surface,
+                               const Graphics::ISimple2DRegion& region) {
+    widget.GetDrawer().Draw(surface, &region);
+    DrawChildrenBelow(widget, surface, region, nullptr);
+}
+
+void CWidget::DrawBehindAndSelf(IWidget& widget, Graphics::IDrawSurface& surface,
+                                const Graphics::ISimple2DRegion& region) {
+    IWidget* parent = nullptr;
+    if (widget.IsTransparent() && IsChildWindow(widget.GetHandle()) && (parent = widget.GetParent()) != nullptr) {
+        const Core::C2DPoint position = widget.GetPosition();
+        surface.SaveState();
+        surface.OffsetOrigin({-position.x, -position.y});
+        std::unique_ptr<Graphics::ISimple2DRegion> behind(region.CreateCopy());
+        behind->Offset(position);
+        DrawBehindAndSelf(*parent, surface, *behind);
+        DrawChildrenBelow(*parent, surface, *behind, widget.GetHandle());
+        surface.RestoreState();
+    }
+    widget.GetDrawer().Draw(surface, &region);
+}
+
+void CWidget::Paint() {
+    HRGN paintRegion = CreateEmptyRegion();
+    GetUpdateRgn(m_window, paintRegion, FALSE);
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(m_window, &paint);
+    HRGN paintRectangle = CreateRectRgnIndirect(&paint.rcPaint);
+    CombineRgn(paintRegion, paintRegion, paintRectangle, RGN_AND);
+    DeleteObject(paintRectangle);
+    const Graphics::CSimple2DRegion region(paintRegion, true);
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(region.IsEmpty() ? nullptr : CreateDrawSurfaceForDC(dc));
+    if (surface != nullptr) {
+        if (m_offscreenType == 0) {
+            surface->SaveState();
+            ClipSurfaceToRegion(*surface, region);
+            DrawBehindAndSelf(*this, *surface, region);
+            surface->RestoreState();
+        } else {
+            PaintThroughBackBuffer(*surface, paintRegion);
+        }
+        surface->DetachHandle(); // the context belongs to the paint
+    }
+    EndPaint(m_window, &paint);
+}
+
+void CWidget::PaintThroughBackBuffer(Graphics::IDrawSurface& paintSurface, HRGN paintRegion) {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    UpdateBackBuffers(client.right, client.bottom);
+    std::unique_ptr<Graphics::IDrawSurface> buffer;
+    if (m_dibBuffer != nullptr)
+        buffer.reset(m_dibBuffer->CreateDrawSurface(&paintSurface));
+    else if (m_deviceBuffer != nullptr)
+        buffer.reset(m_deviceBuffer->CreateDrawSurface(&paintSurface));
+    if (buffer == nullptr)
+        return; // no buffer could be had: the paint stays undrawn
+    if (m_staleRegion != nullptr) {
+        const Graphics::CSimple2DRegion stale(CreateEmptyRegion(), true);
+        CombineRgn(stale.GetHandle(), m_staleRegion, paintRegion, RGN_AND);
+        if (!stale.IsEmpty()) {
+            buffer->SaveState();
+            ClipSurfaceToRegion(*buffer, stale);
+            DrawBehindAndSelf(*this, *buffer, stale);
+            buffer->RestoreState();
+        }
+        CombineRgn(m_staleRegion, m_staleRegion, stale.GetHandle(), RGN_DIFF);
+        if (Graphics::IsRegionEmpty(m_staleRegion))
+            DeleteStaleRegion();
+    }
+    buffer.reset();
+    if (m_deviceBuffer != nullptr) {
+        paintSurface.DrawOffscreen(*m_deviceBuffer, {0, 0});
+        return;
+    }
+    for (const RECT& rectangle : GetRegionRectangles(paintRegion)) {
+        const Core::C2DPoint corner(rectangle.left, rectangle.top);
+        paintSurface.DrawBitmap(*m_dibBuffer, corner, corner,
+                                {rectangle.right - rectangle.left, rectangle.bottom - rectangle.top});
+    }
+}
+
+void CWidget::EraseBackground(INativeEvent& event, Graphics::I2DGraphics& graphics) {
+    event.SetResult(1); // a widget with graphics is never erased by the window's class
+    if (!m_eraseBackground)
+        return;
+    HDC dc = reinterpret_cast<HDC>(event.GetWParam());
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(CreateDrawSurfaceForDC(dc));
+    if (surface == nullptr)
+        return;
+    RECT box{};
+    GetClipBox(dc, &box);
+    const Graphics::CSimple2DRegion region(Graphics::FromGdiRect(box));
+    m_eraseBackground = false;
+    graphics.Draw(*surface, &region);
+    m_eraseBackground = true;
+    surface->DetachHandle();
+}
+
+void CWidget::PrintClient(INativeEvent& event, Graphics::I2DGraphics& graphics) {
+    HDC dc = reinterpret_cast<HDC>(event.GetWParam());
+    std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(CreateDrawSurfaceForDC(dc));
+    if (surface == nullptr)
+        return;
+    Graphics::CSimple2DRegion region(CreateEmptyRegion(), true);
+    if (GetClipRgn(dc, region.GetHandle()) == 1) {
+        const Core::C2DPoint origin = surface->GetOrigin();
+        region.Offset({-origin.x, -origin.y});
+    } else {
+        // A context without a clip region (a fresh bitmap's) shows the whole client area.
+        RECT client{};
+        GetClientRect(m_window, &client);
+        SetRectRgn(region.GetHandle(), 0, 0, client.right, client.bottom);
+    }
+    if (!region.IsEmpty())
+        graphics.Draw(*surface, &region);
+    surface->DetachHandle();
+}
+
+Core::C2DRectangle CWidget::GetRectangleInParent() {
+    return {GetWindowPositionInParentClient(m_window), GetWindowRectangleSize(m_window)};
+}
+
+void CWidget::RepaintAroundMovedChild() {
+    const Core::C2DRectangle former = m_lastKnownRectangle;
+    m_lastKnownRectangle = GetRectangleInParent();
+    if (former == m_lastKnownRectangle || !IsChildWindow(m_window) || !IsVisible())
+        return;
+    HWND parentWindow = ::GetParent(m_window);
+    if (IWidget* parent = FindWidget(parentWindow)) {
+        parent->InvalidateRectangle(former);
+        parent->InvalidateRectangle(m_lastKnownRectangle);
+        return;
+    }
+    for (const Core::C2DRectangle& area : {former, m_lastKnownRectangle}) {
+        const RECT rect = Graphics::ToGdiRect(area);
+        InvalidateRect(parentWindow, &rect, TRUE);
+    }
 }
 
 void CWidget::DeleteStaleRegion() {
@@ -167,6 +409,7 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
         CWin32OpenEvent openEvent(event);
         if (GetEventsTarget().OnCreate(openEvent)) {
             DeleteStaleRegion();
+            m_lastKnownRectangle = GetRectangleInParent();
             event.SetResult(0);
         } else {
             event.SetResult(-1);
@@ -178,7 +421,7 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
         DeleteStaleRegion();
         return;
     case WM_MOVE:
-        m_lastKnownRectangle = {GetScreenPosition(), GetClientSize()};
+        RepaintAroundMovedChild();
         GetEventsTarget().OnMove(CWin32PositionEvent(event));
         return;
     case WM_SIZE: {
@@ -191,18 +434,30 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
             DeleteStaleRegion();
             m_staleRegion = CreateRectRgn(0, 0, client.right, client.bottom);
         }
-        m_lastKnownRectangle = {GetPosition(), GetClientSize()};
+        RepaintAroundMovedChild();
         GetEventsTarget().OnSize(sizeEvent);
         return;
     }
+    case WM_PAINT:
+        if (GetGraphics() != nullptr || (IsTransparent() && IsChildWindow(m_window)))
+            Paint();
+        else
+            CallDefaultIfWindow(event);
+        return;
+    case WM_ERASEBKGND:
+        if (Graphics::I2DGraphics* graphics = GetGraphics())
+            EraseBackground(event, *graphics);
+        else
+            CallDefaultIfWindow(event);
+        return;
+    case WM_PRINTCLIENT:
+        if (Graphics::I2DGraphics* graphics = GetGraphics())
+            PrintClient(event, *graphics);
+        else
+            CallDefaultIfWindow(event);
+        return;
     case WM_ENABLE:
         GetEventsTarget().OnEnable(CWin32EnableEvent(event));
-        return;
-    case WM_SETFOCUS:
-        GetKeyboardTarget().OnSetFocus(Private::CEvent(event));
-        return;
-    case WM_KILLFOCUS:
-        GetKeyboardTarget().OnKillFocus(Private::CEvent(event));
         return;
     case WM_NCHITTEST: {
         POINT point{static_cast<short>(LOWORD(event.GetLParam())), static_cast<short>(HIWORD(event.GetLParam()))};
@@ -213,19 +468,10 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
             CallDefaultIfWindow(event);
         return;
     }
-    case WM_GETDLGCODE:
-        if (&GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget))
-            CallDefaultIfWindow(event);
-        else
-            event.SetResult(DLGC_WANTALLKEYS);
-        return;
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_KEYUP:
         HandleKeyEvent(event);
-        return;
-    case WM_HOTKEY:
-        GetKeyboardTarget().OnHotKey(CWin32HotKeyEvent(event));
         return;
     case WM_MOUSEWHEEL:
         GetMouseTarget().OnMouseWheel(CWin32MouseWheelEvent(event));
@@ -256,7 +502,10 @@ void CWidget::HandleNativeEvent(INativeEvent& event) {
         HandleMouseEvent(event);
         return;
     default:
-        CallDefaultIfWindow(event);
+        if (!DispatchKeyboardFocusEvent(event, GetKeyboardTarget(),
+                                        &GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget),
+                                        *this))
+            CallDefaultIfWindow(event);
         return;
     }
 }

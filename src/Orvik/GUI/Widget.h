@@ -8,6 +8,17 @@
 #include "Orvik/GUI/NativeTargets.h"
 #include "Orvik/GUI/WidgetBase.h"
 
+#include <memory>
+
+namespace Orvik::Graphics {
+class CDDBOffscreen;
+class CDIBBitmap;
+class CSimple2DRegion;
+class IAdaptedDrawSurface;
+class IDrawSurface;
+class ISimple2DRegion;
+} // namespace Orvik::Graphics
+
 namespace Orvik::GUI {
 
 class CWidget : public CWidgetBase, public virtual ICreatableWidget {
@@ -44,12 +55,31 @@ public:
     // Also marks the rectangle stale in the back buffer.
     void InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, bool allChildren) override;
     void SetEraseBackground(bool erase) override { m_eraseBackground = erase; }
-    // Type 0 forgets what was stale.
+    // Type 0 frees both back buffers and forgets what was stale; a new type on a live window
+    // invalidates the whole widget, so the new buffer is filled before it is shown.
     void SetDoubleBuffered(int offscreenType) override;
 
     int GetOffscreenType() const { return m_offscreenType; }
     // The part of the back buffer to render again; null when nothing is.
     HRGN GetStaleRegion() const { return m_staleRegion; }
+
+    // Makes, keeps or frees the back buffers for the offscreen type: type 1 a device offscreen
+    // compatible with the window, type 2 a 32-bit DIB, each only for a positive size and remade when
+    // the size changes; type 0 frees both and the stale region.
+    void UpdateBackBuffers(int width, int height);
+
+    // The widget and all its visible descendants, the children from the bottom of the z-order up.
+    static void DrawWithChildren(IWidget& widget, Graphics::IDrawSurface& surface,
+                                 const Graphics::ISimple2DRegion& region);
+    // A transparent child widget over what lies behind it (its parent, recursively, and the
+    // visible siblings below it); any other widget alone.
+    static void DrawBehindAndSelf(IWidget& widget, Graphics::IDrawSurface& surface,
+                                  const Graphics::ISimple2DRegion& region);
+    // Intersects the surface's clip with the region given in the surface's logical coordinates.
+    static void ClipSurfaceToRegion(Graphics::IDrawSurface& surface, const Graphics::CSimple2DRegion& region);
+    // Owned by the caller, who detaches it before deleting it: null for a null context; the DIB
+    // surface of the DIB section selected into a memory context; else a plain context surface.
+    static Graphics::IAdaptedDrawSurface* CreateDrawSurfaceForDC(HDC dc);
 
 protected:
     // Destroys an existing window first. The class of the module's child windows (with CS_DBLCLKS
@@ -64,6 +94,14 @@ protected:
 
 private:
     void DeleteStaleRegion();
+    void Paint();
+    void PaintThroughBackBuffer(Graphics::IDrawSurface& paintSurface, HRGN paintRegion);
+    void EraseBackground(INativeEvent& event, Graphics::I2DGraphics& graphics);
+    void PrintClient(INativeEvent& event, Graphics::I2DGraphics& graphics);
+    // A visible child window that moved or changed size has its former and its new area
+    // repainted in the parent; both are kept in the parent's client coordinates.
+    void RepaintAroundMovedChild();
+    Core::C2DRectangle GetRectangleInParent();
     void CallDefaultIfWindow(INativeEvent& event);
     bool HasCustomMouseTarget() { return &GetMouseTarget() != static_cast<IMouseTarget*>(&m_mouseTarget); }
     bool AnyButtonPressed() const { return m_leftPressed || m_rightPressed || m_middlePressed; }
@@ -75,14 +113,21 @@ private:
 
     int m_offscreenType = 0;
     HRGN m_staleRegion = nullptr;
+    std::unique_ptr<Graphics::CDDBOffscreen> m_deviceBuffer;
+    std::unique_ptr<Graphics::CDIBBitmap> m_dibBuffer;
     CNativeWidgetEventsHandler m_eventsHandler;
     CNativeMouseTarget m_mouseTarget;
     CNativeKeyboardTarget m_keyboardTarget;
+    // The window rectangle in the parent's client coordinates when it was last seen.
     Core::C2DRectangle m_lastKnownRectangle;
     bool m_eraseBackground = false;
     bool m_rightPressed = false;
     bool m_leftPressed = false;
     bool m_middlePressed = false;
 };
+
+// Creates a native widget or window inside the host of a light widget: moved by the light
+// widget's position in the host's window, then created in the host; false when it has no host.
+bool CreateInLightWidgetHost(IObject& object, IChildCreate& creator, ILightWidget& lightWidget);
 
 } // namespace Orvik::GUI

@@ -2,6 +2,7 @@
 #include "Orvik/GUI/WidgetBase.h"
 
 #include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/NativeEventSteps.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/WidgetIterator.h"
 #include "Orvik/GUI/Win32Events.h"
@@ -127,42 +128,19 @@ bool CWidgetBase::PreprocessNativeEvent(INativeEvent& event, Core::IEventProvide
         return true;
     }
     case kInvokeMessage:
-        if (&GetThreadInvoker() != static_cast<System::IThreadInvoker*>(&m_invoker) ||
-            !m_invoker.HandleInvokeMessage(wParam, lParam))
-            return true;
-        event.SetResult(0);
-        return false;
+        return !HandleOwnInvokeMessage(event, GetThreadInvoker(), m_invoker);
     default:
         return true;
     }
 }
 
 void CWidgetBase::PostprocessNativeEvent(INativeEvent& event, Core::IEventProvider* provider) {
-    if (auto* notify = dynamic_cast<Core::INotify*>(provider))
-        notify->Notify();
-    switch (event.GetMessage()) {
-    case WM_CREATE:
+    RaiseProcessedEvents(event, provider, {m_destroyedEvent, m_sizeChangedEvent, m_focusChangedEvent});
+    if (event.GetMessage() == WM_CREATE)
         m_timers.StartAllTimers();
-        break;
-    case WM_DESTROY:
-        m_destroyedEvent.Notify();
-        break;
-    case WM_SIZE:
-        m_sizeChangedEvent.Notify();
-        break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        m_focusChangedEvent.Notify();
-        break;
-    case WM_MOUSEHOVER:
+    else if (event.GetMessage() == WM_MOUSEHOVER)
         m_mouseHoverEvent.Notify(SignedWords(event.GetLParam()));
-        break;
-    default:
-        break;
-    }
-    // Listeners get a copy: an answer they set does not reach the window procedure.
-    CWin32NativeEvent copy(event);
-    m_eventReceivedEvent.Notify(copy);
+    RaiseEventReceived(event, m_eventReceivedEvent);
     if (event.GetMessage() == WM_NCDESTROY)
         Detach();
 }
@@ -291,13 +269,6 @@ bool CWidgetBase::IsTabStop() const { return IsTabStopWindow(m_window); }
 
 void CWidgetBase::SetTabStop(bool tabStop) { SetStyle(m_window, WS_TABSTOP, tabStop); }
 
-void CWidgetBase::CallDefaultProc(INativeEvent& event) {
-    if (m_window == nullptr || event.GetWindowHandle() != m_window) {
-        event.SetResult(0);
-        return;
-    }
-    WNDPROC procedure = m_previousProc != nullptr ? m_previousProc : &DefWindowProcA;
-    event.SetResult(CallWindowProcA(procedure, m_window, event.GetMessage(), event.GetWParam(), event.GetLParam()));
-}
+void CWidgetBase::CallDefaultProc(INativeEvent& event) { CallPreviousProcedure(m_window, m_previousProc, event); }
 
 } // namespace Orvik::GUI

@@ -13,11 +13,6 @@ namespace Orvik::Graphics {
 
 namespace {
 
-void WriteFlag(bool* flag, bool value) {
-    if (flag != nullptr)
-        *flag = value;
-}
-
 bool IsEmptyPath(const char* path) { return path == nullptr || *path == '\0'; }
 
 Core::CCharString JoinKey(const char* first, const char* second) {
@@ -47,7 +42,7 @@ bool CGraphicResourcesManager::FindImage(const Core::CCharString& key, ISharedIm
     if (entry == m_images.end())
         return false;
     image = entry->second.image != nullptr ? entry->second.image->CreateSharedCopy() : nullptr;
-    WriteFlag(hasAlpha, entry->second.hasAlpha);
+    WriteOptionalFlag(hasAlpha, entry->second.hasAlpha);
     return true;
 }
 
@@ -73,7 +68,7 @@ ISharedBitmap* CGraphicResourcesManager::CacheMask(const Core::CCharString& key,
 }
 
 ISharedImage* CGraphicResourcesManager::FindOrLoadImage(const char* path, bool* hasAlpha) {
-    WriteFlag(hasAlpha, false);
+    WriteOptionalFlag(hasAlpha, false);
     if (IsEmptyPath(path))
         return nullptr;
     const Core::CCharString key(path);
@@ -83,31 +78,31 @@ ISharedImage* CGraphicResourcesManager::FindOrLoadImage(const char* path, bool* 
     bool loadedAlpha = false;
     image = LoadSharedImage(path, &loadedAlpha);
     CacheImage(key, image, loadedAlpha);
-    WriteFlag(hasAlpha, loadedAlpha);
+    WriteOptionalFlag(hasAlpha, loadedAlpha);
     return image;
 }
 
 ISharedImage* CGraphicResourcesManager::LoadImageWithMask(const char* path, const char* maskPath, bool* maskMissing,
                                                           bool* hasAlpha) {
-    WriteFlag(maskMissing, false);
+    WriteOptionalFlag(maskMissing, false);
     ISharedImage* image = FindOrLoadImage(path, hasAlpha);
     if (image == nullptr)
         return nullptr;
     const std::unique_ptr<ISharedImage> mask(FindOrLoadImage(maskPath, nullptr));
     if (mask == nullptr) {
-        WriteFlag(maskMissing, true);
+        WriteOptionalFlag(maskMissing, true);
         return image;
     }
     ISharedImage* combined = CombineImageWithMask(*image, *mask);
     delete image;
-    WriteFlag(hasAlpha, true);
+    WriteOptionalFlag(hasAlpha, true);
     return combined;
 }
 
 ISharedImage* CGraphicResourcesManager::GetImage(const char* path, const char* maskPath, bool* hasAlpha) {
     if (IsEmptyPath(maskPath))
         return FindOrLoadImage(path, hasAlpha);
-    WriteFlag(hasAlpha, false);
+    WriteOptionalFlag(hasAlpha, false);
     if (IsEmptyPath(path))
         return nullptr;
     const Core::CCharString key = JoinKey(JoinKey(path, "<+>").GetText(), maskPath);
@@ -121,7 +116,7 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* path, const char* m
     // cached in its own entry).
     if (!maskMissing)
         CacheImage(key, image, combinedAlpha);
-    WriteFlag(hasAlpha, combinedAlpha);
+    WriteOptionalFlag(hasAlpha, combinedAlpha);
     return image;
 }
 

@@ -122,11 +122,6 @@ bool PremultiplyAlphaFirstPixels(std::uint8_t* bytes, std::size_t count) {
     return hasAlpha;
 }
 
-void WriteFlag(bool* flag, bool value) {
-    if (flag != nullptr)
-        *flag = value;
-}
-
 bool HasPngExtension(const char* path) {
     const std::unique_ptr<char[]> extension(Core::CCharString(path).GetExtension());
     Core::CCharString lowered(extension.get());
@@ -148,7 +143,7 @@ ISharedImage* LoadSharedImage(const char* path, bool* hasAlpha) {
 }
 
 HBITMAP LoadPNGFile(const char* path, bool* hasAlpha) {
-    WriteFlag(hasAlpha, false);
+    WriteOptionalFlag(hasAlpha, false);
     if (path == nullptr)
         return nullptr;
     SPngReading reading;
@@ -166,12 +161,12 @@ HBITMAP LoadPNGFile(const char* path, bool* hasAlpha) {
     reading.dib = nullptr;
     FinishPngReading(reading);
     const std::size_t count = std::size_t{reading.width} * reading.height;
-    WriteFlag(hasAlpha, PremultiplyAlphaFirstPixels(static_cast<std::uint8_t*>(GetBitmapBits(dib)), count));
+    WriteOptionalFlag(hasAlpha, PremultiplyAlphaFirstPixels(static_cast<std::uint8_t*>(GetBitmapBits(dib)), count));
     return dib;
 }
 
 HBITMAP LoadBitmapFile(const char* path, bool* hasAlpha) {
-    WriteFlag(hasAlpha, false);
+    WriteOptionalFlag(hasAlpha, false);
     if (path == nullptr)
         return nullptr;
     auto* bitmap = static_cast<HBITMAP>(
@@ -190,7 +185,7 @@ HBITMAP LoadBitmapFile(const char* path, bool* hasAlpha) {
             }
         }
     }
-    WriteFlag(hasAlpha, true);
+    WriteOptionalFlag(hasAlpha, true);
     return bitmap;
 }
 

@@ -31,4 +31,11 @@ HBITMAP LoadBitmapFile(const char* path, bool* hasAlpha);
 // any other handle, or a 24-bit one whose copy cannot be made, comes back unchanged.
 HBITMAP ConvertTo32BitDIB(HBITMAP bitmap);
 
+// Writes an optional flag of the loaders and the picture caches: nothing when the caller passed
+// none.
+inline void WriteOptionalFlag(bool* flag, bool value) {
+    if (flag != nullptr)
+        *flag = value;
+}
+
 } // namespace Orvik::Graphics

@@ -32,7 +32,10 @@ template <> struct TLUTFunctionClassId<CSplineLookupTable> {
 
 // y = table(x). A new function holds an empty table (which answers 0) until its owner sizes and
 // fills it through GetTable.
-template <class Table> class TLUTFunction : public virtual IFunction, public virtual Core::TIAssign<IFunction> {
+template <class Table>
+class TLUTFunction : public virtual IFunction,
+                     public virtual Core::TIAssign<IFunction>,
+                     public virtual Core::TIExchange<IFunction> {
 public:
     static constexpr const char* ClassId = TLUTFunctionClassId<Table>::value;
 
@@ -52,6 +55,16 @@ public:
         if (typeid(source) != typeid(TLUTFunction) || typeid(*this) != typeid(TLUTFunction))
             return false;
         table.AssignFrom(Core::SameClassSource(*this, source).table);
+        return true;
+    }
+    // Only between two objects of exactly this class whose tables have one layout.
+    bool ExchangeWith(IFunction& other) override {
+        if (typeid(other) != typeid(TLUTFunction) || typeid(*this) != typeid(TLUTFunction))
+            return false;
+        Table& otherTable = const_cast<TLUTFunction&>(Core::SameClassSource(*this, other)).table;
+        if (!table.HasLayoutOf(otherTable))
+            return false;
+        table.ExchangeWith(otherTable);
         return true;
     }
     const char* GetTypeId() const override { return ClassId; }

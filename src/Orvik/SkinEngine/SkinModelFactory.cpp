@@ -53,6 +53,24 @@ constexpr SFactoryHandlerRow kParseHandlerRows[] = {
     {"PARAM", &CSkinModelFactory::OnParam, nullptr},
     {"CURVE", &CSkinModelFactory::OnCurve, nullptr},
     {"STRING", &CSkinModelFactory::OnString, nullptr},
+    {"PARAM_CONNECTION", &CSkinModelFactory::OnParamConnection, nullptr},
+    {"PARAM_ANIMATOR", &CSkinModelFactory::OnParamAnimator, nullptr},
+    {"CURVE_FROM_PARAM_OVER_TIME", &CSkinModelFactory::OnCurveFromParamOverTime, nullptr},
+    {"CURVE_VALUE_PARAM", &CSkinModelFactory::OnCurveValueParam, nullptr},
+    {"SURFACE_FROM_CURVE_OVER_TIME", &CSkinModelFactory::OnSurfaceFromCurveOverTime, nullptr},
+    {"SURFACE_VALUE_PARAM", &CSkinModelFactory::OnSurfaceValueParam, nullptr},
+    {"FUNCTION_INVOKE_ACTION", &CSkinModelFactory::OnFunctionInvokeAction, nullptr},
+    {"FORMULA_PARAM", &CSkinModelFactory::OnFormulaParam, nullptr},
+    {"FORMULA_CURVE", &CSkinModelFactory::OnFormulaCurve, nullptr},
+    {"FORMULA_SURFACE", &CSkinModelFactory::OnFormulaSurface, nullptr},
+    {"PARAM_LINK", &CSkinModelFactory::OnParamLink, nullptr},
+    {"PARAM_TO_STRING_LINK", &CSkinModelFactory::OnParamToStringLink, nullptr},
+    {"CURVE_LINK", &CSkinModelFactory::OnCurveLink, nullptr},
+    {"STRING_LINK", &CSkinModelFactory::OnStringLink, nullptr},
+    {"PARAM_ANIMATED_LINK", &CSkinModelFactory::OnParamAnimatedLink, nullptr},
+    {"PARAM_MULTI_LINK", &CSkinModelFactory::OnParamMultiLink, nullptr},
+    {"CURVE_MULTI_LINK", &CSkinModelFactory::OnCurveMultiLink, nullptr},
+    {"STRING_MULTI_LINK", &CSkinModelFactory::OnStringMultiLink, nullptr},
     {"PERSISTENT_PARAMS", &CSkinModelFactory::OnPersistentObjects, nullptr},
     {"PERSISTENT_OBJECTS", &CSkinModelFactory::OnPersistentObjects, nullptr},
     {"EXPOSED_OBJECTS", &CSkinModelFactory::OnExposedObjects, nullptr},
@@ -88,12 +106,6 @@ bool ExposeFormulaIdentifiers(ISkinModelExposure& exposure, Math::TIParametrized
     ExposeFormulaNames(exposure, formula->CreateFunctionParametersIterator());
     ExposeFormulaNames(exposure, formula->CreateBinaryFunctionParametersIterator());
     return true;
-}
-
-// A URL written in single quotes is the URL itself, not the id of a string.
-bool IsQuotedLiteral(const char* text) {
-    const std::size_t length = std::strlen(text);
-    return length > 1 && text[0] == '\'' && text[length - 1] == '\'';
 }
 
 bool IsEmptyText(const char* text) { return text == nullptr || text[0] == '\0'; }
@@ -289,20 +301,16 @@ bool CSkinModelFactory::PreParseObjectList(const Attributes& attributes) {
 bool CSkinModelFactory::PreParseFormula(const Attributes& attributes, int variables) {
     if (IsEmptyText(attributes.GetAttribute("id")))
         return true;
-    const char* formula = attributes.GetAttribute("formula");
-    if (formula == nullptr)
-        return false;
     bool compiled = false;
     switch (variables) {
     case kFormulaConstant:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, Math::CreateParametrizedConstantFromFormula(formula));
+        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaConstant(attributes));
         break;
     case kFormulaOneVariable:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, Math::CreateParametrizedFunctionFromFormula(formula, "x"));
+        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaFunction(attributes));
         break;
     default:
-        compiled =
-            ExposeFormulaIdentifiers(*m_exposure, Math::CreateParametrizedBinaryFunctionFromFormula(formula, "x", "y"));
+        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaBinaryFunction(attributes));
         break;
     }
     return compiled && PreParseObject(attributes);

@@ -12,8 +12,11 @@
 #include "Orvik/Core/MessageLog.h"
 #include "Orvik/Core/RefreshTime.h"
 #include "Orvik/DataModel/ConstPropertyValue.h"
+#include "Orvik/DataModel/Objects/MuxFunctions.h"
 #include "Orvik/DataModel/PropertyValue.h"
 #include "Orvik/DataModel/Reverse.h"
+#include "Orvik/Math/FunctionsAggregate.h"
+#include "Orvik/Math/ParametrizedFunction.h"
 #include "Orvik/SkinEngine/SkinModel.h"
 #include "Orvik/SkinEngine/SkinParser.h"
 
@@ -98,11 +101,59 @@ public:
     bool OnCurve(const Attributes& attributes);
     bool OnString(const Attributes& attributes);
 
+    // ---- Formula objects: read-only params, curves and surfaces computed from other objects.
+    // The formula compiles before the exposure is asked, so an invalid one fails even unexposed;
+    // each identifier is bound in the link phase.
+    bool OnFormulaParam(const Attributes& attributes);
+    bool OnFormulaCurve(const Attributes& attributes);
+    bool OnFormulaSurface(const Attributes& attributes);
+    // The element's formula over its variables ("variable", "x_variable", "y_variable"; "x" and
+    // "y" by default), owned by the caller; null when absent or invalid. Both passes compile so.
+    static Math::TIParametrizedFunction<Math::IConstant>* CompileFormulaConstant(const Attributes& attributes);
+    static Math::TIParametrizedFunction<Math::IFunction>* CompileFormulaFunction(const Attributes& attributes);
+    static Math::TIParametrizedFunction<Math::IBinaryFunction>*
+    CompileFormulaBinaryFunction(const Attributes& attributes);
+
+    // ---- Link elements: each creates its link, owned by the model, and queues one connect
+    // command per source id and then per destination id.
+    bool OnParamLink(const Attributes& attributes);
+    bool OnParamToStringLink(const Attributes& attributes);
+    bool OnCurveLink(const Attributes& attributes);
+    bool OnStringLink(const Attributes& attributes);
+    bool OnParamAnimatedLink(const Attributes& attributes);
+    bool OnParamMultiLink(const Attributes& attributes);
+    bool OnCurveMultiLink(const Attributes& attributes);
+    bool OnStringMultiLink(const Attributes& attributes);
+    // The "mux_function" of a param multi link: the mean when absent or unknown.
+    static DataModel::Objects::MuxFunction ParseMuxFunction(const Attributes& attributes);
+    // The "mux_function" of a curve multi link as a new composition without members, owned by the
+    // caller; null when absent or unknown (the link keeps its sum).
+    static Math::TNFunctionsAggregate<Math::IFunction>* ParseCurveMuxFunction(const Attributes& attributes);
+
     // Fills a param description from the prefixed attributes (type, range, default, unit, name,
     // comment, enumeration); false only when the enumeration's string could not be added.
     bool ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
                                  const char* prefix);
     bool ApplyNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix);
+    // The element's "id", or null after logging `emptyIdText` as an error when it is missing or
+    // empty (null `emptyIdText`: no message).
+    const char* GetElementId(const Attributes& attributes, const char* emptyIdText);
+
+    // ---- Param connections.
+    bool OnParamConnection(const Attributes& attributes);
+
+    // ---- Time objects and the params that read curves and surfaces.
+    bool OnSurfaceValueParam(const Attributes& attributes);
+    bool OnCurveValueParam(const Attributes& attributes);
+    bool OnCurveFromParamOverTime(const Attributes& attributes);
+    bool OnSurfaceFromCurveOverTime(const Attributes& attributes);
+    bool OnParamAnimator(const Attributes& attributes);
+
+    // ---- Actions.
+    bool OnFunctionInvokeAction(const Attributes& attributes);
+    // More than one character, with a single quote first and last: the text between them is a
+    // literal value rather than the id of an object.
+    static bool IsQuotedLiteral(const char* text);
 
     // "from" and "to", or "id1" and "id2": both non-empty, or an error naming the missing one
     // (the second when both are missing) in the file being read.
@@ -154,6 +205,8 @@ public:
     }
 
 private:
+    // The part the three multi links share: trigger condition, the id lists, the enabled param.
+    template <class Link> bool ConnectMultiLinkObjects(const Attributes& attributes, Link& link);
     void Expose(const Attributes& attributes, const char* name);
     void ExposeBoth(const Core::CCharString& first, const Core::CCharString& second);
     bool PreParseFormula(const Attributes& attributes, int variables);

@@ -20,18 +20,16 @@ void ReadInfoNumber(DataModel::Objects::IParamInfo& info, const Containers::ICon
     (info.*setter)(ParseFloat((info.*getter)(), attributes.GetAttribute(name.GetText())));
 }
 
-// The id of an object element, or an error when it has none.
-const char* GetObjectElementId(Core::IMessageLog* log, const Containers::IConstNamedAttributes& attributes,
-                               const char* emptyIdText) {
+} // namespace
+
+const char* CSkinModelFactory::GetElementId(const Attributes& attributes, const char* emptyIdText) {
     const char* id = attributes.GetAttribute("id");
     if (id != nullptr && id[0] != '\0')
         return id;
-    if (log != nullptr)
-        log->LogMessage(Core::IMessageLog::kError, emptyIdText, 0);
+    if (emptyIdText != nullptr)
+        LogMessage(Core::IMessageLog::kError, emptyIdText);
     return nullptr;
 }
-
-} // namespace
 
 bool CSkinModelFactory::ApplyNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes,
                                             const char* prefix) {
@@ -84,7 +82,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
 }
 
 bool CSkinModelFactory::OnParam(const Attributes& attributes) {
-    const char* id = GetObjectElementId(m_log, attributes, "Cannot create parameter, id field is empty.");
+    const char* id = GetElementId(attributes, "Cannot create parameter, id field is empty.");
     if (id == nullptr)
         return false;
     const unsigned flags = m_exposure->GetParamExposure(id);
@@ -101,7 +99,7 @@ bool CSkinModelFactory::OnParam(const Attributes& attributes) {
 }
 
 bool CSkinModelFactory::OnCurve(const Attributes& attributes) {
-    const char* id = GetObjectElementId(m_log, attributes, "Cannot create curve, id field is empty.");
+    const char* id = GetElementId(attributes, "Cannot create curve, id field is empty.");
     if (id == nullptr)
         return false;
     const unsigned flags = m_exposure->GetCurveExposure(id);
@@ -118,7 +116,7 @@ bool CSkinModelFactory::OnCurve(const Attributes& attributes) {
 }
 
 bool CSkinModelFactory::OnString(const Attributes& attributes) {
-    const char* id = GetObjectElementId(m_log, attributes, "Cannot create string, id field is empty.");
+    const char* id = GetElementId(attributes, "Cannot create string, id field is empty.");
     if (id == nullptr)
         return false;
     const unsigned flags = m_exposure->GetObjectExposure(id);

@@ -254,3 +254,35 @@ TEST(LookupTableSpline, SetValueOfTheLastSampleRewritesTheTrailingGuards) {
     EXPECT_EQ(table.GetValueAtPosition(2.5f, 2.9999f), 5.0f);
     EXPECT_EQ(table.GetValueAtPosition(9.0f, 3.0f), 5.0f);
 }
+
+// SetSamples writes what SetValue writes point by point, guards included, for every count.
+TEST(LookupTableSpline, SetSamplesWritesWhatSetValueWritesPointByPoint) {
+    for (const int count : {1, 2, 5}) {
+        std::vector<float> values;
+        for (int i = 0; i < count; ++i)
+            values.push_back(3.0f * static_cast<float>(i) - 4.0f);
+        CSplineTable byPoint = MakeTable<CSplineTable>(std::vector<float>(static_cast<std::size_t>(count), 9.0f), 0.0f,
+                                                       static_cast<float>(count));
+        CSplineTable whole = byPoint;
+        for (int i = 0; i < count; ++i)
+            byPoint.SetValue(i, values[static_cast<std::size_t>(i)]);
+        whole.SetSamples(values.data());
+        for (float x = -1.0f; x <= static_cast<float>(count) + 1.0f; x += 0.125f)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(whole.GetValue(x)),
+                      std::bit_cast<std::uint32_t>(byPoint.GetValue(x)))
+                << "count " << count << " at " << x;
+    }
+}
+
+TEST(LookupTableSpline, TablesOfOneLayoutExchangeEverything) {
+    CSplineTable first = MakeTable<CSplineTable>({1.0f, 2.0f, 3.0f}, 0.0f, 2.0f);
+    CSplineTable second = MakeTable<CSplineTable>({7.0f, 5.0f, 6.0f}, 0.0f, 2.0f);
+    const CSplineTable other = MakeTable<CSplineTable>({7.0f, 5.0f, 6.0f}, 0.0f, 3.0f);
+    EXPECT_TRUE(first.HasLayoutOf(second));
+    EXPECT_FALSE(first.HasLayoutOf(other));
+    EXPECT_FALSE(first.HasLayoutOf(MakeTable<CSplineTable>({1.0f, 2.0f}, 0.0f, 2.0f)));
+    first.ExchangeWith(second);
+    EXPECT_EQ(first.GetValue(1.0f), 5.0f);
+    EXPECT_EQ(second.GetValue(1.0f), 2.0f);
+    EXPECT_EQ(first.GetCount(), 3);
+}

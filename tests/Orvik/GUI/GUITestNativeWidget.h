@@ -1,4 +1,4 @@
-// A native child widget for the toolkit's tests: it creates a window of the module's own child
+// Native child widgets for the toolkit's tests. The recording widget creates a window of the module's own child
 // window class and records what reaches its mouse and keyboard targets (when they are asked to be
 // its own) and which messages its dispatcher sees; a test may answer a message first.
 #pragma once
@@ -71,6 +71,16 @@ public:
     std::function<std::optional<LRESULT>(Orvik::GUI::INativeEvent&)> answer;
     std::vector<std::string> calls;
     std::vector<UINT> messages;
+};
+
+// A push button as the default-button manager and the windows see it: it records its default
+// looks and counts its clicks.
+class CRecordingButton : public CRecordingWidget, public virtual Orvik::GUI::IButton {
+public:
+    void SetDefault(bool isDefault) override { looks.push_back(isDefault); }
+    void Click() override { ++clicks; }
+    std::vector<bool> looks;
+    int clicks = 0;
 };
 
 // Counts the notifications of an event.

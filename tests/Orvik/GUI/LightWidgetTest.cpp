@@ -3,6 +3,7 @@
 #include "Orvik/GUI/LightWidget.h"
 
 #include "Orvik/GUI/Win32Events.h"
+#include "Orvik/GUI/Window.h"
 
 #include "GUITestLightWidget.h"
 #include "GUITestWindows.h"
@@ -487,6 +488,35 @@ TEST_F(LightWidgets, TheHoverAndMouseOverEventsCarryWhatTheTargetsReceived) {
     widget.GetMouseHoverEvent().RemoveListener(&hover);
     widget.GetMouseOverChangedEvent().RemoveListener(&overChanges);
     root.RemoveChild(&widget);
+}
+
+// A dialog window, as the editor's pop-ups are, to be created from inside a light widget.
+class CLightHostedDialog : public Orvik::GUI::CWindow {
+public:
+    bool CreateNativeWindow(HWND owner) override { return CreateDialogWindow(owner); }
+};
+
+TEST_F(LightWidgets, AWindowIsCreatedOwnedByTheHostMovedByTheLightWidgetsPlace) {
+    CTestLightWidget outsideAnyTree({10, 10});
+    CLightHostedDialog dialog;
+    dialog.SetPosition({100, 50});
+    EXPECT_FALSE(dialog.CreateInLightWidget(outsideAnyTree));
+    EXPECT_FALSE(dialog.HasHandle());
+    EXPECT_EQ(dialog.GetPosition(), C2DPoint(100, 50));
+
+    CTestLightWidget parent({50, 50});
+    CTestLightWidget widget({10, 10});
+    parent.SetPosition({10, 20});
+    widget.SetPosition({3, 4});
+    root.AddChild(&parent, false);
+    parent.AddChild(&widget, false);
+    ASSERT_TRUE(dialog.CreateInLightWidget(widget));
+    EXPECT_NE(GetWindow(dialog.GetHandle(), GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindowLongA(dialog.GetHandle(), GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_EQ(dialog.GetPosition(), C2DPoint(113, 74));
+    dialog.DestroyHandle();
+    parent.RemoveAllChildren();
+    root.RemoveAllChildren();
 }
 
 TEST_F(LightWidgets, ANativeWidgetIsCreatedInTheHostAtTheLightWidgetsPlace) {

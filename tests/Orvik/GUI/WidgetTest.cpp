@@ -463,6 +463,7 @@ TEST_F(NativeWidgets, InvalidateVisibleTransparentChildrenOrAllWhenAsked) {
 TEST_F(NativeWidgets, CollectStaleRectanglesOnlyWithABackBuffer) {
     GUITest::CRecordingWidget widget;
     widget.SetSize({100, 100});
+    widget.Show(false); // a hidden widget is not invalidated when its offscreen type changes
     ASSERT_TRUE(widget.CreateIn(parent));
     widget.InvalidateWindowRectangle({1, 2, 3, 4}, false);
     EXPECT_EQ(widget.GetStaleRegion(), nullptr);
@@ -478,6 +479,15 @@ TEST_F(NativeWidgets, CollectStaleRectanglesOnlyWithABackBuffer) {
     EXPECT_EQ(box.bottom, 6);
     widget.SetDoubleBuffered(0);
     EXPECT_EQ(widget.GetStaleRegion(), nullptr);
+
+    // Visible: a new type makes the whole widget stale, so the new buffer is filled before use.
+    widget.Show(true);
+    Platform::Desktop::PumpUntilIdle();
+    widget.SetDoubleBuffered(1);
+    ASSERT_NE(widget.GetStaleRegion(), nullptr);
+    GetRgnBox(widget.GetStaleRegion(), &box);
+    EXPECT_EQ(box.right, 100);
+    EXPECT_EQ(box.bottom, 100);
 }
 
 TEST_F(NativeWidgets, QueueAtMostOneUpdateWithAutoUpdate) {

@@ -95,6 +95,42 @@ TEST(LUTFunction, RefusesToAssignAnyOtherClassAndStaysUnchanged) {
     EXPECT_FALSE(deprecatedTarget.AssignFrom(deprecated));
 }
 
+TEST(LUTFunction, ExchangesWithItsOwnClassOfOneLayoutWithoutAllocating) {
+    TLUTFunction<CSplineLookupTable> first;
+    OrvikTest::FillTable(first.GetTable(), kEight, 0.0f, 7.0f);
+    TLUTFunction<CSplineLookupTable> second;
+    OrvikTest::FillTable(second.GetTable(), {8.0f, 7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f}, 0.0f, 7.0f);
+    const TLUTFunction<CSplineLookupTable> firstBefore = first;
+    const TLUTFunction<CSplineLookupTable> secondBefore = second;
+    const OrvikTest::CAllocationCounter allocations;
+    ASSERT_TRUE(first.ExchangeWith(second));
+    EXPECT_EQ(allocations.Count(), 0);
+    for (float x = -1.0f; x <= 8.0f; x += 0.125f) {
+        EXPECT_EQ(first.GetValue(x), secondBefore.GetValue(x)) << x;
+        EXPECT_EQ(second.GetValue(x), firstBefore.GetValue(x)) << x;
+    }
+}
+
+TEST(LUTFunction, RefusesToExchangeWithAnotherClassOrLayoutAndStaysUnchanged) {
+    TLUTFunction<CSplineLookupTable> target;
+    OrvikTest::FillTable(target.GetTable(), kEight, 0.0f, 7.0f);
+    TLUTFunction<CSplineLookupTable> shorter;
+    OrvikTest::FillTable(shorter.GetTable(), {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, 0.0f, 7.0f);
+    TLUTFunction<CSplineLookupTable> otherRange;
+    OrvikTest::FillTable(otherRange.GetTable(), {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, 0.0f, 8.0f);
+    TLUTFunction<CLinearLookupTable> linear;
+    OrvikTest::FillTable(linear.GetTable(), {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, 0.0f, 7.0f);
+    TDeprecatedCircularLUTFunction<CSplineLookupTable> deprecated;
+    OrvikTest::FillTable(deprecated.GetTable(), {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, 0.0f, 7.0f);
+    IFunction* others[] = {&shorter, &otherRange, &linear, &deprecated};
+    for (IFunction* other : others) {
+        EXPECT_FALSE(target.ExchangeWith(*other));
+        EXPECT_EQ(target.GetValue(2.0f), 12.0f);
+        EXPECT_EQ(other->GetValue(2.0f), 5.0f);
+    }
+    EXPECT_FALSE(deprecated.ExchangeWith(target)) << "a derived reading has state of its own";
+}
+
 TEST(LUTFunction, EachKindNamesItsOwnClass) {
     EXPECT_STREQ(TLUTFunction<CNearestLookupTable>().GetTypeId(), "{231C870E-FE12-41c6-8C0D-922CA68AD4F4}");
     EXPECT_STREQ(TLUTFunction<CLinearLookupTable>().GetTypeId(), "{1AB22102-22F5-45b9-BDAF-54B85C61968F}");

@@ -100,6 +100,7 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_sampleReturned;
+    int m_waiting = 0; // GetBuffer calls waiting for a sample: a returned one signals only to them
     ALLOCATOR_PROPERTIES m_properties{0, 0, 1, 0};
     bool m_committed = false;
     // Every sample in existence, free or outstanding, with the memory of its buffer.

@@ -8,7 +8,7 @@ namespace Orvik::Audio::DSP {
 namespace {
 
 // The float of sample `index` of a stream with `stride`, computed without int overflow.
-inline std::ptrdiff_t SampleOffset(int index, int stride) { return static_cast<std::ptrdiff_t>(index) * stride; }
+inline std::ptrdiff_t MidSideSampleOffset(int index, int stride) { return static_cast<std::ptrdiff_t>(index) * stride; }
 
 } // namespace
 
@@ -24,10 +24,10 @@ void EncodeMidSide(const IAudioStream& left, const IAudioStream& right, IAudioSt
     const int sStride = side.GetStride();
     for (int i = 0; i < samplesCount; ++i) {
         const float c = center.terms[0];
-        const float leftSample = l[SampleOffset(i, lStride)];
-        const float rightSample = r[SampleOffset(i, rStride)];
-        m[SampleOffset(i, mStride)] = ((1.0f + c) * rightSample + (1.0f - c) * leftSample) * 0.5f;
-        s[SampleOffset(i, sStride)] = ((1.0f - c) * rightSample - (1.0f + c) * leftSample) * 0.5f;
+        const float leftSample = l[MidSideSampleOffset(i, lStride)];
+        const float rightSample = r[MidSideSampleOffset(i, rStride)];
+        m[MidSideSampleOffset(i, mStride)] = ((1.0f + c) * rightSample + (1.0f - c) * leftSample) * 0.5f;
+        s[MidSideSampleOffset(i, sStride)] = ((1.0f - c) * rightSample - (1.0f + c) * leftSample) * 0.5f;
         center.Advance(orders);
     }
 }
@@ -41,8 +41,8 @@ void DecodeMidSide(IAudioStream& midLeft, IAudioStream& sideRight, int samplesCo
     for (int i = 0; i < samplesCount; ++i) {
         const float c = center.terms[0];
         const float k = 1.0f / (c * c + 1.0f);
-        float& firstSample = first[SampleOffset(i, firstStride)];
-        float& secondSample = second[SampleOffset(i, secondStride)];
+        float& firstSample = first[MidSideSampleOffset(i, firstStride)];
+        float& secondSample = second[MidSideSampleOffset(i, secondStride)];
         const float midSample = firstSample;
         const float sideSample = secondSample;
         firstSample = ((1.0f - c) * midSample - (1.0f + c) * sideSample) * k;

@@ -1,6 +1,7 @@
 // The plug-in internals: construction and teardown, the output path and the preset document.
 #include "Orvik/Audio/Plugin/AudioPluginInternals.h"
 
+#include "Orvik/Audio/DSP/ExchangeableOutputCurves.h"
 #include "Orvik/Audio/Plugin/AudioPluginConfig.h"
 #include "Orvik/Core/AutoLock.h"
 #include "Orvik/DataModel/Objects/EnumToText.h"
@@ -88,6 +89,12 @@ void ReadOwnList(const Serialization::IReadDataStream& stream, Core::TValue<bool
     stream.ReadObject(listName, reader);
 }
 
+// Whether the core allows its curves to be published by exchange.
+bool MayExchangeCurves(const DSP::IFilter& filter) {
+    const auto* exchangeable = dynamic_cast<const DSP::IExchangeableOutputCurves*>(&filter);
+    return exchangeable != nullptr && exchangeable->MayExchangeOutputCurves();
+}
+
 } // namespace
 
 // ---- The "inputParams" object
@@ -128,7 +135,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
     : m_filter(filter), m_gui(gui), m_bypassInfo(1, &BypassInfo()),
       m_inputParamsInfo(m_bypassInfo, filter->GetInputParamsInfo()), m_outputParamsInfo(&filter->GetOutputParamsInfo()),
       m_midiController(m_inputParamsInfo.GetCount(), m_outputParamsInfo->GetCount()), m_programName(), m_history(this),
-      m_staticSettings(settings), m_curvesPublisher(filter->GetOutputCurvesInfo().GetCount()),
+      m_staticSettings(settings),
+      m_curvesPublisher(filter->GetOutputCurvesInfo().GetCount(), MayExchangeCurves(*filter)),
       m_curveFactories(filter->GetOutputCurvesInfo(), filter->GetOutputCurves(), &m_outputsLock),
       m_stringFactories(filter->GetOutputStringsInfo(), filter->GetOutputStrings(), &m_outputsLock),
       m_surfaceFactories(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputsLock),

@@ -20,10 +20,24 @@ int IndexOfCurve(const IFunction* const* sources, int count, const IFunction* cu
     return -1;
 }
 
+// The view's object `object` as exchangeable, null when its class is not. The publisher may change
+// the object: the holder made it, or the core allowed its curves to be exchanged.
+Core::TIExchange<IFunction>* ViewForExchange(const IFunction& object, const void*& seen, const std::type_info*& type,
+                                             Core::TIExchange<IFunction>*& exchange) {
+    const std::type_info& objectType = typeid(object);
+    if (&object != seen || &objectType != type) {
+        seen = &object;
+        type = &objectType;
+        exchange = dynamic_cast<Core::TIExchange<IFunction>*>(const_cast<IFunction*>(&object));
+    }
+    return exchange;
+}
+
 } // namespace
 
-CCurvesPublisher::CCurvesPublisher(int count)
-    : m_count(std::max(count, 0)), m_plans(std::make_unique<SPlan[]>(static_cast<std::size_t>(m_count))),
+CCurvesPublisher::CCurvesPublisher(int count, bool exchange)
+    : m_count(std::max(count, 0)), m_exchange(exchange),
+      m_plans(std::make_unique<SPlan[]>(static_cast<std::size_t>(m_count))),
       m_sources(std::make_unique<const IFunction*[]>(static_cast<std::size_t>(m_count))) {}
 
 void CCurvesPublisher::Plan(int index, int count) {
@@ -65,20 +79,41 @@ void CCurvesPublisher::PointBorrowing(SPlan& plan, CHolders& holders, int index)
                             &plan.combine.GetValue());
 }
 
+bool CCurvesPublisher::MayExchange(SPlan& plan) const {
+    if (!m_exchange)
+        return false;
+    SExchangeView& source = plan.sourceView;
+    return ViewForExchange(*plan.source, source.object, source.type, source.exchange) != nullptr;
+}
+
+void CCurvesPublisher::Exchange(SPlan& plan, CHolders::CItem& holder) {
+    SExchangeView& held = plan.heldView;
+    Core::TIExchange<IFunction>* heldExchange =
+        ViewForExchange(holder.GetHeldValue(), held.object, held.type, held.exchange);
+    // A copy here reads the source alone, which is the core's fresh curve.
+    if (heldExchange == nullptr || !heldExchange->ExchangeWith(const_cast<IFunction&>(*plan.source)))
+        holder.StoreValue(*plan.source);
+}
+
 void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction&>& curves, const unsigned char* dirty,
                              CHolders& holders) {
     const int count = std::min(holders.GetCount(), curves.GetCount());
     const int planned = std::min(count, m_count);
     for (int i = 0; i < planned; ++i)
         m_sources[i] = &curves.GetValue(i);
+    bool exchanging = false;
     for (int i = 0; i < planned; ++i) {
         if (dirty[i] == 0)
             continue;
         Plan(i, planned);
         SPlan& plan = m_plans[i];
         auto& holder = holders.GetItem(i);
+        plan.exchanging = false;
         if (!plan.borrowing) {
-            holder.StoreValue(*plan.source);
+            plan.exchanging = holder.HasValue() && MayExchange(plan);
+            exchanging = exchanging || plan.exchanging;
+            if (!plan.exchanging)
+                holder.StoreValue(*plan.source);
             continue;
         }
         plan.combine.SetValue(*plan.combination->GetCombineFunction());
@@ -88,6 +123,9 @@ void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction
     for (int i = planned; i < count; ++i)
         if (dirty[i] != 0)
             holders.GetItem(i).StoreValue(curves.GetValue(i));
+    for (int i = 0; exchanging && i < planned; ++i)
+        if (dirty[i] != 0 && m_plans[i].exchanging)
+            Exchange(m_plans[i], holders.GetItem(i));
     // After every store: a store may have replaced a member's held object.
     for (int i = 0; i < planned; ++i)
         if (m_plans[i].borrowing)

@@ -3,6 +3,7 @@
 
 #include "Orvik/Audio/Plugin/MTCaptureObjectFactory.h"
 #include "Orvik/Containers/ValueVector.h"
+#include "Orvik/Core/Assign.h"
 #include "Orvik/Core/Value.h"
 #include "Orvik/DataModel/Objects/CurveInfo.h"
 #include "Orvik/Math/FunctionsCombination.h"
@@ -20,14 +21,21 @@ namespace Orvik::Audio::Plugin {
 // combination shows what the holders of its members hold, which is what the core's combination
 // computes as long as the core marks every curve it changes dirty. Its combine function is a copy
 // kept here, brought to the core's in place.
+//
+// For a core that allows it (DSP::IExchangeableOutputCurves) a curve is not even copied: the holder
+// trades its table with the core's (Core::TIExchange, when both are of one class and layout), so the
+// holder takes the new points and the core gets back an earlier table, which it rewrites before it
+// flags the curve again. Exchanges come after every copy of a publication, as a copy may read
+// another curve.
 // Runs under the holders' lock; once the holders have grown to the curves' sizes it allocates
 // nothing.
 class CCurvesPublisher {
 public:
     using CHolders = TConstMTCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
 
-    // For up to `count` curves; further ones are stored as copies.
-    explicit CCurvesPublisher(int count);
+    // For up to `count` curves; further ones are stored as copies. With `exchange` the core's
+    // curves may be exchanged with their holders' copies.
+    CCurvesPublisher(int count, bool exchange);
     ~CCurvesPublisher() = default;
     CCurvesPublisher(const CCurvesPublisher&) = delete;
     CCurvesPublisher& operator=(const CCurvesPublisher&) = delete;
@@ -38,6 +46,13 @@ public:
                CHolders& holders);
 
 private:
+    // An object seen as exchangeable, found again only when the object or its class changes.
+    struct SExchangeView {
+        const void* object = nullptr;
+        const std::type_info* type = nullptr;
+        Core::TIExchange<Math::IFunction>* exchange = nullptr;
+    };
+
     struct SPlan {
         const Math::IFunction* source = nullptr;                  // the core's curve last seen
         const std::type_info* type = nullptr;                     // its class then
@@ -48,6 +63,9 @@ private:
         const Math::IFunction* heldSeen = nullptr;          // the holder's object last seen
         Math::CFunctionsCombination* held = nullptr;        // it as a combination (the holder made it), else null
         Core::TValue<const Math::IBinaryFunction&> combine; // a copy of the core's combine function, once set
+        bool exchanging = false;                            // stored by exchange in this publication
+        SExchangeView sourceView;                           // the core's curve
+        SExchangeView heldView;                             // the holder's object
     };
 
     // Brings the plan of curve `index` to its current source (m_sources) and decides whether it
@@ -55,8 +73,13 @@ private:
     void Plan(int index, int count);
     // Points the holder's combination at the holders of its members and the kept combine function.
     void PointBorrowing(SPlan& plan, CHolders& holders, int index);
+    // Whether the core allows exchanges and its curve can trade its state.
+    bool MayExchange(SPlan& plan) const;
+    // Stores the source into the holder by exchange, or as a copy where the two cannot trade.
+    static void Exchange(SPlan& plan, CHolders::CItem& holder);
 
     int m_count;
+    bool m_exchange;
     std::unique_ptr<SPlan[]> m_plans;
     std::unique_ptr<const Math::IFunction*[]> m_sources; // the core's curves, read once per publication
 };

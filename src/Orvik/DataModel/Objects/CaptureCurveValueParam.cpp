@@ -4,11 +4,11 @@
 namespace Orvik::DataModel::Objects {
 
 namespace {
-enum : int { kCurvePlace, kXPlace, kPlaceCount };
+enum : int { kCurveSourcePlace, kCurveXPlace, kCurvePlaceCount };
 } // namespace
 
 CCaptureCurveValueParam::CCaptureCurveValueParam(IConstCaptureCurve* curve, IConstCaptureParam* xParam)
-    : CCaptureValueParam(kPlaceCount) {
+    : CCaptureValueParam(kCurvePlaceCount) {
     SetCurve(curve);
     SetXParam(xParam);
 }
@@ -19,7 +19,7 @@ void CCaptureCurveValueParam::SetCurve(IConstCaptureCurve* curve) {
     if (m_curve != nullptr)
         m_curve->GetInfo().GetInfoChangedEvent().RemoveListener(&m_infoCommand);
     m_curve = curve;
-    PlaceSource(kCurvePlace, curve);
+    PlaceSource(kCurveSourcePlace, curve);
     if (curve != nullptr) {
         m_info.CopyFrom(curve->GetInfo().GetYInfo());
         curve->GetInfo().GetInfoChangedEvent().AddListener(&m_infoCommand);
@@ -28,7 +28,7 @@ void CCaptureCurveValueParam::SetCurve(IConstCaptureCurve* curve) {
 
 void CCaptureCurveValueParam::SetXParam(IConstCaptureParam* xParam) {
     m_xParam = xParam;
-    PlaceSource(kXPlace, xParam);
+    PlaceSource(kCurveXPlace, xParam);
 }
 
 void CCaptureCurveValueParam::Disconnect() {
@@ -39,7 +39,7 @@ void CCaptureCurveValueParam::Disconnect() {
 float CCaptureCurveValueParam::GetValue() const {
     if (m_curve == nullptr || m_xParam == nullptr)
         return m_info.GetDefault();
-    return m_curve->GetValue().GetValue(m_xParam->GetValue());
+    return ComputeOnce([this] { return m_curve->GetValue().GetValue(m_xParam->GetValue()); });
 }
 
 void CCaptureCurveValueParam::OnCurveInfoChanged() {

@@ -49,7 +49,9 @@ public:
         m_info.GetXInfo().CopyFrom(MakeTimeAxis(seconds));
         OnDurationSet();
     }
-    int GetDuration() const { return Core::TruncateToInt(m_history.GetDuration() * 1000.0); }
+    // In whole milliseconds, saturating: the longest durations a skin can give lie beyond the int
+    // range once stored in float seconds.
+    int GetDuration() const { return Core::SaturatingTruncateToInt(m_history.GetDuration() * 1000.0); }
 
     // Pausing only stops new samples: the history keeps its samples and time goes on, so the
     // first sample after a pause lands at the real time elapsed.

@@ -4,12 +4,12 @@
 namespace Orvik::DataModel::Objects {
 
 namespace {
-enum : int { kSurfacePlace, kXPlace, kYPlace, kPlaceCount };
+enum : int { kSurfaceSourcePlace, kSurfaceXPlace, kSurfaceYPlace, kSurfacePlaceCount };
 } // namespace
 
 CCaptureSurfaceValueParam::CCaptureSurfaceValueParam(IConstCaptureSurface* surface, IConstCaptureParam* xParam,
                                                      IConstCaptureParam* yParam)
-    : CCaptureValueParam(kPlaceCount) {
+    : CCaptureValueParam(kSurfacePlaceCount) {
     SetSurface(surface);
     SetXParam(xParam);
     SetYParam(yParam);
@@ -21,7 +21,7 @@ void CCaptureSurfaceValueParam::SetSurface(IConstCaptureSurface* surface) {
     if (m_surface != nullptr)
         m_surface->GetInfo().GetInfoChangedEvent().RemoveListener(&m_infoCommand);
     m_surface = surface;
-    PlaceSource(kSurfacePlace, surface);
+    PlaceSource(kSurfaceSourcePlace, surface);
     if (surface != nullptr) {
         m_info.CopyFrom(surface->GetInfo().GetZInfo());
         surface->GetInfo().GetInfoChangedEvent().AddListener(&m_infoCommand);
@@ -30,12 +30,12 @@ void CCaptureSurfaceValueParam::SetSurface(IConstCaptureSurface* surface) {
 
 void CCaptureSurfaceValueParam::SetXParam(IConstCaptureParam* xParam) {
     m_xParam = xParam;
-    PlaceSource(kXPlace, xParam);
+    PlaceSource(kSurfaceXPlace, xParam);
 }
 
 void CCaptureSurfaceValueParam::SetYParam(IConstCaptureParam* yParam) {
     m_yParam = yParam;
-    PlaceSource(kYPlace, yParam);
+    PlaceSource(kSurfaceYPlace, yParam);
 }
 
 void CCaptureSurfaceValueParam::Disconnect() {
@@ -47,7 +47,7 @@ void CCaptureSurfaceValueParam::Disconnect() {
 float CCaptureSurfaceValueParam::GetValue() const {
     if (m_surface == nullptr || m_xParam == nullptr || m_yParam == nullptr)
         return m_info.GetDefault();
-    return m_surface->GetValue().GetValue(m_xParam->GetValue(), m_yParam->GetValue());
+    return ComputeOnce([this] { return m_surface->GetValue().GetValue(m_xParam->GetValue(), m_yParam->GetValue()); });
 }
 
 void CCaptureSurfaceValueParam::OnSurfaceInfoChanged() {

@@ -40,6 +40,18 @@ protected:
     // new one's changes and gestures are followed from now on. No value-changed event.
     template <class Source> void PlaceSource(int index, Source* source) { ReplaceSource(index, source, source); }
 
+    // The value that `compute` gives, unless this param is being computed already: a param among
+    // its own sources (itself, or through other value params, as a model file may ask) then reads
+    // its description's default there, so the loop ends instead of recursing without bound.
+    template <class Compute> float ComputeOnce(Compute compute) const {
+        if (m_computing)
+            return m_info.GetDefault();
+        m_computing = true;
+        const float value = compute();
+        m_computing = false;
+        return value;
+    }
+
     CParamInfo m_info; // continuous, range and default 0, empty texts, until a function is placed
 
 private:
@@ -73,6 +85,7 @@ private:
     std::array<SPlace, kMaxSources> m_places;
     int m_sourceCount;
     Core::TCommand<CCaptureValueParam> m_changeCommand{this, &CCaptureValueParam::OnSourceChanged};
+    mutable bool m_computing = false;
 };
 
 } // namespace Orvik::DataModel::Objects

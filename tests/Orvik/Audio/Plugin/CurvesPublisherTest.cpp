@@ -3,6 +3,7 @@
 // its own.
 #include "InternalsTestSupport.h"
 
+#include "Orvik/Audio/DSP/ExchangeableOutputCurves.h"
 #include "Orvik/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvik/Containers/PointersValueVector.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
@@ -25,9 +26,11 @@ constexpr int kPublisherCurves = 9;
 
 // Like the analyzer: curves 0-3 are tables (two channels of two kinds), 4-7 the average and the
 // maximum of each kind's channels, borrowing them; curve 8 is a combination that owns its members.
-class CCombiningCore : public OrvikTest::CTestCore {
+// With `exchange` it lets its tables be published by exchange: it rewrites a table whole whenever
+// it marks it changed.
+class CCombiningCore : public OrvikTest::CTestCore, public virtual Audio::DSP::IExchangeableOutputCurves {
 public:
-    CCombiningCore() : CTestCore(Shape()) {
+    explicit CCombiningCore(bool exchange) : CTestCore(Shape()), m_exchange(exchange) {
         for (int i = 0; i < kPublisherTables; ++i)
             m_pointers.SetPointer(i, &curves[static_cast<std::size_t>(i)]);
         Bind(false);
@@ -37,6 +40,7 @@ public:
     }
 
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurves() const override { return m_pointers; }
+    bool MayExchangeOutputCurves() const override { return m_exchange; }
 
     // Channel `table` becomes flat at `value`; it and every combination are marked changed.
     void SetTable(int table, float value) {
@@ -69,6 +73,7 @@ private:
         return shape;
     }
 
+    bool m_exchange;
     Containers::TPointersValueVector<const Math::IFunction> m_pointers{kPublisherCurves};
     Math::CFunctionsCombination m_combinations[4];
     OrvikTest::CCurve* m_ownedFirst = new OrvikTest::CCurve(OrvikTest::MakeCurve(2, 0.0f));
@@ -76,10 +81,11 @@ private:
                                          Math::GetSumFunction().Clone(), true};
 };
 
-class CurvesPublication : public ::testing::Test {
+// By copy, and by exchange.
+class CurvesPublication : public ::testing::TestWithParam<bool> {
 protected:
     CurvesPublication() {
-        core = new CCombiningCore;
+        core = new CCombiningCore(GetParam());
         internals = std::make_unique<Audio::Plugin::CAudioPluginInternalsBase>(core, 50.0, nullptr, nullptr, &m_config);
     }
 
@@ -117,7 +123,7 @@ protected:
 
 } // namespace
 
-TEST_F(CurvesPublication, AReadAfterAnyNumberOfPublicationsSeesTheLatest) {
+TEST_P(CurvesPublication, AReadAfterAnyNumberOfPublicationsSeesTheLatest) {
     // Publication n sets table i to n * 10 + i (alternating signs, so that the maximum changes
     // sides); the reader reads after the publications listed, and never in between.
     const int readAfter[] = {1, 2, 5, 6, 17};
@@ -138,7 +144,7 @@ TEST_F(CurvesPublication, AReadAfterAnyNumberOfPublicationsSeesTheLatest) {
     }
 }
 
-TEST_F(CurvesPublication, AReadCopyKeepsItsValuesThroughLaterPublications) {
+TEST_P(CurvesPublication, AReadCopyKeepsItsValuesThroughLaterPublications) {
     for (int i = 0; i < kPublisherTables; ++i)
         core->SetTable(i, 1.0f + static_cast<float>(i));
     internals->SyncOutputData();
@@ -153,7 +159,7 @@ TEST_F(CurvesPublication, AReadCopyKeepsItsValuesThroughLaterPublications) {
     EXPECT_FLOAT_EQ(Read(4), -50.0f);
 }
 
-TEST_F(CurvesPublication, ACombinationBoundAnewIsPublishedWithItsNewMembers) {
+TEST_P(CurvesPublication, ACombinationBoundAnewIsPublishedWithItsNewMembers) {
     const std::array<float, kPublisherTables> tables{3.0f, 7.0f, -2.0f, 4.0f};
     for (int i = 0; i < kPublisherTables; ++i)
         core->SetTable(i, tables[static_cast<std::size_t>(i)]);
@@ -169,7 +175,7 @@ TEST_F(CurvesPublication, ACombinationBoundAnewIsPublishedWithItsNewMembers) {
     ExpectCurves(Expected(tables));
 }
 
-TEST_F(CurvesPublication, PublishingCombinationsAllocatesNothingOnceWarm) {
+TEST_P(CurvesPublication, PublishingCombinationsAllocatesNothingOnceWarm) {
     OrvikTest::SCallCounter listener;
     internals->GetCurveFactories().GetItem(5).GetValueChangedEvent().AddListener(listener);
     core->SetTable(0, 1.0f);
@@ -182,3 +188,35 @@ TEST_F(CurvesPublication, PublishingCombinationsAllocatesNothingOnceWarm) {
     EXPECT_EQ(listener.count, 2);
     EXPECT_FLOAT_EQ(Read(5), 6.0f);
 }
+
+TEST_P(CurvesPublication, AnExchangeHandsTheCoreAnEarlierTableAndCopiesNothing) {
+    core->SetTable(0, 1.0f);
+    internals->SyncOutputData(); // the holder's table has the core's layout from here on
+    const float* coreSamples = core->curves[0].GetTable().GetSamples();
+    core->SetTable(0, 2.0f);
+    internals->SyncOutputData();
+    EXPECT_FLOAT_EQ(Read(0), 2.0f);
+    EXPECT_FLOAT_EQ(Read(4), (2.0f + Read(1)) / 2.0f);
+    EXPECT_EQ(core->curves[0].GetTable().GetSamples() != coreSamples, GetParam());
+    if (GetParam()) {
+        EXPECT_FLOAT_EQ(core->curves[0].GetTable().GetSample(0), 1.0f) << "the holder's earlier table";
+    }
+}
+
+TEST_P(CurvesPublication, ATableOfAnotherLayoutIsCopiedAndKeptByTheCore) {
+    core->SetTable(0, 1.0f);
+    internals->SyncOutputData();
+    auto& table = core->curves[0].GetTable();
+    table.SetMax(2.0f); // a new axis: the holder's table no longer fits the core
+    core->SetTable(0, 3.0f);
+    const float* coreSamples = table.GetSamples();
+    internals->SyncOutputData();
+    EXPECT_EQ(table.GetSamples(), coreSamples);
+    EXPECT_FLOAT_EQ(Read(0, 1.5f), 3.0f);
+    core->SetTable(0, 4.0f);
+    internals->SyncOutputData(); // of one layout again
+    EXPECT_FLOAT_EQ(Read(0, 1.5f), 4.0f);
+    EXPECT_EQ(table.GetMax(), 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCopyAndByExchange, CurvesPublication, ::testing::Bool());

@@ -111,6 +111,10 @@ TEST_F(CurveOverTime, AHugeDurationDoesNotAllocateWithoutBound) {
     curve.SetDuration(2000000000);
     EXPECT_EQ(curve.GetDuration(), 2000000000);
     EXPECT_EQ(History().GetCapacity(), 16384);
+    // The longest int rounds up beyond the int range in float seconds: read back as the longest.
+    curve.SetDuration(2147483647);
+    EXPECT_EQ(curve.GetDuration(), 2147483647);
+    EXPECT_EQ(History().GetCapacity(), 16384);
 }
 
 TEST_F(CurveOverTime, SamplesTheParamOnEveryTickAndAnnouncesIt) {

@@ -112,6 +112,21 @@ TEST_F(CurveValueParam, DisconnectReadsTheDefaultAndDetachesEverySource) {
     EXPECT_STRNE(param.GetInfo().GetUnit(), "V");
 }
 
+TEST_F(CurveValueParam, AParamAmongItsOwnSourcesReadsItsDefaultThereInsteadOfRecursing) {
+    curve.Info().GetYInfo().SetDefault(1.5f);
+    param.SetXParam(&param); // curve(curve(...)): the inner read is the default
+    EXPECT_EQ(param.GetValue(), 3.0f);
+    CCaptureCurveValueParam other(&curve, &param);
+    param.SetXParam(&other); // a loop through another param
+    EXPECT_EQ(param.GetValue(), 6.0f);
+    EXPECT_EQ(other.GetValue(), 6.0f);
+    CEventCounter changed(param.GetValueChangedEvent());
+    curve.SetValue(CScaledCurve(1.0f)); // announced along the loop, which ends
+    EXPECT_GE(changed.count, 1);
+    EXPECT_EQ(param.GetValue(), 1.5f);
+    param.SetXParam(nullptr);
+}
+
 TEST(SurfaceValueParam, ReadsTheSurfaceAtBothParamsAndSpansTheirGestures) {
     CDescribedSurface surface;
     surface.SetValue(CProductSurface());

@@ -46,14 +46,6 @@ private:
     Orvik::Core::IEventProvider& m_event;
 };
 
-std::string ControlValueText(const Orvik::SkinEngine::IConstParam& param, float value) {
-    char* text = nullptr;
-    param.GetInfo().GetValueToText().ValueToText(value, &text);
-    std::string result = text != nullptr ? text : "";
-    delete[] text;
-    return result;
-}
-
 } // namespace
 
 TEST(ModelFactoryControls, TheEnabledAttributeIsOffOnlyForExactlyFalse) {
@@ -136,8 +128,8 @@ TEST(ModelFactoryControls, DescriptionsOfTheControlParams) {
         EXPECT_EQ(info.GetDefault(), expected.defaultValue) << expected.name;
         EXPECT_STREQ(info.GetUnit() != nullptr ? info.GetUnit() : "", expected.unit) << expected.name;
         EXPECT_STREQ(info.GetComment() != nullptr ? info.GetComment() : "", "") << expected.name;
-        EXPECT_EQ(ControlValueText(*param, 0.0f), expected.text0) << expected.name;
-        EXPECT_EQ(ControlValueText(*param, 1.0f), expected.text1) << expected.name;
+        EXPECT_EQ(OrvikTest::ModelParamValueText(*param, 0.0f), expected.text0) << expected.name;
+        EXPECT_EQ(OrvikTest::ModelParamValueText(*param, 1.0f), expected.text1) << expected.name;
         EXPECT_TRUE(fixture.Has((std::string(expected.name) + ".default").c_str()));
     }
     EXPECT_EQ(refresh.period, 20);

@@ -108,10 +108,10 @@ TEST(ModelFactoryPasses, ParseAloneFailsOnceWhenEitherPassFails) {
     const char* const failing[] = {
         "<SKIN><PARAM id=\"p\"/></SKIN>",                                          // wrong root: the pre-parse fails
         "<MODEL><FORMULA_CURVE id=\"f\" formula=\"(\"/></MODEL>",                  // a formula fails the pre-parse
-        "<MODEL><PARAM_LINK from=\"unknown\" to=\"p\"/><PARAM id=\"p\"/></MODEL>", // no link yet: passes
+        "<MODEL><PARAM_LINK from=\"unknown\" to=\"p\"/><PARAM id=\"p\"/></MODEL>", // the link phase fails
         "<MODEL><PARAM/></MODEL>",                                                 // the parse pass fails: no id
     };
-    const bool expected[] = {false, false, true, false};
+    const bool expected[] = {false, false, false, false};
     for (std::size_t index = 0; index < std::size(failing); ++index) {
         CModelFactoryFixture fixture;
         const std::string file = fixture.Write("model.model", failing[index]);

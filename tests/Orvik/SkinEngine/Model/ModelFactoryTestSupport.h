@@ -12,6 +12,15 @@
 
 namespace OrvikTest {
 
+// The text a param's description gives for a value.
+inline std::string ModelParamValueText(const Orvik::SkinEngine::IConstParam& param, float value) {
+    char* text = nullptr;
+    param.GetInfo().GetValueToText().ValueToText(value, &text);
+    std::string result = text != nullptr ? text : "";
+    delete[] text;
+    return result;
+}
+
 // A model read by a factory; the parent model is given to the factory when `withParent` is set.
 class CModelFactoryFixture : public CParserFixture {
 public:
@@ -30,6 +39,18 @@ public:
             if (text[0] != 'I')
                 found.push_back(text);
         return found;
+    }
+
+    // Reads the body with everything exposed: a pre-parse of its own, then the parse.
+    bool ReadExposingAll(const std::string& body, const std::string& modelAttributes = "") {
+        const std::string file = WriteModel(body, modelAttributes);
+        return factory.PreParse(file.c_str()) && factory.Parse(file.c_str());
+    }
+
+    // The object of that id seen through the interface, or null.
+    template <class I> I* Object(const char* id) {
+        Orvik::Runtime::IDynamicObject* object = model.GetObjects()->GetObject(id);
+        return object != nullptr ? Orvik::SkinEngine::GetInterfaceOf<I>(*object) : nullptr;
     }
 
     bool Has(const char* id) { return model.GetObjects()->GetObject(id) != nullptr; }

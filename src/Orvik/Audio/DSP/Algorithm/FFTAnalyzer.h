@@ -100,7 +100,10 @@ public:
             m_powers.SetSize(n, m_shrinkOnResize);
             std::fill_n(m_powers.data, n, Value(0));
             m_levels.SetSize(n, m_shrinkOnResize);
-            m_levelsdB.SetSize(n, m_shrinkOnResize);
+            for (auto* values : {&m_levelsdB, &m_peakValues, &m_averageValues}) {
+                values->SetSize(n, m_shrinkOnResize);
+                std::fill_n(values->data, n, m_floor);
+            }
             m_slopeWeights.SetSize(n, m_shrinkOnResize);
             m_slopeWeightsExponent = kNoWeights;
             m_averageCount = 0;
@@ -185,9 +188,6 @@ public:
         const auto count = static_cast<float>(m_averageCount);
         const float toAverage = 1.0f / (count + 1.0f);
         const float peakFall = static_cast<float>(m_samplesSinceUpdate) * m_peakFallRate;
-        Table& current = m_current.GetTable();
-        Table& peak = m_peak.GetTable();
-        Table& average = m_average.GetTable();
         float* levels = m_levels.data;
         for (int i = 0; i < n; ++i)
             levels[i] = static_cast<float>(m_powers.data[i]) * m_gain;
@@ -196,15 +196,18 @@ public:
             for (int i = 1; i < n; ++i)
                 levels[i] = levels[i] * weights[i];
         }
+        const float* current = m_levelsdB.data;
         PowersTodB(levels, m_levelsdB.data, n, threshold, m_floor);
+        float* peak = m_peakValues.data;
+        float* average = m_averageValues.data;
         for (int i = 0; i < n; ++i) {
-            const float value = m_levelsdB.data[i];
-            const float held = std::max(value, peak.GetSample(i) - peakFall);
-            const float averaged = (count * average.GetSample(i) + value) * toAverage;
-            current.SetValue(i, value);
-            peak.SetValue(i, held);
-            average.SetValue(i, averaged);
+            const float value = current[i];
+            peak[i] = std::max(value, peak[i] - peakFall);
+            average[i] = (count * average[i] + value) * toAverage;
         }
+        m_current.GetTable().SetSamples(current);
+        m_peak.GetTable().SetSamples(peak);
+        m_average.GetTable().SetSamples(average);
 
         if (m_averageCount < INT_MAX)
             ++m_averageCount;
@@ -229,13 +232,13 @@ public:
 
     // Peak curve := current curve.
     void ResetPeak() {
-        CopyCurrentInto(m_peak);
+        CopyCurrentInto(m_peak, m_peakValues);
         m_recompute = true;
     }
 
     // Average curve := current curve, and the average restarts from it.
     void ResetAverage() {
-        CopyCurrentInto(m_average);
+        CopyCurrentInto(m_average, m_averageValues);
         m_averageCount = 1;
         m_recompute = true;
     }
@@ -430,12 +433,10 @@ protected:
             fold(half, a[1] * a[1]);
     }
 
-    void CopyCurrentInto(CCurve& target) {
-        const Table& current = m_current.GetTable();
-        Table& table = target.GetTable();
-        const int n = std::min(current.GetCount(), table.GetCount());
-        for (int i = 0; i < n; ++i)
-            table.SetValue(i, current.GetSample(i));
+    void CopyCurrentInto(CCurve& target,
+                         Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier>& values) {
+        std::copy_n(m_levelsdB.data, m_levelsdB.size, values.data);
+        target.GetTable().SetSamples(values.data);
     }
 
     float m_startOffset = 0.0f;
@@ -468,6 +469,12 @@ protected:
     // Per point: the level before the logarithm, its dB value, and the slope's weight.
     Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levels;
     Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levelsdB;
+    // The peak and average curves' points. With the current one in m_levelsdB they are what the
+    // curves' tables hold after each update: the analyzer reads its earlier points from here, never
+    // from the tables, so a publisher may hand the curves back holding any earlier table of their
+    // layout (Core::TIExchange) and the next update still rewrites them right.
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_peakValues;
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_averageValues;
     Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_slopeWeights;
     float m_slopeWeightsExponent = kNoWeights;
     TFFT<double> m_fft;

@@ -11,7 +11,7 @@ namespace Orvik::Audio::DSP::Filters {
 
 namespace {
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kBrickwallLimiterParams[] = {
     {"Release", "s", 0.001f, 2.0f, 0.1f},
     {"Knee Depth", "dB", 0.0f, 20.0f, 6.0f},
 };
@@ -22,7 +22,7 @@ const SFloatParamDescription kOutputs[] = {
 } // namespace
 
 CBrickwallLimiter::CBrickwallLimiter() {
-    static const CParamsInfo params = MakeFloatParamsInfo(kParams);
+    static const CParamsInfo params = MakeFloatParamsInfo(kBrickwallLimiterParams);
     static const CParamsInfo outputs = MakeFloatParamsInfo(kOutputs);
     SetInputParamsInfo(params);
     SetOutputParamsInfo(outputs);

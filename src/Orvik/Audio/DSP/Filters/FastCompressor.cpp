@@ -12,14 +12,14 @@ namespace {
 
 // Index 3 is processed as the slope and index 4 as the knee width in dB (the equaliser cores rely
 // on that order), so the descriptions say so.
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kFastCompressorParams[] = {
     {"Attack Time", "ms", 0.0f, 5000.0f, 100.0f},
     {"Decay Time", "ms", 0.0f, 5000.0f, 700.0f},
     {"Threshold", "dB", -60.0f, 0.0f, 0.0f},
     {"Slope", "", 0.0f, 1.0f, 0.0f},
     {"Knee", "dB", 0.0f, 30.0f, 0.0f},
 };
-const SFloatParamDescription kOutputs[] = {
+const SFloatParamDescription kFastCompressorOutputs[] = {
     {"Compression", "dB", -60.0f, 0.0f, 0.0f},
 };
 
@@ -28,8 +28,8 @@ float FromdB(float dB) { return std::pow(10.0f, dB * 0.05f); }
 } // namespace
 
 CFastCompressor::CFastCompressor() {
-    static const CParamsInfo params = MakeFloatParamsInfo(kParams);
-    static const CParamsInfo outputs = MakeFloatParamsInfo(kOutputs);
+    static const CParamsInfo params = MakeFloatParamsInfo(kFastCompressorParams);
+    static const CParamsInfo outputs = MakeFloatParamsInfo(kFastCompressorOutputs);
     SetInputParamsInfo(params);
     SetOutputParamsInfo(outputs);
     Algorithm::WarmUpFastTodB();

@@ -10,7 +10,7 @@ namespace Orvik::Audio::DSP::Filters {
 
 namespace {
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kGainParams[] = {
     {"Gain", "dB", -40.0f, 40.0f, 0.0f},
 };
 
@@ -22,7 +22,7 @@ float LinearGainOf(const Containers::IConstValueVector<float>& values) {
 } // namespace
 
 CGain::CGain() : m_curves(2), m_dirtyFlags(2) {
-    static const CParamsInfo params = MakeFloatParamsInfo(kParams);
+    static const CParamsInfo params = MakeFloatParamsInfo(kGainParams);
     // The linear gain and the phase curves of the biquads describe the flat response as well.
     static const CCurvesInfo curves = [] {
         const auto& biquadCurves = CBiquadFilter::GetCurvesInfo();

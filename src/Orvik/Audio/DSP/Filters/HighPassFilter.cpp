@@ -7,14 +7,14 @@ namespace Orvik::Audio::DSP::Filters {
 
 namespace {
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kHighPassFilterParams[] = {
     {"Frequency", "Hz", 20.0f, 20000.0f, 20.0f},
 };
 
 } // namespace
 
 CHighPassFilter::CHighPassFilter() {
-    static const CParamsInfo params = MakeFloatParamsInfo(kParams);
+    static const CParamsInfo params = MakeFloatParamsInfo(kHighPassFilterParams);
     SetInputParamsInfo(params);
 }
 

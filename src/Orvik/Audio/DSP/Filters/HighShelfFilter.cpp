@@ -7,7 +7,7 @@ namespace Orvik::Audio::DSP::Filters {
 
 namespace {
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kHighShelfFilterParams[] = {
     {"Frequency", "Hz", 20.0f, 20000.0f, 5000.0f},
     {"Gain", "dB", -40.0f, 40.0f, 0.0f},
 };
@@ -15,7 +15,7 @@ const SFloatParamDescription kParams[] = {
 } // namespace
 
 CHighShelfFilter::CHighShelfFilter() {
-    static const CParamsInfo params = MakeFloatParamsInfo(kParams);
+    static const CParamsInfo params = MakeFloatParamsInfo(kHighShelfFilterParams);
     SetInputParamsInfo(params);
 }
 

@@ -7,14 +7,14 @@ namespace Orvik::Audio::DSP::Filters {
 
 namespace {
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kLowPassFilterParams[] = {
     {"Frequency", "Hz", 20.0f, 20000.0f, 20000.0f},
 };
 
 } // namespace
 
 CLowPassFilter::CLowPassFilter() {
-    static const CParamsInfo params = MakeFloatParamsInfo(kParams);
+    static const CParamsInfo params = MakeFloatParamsInfo(kLowPassFilterParams);
     SetInputParamsInfo(params);
 }
 

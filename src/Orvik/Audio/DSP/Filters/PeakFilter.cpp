@@ -7,7 +7,7 @@ namespace Orvik::Audio::DSP::Filters {
 
 namespace {
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kPeakFilterParams[] = {
     {"Frequency", "Hz", 20.0f, 16000.0f, 500.0f},
     {"Bandwidth", "Octave", 0.01f, 5.0f, 1.0f},
     {"Gain", "dB", -40.0f, 40.0f, 0.0f},
@@ -16,7 +16,7 @@ const SFloatParamDescription kParams[] = {
 } // namespace
 
 CPeakFilter::CPeakFilter() {
-    static const CParamsInfo params = MakeFloatParamsInfo(kParams);
+    static const CParamsInfo params = MakeFloatParamsInfo(kPeakFilterParams);
     SetInputParamsInfo(params);
 }
 

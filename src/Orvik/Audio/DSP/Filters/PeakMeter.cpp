@@ -16,9 +16,9 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::kParamTypeBoolean;
 using DataModel::Objects::kParamTypeFloat;
 
-const char* const kChannelNames[CPeakMeter::kDefaultChannels] = {"Left", "Right"};
+const char* const kPeakMeterChannelNames[CPeakMeter::kDefaultChannels] = {"Left", "Right"};
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kPeakMeterParams[] = {
     {"Attack", "ms", 0.0f, 1000.0f, 0.0f},
     {"Hold", "ms", 0.0f, 5000.0f, 0.0f},
     {"Release", "ms", 0.0f, 5000.0f, 300.0f},
@@ -30,8 +30,8 @@ const SFloatParamDescription kParams[] = {
 constexpr int kClipResetParam = 5;
 constexpr int kMaxResetParam = 6;
 
-CBaseCoreDSPFilter::CParamsInfo MakeParamsInfo() {
-    CBaseCoreDSPFilter::CParamsInfo params = MakeFloatParamsInfo(kParams);
+CBaseCoreDSPFilter::CParamsInfo MakePeakMeterParamsInfo() {
+    CBaseCoreDSPFilter::CParamsInfo params = MakeFloatParamsInfo(kPeakMeterParams);
     params.GetItems().data[kClipResetParam].SetType(kParamTypeBoolean);
     params.GetItems().data[kMaxResetParam].SetType(kParamTypeBoolean);
     return params;
@@ -52,7 +52,7 @@ CBaseCoreDSPFilter::CParamsInfo MakeOutputsInfo() {
             {" Clip", kParamTypeBoolean, "", 0.0f, 1.0f},
         };
         for (int k = 0; k < CPeakMeter::kOutputsPerChannel; ++k) {
-            Core::CCharString name(kChannelNames[c]);
+            Core::CCharString name(kPeakMeterChannelNames[c]);
             name.Append(kOutputs[k].name, false);
             outputs.GetItems().data[c * CPeakMeter::kOutputsPerChannel + k] =
                 CParamInfo(kOutputs[k].type, kOutputs[k].min, kOutputs[k].max, kOutputs[k].min, name.GetText(),
@@ -73,13 +73,13 @@ CPeakMeter::CPeakMeter()
     : m_cursor(kDefaultChannels, kDefaultChannels), m_processInfo(kDefaultChannels, kDefaultChannels),
       m_levelFollower(kDefaultChannels), m_holdFollower(kDefaultChannels),
       m_outputValues(kDefaultChannels * kOutputsPerChannel) {
-    static const CParamsInfo params = MakeParamsInfo();
+    static const CParamsInfo params = MakePeakMeterParamsInfo();
     static const CParamsInfo outputs = MakeOutputsInfo();
     SetInputParamsInfo(params);
     SetOutputParamsInfo(outputs);
     for (int c = 0; c < kDefaultChannels; ++c) {
-        m_processInfo.GetInputs().GetItems().data[c].SetName(kChannelNames[c]);
-        m_processInfo.GetOutputs().GetItems().data[c].SetName(kChannelNames[c]);
+        m_processInfo.GetInputs().GetItems().data[c].SetName(kPeakMeterChannelNames[c]);
+        m_processInfo.GetOutputs().GetItems().data[c].SetName(kPeakMeterChannelNames[c]);
     }
 }
 

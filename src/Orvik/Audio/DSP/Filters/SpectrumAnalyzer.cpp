@@ -19,9 +19,9 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::kParamTypeFloat;
 using DataModel::Objects::kParamTypeInteger;
 
-const char* const kChannelNames[CSpectrumAnalyzer::kChannels] = {"Left", "Right"};
+const char* const kSpectrumAnalyzerChannelNames[CSpectrumAnalyzer::kChannels] = {"Left", "Right"};
 
-const SFloatParamDescription kParams[] = {
+const SFloatParamDescription kSpectrumAnalyzerParams[] = {
     {"Precision", "", 3.0f, 10.0f, 6.0f},
     {"Speed", "", 0.0f, 100.0f, 50.0f},
     {"Attack", "ms", 0.0f, 5000.0f, 100.0f},
@@ -36,8 +36,8 @@ constexpr int kPrecisionParam = 0;
 // what it cannot analyse), so that no power of two overflows.
 constexpr std::int64_t kLargestBaseSize = std::int64_t{1} << 24;
 
-CBaseCoreDSPFilter::CParamsInfo MakeParamsInfo() {
-    CBaseCoreDSPFilter::CParamsInfo params = MakeFloatParamsInfo(kParams);
+CBaseCoreDSPFilter::CParamsInfo MakeSpectrumAnalyzerParamsInfo() {
+    CBaseCoreDSPFilter::CParamsInfo params = MakeFloatParamsInfo(kSpectrumAnalyzerParams);
     params.GetItems().data[kPrecisionParam].SetType(kParamTypeInteger);
     return params;
 }
@@ -48,9 +48,9 @@ CBaseCoreDSPFilter::CCurvesInfo MakeCurvesInfo() {
                            "");
     CBaseCoreDSPFilter::CCurvesInfo curves(2 * CSpectrumAnalyzer::kChannels);
     for (int c = 0; c < CSpectrumAnalyzer::kChannels; ++c) {
-        Core::CCharString current(kChannelNames[c]);
+        Core::CCharString current(kSpectrumAnalyzerChannelNames[c]);
         current.Append(" Spectrum", false);
-        Core::CCharString peak(kChannelNames[c]);
+        Core::CCharString peak(kSpectrumAnalyzerChannelNames[c]);
         peak.Append(" Peak Spectrum", false);
         curves.GetItems().data[2 * c] = CCurveInfo(current.GetText(), frequency, level);
         curves.GetItems().data[2 * c + 1] = CCurveInfo(peak.GetText(), frequency, level);
@@ -62,12 +62,12 @@ CBaseCoreDSPFilter::CCurvesInfo MakeCurvesInfo() {
 
 CSpectrumAnalyzer::CSpectrumAnalyzer()
     : m_processInfo(kChannels, 0), m_analyzers(kChannels), m_curves(2 * kChannels), m_dirtyFlags(2 * kChannels) {
-    static const CParamsInfo params = MakeParamsInfo();
+    static const CParamsInfo params = MakeSpectrumAnalyzerParamsInfo();
     static const CCurvesInfo curves = MakeCurvesInfo();
     SetInputParamsInfo(params);
     SetOutputCurvesInfo(curves);
     for (int c = 0; c < kChannels; ++c)
-        m_processInfo.GetInputs().GetItems().data[c].SetName(kChannelNames[c]);
+        m_processInfo.GetInputs().GetItems().data[c].SetName(kSpectrumAnalyzerChannelNames[c]);
     BindAndSeed();
 }
 

@@ -606,3 +606,48 @@ TEST(FFTAnalyzer, BlocksOfAnySizeGiveTheSamePowersAndCurvesAsSampleBySample) {
         }
     }
 }
+
+// A publisher may trade the curves' tables for earlier ones of their layout after each update: the
+// analyzer reads its earlier points from its own state, so its next curves are those of an
+// analyzer that kept its tables, to the bit, through peak and average resets too.
+TEST(FFTAnalyzer, CurvesHandedBackHoldingEarlierTablesUpdateAsIfKept) {
+    CFFTAnalyzer kept;
+    CFFTAnalyzer traded;
+    for (CFFTAnalyzer* analyzer : {&kept, &traded}) {
+        ASSERT_TRUE(analyzer->Configure(44100.0, 256, 300.0f, 900.0f, 2));
+        analyzer->SetPeakFallRate(0.002f);
+    }
+    using CCurve = CFFTAnalyzer::CCurve;
+    auto curvesOf = [](CFFTAnalyzer& analyzer) {
+        return std::vector<CCurve*>{&const_cast<CCurve&>(dynamic_cast<const CCurve&>(analyzer.GetCurrentCurve())),
+                                    &const_cast<CCurve&>(dynamic_cast<const CCurve&>(analyzer.GetPeakCurve())),
+                                    &const_cast<CCurve&>(dynamic_cast<const CCurve&>(analyzer.GetAverageCurve()))};
+    };
+    std::vector<CCurve> holders;
+    for (CCurve* curve : curvesOf(traded))
+        holders.push_back(*curve);
+    for (int round = 0; round < 8; ++round) {
+        const double amplitude = round % 3 == 0 ? 1.0 : 0.05 * round;
+        for (CFFTAnalyzer* analyzer : {&kept, &traded}) {
+            FeedSine(*analyzer, 256, 10.0 + round, 300, amplitude);
+            if (round == 4)
+                analyzer->ResetPeak();
+            if (round == 6)
+                analyzer->ResetAverage();
+            ASSERT_TRUE(analyzer->UpdateCurves());
+        }
+        const std::vector<CCurve*> keptCurves = curvesOf(kept);
+        const std::vector<CCurve*> tradedCurves = curvesOf(traded);
+        for (std::size_t c = 0; c < keptCurves.size(); ++c) {
+            const auto& expected = keptCurves[c]->GetTable();
+            const auto& actual = tradedCurves[c]->GetTable();
+            ASSERT_EQ(actual.GetCount(), expected.GetCount());
+            for (int i = 0; i < expected.GetCount(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(actual.GetSample(i)),
+                          std::bit_cast<std::uint32_t>(expected.GetSample(i)))
+                    << "round " << round << " curve " << c << " point " << i;
+            EXPECT_EQ(actual.GetValue(22000.0f), expected.GetValue(22000.0f)) << "the trailing guards";
+            ASSERT_TRUE(holders[c].ExchangeWith(*tradedCurves[c]));
+        }
+    }
+}
