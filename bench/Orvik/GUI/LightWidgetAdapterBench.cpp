@@ -1,7 +1,8 @@
 // The light-widget host on the editor's two hot paths: a mouse move over a tree of about 200 light
 // widgets four levels deep (injected through the platform: hit test, WM_NCHITTEST, dispatch, the
 // target search and the enter/leave routing), and one frame of twelve curve widgets, each a
-// 512-point polyline, drawn by the root's recursive graphics into the 800 x 400 32-bit back buffer.
+// 512-point polyline, drawn by the root's recursive graphics into an 800 x 400 32-bit bitmap, and
+// painted through the adapter's back buffer with everything invalidated.
 #include "Orvik/GUI/LightWidgetAdapter.h"
 #include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Orvik/GUI/WidgetAdapter.h"
@@ -37,6 +38,7 @@ public:
     }
     void Draw(Orvik::Graphics::IDrawSurface& surface, const Orvik::Graphics::ISimple2DRegion*) override {
         if (!m_points.empty()) {
+            ++curvesDrawn;
             surface.SetColor(color);
             surface.DrawPolyline(m_points.data(), static_cast<int>(m_points.size()));
         }
@@ -45,6 +47,7 @@ public:
     bool IsTransparent() override { return true; }
 
     Orvik::Graphics::CColor color{255, 255, 255};
+    static inline long curvesDrawn = 0;
 
 private:
     std::vector<Orvik::Graphics::CFloatPoint> m_points;
@@ -64,6 +67,7 @@ ILightWidget* AddAdapterBenchWidget(ILightWidget* parent, const C2DPoint& positi
 class CAdapterBenchWindow {
 public:
     explicit CAdapterBenchWindow(ILightWidget* root) {
+        Platform::Desktop::SetMode(Platform::Desktop::EMode::Test);
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "Orvik::AdapterBenchWindow";
@@ -168,5 +172,19 @@ void BM_AdapterEditorFrameIntoTheBackBuffer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AdapterEditorFrameIntoTheBackBuffer)->Unit(benchmark::kMicrosecond);
+
+// The whole road of one frame: the root invalidated through the toolkit, UpdateWindow, the paint
+// rendering the stale back buffer and copying it to the window.
+void BM_AdapterEditorFramePainted(benchmark::State& state) {
+    CAdapterBenchWindow window(MakeAdapterBenchFrame());
+    HWND adapterWindow = window.adapter->GetHandle();
+    CAdapterBenchContent::curvesDrawn = 0;
+    for (auto _ : state) {
+        window.adapter->GetRootLightWidget()->Invalidate();
+        UpdateWindow(adapterWindow);
+    }
+    state.counters["curves/frame"] = static_cast<double>(CAdapterBenchContent::curvesDrawn) / state.iterations();
+}
+BENCHMARK(BM_AdapterEditorFramePainted)->Unit(benchmark::kMicrosecond);
 
 } // namespace
