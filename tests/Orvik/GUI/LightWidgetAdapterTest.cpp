@@ -436,6 +436,18 @@ TEST_F(LightAdapter, StopEventsToWidgetsThatLeaveOrDieMidSequence) {
     }
 }
 
+TEST_F(LightAdapter, KeepNamingAWidgetBroughtToTheFront) {
+    Create();
+    MoveTo(30, 30);
+    Press(); // A takes the capture, the hover and the focus
+    a->BringToFront();
+    root->AddChild(b, true); // only the owned flag again
+    EXPECT_EQ(Manager().GetCaptureWidget(), a);
+    EXPECT_EQ(Manager().GetFocusWidget(), a);
+    Release();
+    EXPECT_EQ(a->Calls(), (AdapterCallList{"Enter", "Move", "LeftDown", "SetFocus", "LeftUp", "LeftClick"}));
+}
+
 TEST_F(LightAdapter, GiveNoClickToAWidgetItsOwnButtonUpTookOut) {
     Create();
     // The widget leaves the tree in its button-up: the click that would follow must not reach it.
