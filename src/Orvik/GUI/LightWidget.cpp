@@ -30,6 +30,8 @@ CLightWidget::CLightWidget()
       m_sizeCommand(this, &CLightWidget::Invalidate) {}
 
 CLightWidget::~CLightWidget() {
+    if (IInputManager* manager = GetInputManager())
+        manager->OnWidgetLeft(*this);
     RemoveAllChildren();
     delete m_cursor;
 }
@@ -82,8 +84,10 @@ void CLightWidget::BringToFront() {
     ILightWidget* parent = m_parent;
     if (parent == nullptr)
         return;
+    m_reordering = true; // it stays in the tree: its host keeps naming it
     const bool owned = parent->RemoveChild(this);
     parent->AddChild(this, owned);
+    m_reordering = false;
     if (IsVisible())
         Invalidate();
 }
@@ -223,6 +227,7 @@ IInputManager* CLightWidget::GetInputManager() {
 }
 
 void CLightWidget::SetParent(ILightWidget* parent, bool owned) {
+    IInputManager* const previousManager = GetInputManager();
     if (parent != m_parent) {
         if (m_parent != nullptr)
             m_parent->RemoveChild(this);
@@ -232,15 +237,23 @@ void CLightWidget::SetParent(ILightWidget* parent, bool owned) {
     }
     m_host = nullptr;
     m_inputManager = nullptr;
+    TellManagerLeft(previousManager);
 }
 
 void CLightWidget::SetHost(IWidget* host, IInputManager* inputManager) {
+    IInputManager* const previousManager = GetInputManager();
     if (m_parent != nullptr) {
         m_parent->RemoveChild(this);
         m_parent = nullptr;
     }
     m_host = host;
     m_inputManager = inputManager;
+    TellManagerLeft(previousManager);
+}
+
+void CLightWidget::TellManagerLeft(IInputManager* previousManager) {
+    if (previousManager != nullptr && previousManager != GetInputManager() && !m_reordering)
+        previousManager->OnWidgetLeft(*this);
 }
 
 void CLightWidget::InvalidateChildArea(ILightWidget& child) { InvalidateRectangle(AreaOf(child)); }

@@ -221,11 +221,14 @@ private:
     // Moves the rectangle into the parent's coordinates, clips it to the parent's content and trims
     // it by the opaque shown siblings drawn above this widget.
     Core::C2DRectangle ToParentArea(const Core::C2DRectangle& rectangle, ILightWidget& parent);
+    // After a tree change: a manager that no longer reaches the widget is told it left.
+    void TellManagerLeft(IInputManager* previousManager);
 
     std::list<Core::TOwnership<ILightWidget>> m_children;
     bool m_shown = true;
     bool m_enabled = true;
     bool m_mouseSensitive = true;
+    bool m_reordering = false; // BringToFront takes it out and puts it back
     Core::C2DPoint m_position;
     float m_opacity = 1.0F;
     Core::TValue<EWidgetState> m_state{kStateNormal};

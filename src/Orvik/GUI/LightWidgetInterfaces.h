@@ -53,6 +53,9 @@ public:
     virtual ILightWidget* SetCaptureWidget(ILightWidget* widget) = 0;
     virtual ILightWidget* GetCaptureWidget() = 0;
     virtual bool IsCaptureWidget(ILightWidget* widget) = 0;
+    // The widget, with its subtree, has just left the host's tree or is being deleted: the manager
+    // must no longer name any of them. Told by the widget itself.
+    virtual void OnWidgetLeft(ILightWidget&) {}
     virtual ~IInputManager() = default;
 };
 

@@ -40,4 +40,18 @@ private:
     std::vector<UINT> m_pressedKeys;
 };
 
+// Injected mouse input, each followed by running the thread's messages until none is left.
+inline void MoveMouseAndPump(HWND window, POINT client) {
+    Platform::Desktop::MoveMouseTo(window, client);
+    Platform::Desktop::PumpUntilIdle();
+}
+inline void PressAndPump(Platform::Desktop::EButton button = Platform::Desktop::EButton::Left) {
+    Platform::Desktop::PressButton(button);
+    Platform::Desktop::PumpUntilIdle();
+}
+inline void ReleaseAndPump(Platform::Desktop::EButton button = Platform::Desktop::EButton::Left) {
+    Platform::Desktop::ReleaseButton(button);
+    Platform::Desktop::PumpUntilIdle();
+}
+
 } // namespace GUITest

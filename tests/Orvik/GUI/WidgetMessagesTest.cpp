@@ -43,18 +43,9 @@ protected:
         Platform::Desktop::PumpUntilIdle();
         widget->calls.clear();
     }
-    void MoveTo(HWND window, POINT client) {
-        Platform::Desktop::MoveMouseTo(window, client);
-        Platform::Desktop::PumpUntilIdle();
-    }
-    void Press(EButton button = EButton::Left) {
-        Platform::Desktop::PressButton(button);
-        Platform::Desktop::PumpUntilIdle();
-    }
-    void Release(EButton button = EButton::Left) {
-        Platform::Desktop::ReleaseButton(button);
-        Platform::Desktop::PumpUntilIdle();
-    }
+    void MoveTo(HWND window, POINT client) { GUITest::MoveMouseAndPump(window, client); }
+    void Press(EButton button = EButton::Left) { GUITest::PressAndPump(button); }
+    void Release(EButton button = EButton::Left) { GUITest::ReleaseAndPump(button); }
     void Inside() { MoveTo(widget->GetHandle(), {20, 20}); }
     void Outside() { MoveTo(parent, {300, 200}); }
 
