@@ -165,7 +165,10 @@ void CWindow::RunModalLoop() {
     while (m_window != nullptr) {
         MSG message{};
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == 0) {
-            WaitMessage();
+            // PeekMessage serves messages sent from other threads before it answers that nothing
+            // was posted: one of them may have closed the window, and nothing would wake the wait.
+            if (m_window != nullptr)
+                WaitMessage();
             continue;
         }
         if (message.message == WM_QUIT) {
