@@ -124,8 +124,14 @@ void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction
     for (int i = 0; i < planned; ++i) {
         if (dirty[i] == 0)
             continue;
-        Plan(i, planned);
         SPlan& plan = m_plans[i];
+        if (plan.exchanging && plan.source == m_sources[i] && plan.combination == nullptr) {
+            // The curve exchanged last time, as most often: nothing to plan again, as the exchange
+            // itself checks the two objects' class and layout and copies where they differ.
+            exchanging = true;
+            continue;
+        }
+        Plan(i, planned);
         auto& holder = holders.GetItem(i);
         plan.exchanging = false;
         if (!plan.borrowing) {

@@ -63,7 +63,7 @@ private:
         Math::CFunctionsCombination* held = nullptr;    // it as a combination (the holder made it), else null
         std::unique_ptr<Math::IBinaryFunction> combine; // a copy of the core's combine function, once set
         Core::TIAssign<Math::IBinaryFunction>* combineAssign = nullptr; // it seen as assignable, else null
-        bool exchanging = false;                                        // stored by exchange in this publication
+        bool exchanging = false;                                        // stored by exchange when last stored
         SExchangeView sourceView;                                       // the core's curve
         SExchangeView heldView;                                         // the holder's object
     };

@@ -72,6 +72,12 @@ public:
         curvesDirty.GetItems().data[kPublisherTables + c].SetDirty();
     }
 
+    // Output curve `index` becomes `curve` (kept alive by the caller), marked changed.
+    void ReplaceCurve(int index, const Math::IFunction* curve) {
+        m_pointers.SetPointer(index, curve);
+        curvesDirty.GetItems().data[index].SetDirty();
+    }
+
 private:
     static OrvikTest::SCoreShape Shape() {
         OrvikTest::SCoreShape shape;
@@ -216,6 +222,29 @@ TEST_P(CurvesPublication, AHolderRewrittenBetweenPublicationsFollowsTheCoreAgain
     core->SetTable(1, 3.0f);
     internals->SyncOutputData();
     EXPECT_FLOAT_EQ(Read(4), 6.0f);
+}
+
+TEST_P(CurvesPublication, ACurveReplacedByAnotherObjectIsPublishedFromThatObject) {
+    // Published the same way twice (so by exchange where allowed), then the output is another
+    // table, then a combination of the tables, then a table again.
+    for (int n = 0; n < 2; ++n) {
+        core->SetTable(1, 2.0f);
+        core->SetTable(3, 4.0f);
+        internals->SyncOutputData();
+    }
+    OrvikTest::CCurve other = OrvikTest::MakeCurve(64, 8.0f);
+    Math::CFunctionsCombination sum(&core->curves[1], &core->curves[3], &Math::GetSumFunction(), false);
+    const struct {
+        const Math::IFunction* curve;
+        float expected;
+    } steps[] = {{&other, 8.0f}, {&sum, 6.0f}, {&other, 8.0f}, {&core->curves[3], 4.0f}};
+    for (const auto& step : steps) {
+        if (step.curve == &other)
+            other = OrvikTest::MakeCurve(64, 8.0f); // rewritten whole, as the core promises
+        core->ReplaceCurve(3, step.curve);
+        internals->SyncOutputData();
+        EXPECT_FLOAT_EQ(Read(3), step.expected) << step.expected;
+    }
 }
 
 TEST_P(CurvesPublication, PublishingCombinationsAllocatesNothingOnceWarm) {
