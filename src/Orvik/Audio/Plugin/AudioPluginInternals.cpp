@@ -140,7 +140,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
       m_curveFactories(filter->GetOutputCurvesInfo(), filter->GetOutputCurves(), &m_outputsLock),
       m_stringFactories(filter->GetOutputStringsInfo(), filter->GetOutputStrings(), &m_outputsLock),
       m_surfaceFactories(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputsLock),
-      m_curveDirty(m_curveFactories.GetCount()), m_stringChanged(m_stringFactories.GetCount()) {
+      m_curveDirty(m_curveFactories.GetCount()), m_curveDirtyFlags(m_curveFactories.GetCount()),
+      m_stringChanged(m_stringFactories.GetCount()) {
     m_programName.SetText("User", true);
     std::fill_n(m_stringChanged.data, m_stringChanged.size, static_cast<unsigned char>(1));
 
@@ -259,8 +260,11 @@ void CAudioPluginInternalsBase::SyncOutputData() {
     auto& surfacesDirty = m_filter->GetOutputSurfacesDirtyFlags();
     const auto& strings = m_filter->GetOutputStrings();
 
-    for (int i = 0; i < curvesCount; ++i)
-        m_curveDirty.data[i] = curvesDirty.GetAt(i)->IsDirty() ? 1 : 0;
+    for (int i = 0; i < curvesCount; ++i) {
+        Core::IDirty* flag = curvesDirty.GetAt(i);
+        m_curveDirtyFlags.data[i] = flag;
+        m_curveDirty.data[i] = flag->IsDirty() ? 1 : 0;
+    }
     m_curvesPublisher.Store(curves, m_curveDirty.data, m_curveFactories);
     for (int i = 0; i < surfacesCount; ++i)
         if (surfacesDirty.GetAt(i)->IsDirty())
@@ -276,7 +280,7 @@ void CAudioPluginInternalsBase::SyncOutputData() {
     for (int i = 0; i < curvesCount; ++i) {
         if (m_curveDirty.data[i] == 0)
             continue;
-        curvesDirty.GetAt(i)->ClearDirty();
+        m_curveDirtyFlags.data[i]->ClearDirty();
         m_curveFactories.GetItem(i).NotifyValueChanged();
     }
     for (int i = 0; i < surfacesCount; ++i) {

@@ -16,6 +16,7 @@
 #include "Orvik/Containers/VectorMux.h"
 #include "Orvik/Core/CharString.h"
 #include "Orvik/Core/Command.h"
+#include "Orvik/Core/Dirty.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/Value.h"
 #include "Orvik/CoreUtilities/Collection.h"
@@ -145,8 +146,9 @@ private:
     CCurveFactories m_curveFactories;
     CStringFactories m_stringFactories;
     CSurfaceFactories m_surfaceFactories;
-    Core::TDynamicVector<unsigned char> m_curveDirty;    // one per output curve, for one publication
-    Core::TDynamicVector<unsigned char> m_stringChanged; // one per output string
+    Core::TDynamicVector<unsigned char> m_curveDirty;      // one per output curve, for one publication
+    Core::TDynamicVector<Core::IDirty*> m_curveDirtyFlags; // the core's flags, found once per publication
+    Core::TDynamicVector<unsigned char> m_stringChanged;   // one per output string
     Core::ICommand* m_inputCCListener = nullptr;
     Core::ICommand* m_outputCCListener = nullptr;
     Core::ICommand* m_automationListener = nullptr;

@@ -58,6 +58,7 @@ void CCurvesPublisher::Plan(int index, int count) {
     }
     if (plan.combination == nullptr || plan.combination->GetOwnsFunctions() != 0)
         return;
+    // Most often the members are the ones found last time: no search.
     plan.first = IndexOfCurve(m_sources.get(), count, plan.combination->GetFunction1(), plan.first);
     plan.second = IndexOfCurve(m_sources.get(), count, plan.combination->GetFunction2(), plan.second);
     plan.borrowing = plan.first >= 0 && plan.second >= 0 && plan.first != index && plan.second != index;
@@ -75,8 +76,26 @@ void CCurvesPublisher::PointBorrowing(SPlan& plan, CHolders& holders, int index)
     }
     if (plan.held == nullptr)
         return; // never after Store: a borrowing holder was given a combination first
-    plan.held->SetFunctions(&holders.GetItem(plan.first).GetHeldValue(), &holders.GetItem(plan.second).GetHeldValue(),
-                            &plan.combine.GetValue());
+    const IFunction* first = &holders.GetItem(plan.first).GetHeldValue();
+    const IFunction* second = &holders.GetItem(plan.second).GetHeldValue();
+    const Math::IBinaryFunction* combine = plan.combine.get();
+    // Compared with what the combination holds rather than with what was set last, so that a
+    // holder rewritten in place (a copy of the core's combination, which owns its members) is
+    // pointed again.
+    if (plan.held->GetOwnsFunctions() == 0 && plan.held->GetFunction1() == first &&
+        plan.held->GetFunction2() == second && plan.held->GetCombineFunction() == combine)
+        return;
+    plan.held->SetFunctions(first, second, combine);
+}
+
+void CCurvesPublisher::CopyCombine(SPlan& plan) {
+    const Math::IBinaryFunction& source = *plan.combination->GetCombineFunction();
+    if (plan.combineAssign != nullptr && plan.combineAssign->AssignFrom(source))
+        return;
+    // A new copy: the holder still points at the old one until PointBorrowing, later in this
+    // publication, which compares with this new address.
+    plan.combine.reset(source.Clone());
+    plan.combineAssign = dynamic_cast<Core::TIAssign<Math::IBinaryFunction>*>(plan.combine.get());
 }
 
 bool CCurvesPublisher::MayExchange(SPlan& plan) const {
@@ -105,8 +124,14 @@ void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction
     for (int i = 0; i < planned; ++i) {
         if (dirty[i] == 0)
             continue;
-        Plan(i, planned);
         SPlan& plan = m_plans[i];
+        if (plan.exchanging && plan.source == m_sources[i] && plan.combination == nullptr) {
+            // The curve exchanged last time, as most often: nothing to plan again, as the exchange
+            // itself checks the two objects' class and layout and copies where they differ.
+            exchanging = true;
+            continue;
+        }
+        Plan(i, planned);
         auto& holder = holders.GetItem(i);
         plan.exchanging = false;
         if (!plan.borrowing) {
@@ -116,7 +141,7 @@ void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction
                 holder.StoreValue(*plan.source);
             continue;
         }
-        plan.combine.SetValue(*plan.combination->GetCombineFunction());
+        CopyCombine(plan);
         if (typeid(holder.GetHeldValue()) != typeid(CFunctionsCombination))
             holder.StoreValue(*plan.source); // once: a combination to point
     }

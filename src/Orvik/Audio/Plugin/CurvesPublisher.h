@@ -4,7 +4,6 @@
 #include "Orvik/Audio/Plugin/MTCaptureObjectFactory.h"
 #include "Orvik/Containers/ValueVector.h"
 #include "Orvik/Core/Assign.h"
-#include "Orvik/Core/Value.h"
 #include "Orvik/DataModel/Objects/CurveInfo.h"
 #include "Orvik/Math/FunctionsCombination.h"
 
@@ -60,18 +59,22 @@ private:
         int first = -1;                                           // the borrowed curves, while borrowing
         int second = -1;
         bool borrowing = false;
-        const Math::IFunction* heldSeen = nullptr;          // the holder's object last seen
-        Math::CFunctionsCombination* held = nullptr;        // it as a combination (the holder made it), else null
-        Core::TValue<const Math::IBinaryFunction&> combine; // a copy of the core's combine function, once set
-        bool exchanging = false;                            // stored by exchange in this publication
-        SExchangeView sourceView;                           // the core's curve
-        SExchangeView heldView;                             // the holder's object
+        const Math::IFunction* heldSeen = nullptr;      // the holder's object last seen
+        Math::CFunctionsCombination* held = nullptr;    // it as a combination (the holder made it), else null
+        std::unique_ptr<Math::IBinaryFunction> combine; // a copy of the core's combine function, once set
+        Core::TIAssign<Math::IBinaryFunction>* combineAssign = nullptr; // it seen as assignable, else null
+        bool exchanging = false;                                        // stored by exchange when last stored
+        SExchangeView sourceView;                                       // the core's curve
+        SExchangeView heldView;                                         // the holder's object
     };
 
     // Brings the plan of curve `index` to its current source (m_sources) and decides whether it
     // borrows from among the first `count` curves.
     void Plan(int index, int count);
-    // Points the holder's combination at the holders of its members and the kept combine function.
+    // Brings the kept copy of the core's combine function to the core's, in place where it can.
+    static void CopyCombine(SPlan& plan);
+    // Points the holder's combination at the holders of its members and the kept combine function,
+    // unless it points at them already.
     void PointBorrowing(SPlan& plan, CHolders& holders, int index);
     // Whether the core allows exchanges and its curve can trade its state.
     bool MayExchange(SPlan& plan) const;

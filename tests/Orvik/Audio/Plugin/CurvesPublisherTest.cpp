@@ -65,6 +65,19 @@ public:
             curvesDirty.GetItems().data[c].SetDirty();
     }
 
+    // Combination `c` (0-3) combines its members with `combine` from now on; it is marked changed.
+    void SetCombine(int c, const Math::IBinaryFunction& combine) {
+        auto& combination = m_combinations[c];
+        combination.SetFunctions(combination.GetFunction1(), combination.GetFunction2(), &combine);
+        curvesDirty.GetItems().data[kPublisherTables + c].SetDirty();
+    }
+
+    // Output curve `index` becomes `curve` (kept alive by the caller), marked changed.
+    void ReplaceCurve(int index, const Math::IFunction* curve) {
+        m_pointers.SetPointer(index, curve);
+        curvesDirty.GetItems().data[index].SetDirty();
+    }
+
 private:
     static OrvikTest::SCoreShape Shape() {
         OrvikTest::SCoreShape shape;
@@ -173,6 +186,65 @@ TEST_P(CurvesPublication, ACombinationBoundAnewIsPublishedWithItsNewMembers) {
     core->Bind(false);
     internals->SyncOutputData();
     ExpectCurves(Expected(tables));
+}
+
+TEST_P(CurvesPublication, ACombineFunctionChangedOnItsOwnIsPublished) {
+    // Another class each time (a new copy of the function) and back (the copy kept in place).
+    const std::array<float, kPublisherTables> tables{3.0f, 7.0f, -2.0f, 4.0f};
+    for (int i = 0; i < kPublisherTables; ++i)
+        core->SetTable(i, tables[static_cast<std::size_t>(i)]);
+    internals->SyncOutputData();
+    const struct {
+        const Math::IBinaryFunction& combine;
+        float expected;
+    } steps[] = {{Math::GetMaxFunction(), 7.0f},
+                 {Math::GetMinFunction(), 3.0f},
+                 {Math::GetMinFunction(), 3.0f},
+                 {Math::GetAverageFunction(), 5.0f}};
+    for (const auto& step : steps) {
+        core->SetCombine(0, step.combine);
+        internals->SyncOutputData();
+        EXPECT_FLOAT_EQ(Read(4), step.expected) << step.combine.GetTypeId();
+    }
+}
+
+TEST_P(CurvesPublication, AHolderRewrittenBetweenPublicationsFollowsTheCoreAgain) {
+    // A holder written by someone else than the publisher (its own copy of a combination, which
+    // owns its members) is bound to its members' holders again at the next publication.
+    for (int i = 0; i < kPublisherTables; ++i)
+        core->SetTable(i, 1.0f);
+    internals->SyncOutputData();
+    const std::unique_ptr<const Math::IFunction> earlier(internals->GetCurveFactories().GetAt(4)->CreateValue());
+    internals->GetCurveFactories().GetItem(4).SetValue(*earlier);
+    core->SetTable(0, 9.0f);
+    internals->SyncOutputData();
+    EXPECT_FLOAT_EQ(Read(4), 5.0f);
+    core->SetTable(1, 3.0f);
+    internals->SyncOutputData();
+    EXPECT_FLOAT_EQ(Read(4), 6.0f);
+}
+
+TEST_P(CurvesPublication, ACurveReplacedByAnotherObjectIsPublishedFromThatObject) {
+    // Published the same way twice (so by exchange where allowed), then the output is another
+    // table, then a combination of the tables, then a table again.
+    for (int n = 0; n < 2; ++n) {
+        core->SetTable(1, 2.0f);
+        core->SetTable(3, 4.0f);
+        internals->SyncOutputData();
+    }
+    OrvikTest::CCurve other = OrvikTest::MakeCurve(64, 8.0f);
+    Math::CFunctionsCombination sum(&core->curves[1], &core->curves[3], &Math::GetSumFunction(), false);
+    const struct {
+        const Math::IFunction* curve;
+        float expected;
+    } steps[] = {{&other, 8.0f}, {&sum, 6.0f}, {&other, 8.0f}, {&core->curves[3], 4.0f}};
+    for (const auto& step : steps) {
+        if (step.curve == &other)
+            other = OrvikTest::MakeCurve(64, 8.0f); // rewritten whole, as the core promises
+        core->ReplaceCurve(3, step.curve);
+        internals->SyncOutputData();
+        EXPECT_FLOAT_EQ(Read(3), step.expected) << step.expected;
+    }
 }
 
 TEST_P(CurvesPublication, PublishingCombinationsAllocatesNothingOnceWarm) {
