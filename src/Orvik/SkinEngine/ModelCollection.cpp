@@ -68,10 +68,24 @@ void CSkinCollectionBase::UpdateItems() {
 
 void CSkinCollectionBase::UpdateOnce(int wanted) {
     const int old = m_factory->GetCount();
+    // Without room for more items the collection keeps the count of the items it holds.
+    if (wanted > old && wanted - old > m_factory->GetItemCapacity()) {
+        wanted = old + std::max(m_factory->GetItemCapacity(), 0);
+        m_count = wanted;
+        if (wanted == old)
+            return;
+    }
     m_countChangingEvent.Notify(wanted);
     m_factory->BeginUpdate(wanted - old);
-    for (int i = old; i < wanted; ++i)
+    for (int i = old; i < wanted; ++i) {
+        // Items built so far (nested ones too) may have spent the room: the slots left empty go
+        // in the next round.
+        if (m_factory->GetItemCapacity() <= 0) {
+            m_count = i;
+            break;
+        }
         m_factory->CreateItem(i, MakeItemParameters(i));
+    }
     if (wanted < old) {
         DisconnectItemsFrom(wanted);
         for (int i = wanted; i < old; ++i)

@@ -17,6 +17,16 @@ namespace Orvik::SkinEngine {
 
 // The most items one collection holds; larger counts are brought down to it.
 constexpr int kMaximumCollectionItems = 4096;
+// What the items of one model may hold at a time, all its collections and the collections inside
+// their items together: items, and elements replayed to build them.
+constexpr int kMaximumModelItems = 4096;
+constexpr long kMaximumModelReplayedElements = 1000000;
+
+// The share of the limits above that a model's items hold now; destroyed items give theirs back.
+struct SSkinCollectionBudget {
+    int items = 0;
+    long elements = 0;
+};
 
 // One item of a collection; deleted through this interface.
 class ISkinCollectionItem : public virtual Core::IDisconnect {};
@@ -31,6 +41,8 @@ public:
     virtual void DestroyItem(int index) = 0;
     virtual ISkinCollectionItem* GetItem(int index) = 0;
     virtual void EndUpdate(int change) = 0;
+    // How many more items it can build now; a collection grows by no more than that.
+    virtual int GetItemCapacity() const { return kMaximumCollectionItems; }
 };
 
 // What both kinds share: the count, the item name, the factory and the two events. A count that

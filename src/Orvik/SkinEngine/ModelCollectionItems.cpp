@@ -49,19 +49,35 @@ ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
     return m_items[static_cast<std::size_t>(index)].get();
 }
 
+int CSkinModelCollectionItemFactory::GetItemCapacity() const {
+    const SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
+    return budget.elements >= kMaximumModelReplayedElements ? 0 : kMaximumModelItems - budget.items;
+}
+
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
-    if (index >= 0 && index < GetCount())
-        m_items[static_cast<std::size_t>(index)].reset();
+    if (index < 0 || index >= GetCount())
+        return;
+    std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[static_cast<std::size_t>(index)];
+    if (slot == nullptr)
+        return;
+    SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
+    --budget.items;
+    budget.elements -= slot->GetReplayedElements();
+    slot.reset();
 }
 
 void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& parameters) {
     if (index < 0 || index >= GetCount())
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_parentModel);
+    SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
+    ++budget.items; // held while the item is built, so nested collections see it
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
     parser.GetPublicState().DeSerialize(m_parserState);
     parser.RegisterPreprocessorHandlers();
+    // The replay stops where the model's element budget ends; the item keeps what it built.
+    parser.LimitDispatchedElements(kMaximumModelReplayedElements - budget.elements);
     {
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), m_parentModel);
         const Containers::CNamedAttributes noAttributes;
@@ -69,6 +85,8 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
         const std::unique_ptr<IParsedTemplateInstance> instance(m_body->Instantiate(parameters, &parser));
         if (instance != nullptr)
             instance->Finish();
+        item->SetReplayedElements(parser.GetDispatchedElements());
+        budget.elements += item->GetReplayedElements();
         factory.OnModelEnd();
     }
     m_items[static_cast<std::size_t>(index)] = std::move(item);

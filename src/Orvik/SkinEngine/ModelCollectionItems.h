@@ -21,11 +21,15 @@ public:
     // Takes the item's objects out of the parent model and closes the item's model; once only.
     void Disconnect() override;
     CSkinModel& GetModel() { return m_model; }
+    // The elements replayed to build it, held from the parent's budget until it goes.
+    long GetReplayedElements() const { return m_replayedElements; }
+    void SetReplayedElements(long count) { m_replayedElements = count; }
 
 private:
     ISkinModel* m_parentModel; // not owned
     CSkinModel m_model;
     bool m_disconnected = false;
+    long m_replayedElements = 0;
 };
 
 // Builds each item by replaying the body into a fresh parser and model reader over the parent
@@ -46,6 +50,8 @@ public:
     void DestroyItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
     void EndUpdate(int change) override;
+    // What the parent model's budget has left.
+    int GetItemCapacity() const override;
 
 private:
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;

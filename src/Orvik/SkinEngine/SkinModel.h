@@ -16,6 +16,7 @@
 #include "Orvik/DataModel/Objects/CaptureSurface.h"
 #include "Orvik/Serialization/SerializableNamedValue.h"
 #include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/ModelCollection.h"
 #include "Orvik/SkinEngine/SkinModelExposure.h"
 #include "Orvik/System/ThreadInvoker.h"
 #include "Orvik/System/TimerProvider.h"
@@ -121,6 +122,8 @@ public:
     virtual void AddOwnedObject(Core::IDestroy* object) = 0;
 
     virtual ISkinModelExposure* GetExposure() = 0;
+    // What the items of this model's collections hold of the model's limits (ModelCollection.h).
+    virtual SSkinCollectionBudget& GetCollectionBudget() = 0;
 
     // Puts a registered object among the persistent ones and relays its change event (value-changed,
     // or a writable collection's changed event) as the persistent-changed event, and with `notify`
@@ -247,6 +250,7 @@ public:
     void AddOwnedObject(Core::IDestroy* object) override;
 
     ISkinModelExposure* GetExposure() override { return &m_exposure; }
+    SSkinCollectionBudget& GetCollectionBudget() override { return m_collectionBudget; }
     bool MakePersistent(const char* id, bool notify) override;
     bool Expose(const char* id) override;
 
@@ -328,6 +332,7 @@ private:
     Core::TCommand<CSkinModel> m_notifyingPersistentChangeRelay{this, &CSkinModel::OnNotifyingPersistentChange};
     bool m_enabled = false;
     CSkinModelExposure m_exposure;
+    SSkinCollectionBudget m_collectionBudget;
 };
 
 } // namespace Orvik::SkinEngine

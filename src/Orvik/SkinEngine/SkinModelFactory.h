@@ -247,6 +247,9 @@ private:
     // The outer collection whose element is open; setting one clears the other. Not owned.
     class CSkinCollection* m_pendingCollection = nullptr;
     class CForEachSkinCollection* m_pendingForEach = nullptr;
+    // The attributes of the collection element whose body the pre-parse records; kept here, so a
+    // read that stops inside the body loses nothing.
+    std::unique_ptr<Containers::CNamedAttributes> m_preParseCollectionAttributes;
     Containers::CNamedAttributes m_predefinedVariables;
 };
 

@@ -53,7 +53,8 @@ void LogCollectionLimit(Core::IMessageLog* log, const char* id) {
 // ---- Pre-parse
 
 bool CSkinModelFactory::PreParseCollection(const Attributes& attributes) {
-    m_parser->BeginContentRecording(new Containers::CNamedAttributes(attributes));
+    m_preParseCollectionAttributes = std::make_unique<Containers::CNamedAttributes>(attributes);
+    m_parser->BeginContentRecording(m_preParseCollectionAttributes.get());
     return true;
 }
 
@@ -63,8 +64,9 @@ bool CSkinModelFactory::PreParseForEachEnd() { return PreParseRecordedBody(true)
 bool CSkinModelFactory::PreParseRecordedBody(bool forEach) {
     void* target = nullptr;
     std::unique_ptr<IParsedTemplate> body(m_parser->EndContentRecording(&target));
-    const std::unique_ptr<Containers::CNamedAttributes> copy(static_cast<Containers::CNamedAttributes*>(target));
-    if (body == nullptr || copy == nullptr)
+    // Taken out before the replay, in which nested collection elements record their own.
+    const std::unique_ptr<Containers::CNamedAttributes> copy = std::move(m_preParseCollectionAttributes);
+    if (body == nullptr || copy == nullptr || target != copy.get())
         return true;
     const char* itemName = CollectionItemNameOf(*copy);
     const char* id = copy->GetAttribute("id");

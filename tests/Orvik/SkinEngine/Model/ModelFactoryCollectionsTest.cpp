@@ -177,3 +177,34 @@ TEST(ModelFactoryCollections, NestedCollectionsBuildTheirItemsInsideEachItem) {
     fixture.Param("outer.count")->SetValue(0.0f);
     EXPECT_FALSE(fixture.Has("outer[0].inner[0].gain"));
 }
+
+TEST(ModelFactoryCollections, AnIncludeInTheBodyIsReadWhenAnItemIsBuiltAfterTheRead) {
+    CModelFactoryFixture fixture;
+    fixture.Write("part.xml", "<PART><PARAM id=\"included\" max=\"5\" default=\"3\" persistent=\"true\"/></PART>");
+    ASSERT_TRUE(fixture.ReadExposingAll(CollectionOf(" count=\"0\"", "<INCLUDE file=\"part.xml\"/>")))
+        << testing::PrintToString(fixture.Problems());
+    EXPECT_FALSE(fixture.Has("included"));
+    fixture.Param("c.count")->SetValue(1.0f);
+    ASSERT_NE(nullptr, fixture.Param("included"));
+    EXPECT_EQ(3.0f, fixture.Param("included")->GetValue());
+    fixture.Param("c.count")->SetValue(0.0f);
+    EXPECT_FALSE(fixture.Has("included"));
+}
+
+TEST(ModelFactoryCollections, NestedCollectionsShareTheModelsItemBudget) {
+    CModelFactoryFixture fixture;
+    ASSERT_TRUE(fixture.ReadExposingAll(
+        "<COLLECTION id=\"outer\" count=\"3\"><COLLECTION id=\"$item_id$.inner\" item_name=\"sub\" count=\"4096\"/>"
+        "</COLLECTION>"));
+    // Outer item 0 and its 4095 inner items fill the budget: the outer collection stops at 1.
+    EXPECT_EQ(1.0f, fixture.Param("outer.count")->GetValue());
+    EXPECT_EQ(4095.0f, fixture.Param("outer[0].inner.count")->GetValue());
+    EXPECT_EQ(4096, fixture.model.GetCollectionBudget().items);
+    fixture.Param("outer[0].inner.count")->SetValue(10.0f);
+    // The room given back builds outer item 1, whose inner collection takes the rest of it.
+    fixture.Param("outer.count")->SetValue(3.0f);
+    EXPECT_EQ(2.0f, fixture.Param("outer.count")->GetValue());
+    EXPECT_EQ(4096, fixture.model.GetCollectionBudget().items);
+    fixture.Param("outer.count")->SetValue(0.0f);
+    EXPECT_EQ(0, fixture.model.GetCollectionBudget().items);
+}
