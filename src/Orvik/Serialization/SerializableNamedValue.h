@@ -8,6 +8,7 @@
 #include "Orvik/Serialization/TypeSerializer.h"
 
 #include <memory>
+#include <utility>
 
 namespace Orvik::Serialization {
 
@@ -106,6 +107,10 @@ public:
     TSerializableNamedTypedPointer(const char* name, I* object) : name(name), object(object) {}
     TSerializableNamedTypedPointer(const TSerializableNamedTypedPointer&) = delete;
     TSerializableNamedTypedPointer& operator=(const TSerializableNamedTypedPointer&) = delete;
+    // Moving hands the object over: lists of these append read entries by moving them.
+    TSerializableNamedTypedPointer(TSerializableNamedTypedPointer&& other) noexcept
+        : name(std::move(other.name)), object(std::exchange(other.object, nullptr)) {}
+    TSerializableNamedTypedPointer& operator=(TSerializableNamedTypedPointer&&) = delete;
     ~TSerializableNamedTypedPointer() override { delete object; }
 
     bool Serialize(IWriteDataStream& stream) const override {

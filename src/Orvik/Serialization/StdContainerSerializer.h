@@ -5,6 +5,8 @@
 #include "Orvik/Serialization/DataStream.h"
 #include "Orvik/Serialization/ValueText.h"
 
+#include <utility>
+
 namespace Orvik::Serialization {
 
 // The serializable part of a list item, whether the list holds items or pointers to them.
@@ -31,8 +33,8 @@ private:
 };
 
 // Appends the stored items to the list (which is not cleared first): each is read into a fresh
-// default T and a copy of it appended. Reading stops at the first item that fails, so a damaged
-// or absurd count never drives more work than the stored items; the result is then false.
+// default T and moved (or, without a move, copied) to the list's end. Reading stops at the first item that fails, so a
+// damaged or absurd count never drives more work than the stored items; the result is then false.
 template <class T, class Container> class TStdContainerDeSerializer : public virtual IDeSerialize {
 public:
     TStdContainerDeSerializer(Container& container, const char* prefix) : m_container(container), m_prefix(prefix) {}
@@ -44,7 +46,7 @@ public:
             T item;
             if (!stream.ReadObject(MakeIndexedName(m_prefix, index).GetText(), item))
                 return false;
-            m_container.push_back(item);
+            m_container.push_back(std::move(item));
         }
         return result;
     }

@@ -67,7 +67,10 @@ DataModel::Objects::IConstAction* ISkinDynamicObjectsDictionary::FindAction(cons
     return Find<DataModel::Objects::IConstAction>(id, "action");
 }
 
-CDynamicObjectsDictionary::~CDynamicObjectsDictionary() { RemoveAllObjects(); }
+CDynamicObjectsDictionary::~CDynamicObjectsDictionary() {
+    m_destroyedEvent.Notify();
+    RemoveAllObjects();
+}
 
 void CDynamicObjectsDictionary::RemoveAllObjects() { m_map.clear(); }
 

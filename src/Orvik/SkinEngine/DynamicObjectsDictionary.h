@@ -55,6 +55,8 @@ public:
     virtual Core::TIArgEventProvider<Entry&>& GetObjectAddedEvent() = 0;
     // Raised before an object is removed or detached, while it is still registered.
     virtual Core::TIArgEventProvider<Entry&>& GetObjectRemovedEvent() = 0;
+    // Raised when the dictionary is destroyed, so that listeners of its other events let go of it.
+    virtual Core::IEventProvider& GetDestroyedEvent() = 0;
 
     // The typed lookups: the interface of the object registered under `id`, or null. An unknown id
     // logs "<id>: Unknown identifier (object does not exist)." and an object that does not answer
@@ -104,6 +106,7 @@ public:
     Core::IMessageLog* GetMessageLog() const override { return m_log; }
     Core::TIArgEventProvider<Entry&>& GetObjectAddedEvent() override { return m_objectAddedEvent; }
     Core::TIArgEventProvider<Entry&>& GetObjectRemovedEvent() override { return m_objectRemovedEvent; }
+    Core::IEventProvider& GetDestroyedEvent() override { return m_destroyedEvent; }
 
     // Entry to object, for the object iterators.
     class CDicoConverter {
@@ -121,6 +124,7 @@ private:
     Core::IMessageLog* m_log; // not owned; may be null
     Core::TArgEventProvider<Entry&> m_objectAddedEvent;
     Core::TArgEventProvider<Entry&> m_objectRemovedEvent;
+    Core::CEventProvider m_destroyedEvent;
 };
 
 } // namespace Orvik::SkinEngine

@@ -8,6 +8,8 @@
 #include "Orvik/DataModel/Objects/HeapText.h"
 #include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
 
+#include <type_traits>
+
 namespace Orvik::SkinEngine {
 
 // The typed lookup of each kind of source; each one logs an unknown id or an object of another
@@ -32,13 +34,36 @@ ORVIK_SOURCE_LOOKUP(DataModel::Objects::IConstParamInfo, FindParamInfo);
 ORVIK_SOURCE_LOOKUP(DataModel::Objects::IConstAction, FindAction);
 #undef ORVIK_SOURCE_LOOKUP
 
+// What a command that found its object has bound: the target keeps a raw pointer to the object
+// registered under the id, so the target must be disconnected before that object can die (an item
+// of a collection takes its objects out of the dictionary before destroying them).
+class ISkinBindingCommand {
+public:
+    virtual ISkinDynamicObjectsDictionary* GetBindingDictionary() const = 0;
+    virtual const char* GetBindingId() const = 0;
+    // Null when the target cannot be disconnected.
+    virtual Core::IDisconnect* GetBindingTarget() const = 0;
+    virtual ~ISkinBindingCommand() = default;
+};
+
+template <class Target> Core::IDisconnect* AsBindingTarget(Target* target) {
+    if constexpr (std::is_base_of_v<Core::IDisconnect, Target>)
+        return target;
+    else if constexpr (std::is_polymorphic_v<Target>)
+        return dynamic_cast<Core::IDisconnect*>(target);
+    else
+        return nullptr;
+}
+
 // What the three commands share: the dictionary (not owned) and their own copy of the id. A null
 // id stays null: it finds nothing, and the lookup reports it as the empty id.
-template <class Source> class TDeferredLookup {
+template <class Source> class TDeferredLookup : public virtual ISkinBindingCommand {
 public:
     TDeferredLookup(ISkinDynamicObjectsDictionary* dictionary, const char* id) : m_dictionary(dictionary), m_id(id) {}
 
     const char* GetId() const { return m_id.Get(); }
+    ISkinDynamicObjectsDictionary* GetBindingDictionary() const override { return m_dictionary; }
+    const char* GetBindingId() const override { return m_id.Get(); }
 
 protected:
     Source* Lookup() const { return TSourceLookup<Source>::Find(*m_dictionary, m_id.Get()); }
@@ -65,6 +90,8 @@ public:
         (m_target->*m_method)(source);
         return true;
     }
+
+    Core::IDisconnect* GetBindingTarget() const override { return AsBindingTarget(m_target); }
 
 private:
     Target* m_target; // not owned
@@ -96,6 +123,8 @@ public:
         return true;
     }
 
+    Core::IDisconnect* GetBindingTarget() const override { return AsBindingTarget(m_target); }
+
 private:
     Target* m_target; // not owned
     Method m_method = nullptr;
@@ -119,6 +148,8 @@ public:
         (m_target->*m_method)(this->GetId(), *source);
         return true;
     }
+
+    Core::IDisconnect* GetBindingTarget() const override { return AsBindingTarget(m_target); }
 
 private:
     Target* m_target; // not owned

@@ -14,7 +14,9 @@
 #include "Orvik/DataModel/Objects/CaptureParam.h"
 #include "Orvik/DataModel/Objects/CaptureString.h"
 #include "Orvik/DataModel/Objects/CaptureSurface.h"
+#include "Orvik/Serialization/SerializableNamedValue.h"
 #include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/ModelCollection.h"
 #include "Orvik/SkinEngine/SkinModelExposure.h"
 #include "Orvik/System/ThreadInvoker.h"
 #include "Orvik/System/TimerProvider.h"
@@ -120,6 +122,8 @@ public:
     virtual void AddOwnedObject(Core::IDestroy* object) = 0;
 
     virtual ISkinModelExposure* GetExposure() = 0;
+    // What the items of this model's collections hold of the model's limits (ModelCollection.h).
+    virtual SSkinCollectionBudget& GetCollectionBudget() = 0;
 
     // Puts a registered object among the persistent ones and relays its change event (value-changed,
     // or a writable collection's changed event) as the persistent-changed event, and with `notify`
@@ -146,9 +150,34 @@ public:
     virtual Core::IEventProvider& GetNotifyingPersistentChangedEvent() = 0;
 };
 
-// Deleted through any of its interfaces: the destructor closes and clears the model.
-class CSkinModel : public virtual ISkinModel {
+// Deleted through any of its interfaces: the destructor closes and clears the model. Its own
+// serialization is its state, under "state".
+class CSkinModel : public virtual ISkinModel, public virtual Serialization::ISerializable {
 public:
+    // A snapshot of the values of a model's persistent objects by id: params, curves, surfaces,
+    // strings and collection counts, in the order captured or read. It refers to no model.
+    class CState : public virtual Serialization::ISerializable {
+    public:
+        using ParamEntry = Serialization::TSerializableNamedValue<float>;
+        using CurveEntry = Serialization::TSerializableNamedTypedPointer<Math::IFunction>;
+        using SurfaceEntry = Serialization::TSerializableNamedTypedPointer<Math::IBinaryFunction>;
+        using StringEntry = Serialization::TSerializableNamedValue<char*>;
+        using CountEntry = Serialization::TSerializableNamedValue<int>;
+
+        // "version" 2, then the five lists, each with its count.
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        // True only when every list read was read whole; a list keeps the entries read before its
+        // first failure. Collection counts are read only from version 2 on.
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        void Clear();
+
+        std::vector<ParamEntry> params;
+        std::vector<CurveEntry> curves;
+        std::vector<SurfaceEntry> surfaces;
+        std::vector<StringEntry> strings;
+        std::vector<CountEntry> counts;
+    };
+
     // None of the three is owned; the log (may be null) is the all-objects dictionary's.
     CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker, Core::IMessageLog* log);
     ~CSkinModel() override;
@@ -221,6 +250,7 @@ public:
     void AddOwnedObject(Core::IDestroy* object) override;
 
     ISkinModelExposure* GetExposure() override { return &m_exposure; }
+    SSkinCollectionBudget& GetCollectionBudget() override { return m_collectionBudget; }
     bool MakePersistent(const char* id, bool notify) override;
     bool Expose(const char* id) override;
 
@@ -235,6 +265,19 @@ public:
 
     Core::IEventProvider& GetPersistentChangedEvent() override { return m_persistentChangedEvent; }
     Core::IEventProvider& GetNotifyingPersistentChangedEvent() override { return m_notifyingPersistentChangedEvent; }
+
+    // Replaces the state's content with the values of the persistent objects: collection counts
+    // first, then writable params, curves and surfaces, and every string.
+    void CaptureState(CState& state);
+    // Sets the persistent objects from the state, by id at the time each is set: counts first (they
+    // build and destroy items), then defaults for writable params, curves and strings the state
+    // does not name, then the values; links are paused and the model disabled meanwhile, and the
+    // model is enabled at the end.
+    void RestoreState(const CState& state);
+    // A fresh capture written as the object "state".
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Reads "state" and restores it only when the whole read succeeded.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // The lists that a state restore walks, in order of adding: links to pause, proxies to refresh.
     const std::vector<DataModel::IDisconnectAndPause*>& GetLinks() const { return m_links; }
@@ -289,6 +332,7 @@ private:
     Core::TCommand<CSkinModel> m_notifyingPersistentChangeRelay{this, &CSkinModel::OnNotifyingPersistentChange};
     bool m_enabled = false;
     CSkinModelExposure m_exposure;
+    SSkinCollectionBudget m_collectionBudget;
 };
 
 } // namespace Orvik::SkinEngine

@@ -45,6 +45,8 @@ constexpr SFactoryHandlerRow kPreParseHandlerRows[] = {
     {"PERSISTENT_PARAMS", &CSkinModelFactory::PreParseObjectList, nullptr},
     {"PERSISTENT_OBJECTS", &CSkinModelFactory::PreParseObjectList, nullptr},
     {"EXPOSED_OBJECTS", &CSkinModelFactory::PreParseObjectList, nullptr},
+    {"COLLECTION", &CSkinModelFactory::PreParseCollection, &CSkinModelFactory::PreParseCollectionEnd},
+    {"FOREACH", &CSkinModelFactory::PreParseForEach, &CSkinModelFactory::PreParseForEachEnd},
 };
 
 // The parse builds; each element's row comes with the handler that builds it.
@@ -74,6 +76,8 @@ constexpr SFactoryHandlerRow kParseHandlerRows[] = {
     {"PERSISTENT_PARAMS", &CSkinModelFactory::OnPersistentObjects, nullptr},
     {"PERSISTENT_OBJECTS", &CSkinModelFactory::OnPersistentObjects, nullptr},
     {"EXPOSED_OBJECTS", &CSkinModelFactory::OnExposedObjects, nullptr},
+    {"COLLECTION", &CSkinModelFactory::OnCollection, &CSkinModelFactory::OnCollectionEnd},
+    {"FOREACH", &CSkinModelFactory::OnForEach, &CSkinModelFactory::OnForEachEnd},
 };
 
 template <std::size_t N>

@@ -149,6 +149,17 @@ public:
     bool OnSurfaceFromCurveOverTime(const Attributes& attributes);
     bool OnParamAnimator(const Attributes& attributes);
 
+    // ---- Collections: the body is recorded and handed to an item factory at the element's end.
+    // The pre-parse replays it once with the item variables made into "[*]" patterns.
+    bool PreParseCollection(const Attributes& attributes);
+    bool PreParseCollectionEnd();
+    bool PreParseForEach(const Attributes& attributes) { return PreParseCollection(attributes); }
+    bool PreParseForEachEnd();
+    bool OnCollection(const Attributes& attributes);
+    bool OnCollectionEnd();
+    bool OnForEach(const Attributes& attributes);
+    bool OnForEachEnd();
+
     // ---- Actions.
     bool OnFunctionInvokeAction(const Attributes& attributes);
     // More than one character, with a single quote first and last: the text between them is a
@@ -218,6 +229,8 @@ private:
     bool JoinParentDictionary();
     void StoreObjectsInformation();
     void DeleteCommands();
+    bool PreParseRecordedBody(bool forEach);
+    bool HandCollectionBody(bool forEach);
 
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_preLinkCommands;
     std::vector<std::unique_ptr<Core::ICommand>> m_countCommands;
@@ -231,6 +244,12 @@ private:
     ISkinDynamicObjectsDictionary* m_objects; // the parent's when there is a parent
     ISkinModelExposure* m_exposure;           // the parent's when there is a parent
     bool m_preParsed = false;
+    // The outer collection whose element is open; setting one clears the other. Not owned.
+    class CSkinCollection* m_pendingCollection = nullptr;
+    class CForEachSkinCollection* m_pendingForEach = nullptr;
+    // The attributes of the collection element whose body the pre-parse records; kept here, so a
+    // read that stops inside the body loses nothing.
+    std::unique_ptr<Containers::CNamedAttributes> m_preParseCollectionAttributes;
     Containers::CNamedAttributes m_predefinedVariables;
 };
 

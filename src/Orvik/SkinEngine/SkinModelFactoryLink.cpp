@@ -5,6 +5,7 @@
 
 #include "Orvik/Core/CharStringTokenizer.h"
 #include "Orvik/SkinEngine/AttributeValues.h"
+#include "Orvik/SkinEngine/ModelBindings.h"
 
 namespace Orvik::SkinEngine {
 
@@ -13,16 +14,20 @@ namespace {
 constexpr int kNoRefreshTime = -1;
 
 // Runs each command once, in order, deleting it right after; the results AND together. The list
-// is taken first, so a command that adds commands adds them to a fresh list.
-template <class Command> bool RunAndDeleteLinkCommands(std::vector<std::unique_ptr<Command>>& list) {
+// is taken first, so a command that adds commands adds them to a fresh list. A command that bound
+// its target to an object is recorded in `bindings`.
+template <class Command>
+bool RunAndDeleteLinkCommands(std::vector<std::unique_ptr<Command>>& list, CSkinModelBindings* bindings = nullptr) {
     std::vector<std::unique_ptr<Command>> commands = std::move(list);
     list.clear();
     bool result = true;
     for (std::unique_ptr<Command>& command : commands) {
         if constexpr (std::is_same_v<Command, Core::ICommand>)
             command->Execute();
-        else
-            result = command->Execute() && result;
+        else if (const bool bound = command->Execute(); !bound)
+            result = false;
+        else if (auto* binding = dynamic_cast<ISkinBindingCommand*>(command.get()); binding != nullptr)
+            bindings->Record(*binding);
         command.reset();
     }
     return result;
@@ -108,12 +113,16 @@ void CSkinModelFactory::StoreObjectsInformation() {
 
 bool CSkinModelFactory::OnModelEnd() {
     bool result = JoinParentDictionary();
+    auto bindings = std::make_unique<CSkinModelBindings>(m_objects);
     LogMessage(Core::IMessageLog::kInformation, "Pre-Linking objects (managing dynamic collections)...");
-    result = RunAndDeleteLinkCommands(m_preLinkCommands) && result;
+    result = RunAndDeleteLinkCommands(m_preLinkCommands, bindings.get()) && result;
     LogMessage(Core::IMessageLog::kInformation, "Setting up collections count...");
     RunAndDeleteLinkCommands(m_countCommands);
     LogMessage(Core::IMessageLog::kInformation, "Linking objects...");
-    result = RunAndDeleteLinkCommands(m_connectCommands) && result;
+    result = RunAndDeleteLinkCommands(m_connectCommands, bindings.get()) && result;
+    // The model owns the targets, so the record goes with it.
+    if (!bindings->IsEmpty())
+        m_model->AddOwnedObject(bindings.release());
     LogMessage(Core::IMessageLog::kInformation, "Storing objects information...");
     StoreObjectsInformation(); // its failures are warnings only
     LogMessage(Core::IMessageLog::kInformation, "Cleaning...");

@@ -386,7 +386,7 @@ bool CSkinParser::CountDispatch(const char* name, const Containers::IConstNamedA
                   "the message names the limits");
     ++m_dispatchedElements;
     m_dispatchedTextBytes += AttributesTextBytes(name, attributes);
-    if (m_dispatchedElements <= kMaximumDispatchedElements && m_dispatchedTextBytes <= kMaximumDispatchedTextBytes)
+    if (m_dispatchedElements <= m_elementBudget && m_dispatchedTextBytes <= kMaximumDispatchedTextBytes)
         return true;
     LogOnce(kBudgetLimit, Core::IMessageLog::kError,
             "Too many elements in one read (more than 250000 elements or 64 MiB of text): the rest is ignored.");

@@ -18,11 +18,13 @@
 #include "Orvik/SkinEngine/DefineParser.h"
 #include "Orvik/SkinEngine/ParsedTemplate.h"
 #include "Orvik/SkinEngine/ParserElementHandler.h"
+#include "Orvik/SkinEngine/ParserLimits.h"
 #include "Orvik/SkinEngine/TemplateParser.h"
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -111,6 +113,11 @@ public:
     IParsedTemplate* EndContentRecording(void** target);
 
     CPublicState& GetPublicState() { return m_publicState; }
+
+    // The elements one read or replay may dispatch, never above kMaximumDispatchedElements: a
+    // collection item's parser gets what its model's budget has left.
+    void LimitDispatchedElements(long count) { m_elementBudget = std::clamp(count, 0L, kMaximumDispatchedElements); }
+    long GetDispatchedElements() const { return m_dispatchedElements; }
 
     // Attribute values that need the read: formulas report with the current line, and file paths
     // are resolved below the root file's folder (only normalised outside a read). Every path is a
@@ -242,6 +249,7 @@ private:
     int m_fileReads = 0;
     int m_fileNesting = 0; // open elements of the file being read
     long m_dispatchedElements = 0;
+    long m_elementBudget = kMaximumDispatchedElements; // of one read or replay, at most that
     long long m_dispatchedTextBytes = 0;
     bool m_stopped = false; // the budget is spent: nothing more is dispatched in this read
     int m_dispatchNesting = 0;
