@@ -235,3 +235,37 @@ TEST_F(PushButtonsInADialog, EscapeOnAFocusedButtonEndsTheModalLoopWhenTheDialog
     EXPECT_EQ(idleRuns, 1);
     EXPECT_EQ(contentClicks.count, 0);
 }
+
+TEST_F(PushButtonsInADialog, FocusMovesTheDefaultLookAndReturnElsewhereClicksTheDefaultButton) {
+    CButton second;
+    second.SetPosition({100, 10});
+    ASSERT_TRUE(second.Create(content));
+    GUITest::CEventCounter secondClicks;
+    second.GetClickedEvent().AddListener(secondClicks);
+    dialog.GetDefaultButtonManager().AddButton(&inContent);
+    dialog.GetDefaultButtonManager().AddButton(&second);
+    const auto isDefault = [](const CButton& button) {
+        return (GetWindowLongA(button.GetHandle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    };
+
+    inContent.SetFocus(true);
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_TRUE(isDefault(inContent));
+    EXPECT_FALSE(isDefault(second));
+    second.SetFocus(true);
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_FALSE(isDefault(inContent));
+    EXPECT_TRUE(isDefault(second));
+    ASSERT_TRUE(Platform::Desktop::PressKey(VK_RETURN)); // the focused default button: pressed once
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_EQ(secondClicks.count, 1);
+
+    content.SetFocus(true); // no button has the focus: Return goes up to the window
+    Platform::Desktop::PumpUntilIdle();
+    ASSERT_TRUE(Platform::Desktop::PressKey(VK_RETURN));
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_EQ(secondClicks.count, 2);
+    EXPECT_EQ(contentClicks.count, 0);
+    dialog.GetDefaultButtonManager().Clear();
+    second.GetClickedEvent().RemoveListener(&secondClicks);
+}
