@@ -75,8 +75,18 @@ void CScrollablePane::UpdateScrollBars() {
 }
 
 void CScrollablePane::SetRanges(const Core::C2DSize& client) {
-    SetScrollRange(m_window, SB_VERT, m_contentSize.height, client.height);
-    SetScrollRange(m_window, SB_HORZ, m_contentSize.width, client.width);
+    SetRange(SB_VERT, m_contentSize.height, client.height);
+    SetRange(SB_HORZ, m_contentSize.width, client.width);
+}
+
+void CScrollablePane::SetRange(int bar, int maximum, int page) {
+    SCROLLINFO before;
+    const bool hadPosition = ReadScrollInfo(m_window, bar, before);
+    SetScrollRange(m_window, bar, maximum, page);
+    // A smaller content or a larger page may pull the position back into the range: the content
+    // follows, or its top or left end could never be scrolled into view again.
+    if (hadPosition)
+        FollowPosition(bar, before.nPos);
 }
 
 void CScrollablePane::ScrollHorizontally(int lines) {
@@ -109,6 +119,11 @@ void CScrollablePane::ScrollTo(int bar, int oldPosition, long long position) {
     info.fMask = SIF_POS;
     info.nPos = ClampScrollPosition(position);
     SetScrollInfo(m_window, bar, &info, TRUE); // the platform keeps it inside the range
+    FollowPosition(bar, oldPosition);
+}
+
+void CScrollablePane::FollowPosition(int bar, int oldPosition) {
+    SCROLLINFO info;
     if (!ReadScrollInfo(m_window, bar, info) || info.nPos == oldPosition)
         return;
     const int moved = ClampScrollPosition(static_cast<long long>(oldPosition) - info.nPos);

@@ -84,8 +84,13 @@ private:
     void ScrollBy(int bar, long long pixels);
     // Handles one scroll-bar request of WM_VSCROLL or WM_HSCROLL.
     void HandleScrollRequest(int bar, int request);
+    // Sets one bar's range and page, keeping the content in line with a position the platform moved.
+    void SetRange(int bar, int maximum, int page);
     // Sets the bar's position and moves the client area by the change.
     void ScrollTo(int bar, int oldPosition, long long position);
+    // Moves the client area (and the content's window) by the change of the bar's position from the
+    // old one; nothing when it did not change.
+    void FollowPosition(int bar, int oldPosition);
 
     CPaneMouseTarget m_paneMouseTarget;
     CPaneKeyboardTarget m_paneKeyboardTarget;

@@ -177,6 +177,35 @@ TEST_F(ScrollablePanes, ScrollingMovesTheContentWindowOnlyWhenThePositionChanges
     EXPECT_EQ(Vertical(), lowest);
 }
 
+TEST_F(ScrollablePanes, ContentFollowsAPositionThatTheRangePullsBack) {
+    ScrollableContent();
+    pane.ScrollVertically(1000);
+    pane.ScrollHorizontally(1000);
+    ASSERT_GT(Vertical(), 0);
+    // A smaller content and a larger pane each pull the positions back into the new ranges; the
+    // content stays where the positions say, so scrolling back reaches its top-left corner.
+    struct SCase {
+        C2DSize contentSize;
+        C2DSize paneSize;
+    };
+    for (const SCase& test :
+         {SCase{{300, 250}, {100, 80}}, SCase{{300, 250}, {150, 200}}, SCase{{50, 40}, {150, 200}}}) {
+        content.SetSize(test.contentSize);
+        pane.SetSize(test.paneSize);
+        Platform::Desktop::PumpUntilIdle();
+        EXPECT_EQ(ContentPlace(), C2DPoint(-Horizontal(), -Vertical()))
+            << test.contentSize.height << " in " << test.paneSize.height;
+    }
+    content.SetSize({300, 400});
+    pane.SetSize({100, 80});
+    pane.ScrollVertically(1000);
+    pane.ScrollHorizontally(1000);
+    content.SetSize({120, 100});
+    pane.ScrollVertically(-1000);
+    pane.ScrollHorizontally(-1000);
+    EXPECT_EQ(ContentPlace(), C2DPoint(0, 0));
+}
+
 TEST_F(ScrollablePanes, ScrollBarRequestsMoveThePosition) {
     ScrollableContent();
     const SPaneBar vertical = ReadPaneBar(pane.GetHandle(), SB_VERT);
@@ -289,6 +318,12 @@ TEST_F(ScrollablePanes, WheelScrollsLinesWithAVerticalBarOnly) {
     Platform::Desktop::TurnWheel(WHEEL_DELTA); // away from the user: up
     Platform::Desktop::PumpUntilIdle();
     EXPECT_EQ(Vertical(), 20);
+
+    // A focused content lets the wheel through to its parent, the pane.
+    SetFocus(content.GetHandle());
+    Platform::Desktop::TurnWheel(-WHEEL_DELTA);
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_EQ(Vertical(), 40);
 }
 
 TEST_F(ScrollablePanes, PaintsTheWindowColourAroundItsContent) {
