@@ -17,7 +17,7 @@ int ClampScrollPosition(long long position) {
     return static_cast<int>(std::clamp<long long>(position, INT_MIN, INT_MAX));
 }
 
-void SetScrollRange(HWND window, int bar, int maximum, int page) {
+void ApplyScrollRange(HWND window, int bar, int maximum, int page) {
     SCROLLINFO info{};
     info.cbSize = sizeof(SCROLLINFO);
     info.fMask = SIF_RANGE | SIF_PAGE;
@@ -82,7 +82,7 @@ void CScrollablePane::SetRanges(const Core::C2DSize& client) {
 void CScrollablePane::SetRange(int bar, int maximum, int page) {
     SCROLLINFO before;
     const bool hadPosition = ReadScrollInfo(m_window, bar, before);
-    SetScrollRange(m_window, bar, maximum, page);
+    ApplyScrollRange(m_window, bar, maximum, page);
     // A smaller content or a larger page may pull the position back into the range: the content
     // follows, or its top or left end could never be scrolled into view again.
     if (hadPosition)
