@@ -1,12 +1,15 @@
 // The fixture of the native control tests: a top-level window holding a content widget, which
 // passes its controls' notifications back to them as a dialog's content widget does; the injected
-// input is forgotten afterwards.
+// input is forgotten afterwards. Also a drop-down list that records its handler calls.
 #pragma once
+
+#include "Orvik/GUI/Widgets/DropDownList.h"
 
 #include "../GUITestNativeWidget.h"
 #include "../GUITestWindows.h"
 
 #include <string>
+#include <vector>
 
 namespace GUITest {
 
@@ -28,6 +31,17 @@ protected:
 
     HWND top;
     CRecordingWidget content;
+};
+
+// Records each handler call, with the index for a change.
+class CRecordingDropDownList : public Orvik::GUI::Widgets::CDropDownListWidgetBase, public IDropDownListEventsHandler {
+public:
+    IDropDownListEventsHandler& GetEventsHandler() override { return *this; }
+    void OnSelectionEndOk() override { calls.push_back("EndOk"); }
+    void OnSelectionChanged(int index) override { calls.push_back("Changed " + std::to_string(index)); }
+    void OnSelectionEndCancel() override { calls.push_back("EndCancel"); }
+
+    std::vector<std::string> calls;
 };
 
 } // namespace GUITest

@@ -12,20 +12,7 @@
 #include <string>
 #include <vector>
 
-using Orvik::GUI::Widgets::CDropDownListWidgetBase;
-
 namespace {
-
-// Records each handler call, with the index for a change.
-class CRecordingDropDownList : public CDropDownListWidgetBase, public IDropDownListEventsHandler {
-public:
-    IDropDownListEventsHandler& GetEventsHandler() override { return *this; }
-    void OnSelectionEndOk() override { calls.push_back("EndOk"); }
-    void OnSelectionChanged(int index) override { calls.push_back("Changed " + std::to_string(index)); }
-    void OnSelectionEndCancel() override { calls.push_back("EndCancel"); }
-
-    std::vector<std::string> calls;
-};
 
 class DropDownLists : public GUITest::CContentPanelTest {
 protected:
@@ -41,7 +28,7 @@ protected:
         Platform::Desktop::PumpUntilIdle();
     }
 
-    CRecordingDropDownList list;
+    GUITest::CRecordingDropDownList list;
 };
 
 HWND DropDownFontOf(HWND window) { return reinterpret_cast<HWND>(SendMessageA(window, WM_GETFONT, 0, 0)); }

@@ -1,6 +1,6 @@
 // Tests of the text edit boxes: the control window, the value shown and written back (live or on
 // Return and focus loss), the edit gestures, Return and Tab, the colours the box answers and
-// paints, and Tab and Return in a dialog.
+// paints, and Tab (past a drop-down list) and Return in a dialog.
 #include "Orvik/GUI/Widgets/TextEditBox.h"
 
 #include "Orvik/GUI/Cursor.h"
@@ -302,7 +302,7 @@ public:
     bool CreateNativeWindow(HWND owner) override { return CreateDialogWindow(owner); }
 };
 
-TEST_F(TextEditBoxes, TabMovesToTheNextTabStopAndReturnCommitsInADialog) {
+TEST_F(TextEditBoxes, TabMovesToTheNextTabStopPastTheListAndReturnCommitsInADialog) {
     CEditBoxDialog dialog;
     dialog.SetSize({300, 200});
     ASSERT_TRUE(dialog.Create(nullptr));
@@ -316,8 +316,12 @@ TEST_F(TextEditBoxes, TabMovesToTheNextTabStopAndReturnCommitsInADialog) {
     CTextEditBoxBase second(secondText);
     first.SetLiveUpdate(false);
     second.SetLiveUpdate(false);
-    second.SetPosition({10, 40});
+    GUITest::CRecordingDropDownList between; // no tab stop: passed by
+    between.SetPosition({10, 40});
+    between.SetSize({100, 24});
+    second.SetPosition({10, 70});
     ASSERT_TRUE(first.Create(panel));
+    ASSERT_TRUE(between.Create(panel));
     ASSERT_TRUE(second.Create(panel));
     Platform::Desktop::PumpUntilIdle();
     SetActiveWindow(dialog.GetHandle());
