@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Widgets/TextEditBox.h"
 
 #include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/Graphics/IFont.h"
 
 #include <cstring>
@@ -28,13 +29,12 @@ bool EditTextsDiffer(const char* first, const char* second) {
     return std::strcmp(first, second) != 0;
 }
 
-Graphics::CColor SystemColor(int index) { return Graphics::CColor::FromColorRef(GetSysColor(index)); }
-
 } // namespace
 
 CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& value)
-    : m_value(value), m_textColor(SystemColor(COLOR_WINDOWTEXT)), m_backgroundColor(SystemColor(COLOR_WINDOW)),
-      m_textBackgroundColor(SystemColor(COLOR_WINDOW)) {
+    // The window text colour, then the window colour for the background and the text's background.
+    : m_value(value), m_textColor(GetSystemColor(0)), m_backgroundColor(GetSystemColor(1)),
+      m_textBackgroundColor(GetSystemColor(2)) {
     m_valueListener = AddListenerTo(m_value.GetValueChangedEvent(), &CTextEditBoxBase::Invalidate);
     const CCursor cursor(CCursor::LoadSystemCursor(kEditIBeamCursor));
     SetCursor(&cursor);

@@ -110,6 +110,9 @@ TEST_F(TextEditBoxes, CreatesAVisibleEditControlShowingTheValue) {
         EXPECT_EQ(edit.GetSize(), Orvik::Core::C2DSize(75, 23));
         ASSERT_NE(edit.GetCursor(), nullptr);
         EXPECT_EQ(edit.GetCursor()->GetHandle(), Orvik::GUI::CCursor::LoadSystemCursor(12));
+        EXPECT_EQ(edit.GetForegroundColor().ToColorRef(), GetSysColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(edit.GetBackgroundColor().ToColorRef(), GetSysColor(COLOR_WINDOW));
+        EXPECT_EQ(edit.GetTextBackgroundColor().ToColorRef(), GetSysColor(COLOR_WINDOW));
         edit.SetBorder(row.border);
         edit.Show(false); // the control is made visible all the same
         ASSERT_TRUE(edit.Create(content));
