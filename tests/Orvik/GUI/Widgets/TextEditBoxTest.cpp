@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,23 @@ public:
     int setTexts = 0;
 };
 
+// A text value that may have no text at all (a null text), as values other than CCaptureText may.
+class CNullableEditBoxText : public Orvik::DataModel::TCaptureStateOf<Orvik::DataModel::TICaptureValue<const char*>> {
+public:
+    const char* GetValue() const override { return m_text.has_value() ? m_text->c_str() : nullptr; }
+    void SetValue(const char* text) override {
+        m_text = text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+        m_changed.Notify();
+    }
+    Orvik::Core::IEventProvider& GetValueChangedEvent() override { return m_changed; }
+    void BeginCapture() override { m_capture.BeginCapture(); }
+    void EndCapture() override { m_capture.EndCapture(); }
+
+private:
+    std::optional<std::string> m_text;
+    Orvik::Core::CEventProvider m_changed;
+};
+
 // Runs the thread's messages as a message loop does, translating the keys into characters.
 void PumpEditBoxMessages() {
     MSG message;
@@ -115,7 +133,11 @@ TEST_F(TextEditBoxes, CreatesAVisibleEditControlShowingTheValue) {
         EXPECT_EQ(edit.GetTextBackgroundColor().ToColorRef(), GetSysColor(COLOR_WINDOW));
         edit.SetBorder(row.border);
         edit.Show(false); // the control is made visible all the same
+        GUITest::CEventCounter writes;
+        text.GetValueChangedEvent().AddListener(&writes);
         ASSERT_TRUE(edit.Create(content));
+        text.GetValueChangedEvent().RemoveListener(&writes);
+        EXPECT_EQ(writes.count, 0) << "showing the value writes nothing back";
         HWND window = edit.GetHandle();
         EXPECT_EQ(GUITest::ControlClassOf(window), "Edit");
         const DWORD style = GUITest::ControlStyleOf(window);
@@ -126,7 +148,6 @@ TEST_F(TextEditBoxes, CreatesAVisibleEditControlShowingTheValue) {
         EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
         EXPECT_EQ(EditBoxTextOf(window), "shown");
         EXPECT_STREQ(edit.GetText(), "shown");
-        EXPECT_STREQ(text.GetValue(), "shown") << "showing the value writes nothing back";
         EXPECT_FALSE(text.IsCapturing());
     }
 }
@@ -207,6 +228,25 @@ TEST_F(TextEditBoxes, SelectAllSelectsTheValuesLength) {
     const Platform::Desktop::SEditState state = Platform::Desktop::DescribeEdit(box.GetHandle()).value();
     EXPECT_EQ(state.selectionStart, 0);
     EXPECT_EQ(state.selectionEnd, 6); // bytes
+}
+
+TEST_F(TextEditBoxes, ValueWithoutTextShowsTheEmptyTextAndSelectsNothing) {
+    CNullableEditBoxText text;
+    CTextEditBoxBase edit(text);
+    edit.SetLiveUpdate(false);
+    ASSERT_TRUE(edit.Create(content));
+    EXPECT_EQ(EditBoxTextOf(edit.GetHandle()), "");
+    EXPECT_EQ(text.GetValue(), nullptr) << "nothing written back";
+    SendMessageA(edit.GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("typed"));
+    SendMessageA(edit.GetHandle(), EM_SETSEL, 1, 2);
+    edit.SelectAll(); // no text to measure: the selection stays
+    const Platform::Desktop::SEditState state = Platform::Desktop::DescribeEdit(edit.GetHandle()).value();
+    EXPECT_EQ(state.selectionStart, 1);
+    EXPECT_EQ(state.selectionEnd, 2);
+    text.SetValue(nullptr); // differs from the control's text: shown as the empty text
+    EXPECT_EQ(EditBoxTextOf(edit.GetHandle()), "");
+    text.SetValue("back");
+    EXPECT_EQ(EditBoxTextOf(edit.GetHandle()), "back");
 }
 
 TEST_F(TextEditBoxes, FontCopyIsShownAtCreationAndReplacedLater) {
