@@ -42,13 +42,13 @@ CTextEditBoxBase::CTextEditBoxBase(DataModel::TICaptureValue<const char*>& value
 }
 
 CTextEditBoxBase::~CTextEditBoxBase() {
+    m_value.GetValueChangedEvent().ReleaseListener(m_valueListener, true);
     // The window goes without a focus change that reaches the box: a gesture it opened is closed
     // here, with what was typed, as the loss of the focus would.
     if (m_window != nullptr && HasFocus()) {
         Commit();
         m_value.EndCapture();
     }
-    m_value.GetValueChangedEvent().ReleaseListener(m_valueListener, true);
     DeleteBackgroundBrush();
 }
 
