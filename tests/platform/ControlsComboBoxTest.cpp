@@ -140,6 +140,13 @@ TEST_F(ControlsComboBox, ListCallsAnswerTheirErrorValues) {
     EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 0, 0), CB_ERR);
     EXPECT_EQ(SendMessageA(combo, CB_INITSTORAGE, 1u << 30, 1u << 30), 1 << 30) << "answered, not reserved";
     EXPECT_EQ(SendMessageA(combo, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    EXPECT_EQ(SendMessageA(combo, WM_GETDLGCODE, VK_ESCAPE, 0), DLGC_WANTARROWS | DLGC_WANTCHARS)
+        << "the closed list leaves Escape to the dialog";
+    ASSERT_TRUE(Platform::Desktop::OpenComboBoxList(combo));
+    for (const WPARAM key : {VK_ESCAPE, VK_RETURN})
+        EXPECT_EQ(SendMessageA(combo, WM_GETDLGCODE, key, 0), DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTMESSAGE);
+    EXPECT_EQ(SendMessageA(combo, WM_GETDLGCODE, VK_TAB, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    ASSERT_TRUE(Platform::Desktop::CancelComboBoxList(combo));
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);

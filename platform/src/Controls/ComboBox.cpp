@@ -1,6 +1,7 @@
 // The "ComboBox" class as a drop-down list (CBS_DROPDOWNLIST): a list of texts with one selected,
 // opened by a press and closed by a pick (CBN_SELENDOK, then CBN_SELCHANGE) or a cancel
-// (CBN_SELENDCANCEL); Up and Down on the closed control step the selection.
+// (CBN_SELENDCANCEL); Up and Down on the closed control step the selection. The open list asks for
+// Escape and Return in its dialog code.
 #include "Controls.h"
 
 #include "Platform/Desktop/Controls.h"
@@ -84,6 +85,9 @@ void OnKey(HWND window, CComboBoxState& state, WPARAM key) {
 std::optional<LRESULT> HandleComboBox(HWND window, CComboBoxState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
+        // The open list takes Escape and Return itself, before a dialog could cancel or confirm.
+        if (state.open && (wParam == VK_ESCAPE || wParam == VK_RETURN))
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTMESSAGE;
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case CB_ADDSTRING: {
         const auto* text = reinterpret_cast<const char*>(lParam);
