@@ -51,8 +51,7 @@ void CCheckBoxBase::HandleNativeEvent(INativeEvent& event) {
     CWidget::HandleNativeEvent(event);
     if (event.GetMessage() != ButtonControl::kReflectedCommand || ButtonControl::NotificationCode(event) != BN_CLICKED)
         return;
-    if (IButtonEventsHandler* handler = GetEventsHandler())
-        handler->OnClicked();
+    GetEventsHandler().OnClicked();
     m_clickedEvent.Notify();
 }
 

@@ -35,8 +35,8 @@ public:
     // BM_CLICK: the control toggles, then notifies its parent, which reflects the click back here.
     void Click();
 
-    // Told of every click once the control holds its new state; null tells nobody.
-    virtual IButtonEventsHandler* GetEventsHandler() = 0;
+    // Told of every click once the control holds its new state.
+    virtual IButtonEventsHandler& GetEventsHandler() = 0;
 
     // Return clicks; a reflected BN_CLICKED goes to the default handling, then to the events
     // handler, then to the clicked event.

@@ -31,7 +31,7 @@ public:
     CRecordingCheckBox() { GetClickedEvent().AddListener(m_eventListener); }
     ~CRecordingCheckBox() override { GetClickedEvent().RemoveListener(&m_eventListener); }
 
-    IButtonEventsHandler* GetEventsHandler() override { return withHandler ? this : nullptr; }
+    IButtonEventsHandler& GetEventsHandler() override { return *this; }
     void OnClicked() override { steps.push_back(IsChecked() ? "handler:checked" : "handler:unchecked"); }
     void CallDefaultProc(INativeEvent& event) override {
         if (event.GetMessage() == 0xBD11)
@@ -39,7 +39,6 @@ public:
         CCheckBoxBase::CallDefaultProc(event);
     }
 
-    bool withHandler = true;
     std::vector<std::string> steps;
 
 private:
@@ -132,18 +131,15 @@ TEST_F(CheckBoxes, ReflectedNotificationsReachTheHandlerOnlyForAClickAfterTheDef
     ASSERT_TRUE(box.Create(parent));
     struct SCase {
         WORD code;
-        bool withHandler;
         std::vector<std::string> steps;
     };
     const std::vector<SCase> cases = {
-        {BN_CLICKED, true, {"default", "handler:unchecked", "event"}},
-        {BN_CLICKED, false, {"default", "event"}},
-        {BN_DOUBLECLICKED, true, {"default"}},
-        {6 /* BN_SETFOCUS */, true, {"default"}},
+        {BN_CLICKED, {"default", "handler:unchecked", "event"}},
+        {BN_DOUBLECLICKED, {"default"}},
+        {6 /* BN_SETFOCUS */, {"default"}},
     };
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.code);
-        box.withHandler = row.withHandler;
         box.steps.clear();
         SendMessageA(parent.GetHandle(), WM_COMMAND, MAKEWPARAM(3, row.code),
                      reinterpret_cast<LPARAM>(box.GetHandle()));
