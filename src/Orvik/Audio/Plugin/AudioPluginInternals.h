@@ -4,6 +4,7 @@
 // Its serialized state is the preset document.
 #pragma once
 
+#include "Orvik/Audio/DSP/ExchangeableOutputCurves.h"
 #include "Orvik/Audio/DSP/Filter.h"
 #include "Orvik/Audio/DSP/FilterBypassManager.h"
 #include "Orvik/Audio/DSP/OutputDataSync.h"
@@ -126,7 +127,9 @@ private:
     CAudioPluginDefaultSettings& GetDefaults() const { return m_staticSettings->GetDefaultSettings(); }
 
     DSP::IFilter* m_filter; // owned
-    IPluginGUI* m_gui;      // owned, may be null
+    // The core as one that promises about its curves, null when it promises nothing.
+    const DSP::IExchangeableOutputCurves* m_curvesPromise;
+    IPluginGUI* m_gui; // owned, may be null
     DSP::CFilterBypassManager m_bypassManager;
     CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_bypassInfo;
     Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamsInfo; // "Bypass", then the core's
