@@ -52,7 +52,7 @@ public:
     const Orvik::Containers::IConstValueVector<const Orvik::Math::IFunction&>& GetOutputCurves() const override;
     Orvik::Containers::IVector<Orvik::Core::IDirty>& GetOutputCurvesDirtyFlags() override;
     bool MayExchangeOutputCurves() const override { return true; }
-    // Counts the bindings of the combinations: the curve objects themselves never change.
+    // Counts the bindings of the combinations: the curves and their flags never change.
     std::uint64_t GetOutputCurvesBindingCount() const override { return m_bindings; }
 
     // For owners and tests: analyzer 0 or 1, the stereo mode in use.

@@ -256,13 +256,16 @@ void CAudioPluginInternalsBase::SyncOutputData() {
     auto& surfacesDirty = m_filter->GetOutputSurfacesDirtyFlags();
     const auto& strings = m_filter->GetOutputStrings();
 
+    // Under the same count of bindings the flags are the ones found before.
+    const std::uint64_t bindings = m_curvesPromise != nullptr ? m_curvesPromise->GetOutputCurvesBindingCount() : 0;
+    const bool flagsFound = bindings != 0 && bindings == m_curveFlagsBindings;
+    m_curveFlagsBindings = bindings;
     for (int i = 0; i < curvesCount; ++i) {
-        Core::IDirty* flag = curvesDirty.GetAt(i);
-        m_curveDirtyFlags.data[i] = flag;
-        m_curveDirty.data[i] = flag->IsDirty() ? 1 : 0;
+        if (!flagsFound)
+            m_curveDirtyFlags.data[i] = curvesDirty.GetAt(i);
+        m_curveDirty.data[i] = m_curveDirtyFlags.data[i]->IsDirty() ? 1 : 0;
     }
-    m_curvesPublisher.Store(curves, m_curveDirty.data, m_curveFactories,
-                            m_curvesPromise != nullptr ? m_curvesPromise->GetOutputCurvesBindingCount() : 0);
+    m_curvesPublisher.Store(curves, m_curveDirty.data, m_curveFactories, bindings);
     for (int i = 0; i < surfacesCount; ++i)
         if (surfacesDirty.GetAt(i)->IsDirty())
             m_surfaceFactories.GetItem(i).StoreValue(surfaces.GetValue(i));

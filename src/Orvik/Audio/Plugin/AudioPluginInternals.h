@@ -27,6 +27,7 @@
 #include "Orvik/Serialization/XmlDataObject.h"
 #include "Orvik/System/CriticalSection.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Orvik::Audio::Plugin {
@@ -150,7 +151,8 @@ private:
     CStringFactories m_stringFactories;
     CSurfaceFactories m_surfaceFactories;
     Core::TDynamicVector<unsigned char> m_curveDirty;      // one per output curve, for one publication
-    Core::TDynamicVector<Core::IDirty*> m_curveDirtyFlags; // the core's flags, found once per publication
+    Core::TDynamicVector<Core::IDirty*> m_curveDirtyFlags; // the core's flags, found once per count of bindings
+    std::uint64_t m_curveFlagsBindings = 0;                // the count they were found under, 0 for none
     Core::TDynamicVector<unsigned char> m_stringChanged;   // one per output string
     Core::ICommand* m_inputCCListener = nullptr;
     Core::ICommand* m_outputCCListener = nullptr;

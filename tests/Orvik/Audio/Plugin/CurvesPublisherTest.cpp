@@ -44,12 +44,22 @@ public:
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurves() const override { return m_pointers; }
     bool MayExchangeOutputCurves() const override { return m_exchange; }
     std::uint64_t GetOutputCurvesBindingCount() const override { return m_counted ? m_bindings : 0; }
+    Containers::IVector<Core::IDirty>& GetOutputCurvesDirtyFlags() override { return *m_flags; }
+
+    // From now on the curves' flags are `flags` (kept alive by the caller), every one set.
+    void ReplaceFlags(CDirtyFlags& flags) {
+        m_flags = &flags;
+        for (int c = 0; c < kPublisherCurves; ++c)
+            flags.GetItems().data[c].SetDirty();
+        ++m_bindings;
+    }
 
     // Channel `table` becomes flat at `value`; it and every combination are marked changed.
     void SetTable(int table, float value) {
         ChangeCurve(table, value);
+        m_flags->GetItems().data[table].SetDirty();
         for (int c = kPublisherTables; c < kPublisherCurves; ++c)
-            curvesDirty.GetItems().data[c].SetDirty();
+            m_flags->GetItems().data[c].SetDirty();
         if (table == 0) { // the owning combination follows table 0
             m_ownedFirst->GetTable().SetValue(0, value);
             m_ownedFirst->GetTable().SetValue(1, value);
@@ -60,8 +70,9 @@ public:
     // it and the combinations that borrow it are marked changed.
     void SetBorrowedTable(int table, float value) {
         ChangeCurve(table, value);
+        m_flags->GetItems().data[table].SetDirty();
         for (int c = kPublisherTables; c < kPublisherTables + 4; ++c)
-            curvesDirty.GetItems().data[c].SetDirty();
+            m_flags->GetItems().data[c].SetDirty();
     }
 
     // Mono: both channels of each kind read the first one, as the analyzer binds them.
@@ -74,7 +85,7 @@ public:
         }
         ++m_bindings;
         for (int c = kPublisherTables; c < kPublisherCurves; ++c)
-            curvesDirty.GetItems().data[c].SetDirty();
+            m_flags->GetItems().data[c].SetDirty();
     }
 
     // Combination `c` (0-3) combines its members with `combine` from now on; it is marked changed.
@@ -82,14 +93,14 @@ public:
         auto& combination = m_combinations[c];
         combination.SetFunctions(combination.GetFunction1(), combination.GetFunction2(), &combine);
         ++m_bindings;
-        curvesDirty.GetItems().data[kPublisherTables + c].SetDirty();
+        m_flags->GetItems().data[kPublisherTables + c].SetDirty();
     }
 
     // Output curve `index` becomes `curve` (kept alive by the caller), marked changed.
     void ReplaceCurve(int index, const Math::IFunction* curve) {
         m_pointers.SetPointer(index, curve);
         ++m_bindings;
-        curvesDirty.GetItems().data[index].SetDirty();
+        m_flags->GetItems().data[index].SetDirty();
     }
 
 private:
@@ -103,6 +114,7 @@ private:
     bool m_exchange;
     bool m_counted;
     std::uint64_t m_bindings = 1;
+    CDirtyFlags* m_flags = &curvesDirty;
     Containers::TPointersValueVector<const Math::IFunction> m_pointers{kPublisherCurves};
     Math::CFunctionsCombination m_combinations[4];
     OrvikTest::CCurve* m_ownedFirst = new OrvikTest::CCurve(OrvikTest::MakeCurve(2, 0.0f));
@@ -268,6 +280,23 @@ TEST_P(CurvesPublication, AHolderRewrittenBetweenLikePublicationsFollowsTheCoreA
         ExpectCurves(Expected(tables));
         publishAll(-3.0f);
         ExpectCurves(Expected(tables));
+    }
+}
+
+TEST_P(CurvesPublication, FlagsReplacedByOtherObjectsAreReadAndClearedFromThen) {
+    for (int n = 0; n < 2; ++n) {
+        core->SetTable(1, 2.0f + static_cast<float>(n));
+        internals->SyncOutputData();
+    }
+    OrvikTest::CTestCore::CDirtyFlags other(kPublisherCurves);
+    core->ReplaceFlags(other);
+    for (const float value : {5.0f, 6.0f}) {
+        SCOPED_TRACE(value);
+        core->SetTable(1, value);
+        internals->SyncOutputData();
+        EXPECT_FLOAT_EQ(Read(1), value);
+        for (int c = 0; c < kPublisherCurves; ++c)
+            EXPECT_FALSE(other.GetItems().data[c].IsDirty()) << "curve " << c;
     }
 }
 
