@@ -23,6 +23,10 @@
 // counts, run it under callgrind collecting the two streaming functions, e.g.
 //   valgrind --tool=callgrind --toggle-collect='*StreamThroughHost*'
 //       --toggle-collect='*CCoreAlone::Stream*' build/release/bench/BindingOverheadBench 1 256
+// glibc copies large blocks (16 KB at 4096 frames) with `rep movsb`, which callgrind counts once
+// per byte, so a copy weighs on whichever side its buffers' alignment sends that way; with
+// GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=2147483647 every copy runs the vector loop and
+// the counts follow the time.
 #include "GraphSession.h"
 #include "SampleLayout.h"
 #include "SignalSource.h"
