@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace SondrelHost {
 
@@ -393,18 +395,39 @@ bool CGraphSession::Start(std::string& error) {
 }
 
 bool CGraphSession::Deliver(const BYTE* bytes, int frames, std::string& error) {
+    std::int64_t delivered = 0;
+    return DeliverRead(
+        [&](BYTE* buffer, int capacity) {
+            if (frames > 0 && frames <= capacity)
+                std::memcpy(buffer, bytes, static_cast<std::size_t>(frames) * m_format.nBlockAlign);
+            return static_cast<std::int64_t>(frames);
+        },
+        delivered, error);
+}
+
+bool CGraphSession::DeliverWith(std::int64_t (*read)(void* context, BYTE* buffer, int capacity), void* context,
+                                std::int64_t& frames, std::string& error) {
     // start = ceil(position × 10^7 / rate), so the filter's truncating conversion of the time
     // gives back exactly the position.
     const auto rate = static_cast<unsigned __int128>(m_format.nSamplesPerSec);
     const auto scaled = static_cast<unsigned __int128>(m_position) * kReferenceUnitsPerSecond;
     REFERENCE_TIME start = static_cast<REFERENCE_TIME>((scaled + rate - 1) / rate);
-    const HRESULT result =
-        m_graph->source->DeliverBlock(bytes, frames * m_format.nBlockAlign, &start, nullptr, Platform::SampleSyncPoint);
+    const LONG align = std::max<LONG>(m_format.nBlockAlign, 1);
+    frames = 0;
+    const HRESULT result = m_graph->source->DeliverWritten(
+        [&](BYTE* buffer, LONG size) {
+            frames = read(context, buffer, static_cast<int>(size / align));
+            if (frames <= 0)
+                return LONG{-1}; // nothing to deliver
+            return frames <= size / align ? static_cast<LONG>(frames) * align : std::numeric_limits<LONG>::max();
+        },
+        &start, nullptr, Platform::SampleSyncPoint);
     if (FAILED(result)) {
         error = "the filter failed on the block at frame " + std::to_string(m_position) + ": " + ResultText(result);
         return false;
     }
-    m_position += frames;
+    if (frames > 0)
+        m_position += frames;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace SondrelHost {
@@ -69,6 +70,18 @@ public:
     bool Start(std::string& error);
     // Delivers `frames` frames stamped with their start time in the stream.
     bool Deliver(const BYTE* bytes, int frames, std::string& error);
+    // Delivers the frames that `read(BYTE* buffer, int capacity)` writes straight into the
+    // delivery buffer, which holds `capacity` frames, and returns the count of (more than the
+    // capacity fails). A count of 0 or below delivers nothing and succeeds: `frames` receives it,
+    // for the caller to tell the end of its input or a failure of its own.
+    template <class Read> bool DeliverRead(Read&& read, std::int64_t& frames, std::string& error) {
+        using CRead = std::remove_reference_t<Read>;
+        return DeliverWith(
+            [](void* context, BYTE* buffer, int capacity) -> std::int64_t {
+                return (*static_cast<CRead*>(context))(buffer, capacity);
+            },
+            const_cast<void*>(static_cast<const void*>(&read)), frames, error);
+    }
     // The filter's twelve curves as they are now (copies, owned by the returned records).
     std::vector<SNamedCurve> ReadCurves(std::string& error);
     // The holders of the curves as the filter's editor connection record hands them to an
@@ -83,6 +96,8 @@ public:
     IBaseFilter* GetFilter() const { return m_filter; }
 
 private:
+    bool DeliverWith(std::int64_t (*read)(void* context, BYTE* buffer, int capacity), void* context,
+                     std::int64_t& frames, std::string& error);
     // An interface of the filter with a reference for the caller, null when it has none.
     template <class Interface> Interface* Query(const IID& iid);
     // The media parameters and the index of a labelled parameter; null with `error` set.

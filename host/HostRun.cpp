@@ -369,15 +369,18 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         const double seconds = static_cast<double>(input.GetFrames()) / input.GetSampleRate();
         CProgressBar progress(err, input.GetFrames(),
                               ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
-        std::vector<BYTE> block(static_cast<std::size_t>(options.blockFrames) * format.nBlockAlign);
         for (;;) {
-            const std::int64_t frames = input.Read(block.data(), options.blockFrames);
+            // Read straight into the block the source delivers.
+            std::int64_t frames = 0;
+            const auto read = [&](BYTE* buffer, int capacity) {
+                return input.Read(buffer, std::min(options.blockFrames, capacity));
+            };
+            if (!session.DeliverRead(read, frames, error))
+                return Fail(err, error);
             if (frames < 0)
                 return Fail(err, "cannot read '" + options.inputFile + "' after frame " + std::to_string(framesSent));
             if (frames == 0)
                 break;
-            if (!session.Deliver(block.data(), static_cast<int>(frames), error))
-                return Fail(err, error);
             if (options.peakSource == EPeakSource::Loudest)
                 loudest.Collect();
             framesSent += frames;

@@ -10,7 +10,9 @@
 // with the binding's own conversion (linked here from the binding's library), and its outputs
 // updated at the plug-in's 50 publications per second. Reading the audio is part of the work a
 // core does in any host, so what is left between the two sides is the binding alone: the graph,
-// the processor's per-block work and the publication of the curves to the editor's holders.
+// the processor's per-block work and the publication of the curves to the editor's holders. Each
+// side reads each block once from the five seconds in memory, as a host reads its input file: the
+// host straight into the block its source delivers, the core alone into its own block.
 //
 //   taskset -c 7 build/release/bench/BindingOverheadBench [repetitions] [block] [module]
 //
@@ -21,6 +23,10 @@
 // counts, run it under callgrind collecting the two streaming functions, e.g.
 //   valgrind --tool=callgrind --toggle-collect='*StreamThroughHost*'
 //       --toggle-collect='*CCoreAlone::Stream*' build/release/bench/BindingOverheadBench 1 256
+// glibc copies large blocks (16 KB at 4096 frames) with `rep movsb`, which callgrind counts once
+// per byte, so a copy weighs on whichever side its buffers' alignment sends that way; with
+// GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=2147483647 every copy runs the vector loop and
+// the counts follow the time.
 #include "GraphSession.h"
 #include "SampleLayout.h"
 #include "SignalSource.h"
@@ -33,8 +39,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -79,12 +87,13 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The core as the plug-in runs it, without the plug-in: each block of 16-bit samples converted
-// into one reused buffer of floats, then processed.
+// The core as the plug-in runs it, without the plug-in: each block of 16-bit samples read into
+// one reused block and converted into one reused buffer of floats, then processed.
 class CCoreAlone {
 public:
     explicit CCoreAlone(int blockFrames)
-        : m_blockFrames(blockFrames), m_values(2 * static_cast<std::size_t>(blockFrames)) {
+        : m_blockFrames(blockFrames), m_block(2 * static_cast<std::size_t>(blockFrames)),
+          m_values(2 * static_cast<std::size_t>(blockFrames)) {
         Bench::SetUpSondrelMulti(m_core, kRate, 5.0f, 100.0f);
         m_sync.SetRefreshRate(kPublicationsPerSecond);
         m_sync.SetSamplingRate(kRate);
@@ -96,7 +105,9 @@ public:
         const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
         for (int position = 0; position < kFrames; position += m_blockFrames) {
             const int frames = std::min(m_blockFrames, kFrames - position);
-            OrvikExt::DXPlugin::ConvertToFloat(bytes + 4 * position, 16, 2 * frames, m_values.data());
+            std::memcpy(m_block.data(), bytes + 4 * position, 4 * static_cast<std::size_t>(frames));
+            OrvikExt::DXPlugin::ConvertToFloat(reinterpret_cast<const BYTE*>(m_block.data()), 16, 2 * frames,
+                                               m_values.data());
             for (int channel = 0; channel < 2; ++channel)
                 m_streams[channel].SetInterleavedChannel(m_values.data(), channel, 2, frames);
             m_data.samplesCount = frames;
@@ -111,6 +122,7 @@ public:
 
 private:
     int m_blockFrames;
+    std::vector<short> m_block;
     std::vector<float> m_values;
     PluginsFilters::CSondrelMulti m_core;
     Orvik::Audio::DSP::COutputDataSync m_sync;
@@ -125,7 +137,13 @@ private:
     const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
     for (int position = 0; position < kFrames; position += blockFrames) {
         const int frames = std::min(blockFrames, kFrames - position);
-        if (!session.Deliver(bytes + 4 * position, frames, error)) {
+        const auto read = [&](BYTE* buffer, int capacity) {
+            const int count = std::min(frames, capacity);
+            std::memcpy(buffer, bytes + 4 * position, 4 * static_cast<std::size_t>(count));
+            return static_cast<std::int64_t>(count);
+        };
+        std::int64_t delivered = 0;
+        if (!session.DeliverRead(read, delivered, error) || delivered != frames) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }

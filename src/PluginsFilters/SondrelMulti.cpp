@@ -183,6 +183,7 @@ void CSondrelMulti::BindCombinations() {
 
 void CSondrelMulti::Bind(bool mono) {
     m_monoBinding = mono;
+    ++m_bindings;
     const IFunction* first[kCurvesPerAnalyzer];
     const IFunction* second[kCurvesPerAnalyzer];
     CurvesOf(m_analyzer1, first);

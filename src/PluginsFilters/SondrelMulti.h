@@ -52,6 +52,8 @@ public:
     const Orvik::Containers::IConstValueVector<const Orvik::Math::IFunction&>& GetOutputCurves() const override;
     Orvik::Containers::IVector<Orvik::Core::IDirty>& GetOutputCurvesDirtyFlags() override;
     bool MayExchangeOutputCurves() const override { return true; }
+    // Counts the bindings of the combinations: the curves and their flags never change.
+    std::uint64_t GetOutputCurvesBindingCount() const override { return m_bindings; }
 
     // For owners and tests: analyzer 0 or 1, the stereo mode in use.
     const CAnalyzer& GetAnalyzer(int index) const { return index == 0 ? m_analyzer1 : m_analyzer2; }
@@ -90,6 +92,7 @@ private:
     int m_stereoMode = kStereoModeStereo;
     // Whether the combinations combine analyzer 1 with itself (mono mode).
     bool m_monoBinding = false;
+    std::uint64_t m_bindings = 0; // one more at each binding of the combinations
 };
 
 } // namespace PluginsFilters

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -234,6 +235,39 @@ TEST_P(InProcessGraphTest, PassThroughStreamsBytesTimesAndProperties) {
 
     ASSERT_EQ(m_graph->Stop(), S_OK);
     EXPECT_EQ(m_source->DeliverBlock(first.data(), BlockBytes, nullptr, nullptr, 0), VFW_E_NOT_COMMITTED);
+}
+
+TEST_P(InProcessGraphTest, AWriterFillsTheDeliveryBufferItself) {
+    // Written blocks arrive as written; a refusal or an overlong count delivers nothing and gives
+    // the buffer back, so the source's two buffers stay available.
+    Build();
+    ASSERT_EQ(m_graph->Pause(), S_OK);
+    const std::vector<BYTE> block = Block(7);
+    const struct {
+        LONG written; // bytes the writer claims: -1 refuses, beyond the buffer overflows
+        HRESULT expected;
+    } steps[] = {{BlockBytes, S_OK}, {-1, S_FALSE}, {BlockBytes + 1, VFW_E_BUFFER_OVERFLOW},
+                 {-1, S_FALSE},      {16, S_OK},    {0, S_OK}};
+    std::size_t delivered = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.written);
+        LONG offered = 0;
+        const HRESULT result = m_source->DeliverWritten(
+            [&](BYTE* buffer, LONG size) {
+                offered = size;
+                std::copy_n(block.begin(), std::min<LONG>(size, BlockBytes), buffer);
+                return step.written;
+            },
+            nullptr, nullptr, 0);
+        EXPECT_EQ(result, step.expected);
+        EXPECT_GE(offered, BlockBytes);
+        const std::vector<Platform::SSinkEvent> samples = m_sink->ReceivedSamples();
+        delivered += step.expected == S_OK ? 1 : 0;
+        ASSERT_EQ(samples.size(), delivered);
+        if (step.expected == S_OK) {
+            EXPECT_EQ(samples.back().bytes, std::vector<BYTE>(block.begin(), block.begin() + step.written));
+        }
+    }
 }
 
 TEST_P(InProcessGraphTest, FlushAndNewSegmentTravelDownstream) {

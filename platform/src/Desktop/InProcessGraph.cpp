@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Platform {
 
@@ -85,18 +86,32 @@ CGraphSourceFilter::CGraphSourceFilter(const CMediaType& offered, LONG bufferByt
 
 HRESULT CGraphSourceFilter::DeliverBlock(const void* bytes, LONG length, const REFERENCE_TIME* start,
                                          const REFERENCE_TIME* stop, DWORD properties, const IMediaSample** identity) {
+    return DeliverWritten(
+        [bytes, length](BYTE* buffer, LONG size) {
+            if (length < 0 || length > size)
+                return std::numeric_limits<LONG>::max(); // too long for any buffer
+            if (length > 0)
+                std::memcpy(buffer, bytes, static_cast<std::size_t>(length));
+            return length;
+        },
+        start, stop, properties, identity);
+}
+
+HRESULT CGraphSourceFilter::DeliverWith(LONG (*write)(void* context, BYTE* buffer, LONG size), void* context,
+                                        const REFERENCE_TIME* start, const REFERENCE_TIME* stop, DWORD properties,
+                                        const IMediaSample** identity) {
     IMediaSample* sample = nullptr;
     HRESULT result = m_pin.GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(result))
         return result;
     BYTE* buffer = nullptr;
     sample->GetPointer(&buffer);
-    if (length < 0 || length > sample->GetSize()) {
+    const LONG size = sample->GetSize();
+    const LONG length = write(context, buffer, size);
+    if (length < 0 || length > size) {
         sample->Release();
-        return VFW_E_BUFFER_OVERFLOW;
+        return length < 0 ? S_FALSE : VFW_E_BUFFER_OVERFLOW;
     }
-    if (length > 0)
-        std::memcpy(buffer, bytes, static_cast<std::size_t>(length));
     sample->SetActualDataLength(length);
     REFERENCE_TIME startTime = start != nullptr ? *start : 0;
     REFERENCE_TIME stopTime = stop != nullptr ? *stop : 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Platform {
@@ -62,6 +63,18 @@ public:
     // the block does not fit.
     HRESULT DeliverBlock(const void* bytes, LONG length, const REFERENCE_TIME* start, const REFERENCE_TIME* stop,
                          DWORD properties, const IMediaSample** identity = nullptr);
+    // Like DeliverBlock, with the block written straight into the delivery buffer, so that a
+    // reader fills it without a copy: `write(BYTE* buffer, LONG size)` returns how many bytes it
+    // wrote. Up to `size` they are delivered; more fail with VFW_E_BUFFER_OVERFLOW; a negative
+    // count delivers nothing and returns S_FALSE.
+    template <class Write>
+    HRESULT DeliverWritten(Write&& write, const REFERENCE_TIME* start, const REFERENCE_TIME* stop, DWORD properties,
+                           const IMediaSample** identity = nullptr) {
+        using CWrite = std::remove_reference_t<Write>;
+        return DeliverWith(
+            [](void* context, BYTE* buffer, LONG size) { return (*static_cast<CWrite*>(context))(buffer, size); },
+            const_cast<void*>(static_cast<const void*>(&write)), start, stop, properties, identity);
+    }
     HRESULT DeliverEndOfStream() { return m_pin.DeliverEndOfStream(); }
     HRESULT DeliverBeginFlush() { return m_pin.DeliverBeginFlush(); }
     HRESULT DeliverEndFlush() { return m_pin.DeliverEndFlush(); }
@@ -70,6 +83,10 @@ public:
     }
 
 private:
+    HRESULT DeliverWith(LONG (*write)(void* context, BYTE* buffer, LONG size), void* context,
+                        const REFERENCE_TIME* start, const REFERENCE_TIME* stop, DWORD properties,
+                        const IMediaSample** identity);
+
     CCritSec m_lock;
     CGraphSourcePin m_pin;
 };

@@ -89,12 +89,6 @@ void ReadOwnList(const Serialization::IReadDataStream& stream, Core::TValue<bool
     stream.ReadObject(listName, reader);
 }
 
-// Whether the core allows its curves to be published by exchange.
-bool MayExchangeCurves(const DSP::IFilter& filter) {
-    const auto* exchangeable = dynamic_cast<const DSP::IExchangeableOutputCurves*>(&filter);
-    return exchangeable != nullptr && exchangeable->MayExchangeOutputCurves();
-}
-
 } // namespace
 
 // ---- The "inputParams" object
@@ -132,11 +126,13 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(const Serial
 CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, double refreshRate, IPluginGUI* gui,
                                                      const DataModel::Objects::IConstProductInfo* productInfo,
                                                      IStaticSettings* settings)
-    : m_filter(filter), m_gui(gui), m_bypassInfo(1, &BypassInfo()),
-      m_inputParamsInfo(m_bypassInfo, filter->GetInputParamsInfo()), m_outputParamsInfo(&filter->GetOutputParamsInfo()),
+    : m_filter(filter), m_curvesPromise(dynamic_cast<const DSP::IExchangeableOutputCurves*>(filter)), m_gui(gui),
+      m_bypassInfo(1, &BypassInfo()), m_inputParamsInfo(m_bypassInfo, filter->GetInputParamsInfo()),
+      m_outputParamsInfo(&filter->GetOutputParamsInfo()),
       m_midiController(m_inputParamsInfo.GetCount(), m_outputParamsInfo->GetCount()), m_programName(), m_history(this),
       m_staticSettings(settings),
-      m_curvesPublisher(filter->GetOutputCurvesInfo().GetCount(), MayExchangeCurves(*filter)),
+      m_curvesPublisher(filter->GetOutputCurvesInfo().GetCount(),
+                        m_curvesPromise != nullptr && m_curvesPromise->MayExchangeOutputCurves()),
       m_curveFactories(filter->GetOutputCurvesInfo(), filter->GetOutputCurves(), &m_outputsLock),
       m_stringFactories(filter->GetOutputStringsInfo(), filter->GetOutputStrings(), &m_outputsLock),
       m_surfaceFactories(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputsLock),
@@ -260,12 +256,16 @@ void CAudioPluginInternalsBase::SyncOutputData() {
     auto& surfacesDirty = m_filter->GetOutputSurfacesDirtyFlags();
     const auto& strings = m_filter->GetOutputStrings();
 
+    // Under the same count of bindings the flags are the ones found before.
+    const std::uint64_t bindings = m_curvesPromise != nullptr ? m_curvesPromise->GetOutputCurvesBindingCount() : 0;
+    const bool flagsFound = bindings != 0 && bindings == m_curveFlagsBindings;
+    m_curveFlagsBindings = bindings;
     for (int i = 0; i < curvesCount; ++i) {
-        Core::IDirty* flag = curvesDirty.GetAt(i);
-        m_curveDirtyFlags.data[i] = flag;
-        m_curveDirty.data[i] = flag->IsDirty() ? 1 : 0;
+        if (!flagsFound)
+            m_curveDirtyFlags.data[i] = curvesDirty.GetAt(i);
+        m_curveDirty.data[i] = m_curveDirtyFlags.data[i]->IsDirty() ? 1 : 0;
     }
-    m_curvesPublisher.Store(curves, m_curveDirty.data, m_curveFactories);
+    m_curvesPublisher.Store(curves, m_curveDirty.data, m_curveFactories, bindings);
     for (int i = 0; i < surfacesCount; ++i)
         if (surfacesDirty.GetAt(i)->IsDirty())
             m_surfaceFactories.GetItem(i).StoreValue(surfaces.GetValue(i));

@@ -4,6 +4,7 @@
 // Its serialized state is the preset document.
 #pragma once
 
+#include "Orvik/Audio/DSP/ExchangeableOutputCurves.h"
 #include "Orvik/Audio/DSP/Filter.h"
 #include "Orvik/Audio/DSP/FilterBypassManager.h"
 #include "Orvik/Audio/DSP/OutputDataSync.h"
@@ -26,6 +27,7 @@
 #include "Orvik/Serialization/XmlDataObject.h"
 #include "Orvik/System/CriticalSection.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Orvik::Audio::Plugin {
@@ -126,7 +128,9 @@ private:
     CAudioPluginDefaultSettings& GetDefaults() const { return m_staticSettings->GetDefaultSettings(); }
 
     DSP::IFilter* m_filter; // owned
-    IPluginGUI* m_gui;      // owned, may be null
+    // The core as one that promises about its curves, null when it promises nothing.
+    const DSP::IExchangeableOutputCurves* m_curvesPromise;
+    IPluginGUI* m_gui; // owned, may be null
     DSP::CFilterBypassManager m_bypassManager;
     CoreUtilities::TCollection<DataModel::Objects::CParamInfo, DataModel::Objects::IConstParamInfo> m_bypassInfo;
     Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamsInfo; // "Bypass", then the core's
@@ -147,7 +151,8 @@ private:
     CStringFactories m_stringFactories;
     CSurfaceFactories m_surfaceFactories;
     Core::TDynamicVector<unsigned char> m_curveDirty;      // one per output curve, for one publication
-    Core::TDynamicVector<Core::IDirty*> m_curveDirtyFlags; // the core's flags, found once per publication
+    Core::TDynamicVector<Core::IDirty*> m_curveDirtyFlags; // the core's flags, found once per count of bindings
+    std::uint64_t m_curveFlagsBindings = 0;                // the count they were found under, 0 for none
     Core::TDynamicVector<unsigned char> m_stringChanged;   // one per output string
     Core::ICommand* m_inputCCListener = nullptr;
     Core::ICommand* m_outputCCListener = nullptr;

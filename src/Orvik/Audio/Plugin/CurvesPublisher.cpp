@@ -2,6 +2,7 @@
 #include "Orvik/Audio/Plugin/CurvesPublisher.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Orvik::Audio::Plugin {
 
@@ -38,7 +39,9 @@ Core::TIExchange<IFunction>* ViewForExchange(const IFunction& object, const void
 CCurvesPublisher::CCurvesPublisher(int count, bool exchange)
     : m_count(std::max(count, 0)), m_exchange(exchange),
       m_plans(std::make_unique<SPlan[]>(static_cast<std::size_t>(m_count))),
-      m_sources(std::make_unique<const IFunction*[]>(static_cast<std::size_t>(m_count))) {}
+      m_sources(std::make_unique<const IFunction*[]>(static_cast<std::size_t>(m_count))),
+      m_steadyDirty(std::make_unique<unsigned char[]>(static_cast<std::size_t>(m_count))),
+      m_steadyIndices(std::make_unique<int[]>(static_cast<std::size_t>(m_count))) {}
 
 void CCurvesPublisher::Plan(int index, int count) {
     SPlan& plan = m_plans[index];
@@ -105,33 +108,93 @@ bool CCurvesPublisher::MayExchange(SPlan& plan) const {
     return ViewForExchange(*plan.source, source.object, source.type, source.exchange) != nullptr;
 }
 
-void CCurvesPublisher::Exchange(SPlan& plan, CHolders::CItem& holder) {
+bool CCurvesPublisher::Exchange(SPlan& plan, CHolders::CItem& holder) {
     SExchangeView& held = plan.heldView;
     Core::TIExchange<IFunction>* heldExchange =
         ViewForExchange(holder.GetHeldValue(), held.object, held.type, held.exchange);
     // A copy here reads the source alone, which is the core's fresh curve.
-    if (heldExchange == nullptr || !heldExchange->ExchangeWith(const_cast<IFunction&>(*plan.source)))
-        holder.StoreValue(*plan.source);
+    if (heldExchange != nullptr && heldExchange->ExchangeWith(const_cast<IFunction&>(*plan.source)))
+        return true;
+    holder.StoreValue(*plan.source);
+    return false;
+}
+
+std::uint64_t CCurvesPublisher::StoresOf(const CHolders& holders, int count) {
+    std::uint64_t stores = 0;
+    for (int i = 0; i < count; ++i)
+        stores += holders.GetItem(i).GetStoreCount();
+    return stores;
+}
+
+void CCurvesPublisher::PointAll(CHolders& holders, int count, bool planned) {
+    const std::uint64_t stores = StoresOf(holders, count);
+    const void* first = count > 0 ? &holders.GetItem(0) : nullptr;
+    if (!planned && stores == m_pointedStores && first == m_pointedHolders)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (m_plans[i].borrowing)
+            PointBorrowing(m_plans[i], holders, i);
+    m_pointedStores = stores;
+    m_pointedHolders = first;
+}
+
+bool CCurvesPublisher::StoreSteady(const unsigned char* dirty, CHolders& holders, int count, std::uint64_t bindings) {
+    if (bindings == 0 || bindings != m_steadyBindings || count != m_steadyCount ||
+        std::memcmp(dirty, m_steadyDirty.get(), static_cast<std::size_t>(count)) != 0)
+        return false;
+    if ((count > 0 ? &holders.GetItem(0) : nullptr) != m_pointedHolders || StoresOf(holders, count) != m_pointedStores)
+        return false; // another hand stored into a holder: its object may be another one
+    bool copied = false;
+    for (int k = 0; k < m_steadyMoves; ++k) { // copies first, as a copy may read another curve
+        SPlan& plan = m_plans[m_steadyIndices[k]];
+        if (!plan.exchanging) {
+            holders.GetItem(m_steadyIndices[k]).StoreValue(*plan.source);
+            copied = true;
+        }
+    }
+    for (int k = 0; k < m_steadyMoves; ++k) {
+        SPlan& plan = m_plans[m_steadyIndices[k]];
+        if (plan.exchanging && !plan.heldView.exchange->ExchangeWith(const_cast<IFunction&>(*plan.source))) {
+            holders.GetItem(m_steadyIndices[k]).StoreValue(*plan.source);
+            copied = true;
+            m_steadyBindings = 0; // the holder's object may be another one now
+        }
+    }
+    if (copied)
+        PointAll(holders, count, false);
+    return true;
 }
 
 void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction&>& curves, const unsigned char* dirty,
-                             CHolders& holders) {
+                             CHolders& holders, std::uint64_t bindings) {
     const int count = std::min(holders.GetCount(), curves.GetCount());
+    if (StoreSteady(dirty, holders, count, bindings))
+        return;
     const int planned = std::min(count, m_count);
     for (int i = 0; i < planned; ++i)
         m_sources[i] = &curves.GetValue(i);
     bool exchanging = false;
+    bool borrowingPlanned = false; // a combination looked into: its holder is pointed again
     for (int i = 0; i < planned; ++i) {
         if (dirty[i] == 0)
             continue;
         SPlan& plan = m_plans[i];
-        if (plan.exchanging && plan.source == m_sources[i] && plan.combination == nullptr) {
-            // The curve exchanged last time, as most often: nothing to plan again, as the exchange
-            // itself checks the two objects' class and layout and copies where they differ.
-            exchanging = true;
-            continue;
+        if (plan.source == m_sources[i]) {
+            if (plan.exchanging && plan.combination == nullptr) {
+                // The curve exchanged last time, as most often: nothing to plan again, as the
+                // exchange itself checks the two objects' class and layout and copies where they
+                // differ.
+                exchanging = true;
+                continue;
+            }
+            // Borrowing as planned under the same count of bindings: the same members, the same
+            // combine function.
+            if (plan.borrowing && bindings != 0 && plan.bindings == bindings)
+                continue;
         }
         Plan(i, planned);
+        plan.bindings = bindings;
+        borrowingPlanned = borrowingPlanned || plan.borrowing;
         auto& holder = holders.GetItem(i);
         plan.exchanging = false;
         if (!plan.borrowing) {
@@ -148,13 +211,26 @@ void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction
     for (int i = planned; i < count; ++i)
         if (dirty[i] != 0)
             holders.GetItem(i).StoreValue(curves.GetValue(i));
+    bool exchanged = true;
     for (int i = 0; exchanging && i < planned; ++i)
         if (dirty[i] != 0 && m_plans[i].exchanging)
-            Exchange(m_plans[i], holders.GetItem(i));
+            exchanged = Exchange(m_plans[i], holders.GetItem(i)) && exchanged;
     // After every store: a store may have replaced a member's held object.
-    for (int i = 0; i < planned; ++i)
-        if (m_plans[i].borrowing)
-            PointBorrowing(m_plans[i], holders, i);
+    PointAll(holders, planned, borrowingPlanned);
+    KeepSteady(dirty, count == planned && exchanged ? bindings : 0, planned);
+}
+
+void CCurvesPublisher::KeepSteady(const unsigned char* dirty, std::uint64_t bindings, int count) {
+    m_steadyBindings = bindings;
+    if (bindings == 0)
+        return;
+    m_steadyCount = count;
+    m_steadyMoves = 0;
+    for (int i = 0; i < count; ++i) {
+        m_steadyDirty[i] = dirty[i];
+        if (dirty[i] != 0 && !m_plans[i].borrowing)
+            m_steadyIndices[m_steadyMoves++] = i;
+    }
 }
 
 } // namespace Orvik::Audio::Plugin

@@ -7,6 +7,7 @@
 #include "Orvik/DataModel/Objects/CurveInfo.h"
 #include "Orvik/Math/FunctionsCombination.h"
 
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 
@@ -26,6 +27,13 @@ namespace Orvik::Audio::Plugin {
 // holder takes the new points and the core gets back an earlier table, which it rewrites before it
 // flags the curve again. Exchanges come after every copy of a publication, as a copy may read
 // another curve.
+// A core that counts its bindings (DSP::IExchangeableOutputCurves) spares the look into its
+// combinations: while its count stays, a combination found borrowing keeps borrowing the same
+// members with the same combine function, and while no holder has been stored into since the
+// borrowing holders were last pointed, they need no pointing either. A publication that flags the
+// same curves as the one before, under the same count, with no holder stored into meanwhile by
+// another hand, repeats its moves without reading a curve: the exchanges (through the views found
+// then) and the copies.
 // Runs under the holders' lock; once the holders have grown to the curves' sizes it allocates
 // nothing.
 class CCurvesPublisher {
@@ -40,9 +48,10 @@ public:
     CCurvesPublisher& operator=(const CCurvesPublisher&) = delete;
 
     // Stores curve i when dirty[i] is not 0, for i below the holders' count, then points every
-    // holder that borrows at its members' current copies. Notifies nothing.
+    // holder that borrows at its members' current copies. `bindings` is the core's count of its
+    // curves' bindings, 0 when it counts none. Notifies nothing.
     void Store(const Containers::IConstValueVector<const Math::IFunction&>& curves, const unsigned char* dirty,
-               CHolders& holders);
+               CHolders& holders, std::uint64_t bindings = 0);
 
 private:
     // An object seen as exchangeable, found again only when the object or its class changes.
@@ -59,6 +68,7 @@ private:
         int first = -1;                                           // the borrowed curves, while borrowing
         int second = -1;
         bool borrowing = false;
+        std::uint64_t bindings = 0;                     // the core's count of bindings when planned, 0 when not counted
         const Math::IFunction* heldSeen = nullptr;      // the holder's object last seen
         Math::CFunctionsCombination* held = nullptr;    // it as a combination (the holder made it), else null
         std::unique_ptr<Math::IBinaryFunction> combine; // a copy of the core's combine function, once set
@@ -73,18 +83,39 @@ private:
     void Plan(int index, int count);
     // Brings the kept copy of the core's combine function to the core's, in place where it can.
     static void CopyCombine(SPlan& plan);
+    // The stores into the first `count` holders so far, and where they lie.
+    static std::uint64_t StoresOf(const CHolders& holders, int count);
     // Points the holder's combination at the holders of its members and the kept combine function,
     // unless it points at them already.
     void PointBorrowing(SPlan& plan, CHolders& holders, int index);
     // Whether the core allows exchanges and its curve can trade its state.
     bool MayExchange(SPlan& plan) const;
-    // Stores the source into the holder by exchange, or as a copy where the two cannot trade.
-    static void Exchange(SPlan& plan, CHolders::CItem& holder);
+    // Stores the source into the holder by exchange, or as a copy where the two cannot trade;
+    // true for an exchange.
+    static bool Exchange(SPlan& plan, CHolders::CItem& holder);
+    // Points every borrowing holder among the first `count` ones, unless nothing was `planned`
+    // anew and no holder has been stored into since they were last pointed.
+    void PointAll(CHolders& holders, int count, bool planned);
+    // A publication like the one kept (KeepSteady): the same count of bindings, the same curves
+    // dirty, no holder stored into by another hand. Makes the moves kept, without reading or
+    // planning any curve, and returns true; false, having done nothing, for any other.
+    bool StoreSteady(const unsigned char* dirty, CHolders& holders, int count, std::uint64_t bindings);
+    // Keeps this publication's moves for StoreSteady, under `bindings` (0: keeps none).
+    void KeepSteady(const unsigned char* dirty, std::uint64_t bindings, int count);
 
     int m_count;
     bool m_exchange;
     std::unique_ptr<SPlan[]> m_plans;
     std::unique_ptr<const Math::IFunction*[]> m_sources; // the core's curves, read once per publication
+    std::uint64_t m_pointedStores = 0;                   // StoresOf the holders when last pointed
+    const void* m_pointedHolders = nullptr;              // the first holder then
+    // The publication kept for StoreSteady: its count of bindings (0: none kept), its curves and
+    // dirty flags, and the curves it moved (exchanged or copied), by index.
+    std::uint64_t m_steadyBindings = 0;
+    int m_steadyCount = 0;
+    std::unique_ptr<unsigned char[]> m_steadyDirty;
+    std::unique_ptr<int[]> m_steadyIndices;
+    int m_steadyMoves = 0;
 };
 
 } // namespace Orvik::Audio::Plugin

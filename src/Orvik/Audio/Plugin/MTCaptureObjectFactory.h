@@ -12,6 +12,8 @@
 #include "Orvik/DataModel/CaptureObjectFactory.h"
 #include "Orvik/System/MTEventProvider.h"
 
+#include <cstdint>
+
 namespace Orvik::Audio::Plugin {
 
 // One output's latest value. The lock is shared by every holder of a plug-in instance and borrowed
@@ -94,7 +96,11 @@ public:
     void StoreValue(T value) {
         m_value.SetValue(value);
         m_hasValue = true;
+        ++m_stores;
     }
+    // How many values were stored, by whoever stored them: unchanged, the held object is the one
+    // seen before.
+    std::uint64_t GetStoreCount() const { return m_stores; }
 
     // For the publisher, while it holds the shared lock: the held value itself (an object holder
     // must have a value).
@@ -127,6 +133,7 @@ private:
 
     Core::TValueFactory<T, Core::CEventProvider> m_value; // its own event is never listened to
     bool m_hasValue = false;
+    std::uint64_t m_stores = 0;
     Core::ILock* m_lock = nullptr; // borrowed
     InfoI* m_info = nullptr;       // borrowed
     System::CMTEventProvider m_valueChangedEvent;

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <tuple>
 
 using namespace Orvik;
 
@@ -27,10 +29,10 @@ constexpr int kPublisherCurves = 9;
 // Like the analyzer: curves 0-3 are tables (two channels of two kinds), 4-7 the average and the
 // maximum of each kind's channels, borrowing them; curve 8 is a combination that owns its members.
 // With `exchange` it lets its tables be published by exchange: it rewrites a table whole whenever
-// it marks it changed.
+// it marks it changed. With `counted` it counts the bindings of its curves.
 class CCombiningCore : public OrvikTest::CTestCore, public virtual Audio::DSP::IExchangeableOutputCurves {
 public:
-    explicit CCombiningCore(bool exchange) : CTestCore(Shape()), m_exchange(exchange) {
+    CCombiningCore(bool exchange, bool counted) : CTestCore(Shape()), m_exchange(exchange), m_counted(counted) {
         for (int i = 0; i < kPublisherTables; ++i)
             m_pointers.SetPointer(i, &curves[static_cast<std::size_t>(i)]);
         Bind(false);
@@ -41,16 +43,36 @@ public:
 
     const Containers::IConstValueVector<const Math::IFunction&>& GetOutputCurves() const override { return m_pointers; }
     bool MayExchangeOutputCurves() const override { return m_exchange; }
+    std::uint64_t GetOutputCurvesBindingCount() const override { return m_counted ? m_bindings : 0; }
+    Containers::IVector<Core::IDirty>& GetOutputCurvesDirtyFlags() override { return *m_flags; }
+
+    // From now on the curves' flags are `flags` (kept alive by the caller), every one set.
+    void ReplaceFlags(CDirtyFlags& flags) {
+        m_flags = &flags;
+        for (int c = 0; c < kPublisherCurves; ++c)
+            flags.GetItems().data[c].SetDirty();
+        ++m_bindings;
+    }
 
     // Channel `table` becomes flat at `value`; it and every combination are marked changed.
     void SetTable(int table, float value) {
         ChangeCurve(table, value);
+        m_flags->GetItems().data[table].SetDirty();
         for (int c = kPublisherTables; c < kPublisherCurves; ++c)
-            curvesDirty.GetItems().data[c].SetDirty();
+            m_flags->GetItems().data[c].SetDirty();
         if (table == 0) { // the owning combination follows table 0
             m_ownedFirst->GetTable().SetValue(0, value);
             m_ownedFirst->GetTable().SetValue(1, value);
         }
+    }
+
+    // Channel `table` (1-3, which the owning combination does not read) becomes flat at `value`;
+    // it and the combinations that borrow it are marked changed.
+    void SetBorrowedTable(int table, float value) {
+        ChangeCurve(table, value);
+        m_flags->GetItems().data[table].SetDirty();
+        for (int c = kPublisherTables; c < kPublisherTables + 4; ++c)
+            m_flags->GetItems().data[c].SetDirty();
     }
 
     // Mono: both channels of each kind read the first one, as the analyzer binds them.
@@ -61,21 +83,24 @@ public:
             m_combinations[2 * kind].SetFunctions(left, right, &Math::GetAverageFunction());
             m_combinations[2 * kind + 1].SetFunctions(left, right, &Math::GetMaxFunction());
         }
+        ++m_bindings;
         for (int c = kPublisherTables; c < kPublisherCurves; ++c)
-            curvesDirty.GetItems().data[c].SetDirty();
+            m_flags->GetItems().data[c].SetDirty();
     }
 
     // Combination `c` (0-3) combines its members with `combine` from now on; it is marked changed.
     void SetCombine(int c, const Math::IBinaryFunction& combine) {
         auto& combination = m_combinations[c];
         combination.SetFunctions(combination.GetFunction1(), combination.GetFunction2(), &combine);
-        curvesDirty.GetItems().data[kPublisherTables + c].SetDirty();
+        ++m_bindings;
+        m_flags->GetItems().data[kPublisherTables + c].SetDirty();
     }
 
     // Output curve `index` becomes `curve` (kept alive by the caller), marked changed.
     void ReplaceCurve(int index, const Math::IFunction* curve) {
         m_pointers.SetPointer(index, curve);
-        curvesDirty.GetItems().data[index].SetDirty();
+        ++m_bindings;
+        m_flags->GetItems().data[index].SetDirty();
     }
 
 private:
@@ -87,6 +112,9 @@ private:
     }
 
     bool m_exchange;
+    bool m_counted;
+    std::uint64_t m_bindings = 1;
+    CDirtyFlags* m_flags = &curvesDirty;
     Containers::TPointersValueVector<const Math::IFunction> m_pointers{kPublisherCurves};
     Math::CFunctionsCombination m_combinations[4];
     OrvikTest::CCurve* m_ownedFirst = new OrvikTest::CCurve(OrvikTest::MakeCurve(2, 0.0f));
@@ -94,13 +122,15 @@ private:
                                          Math::GetSumFunction().Clone(), true};
 };
 
-// By copy, and by exchange.
-class CurvesPublication : public ::testing::TestWithParam<bool> {
+// By copy and by exchange, each from a core that counts its bindings and from one that does not.
+class CurvesPublication : public ::testing::TestWithParam<std::tuple<bool, bool>> {
 protected:
     CurvesPublication() {
-        core = new CCombiningCore(GetParam());
+        core = new CCombiningCore(Exchanging(), std::get<1>(GetParam()));
         internals = std::make_unique<Audio::Plugin::CAudioPluginInternalsBase>(core, 50.0, nullptr, nullptr, &m_config);
     }
+
+    static bool Exchanging() { return std::get<0>(GetParam()); }
 
     float Read(int curve, float x = 0.5f) const {
         const std::unique_ptr<const Math::IFunction> copy(internals->GetCurveFactories().GetAt(curve)->CreateValue());
@@ -224,6 +254,52 @@ TEST_P(CurvesPublication, AHolderRewrittenBetweenPublicationsFollowsTheCoreAgain
     EXPECT_FLOAT_EQ(Read(4), 6.0f);
 }
 
+TEST_P(CurvesPublication, AHolderRewrittenBetweenLikePublicationsFollowsTheCoreAgain) {
+    // Publications flagging the same curves, one after another (where exchanged, with nothing
+    // copied), with a holder of a combination or of one of its members rewritten in between by
+    // another hand.
+    std::array<float, kPublisherTables> tables{1.0f, 2.0f, 3.0f, 4.0f};
+    for (int i = 0; i < kPublisherTables; ++i)
+        core->SetTable(i, tables[static_cast<std::size_t>(i)]);
+    internals->SyncOutputData();
+    const auto publishAll = [&](float shift) {
+        for (int i = 1; i < kPublisherTables; ++i) {
+            tables[static_cast<std::size_t>(i)] += shift;
+            core->SetBorrowedTable(i, tables[static_cast<std::size_t>(i)]);
+        }
+        internals->SyncOutputData();
+    };
+    publishAll(1.0f);
+    publishAll(1.0f);
+    for (const int rewritten : {4, 1, 7}) {
+        SCOPED_TRACE(rewritten);
+        const std::unique_ptr<const Math::IFunction> earlier(
+            internals->GetCurveFactories().GetAt(rewritten)->CreateValue());
+        internals->GetCurveFactories().GetItem(rewritten).SetValue(*earlier);
+        publishAll(1.0f);
+        ExpectCurves(Expected(tables));
+        publishAll(-3.0f);
+        ExpectCurves(Expected(tables));
+    }
+}
+
+TEST_P(CurvesPublication, FlagsReplacedByOtherObjectsAreReadAndClearedFromThen) {
+    for (int n = 0; n < 2; ++n) {
+        core->SetTable(1, 2.0f + static_cast<float>(n));
+        internals->SyncOutputData();
+    }
+    OrvikTest::CTestCore::CDirtyFlags other(kPublisherCurves);
+    core->ReplaceFlags(other);
+    for (const float value : {5.0f, 6.0f}) {
+        SCOPED_TRACE(value);
+        core->SetTable(1, value);
+        internals->SyncOutputData();
+        EXPECT_FLOAT_EQ(Read(1), value);
+        for (int c = 0; c < kPublisherCurves; ++c)
+            EXPECT_FALSE(other.GetItems().data[c].IsDirty()) << "curve " << c;
+    }
+}
+
 TEST_P(CurvesPublication, ACurveReplacedByAnotherObjectIsPublishedFromThatObject) {
     // Published the same way twice (so by exchange where allowed), then the output is another
     // table, then a combination of the tables, then a table again.
@@ -269,8 +345,8 @@ TEST_P(CurvesPublication, AnExchangeHandsTheCoreAnEarlierTableAndCopiesNothing) 
     internals->SyncOutputData();
     EXPECT_FLOAT_EQ(Read(0), 2.0f);
     EXPECT_FLOAT_EQ(Read(4), (2.0f + Read(1)) / 2.0f);
-    EXPECT_EQ(core->curves[0].GetTable().GetSamples() != coreSamples, GetParam());
-    if (GetParam()) {
+    EXPECT_EQ(core->curves[0].GetTable().GetSamples() != coreSamples, Exchanging());
+    if (Exchanging()) {
         EXPECT_FLOAT_EQ(core->curves[0].GetTable().GetSample(0), 1.0f) << "the holder's earlier table";
     }
 }
@@ -291,4 +367,5 @@ TEST_P(CurvesPublication, ATableOfAnotherLayoutIsCopiedAndKeptByTheCore) {
     EXPECT_EQ(table.GetMax(), 2.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByCopyAndByExchange, CurvesPublication, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ByCopyAndByExchange, CurvesPublication,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
