@@ -2,6 +2,7 @@
 // items read as sub-models that join the collection's model, links into items, and items that
 // change their own collection's count.
 #include "Orvik/SkinEngine/Model/ModelFactoryTestSupport.h"
+#include "Orvik/SkinEngine/ModelBindings.h"
 
 #include <string>
 
@@ -121,6 +122,34 @@ TEST(ModelFactoryCollections, BindingsIntoAnItemAreDisconnectedBeforeTheItemGoes
     fixture.Param("c[1].gain")->SetValue(7.0f);
     EXPECT_EQ(2.0f, fixture.Param("out")->GetValue());
     fixture.Param("c.count")->SetValue(0.0f);
+}
+
+// Every item binds to a parent object and to its own: the dictionary keeps one binding per item, and
+// taking the items away looks only at the bindings of the ids that leave.
+TEST(ModelFactoryCollections, ItemBindingsCostNothingPerOtherItem) {
+    constexpr int kItems = 512;
+    CModelFactoryFixture fixture;
+    ASSERT_TRUE(fixture.ReadExposingAll(
+        "<PARAM id=\"master\" max=\"10\"/><PARAM id=\"out\" max=\"10\"/>" +
+        CollectionOf(" count=\"" + std::to_string(kItems) + "\"",
+                     "<PARAM id=\"$item_id$.gain\" max=\"10\"/><PARAM id=\"$item_id$.copy\" max=\"10\"/>"
+                     "<PARAM_LINK from=\"$item_id$.gain\" to=\"$item_id$.copy\"/>"
+                     "<PARAM_LINK from=\"master\" to=\"$item_id$.gain\"/>") +
+        "<PARAM_LINK from=\"c[0].gain\" to=\"out\"/>"))
+        << testing::PrintToString(fixture.Problems());
+    Orvik::SkinEngine::CSkinBindingRegistry& registry = fixture.model.GetObjects()->GetBindingRegistry();
+    // The items' links to "master", and the parent link's two ends.
+    EXPECT_EQ(static_cast<std::size_t>(kItems) + 2U, registry.GetBindingCount());
+    fixture.Param("master")->SetValue(3.0f);
+    EXPECT_EQ(3.0f, fixture.Param(ItemGain(kItems - 1).c_str())->GetValue());
+    fixture.Param("c.count")->SetValue(0.0f);
+    // Only the parent link into item 0 was looked at.
+    EXPECT_EQ(1U, registry.GetVisitCount());
+    EXPECT_EQ(1U, registry.GetBindingCount());
+    fixture.Param("c.count")->SetValue(2.0f);
+    fixture.Param("master")->SetValue(4.0f);
+    EXPECT_EQ(4.0f, fixture.Param(ItemGain(1).c_str())->GetValue());
+    EXPECT_EQ(3U, registry.GetBindingCount());
 }
 
 TEST(ModelFactoryCollections, AnItemThatSetsItsCollectionsCountShrinksOrGrowsIt) {
