@@ -82,9 +82,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), m_parentModel);
         const Containers::CNamedAttributes noAttributes;
         factory.OnModel(noAttributes);
-        const std::unique_ptr<IParsedTemplateInstance> instance(m_body->Instantiate(parameters, &parser));
-        if (instance != nullptr)
-            instance->Finish();
+        parser.ReplayWithParameters(*m_body, parameters);
         item->SetReplayedElements(parser.GetDispatchedElements());
         budget.elements += item->GetReplayedElements();
         factory.OnModelEnd();

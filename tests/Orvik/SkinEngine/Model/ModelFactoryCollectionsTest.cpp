@@ -220,6 +220,29 @@ TEST(ModelFactoryCollections, AnIncludeInTheBodyIsReadWhenAnItemIsBuiltAfterTheR
     EXPECT_FALSE(fixture.Has("included"));
 }
 
+// The item's parameters reach the files its body includes, also through a further include, in the
+// pre-parse and in every item built later; a FOREACH's source parameters too.
+TEST(ModelFactoryCollections, AnIncludedFileSeesTheItemParameters) {
+    CModelFactoryFixture fixture;
+    fixture.Write("part.xml", "<PART><PARAM id=\"$item_id$.extra\" max=\"5\" default=\"2\"/>"
+                              "<INCLUDE file=\"deeper.xml\"/></PART>");
+    fixture.Write("deeper.xml", "<PART><STRING id=\"$item_id$.name\" default=\"$item_id$\"/></PART>");
+    fixture.Write("each.xml", "<PART><STRING id=\"$item_id$.pair\" default=\"$c_item_id$\"/></PART>");
+    ASSERT_TRUE(fixture.ReadExposingAll(CollectionOf(" count=\"2\"", "<INCLUDE file=\"part.xml\"/>") +
+                                        "<FOREACH id=\"f\" collection_id=\"c\"><INCLUDE file=\"each.xml\"/></FOREACH>"
+                                        "<PARAM id=\"out\" max=\"5\"/><PARAM_LINK from=\"c[1].extra\" to=\"out\"/>"))
+        << testing::PrintToString(fixture.Problems());
+    EXPECT_TRUE(fixture.Problems().empty()) << testing::PrintToString(fixture.Problems());
+    EXPECT_FALSE(fixture.Has("$item_id$.extra"));
+    EXPECT_EQ(2.0f, fixture.Param("out")->GetValue());
+    fixture.Param("c.count")->SetValue(3.0f);
+    for (const char* id : {"c[0].extra", "c[1].extra", "c[2].extra", "c[2].name", "f[2].pair"})
+        EXPECT_TRUE(fixture.Has(id)) << id;
+    ASSERT_NE(nullptr, fixture.Object<Orvik::SkinEngine::IConstString>("c[2].name"));
+    EXPECT_STREQ("c[2]", fixture.Object<Orvik::SkinEngine::IConstString>("c[2].name")->GetValue());
+    EXPECT_STREQ("c[2]", fixture.Object<Orvik::SkinEngine::IConstString>("f[2].pair")->GetValue());
+}
+
 TEST(ModelFactoryCollections, NestedCollectionsShareTheModelsItemBudget) {
     CModelFactoryFixture fixture;
     ASSERT_TRUE(fixture.ReadExposingAll(
