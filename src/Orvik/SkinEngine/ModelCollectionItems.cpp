@@ -75,7 +75,6 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
     parser.GetPublicState().DeSerialize(m_parserState);
-    parser.RegisterPreprocessorHandlers();
     // The replay stops where the model's element budget ends; the item keeps what it built.
     parser.LimitDispatchedElements(kMaximumModelReplayedElements - budget.elements);
     {

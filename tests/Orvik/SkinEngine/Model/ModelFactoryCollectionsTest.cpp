@@ -184,14 +184,33 @@ TEST(ModelFactoryCollections, ForEachFollowsItsSourcesAndReportsUnknownOnes) {
 }
 
 TEST(ModelFactoryCollections, AnItemIdTakenByTheParentIsRefusedAndTheParentKeepsIt) {
-    CModelFactoryFixture fixture;
-    ASSERT_TRUE(fixture.ReadExposingAll("<PARAM id=\"c[0].gain\" max=\"10\" default=\"9\" persistent=\"true\"/>" +
-                                        CollectionOf(" count=\"1\"")));
-    EXPECT_FALSE(fixture.MessagesWith("c[0].gain").empty()) << testing::PrintToString(fixture.Messages());
-    fixture.Param("c.count")->SetValue(0.0f);
-    ASSERT_NE(nullptr, fixture.Param("c[0].gain"));
-    EXPECT_EQ(9.0f, fixture.Param("c[0].gain")->GetValue());
-    EXPECT_NE(nullptr, fixture.model.GetPersistentObjects()->GetObject("c[0].gain"));
+    // The parent's param comes first; item 0 of a collection or of a FOREACH wants the same id, and
+    // the count param takes that item away again.
+    struct STakenIdCase {
+        std::string items;
+        const char* taken;
+        const char* count;
+    };
+    const STakenIdCase cases[] = {
+        {CollectionOf(" count=\"1\""), "c[0].gain", "c.count"},
+        {"<COLLECTION id=\"a\" count=\"1\"/><FOREACH id=\"f\" collection_id=\"a\">" + std::string(kGainItemBody) +
+             "</FOREACH>",
+         "f[0].gain", "a.count"},
+    };
+    for (const STakenIdCase& test : cases) {
+        CModelFactoryFixture fixture;
+        ASSERT_TRUE(fixture.ReadExposingAll("<PARAM id=\"" + std::string(test.taken) +
+                                            "\" max=\"10\" default=\"9\" persistent=\"true\"/>" + test.items))
+            << testing::PrintToString(fixture.Problems());
+        EXPECT_EQ(
+            1U,
+            fixture.MessagesWith("'" + std::string(test.taken) + "' : this object identifier already exists").size())
+            << testing::PrintToString(fixture.Messages());
+        fixture.Param(test.count)->SetValue(0.0f);
+        ASSERT_NE(nullptr, fixture.Param(test.taken)) << test.taken;
+        EXPECT_EQ(9.0f, fixture.Param(test.taken)->GetValue());
+        EXPECT_NE(nullptr, fixture.model.GetPersistentObjects()->GetObject(test.taken));
+    }
 }
 
 TEST(ModelFactoryCollections, NestedCollectionsBuildTheirItemsInsideEachItem) {
