@@ -82,7 +82,9 @@ bool CDynamicObjectsDictionary::AddObject(const char* id, Runtime::IDynamicObjec
     if (id == nullptr)
         return false;
     Core::CCharString key(id);
-    m_map.reserve(m_map.size() + 1);
+    // Doubling when full: reserving one more each time would rehash every few insertions.
+    if (static_cast<float>(m_map.size() + 1) > m_map.max_load_factor() * static_cast<float>(m_map.bucket_count()))
+        m_map.reserve(2 * m_map.size() + 1);
     // try_emplace leaves the holder alone when the key is present, so it still deletes an owned offer.
     const auto [position, inserted] = m_map.try_emplace(std::move(key), std::move(holder));
     if (!inserted) {
