@@ -2,6 +2,9 @@
 // notifications that survive listeners adding, removing and deleting listeners, and re-entry.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 namespace Orvik::Core {
 
 // Listeners are kept untyped; the typed operations below are what event providers call, each with
@@ -34,7 +37,7 @@ public:
         CWalk* m_outer;              // the enclosing walk of the same list
     };
 
-    CListenerList() = default;
+    CListenerList();
     ~CListenerList(); // frees the entries, never the listeners
     CListenerList(const CListenerList&) = delete;
     CListenerList& operator=(const CListenerList&) = delete;
@@ -43,7 +46,9 @@ public:
 
     // Appends an entry, also while a walk is under way: the walk reaches it.
     void Append(void* listener);
-    // Unlinks and frees every entry of the listener; a listener not in the list is ignored.
+    // Unlinks and frees every entry of the listener; a listener not in the list is ignored. A long
+    // list finds the entries through an index, so that each of many listeners leaving costs what
+    // its own entries cost.
     void RemoveAll(const void* listener);
 
     // Appends the command (a null command is not added) and returns it as the listener handle.
@@ -73,9 +78,16 @@ public:
     }
 
 private:
+    struct SIndex;
+
+    void Unlink(SEntry* entry);
+    void IndexEntry(SEntry* entry);
+
     SEntry* m_first = nullptr;
     SEntry* m_last = nullptr;
     CWalk* m_innermostWalk = nullptr;
+    std::size_t m_count = 0;
+    std::unique_ptr<SIndex> m_index; // listener -> its entries, made once the list grows long
 };
 
 } // namespace Orvik::Core

@@ -3,6 +3,7 @@
 
 #include "Orvik/Containers/StdIterator.h"
 #include "Orvik/Core/CharString.h"
+#include "Orvik/SkinEngine/ModelBindings.h"
 
 namespace Orvik::SkinEngine {
 
@@ -67,6 +68,8 @@ DataModel::Objects::IConstAction* ISkinDynamicObjectsDictionary::FindAction(cons
     return Find<DataModel::Objects::IConstAction>(id, "action");
 }
 
+CDynamicObjectsDictionary::CDynamicObjectsDictionary(Core::IMessageLog* log) : m_log(log) {}
+
 CDynamicObjectsDictionary::~CDynamicObjectsDictionary() {
     m_destroyedEvent.Notify();
     RemoveAllObjects();
@@ -79,7 +82,9 @@ bool CDynamicObjectsDictionary::AddObject(const char* id, Runtime::IDynamicObjec
     if (id == nullptr)
         return false;
     Core::CCharString key(id);
-    m_map.reserve(m_map.size() + 1);
+    // Doubling when full: reserving one more each time would rehash every few insertions.
+    if (static_cast<float>(m_map.size() + 1) > m_map.max_load_factor() * static_cast<float>(m_map.bucket_count()))
+        m_map.reserve(2 * m_map.size() + 1);
     // try_emplace leaves the holder alone when the key is present, so it still deletes an owned offer.
     const auto [position, inserted] = m_map.try_emplace(std::move(key), std::move(holder));
     if (!inserted) {
@@ -96,6 +101,13 @@ bool CDynamicObjectsDictionary::AddObject(const char* id, Runtime::IDynamicObjec
     return true;
 }
 
+void CDynamicObjectsDictionary::AnnounceRemoval(const char* id, Runtime::IDynamicObject* object) {
+    if (m_bindings != nullptr)
+        m_bindings->OnIdLeaving(id);
+    Entry entry{id, object};
+    m_objectRemovedEvent.Notify(entry);
+}
+
 Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id, int* ownership) {
     if (id == nullptr)
         return nullptr;
@@ -105,8 +117,7 @@ Runtime::IDynamicObject* CDynamicObjectsDictionary::DetachObject(const char* id,
     Runtime::IDynamicObject* object = position->second.GetObject();
     if (ownership != nullptr)
         *ownership = position->second.GetOwnership();
-    Entry entry{id, object};
-    m_objectRemovedEvent.Notify(entry);
+    AnnounceRemoval(id, object);
     // A listener may have removed the entry meanwhile (and with it an owned object): the caller then
     // gets nothing rather than a pointer it would think it owns.
     const auto current = m_map.find(id);
@@ -123,8 +134,7 @@ void CDynamicObjectsDictionary::RemoveObject(const char* id) {
     const auto position = m_map.find(id);
     if (position == m_map.end())
         return;
-    Entry entry{id, position->second.GetObject()};
-    m_objectRemovedEvent.Notify(entry);
+    AnnounceRemoval(id, position->second.GetObject());
     if (const auto current = m_map.find(id); current != m_map.end())
         m_map.erase(current);
 }
@@ -146,6 +156,12 @@ Containers::IConstIterator<Runtime::IDynamicObject>* CDynamicObjectsDictionary::
 
 Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::CreateIdsIterator() const {
     return new Containers::TStdConstValueIterator<const char*, Map, Containers::CFirstAdapt>(m_map);
+}
+
+CSkinBindingRegistry& CDynamicObjectsDictionary::GetBindingRegistry() {
+    if (m_bindings == nullptr)
+        m_bindings = std::make_unique<CSkinBindingRegistry>();
+    return *m_bindings;
 }
 
 Core::IMessageLog* CDynamicObjectsDictionary::SetMessageLog(Core::IMessageLog* log) {

@@ -13,7 +13,11 @@
 #include "Orvik/Runtime/DynamicObject.h"
 #include "Orvik/Runtime/DynamicObjectsDictionary.h"
 
+#include <memory>
+
 namespace Orvik::SkinEngine {
+
+class CSkinBindingRegistry;
 
 // The capture interfaces of the model's kinds of objects.
 using IConstParam = DataModel::TIConstCaptureObject<float, DataModel::Objects::IConstParamInfo>;
@@ -53,10 +57,13 @@ public:
     virtual Core::IMessageLog* GetMessageLog() const = 0;
     // Raised after an object was added.
     virtual Core::TIArgEventProvider<Entry&>& GetObjectAddedEvent() = 0;
-    // Raised before an object is removed or detached, while it is still registered.
+    // Raised before an object is removed or detached, while it is still registered, right after the
+    // targets bound to its id were disconnected.
     virtual Core::TIArgEventProvider<Entry&>& GetObjectRemovedEvent() = 0;
     // Raised when the dictionary is destroyed, so that listeners of its other events let go of it.
     virtual Core::IEventProvider& GetDestroyedEvent() = 0;
+    // The bindings into this dictionary by id (ModelBindings.h), made when first asked for.
+    virtual CSkinBindingRegistry& GetBindingRegistry() = 0;
 
     // The typed lookups: the interface of the object registered under `id`, or null. An unknown id
     // logs "<id>: Unknown identifier (object does not exist)." and an object that does not answer
@@ -83,7 +90,7 @@ private:
 // inserts, so a failed insertion leaves it as it was.
 class CDynamicObjectsDictionary : public virtual ISkinDynamicObjectsDictionary {
 public:
-    explicit CDynamicObjectsDictionary(Core::IMessageLog* log = nullptr) : m_log(log) {}
+    explicit CDynamicObjectsDictionary(Core::IMessageLog* log = nullptr);
     // RemoveAllObjects: owned objects deleted, nothing announced.
     ~CDynamicObjectsDictionary() override;
     CDynamicObjectsDictionary(const CDynamicObjectsDictionary&) = delete;
@@ -107,6 +114,7 @@ public:
     Core::TIArgEventProvider<Entry&>& GetObjectAddedEvent() override { return m_objectAddedEvent; }
     Core::TIArgEventProvider<Entry&>& GetObjectRemovedEvent() override { return m_objectRemovedEvent; }
     Core::IEventProvider& GetDestroyedEvent() override { return m_destroyedEvent; }
+    CSkinBindingRegistry& GetBindingRegistry() override;
 
     // Entry to object, for the object iterators.
     class CDicoConverter {
@@ -120,11 +128,15 @@ public:
 private:
     using Map = Containers::CCharStringHashMap<Core::TOwnership<Runtime::IDynamicObject>>;
 
+    // The bindings to the id are disconnected first, then the removed event is raised.
+    void AnnounceRemoval(const char* id, Runtime::IDynamicObject* object);
+
     Map m_map;
     Core::IMessageLog* m_log; // not owned; may be null
     Core::TArgEventProvider<Entry&> m_objectAddedEvent;
     Core::TArgEventProvider<Entry&> m_objectRemovedEvent;
     Core::CEventProvider m_destroyedEvent;
+    std::unique_ptr<CSkinBindingRegistry> m_bindings; // made when first asked for
 };
 
 } // namespace Orvik::SkinEngine

@@ -1,47 +1,82 @@
 // Disconnecting the targets bound to an id when it leaves the dictionary.
 #include "Orvik/SkinEngine/ModelBindings.h"
 
-#include <algorithm>
-
 namespace Orvik::SkinEngine {
 
-CSkinModelBindings::CSkinModelBindings(ISkinDynamicObjectsDictionary* dictionary) : m_dictionary(dictionary) {
-    m_dictionary->GetObjectRemovedEvent().AddListener(&m_removedListener);
-    m_dictionary->GetDestroyedEvent().AddListener(&m_destroyedListener);
+void SSkinBinding::LinkBefore(SSkinBinding& position) {
+    Unlink();
+    previous = position.previous;
+    next = &position;
+    previous->next = this;
+    position.previous = this;
 }
 
-CSkinModelBindings::~CSkinModelBindings() { OnDictionaryDestroyed(); }
+void SSkinBinding::Unlink() {
+    previous->next = next;
+    next->previous = previous;
+    previous = this;
+    next = this;
+}
 
-void CSkinModelBindings::OnDictionaryDestroyed() {
-    if (m_dictionary == nullptr)
+CSkinBindingRegistry::~CSkinBindingRegistry() {
+    for (auto& [id, head] : m_rings)
+        while (head->IsLinked())
+            head->next->Unlink();
+}
+
+void CSkinBindingRegistry::Add(const char* id, SSkinBinding& binding) {
+    std::unique_ptr<SSkinBinding>& head = m_rings[Core::CCharString(id)];
+    if (head == nullptr)
+        head = std::make_unique<SSkinBinding>();
+    binding.LinkBefore(*head);
+}
+
+std::size_t CSkinBindingRegistry::GetBindingCount() const {
+    std::size_t count = 0;
+    for (const auto& [id, head] : m_rings)
+        for (const SSkinBinding* binding = head->next; binding != head.get(); binding = binding->next)
+            ++count;
+    return count;
+}
+
+void CSkinBindingRegistry::OnIdLeaving(const char* id) {
+    if (id == nullptr)
         return;
-    m_dictionary->GetObjectRemovedEvent().RemoveListener(&m_removedListener);
-    m_dictionary->GetDestroyedEvent().RemoveListener(&m_destroyedListener);
-    m_dictionary = nullptr;
-    m_records.clear();
+    const auto position = m_rings.find(id);
+    if (position == m_rings.end())
+        return;
+    // The ring leaves the index first: a binding made later under the same id starts a new one.
+    const std::unique_ptr<SSkinBinding> head = std::move(position->second);
+    m_rings.erase(position);
+    // One binding at a time, each out of the ring before its target hears of it: a disconnect may
+    // remove further ids of this dictionary (the items of a FOREACH) or destroy models whose
+    // bindings then leave this ring.
+    while (head->IsLinked()) {
+        SSkinBinding& binding = *head->next;
+        ++m_visits;
+        Core::IDisconnect* target = binding.target;
+        binding.Unlink();
+        target->Disconnect();
+    }
+}
+
+CSkinModelBindings::~CSkinModelBindings() {
+    for (SSkinBinding& binding : m_bindings)
+        binding.Unlink();
 }
 
 void CSkinModelBindings::Record(const ISkinBindingCommand& command) {
     Core::IDisconnect* target = command.GetBindingTarget();
     const char* id = command.GetBindingId();
-    if (target == nullptr || id == nullptr || m_dictionary == nullptr || command.GetBindingDictionary() != m_dictionary)
+    ISkinDynamicObjectsDictionary* dictionary = command.GetBindingDictionary();
+    if (target == nullptr || id == nullptr || dictionary == nullptr)
         return;
-    m_records.push_back({id, target});
-}
-
-void CSkinModelBindings::OnObjectRemoved(ISkinDynamicObjectsDictionary::Entry& entry) {
-    if (entry.id == nullptr)
-        return;
-    // The records go first: a disconnect may remove further ids of this dictionary (the items of a
-    // FOREACH), which comes back here.
-    std::vector<Core::IDisconnect*> targets;
-    const auto bound = [&](const SBindingRecord& record) { return record.id == entry.id; };
-    for (const SBindingRecord& record : m_records)
-        if (bound(record))
-            targets.push_back(record.target);
-    m_records.erase(std::remove_if(m_records.begin(), m_records.end(), bound), m_records.end());
-    for (Core::IDisconnect* target : targets)
-        target->Disconnect();
+    if (m_ownObjects != nullptr && m_ownObjects != dictionary) {
+        Runtime::IDynamicObject* own = m_ownObjects->GetObject(id);
+        if (own != nullptr && own == dictionary->GetObject(id))
+            return;
+    }
+    dictionary->GetBindingRegistry().Add(id, m_bindings.emplace_back(target));
 }
 
 } // namespace Orvik::SkinEngine

@@ -75,16 +75,13 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
     parser.GetPublicState().DeSerialize(m_parserState);
-    parser.RegisterPreprocessorHandlers();
     // The replay stops where the model's element budget ends; the item keeps what it built.
     parser.LimitDispatchedElements(kMaximumModelReplayedElements - budget.elements);
     {
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), m_parentModel);
         const Containers::CNamedAttributes noAttributes;
         factory.OnModel(noAttributes);
-        const std::unique_ptr<IParsedTemplateInstance> instance(m_body->Instantiate(parameters, &parser));
-        if (instance != nullptr)
-            instance->Finish();
+        parser.ReplayWithParameters(*m_body, parameters);
         item->SetReplayedElements(parser.GetDispatchedElements());
         budget.elements += item->GetReplayedElements();
         factory.OnModelEnd();

@@ -22,14 +22,6 @@ const char* CollectionItemNameOf(const Containers::IConstNamedAttributes& attrib
     return name != nullptr ? name : "item_id";
 }
 
-// Replays the body to its end into the sink with the parameters.
-void ReplayCollectionBody(IParsedTemplate& body, const Containers::IConstNamedAttributes& parameters,
-                          IParserElementHandler* sink) {
-    const std::unique_ptr<IParsedTemplateInstance> instance(body.Instantiate(parameters, sink));
-    if (instance != nullptr)
-        instance->Finish();
-}
-
 // Sets the count of one collection when run: the link phase's step that builds the first items.
 class CCollectionCountCommand : public virtual Core::ICommand {
 public:
@@ -80,7 +72,7 @@ bool CSkinModelFactory::PreParseRecordedBody(bool forEach) {
             parameters.SetAttribute((source + "_" + itemName).c_str(), (source + "[*]").c_str());
         }
     }
-    ReplayCollectionBody(*body, parameters, m_parser);
+    m_parser->ReplayWithParameters(*body, parameters);
     return true;
 }
 

@@ -113,7 +113,7 @@ void CSkinModelFactory::StoreObjectsInformation() {
 
 bool CSkinModelFactory::OnModelEnd() {
     bool result = JoinParentDictionary();
-    auto bindings = std::make_unique<CSkinModelBindings>(m_objects);
+    auto bindings = std::make_unique<CSkinModelBindings>(m_parentModel != nullptr ? m_model->GetObjects() : nullptr);
     LogMessage(Core::IMessageLog::kInformation, "Pre-Linking objects (managing dynamic collections)...");
     result = RunAndDeleteLinkCommands(m_preLinkCommands, bindings.get()) && result;
     LogMessage(Core::IMessageLog::kInformation, "Setting up collections count...");

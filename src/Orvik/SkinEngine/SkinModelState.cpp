@@ -1,9 +1,9 @@
 // The model state: capturing the values of a model's persistent objects, writing and reading them
 // as five named lists, and restoring them by id, collection counts first.
+#include "Orvik/Containers/CharStringHashMap.h"
 #include "Orvik/Serialization/StdContainerSerializer.h"
 #include "Orvik/SkinEngine/SkinModel.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -119,21 +119,21 @@ void CSkinModel::RestoreState(const CState& state) {
             collection->SetCount(entry.value);
     }
     // Defaults for what the state does not name, looked up by id again as each is set.
-    std::vector<std::string> unnamed;
-    ForEachStateEntry(m_persistentObjects, [&](const char* id, Runtime::IDynamicObject&) { unnamed.emplace_back(id); });
-    const auto forget = [&unnamed](const Core::CCharString& name) {
-        unnamed.erase(std::remove(unnamed.begin(), unnamed.end(), name.GetText()), unnamed.end());
+    Containers::CCharStringHashSet named;
+    const auto name = [&named](const auto& entries) {
+        for (const auto& entry : entries)
+            named.insert(entry.name);
     };
-    for (const auto& entry : state.params)
-        forget(entry.name);
-    for (const auto& entry : state.curves)
-        forget(entry.name);
-    for (const auto& entry : state.surfaces)
-        forget(entry.name);
-    for (const auto& entry : state.strings)
-        forget(entry.name);
-    for (const auto& entry : state.counts)
-        forget(entry.name);
+    name(state.params);
+    name(state.curves);
+    name(state.surfaces);
+    name(state.strings);
+    name(state.counts);
+    std::vector<std::string> unnamed;
+    ForEachStateEntry(m_persistentObjects, [&](const char* id, Runtime::IDynamicObject&) {
+        if (named.find(id) == named.end())
+            unnamed.emplace_back(id);
+    });
     for (const std::string& id : unnamed) {
         Runtime::IDynamicObject* object = m_persistentObjects.GetObject(id.c_str());
         if (object == nullptr)

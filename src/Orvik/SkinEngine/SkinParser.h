@@ -113,6 +113,9 @@ public:
     IParsedTemplate* EndContentRecording(void** target);
 
     CPublicState& GetPublicState() { return m_publicState; }
+    // Replays a recorded body to its end with the parameters, which the files it includes see as
+    // variables while it runs; afterwards the variables of those names are as they were.
+    void ReplayWithParameters(IParsedTemplate& body, const Containers::IConstNamedAttributes& parameters);
 
     // The elements one read or replay may dispatch, never above kMaximumDispatchedElements: a
     // collection item's parser gets what its model's budget has left.

@@ -2,6 +2,7 @@
 // and SCRIPT, and the attribute values that need the read (formulas, files below the root folder).
 #include "Orvik/SkinEngine/SkinParser.h"
 
+#include "Orvik/Containers/NamedAttributesWalk.h"
 #include "Orvik/Core/CharStringTokenizer.h"
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/CoreUtilities/TextUtilities.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Orvik::SkinEngine {
 
@@ -175,6 +177,32 @@ void CSkinParser::ReplayRepeatInstance(IParsedTemplate& body, const char* indexN
             instance->Finish();
     }
     ReleaseLocalVariables();
+}
+
+void CSkinParser::ReplayWithParameters(IParsedTemplate& body, const Containers::IConstNamedAttributes& parameters) {
+    struct SShadowedVariable {
+        Core::CCharString name;
+        bool existed;
+        Core::CCharString value;
+    };
+    std::vector<SShadowedVariable> shadowed;
+    Containers::ForEachAttribute(parameters, [&](const char* name, const char* value) {
+        if (name == nullptr)
+            return;
+        const char* previous = m_variables.GetAttribute(name);
+        shadowed.push_back({Core::CCharString(name), previous != nullptr, Core::CCharString(previous)});
+        StoreVariable(name, value != nullptr ? value : "");
+    });
+    {
+        const std::unique_ptr<IParsedTemplateInstance> instance(body.Instantiate(parameters, this));
+        if (instance != nullptr)
+            instance->Finish();
+    }
+    for (auto variable = shadowed.rbegin(); variable != shadowed.rend(); ++variable) {
+        RemoveVariable(variable->name.GetText());
+        if (variable->existed)
+            StoreVariable(variable->name.GetText(), variable->value.GetText());
+    }
 }
 
 bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Orvik::Core;
 
@@ -35,12 +36,21 @@ private:
     std::string& m_log;
 };
 
-// Listeners A, B and C subscribed in that order; D and E made but not subscribed.
+// A listener that does nothing, to make a list long.
+class CSilentListener : public ICommand {
+public:
+    void Execute() override {}
+};
+
+// Listeners A, B and C subscribed in that order, after `padding` silent ones (a long list keeps an
+// index of its listeners, which must not change what a walk does); D and E made but not subscribed.
 class CWalkBench {
 public:
     static constexpr int kA = 0, kB = 1, kC = 2, kD = 3, kE = 4;
 
-    CWalkBench() {
+    explicit CWalkBench(int padding = 0) : silent(static_cast<std::size_t>(padding)) {
+        for (CSilentListener& listener : silent)
+            event.AddListener(&listener);
         const char* names[] = {"A", "B", "C", "D", "E"};
         for (int i = 0; i < 5; ++i)
             listeners[i] = new CScriptedListener(names[i], log);
@@ -61,6 +71,7 @@ public:
         return std::exchange(log, std::string());
     }
 
+    std::vector<CSilentListener> silent; // before the event, which must not outlive its listeners
     std::string log;
     CEventProvider event;
     std::array<ICommand*, 5> listeners{};
@@ -171,20 +182,32 @@ const SWalkCase kWalkCases[] = {
 } // namespace
 
 TEST(EventProviderWalkCases, SurviveEveryChangeListenersMakeDuringTheWalk) {
-    for (const SWalkCase& c : kWalkCases) {
-        SCOPED_TRACE(c.behaviour);
-        CWalkBench bench;
-        c.arrange(bench);
-        EXPECT_EQ(bench.NotifyAndTakeLog(), c.firstRun);
-        EXPECT_EQ(bench.NotifyAndTakeLog(), c.secondRun);
-    }
+    for (const int padding : {0, 40})
+        for (const SWalkCase& c : kWalkCases) {
+            SCOPED_TRACE(std::string(c.behaviour) + ", padding " + std::to_string(padding));
+            CWalkBench bench(padding);
+            c.arrange(bench);
+            EXPECT_EQ(bench.NotifyAndTakeLog(), c.firstRun);
+            EXPECT_EQ(bench.NotifyAndTakeLog(), c.secondRun);
+        }
 }
 
-TEST_F(EventProviderWalk, RunsAListenerAddedTwiceTwiceAndRemovesBothEntries) {
-    event.AddListener(listeners[kA]);
-    EXPECT_EQ(NotifyAndTakeLog(), "ABCA");
-    event.RemoveListener(listeners[kA]);
-    EXPECT_EQ(NotifyAndTakeLog(), "BC");
+TEST(EventProviderLongList, RunsAListenerAddedTwiceTwiceAndRemovesBothEntries) {
+    for (const int padding : {0, 40}) {
+        CWalkBench bench(padding);
+        bench.event.AddListener(bench.listeners[CWalkBench::kA]);
+        EXPECT_EQ(bench.NotifyAndTakeLog(), "ABCA") << padding;
+        bench.event.RemoveListener(bench.listeners[CWalkBench::kA]);
+        EXPECT_EQ(bench.NotifyAndTakeLog(), "BC") << padding;
+        // Silent ones leave one by one; the list keeps working as it shrinks and grows again.
+        for (CSilentListener& listener : bench.silent)
+            bench.event.RemoveListener(&listener);
+        bench.event.AddListener(bench.listeners[CWalkBench::kA]);
+        for (CSilentListener& listener : bench.silent)
+            bench.event.AddListener(&listener);
+        bench.event.RemoveListener(bench.listeners[CWalkBench::kB]);
+        EXPECT_EQ(bench.NotifyAndTakeLog(), "CA") << padding;
+    }
 }
 
 TEST_F(EventProviderWalk, IgnoresRemovalOfACommandThatIsNotListed) {

@@ -168,7 +168,7 @@ TEST_F(SkinParserRecords, ContentRecordingHandsBackTheExpandedBody) {
 TEST_F(SkinParserRecords, RecordedContentReplaysIntoAFreshParserThatResolvesIncludesAsTheRecordingRead) {
     CContentRecorder collections(parser);
     Write("sub/skin.xml", "<SKIN><COLLECTION><INCLUDE file=\"lib.xml\"/></COLLECTION></SKIN>");
-    Write("sub/lib.xml", "<LIB><A/></LIB>");
+    Write("sub/lib.xml", "<LIB><A x=\"$item_id$\" y=\"$fresh$\"/></LIB>");
     ASSERT_TRUE(Parse("sub/skin.xml"));
     ASSERT_EQ(collections.recorded.size(), 1u);
 
@@ -180,9 +180,17 @@ TEST_F(SkinParserRecords, RecordedContentReplaysIntoAFreshParserThatResolvesIncl
     EXPECT_EQ(std::string(item.GetRootFilePath()), folder.File("sub/"));
     EXPECT_EQ(std::string(item.GetCurrentFile()), folder.File("sub/skin.xml"));
     EXPECT_EQ(collections.recorded[0]->Instantiate(Orvik::Containers::CNamedAttributes(), &item), nullptr);
-    EXPECT_EQ(itemTrace, Strings{"begin A"});
     EXPECT_EQ(std::string(parser.GetCurrentFile()), "");
     EXPECT_EQ(std::string(parser.GetRootFilePath()), "");
+
+    // Replayed with parameters, the included file sees them as variables, for the replay's time only.
+    item.SetVariable("item_id", "outer");
+    Orvik::Containers::CNamedAttributes parameters;
+    parameters.SetAttribute("item_id", "c[1]");
+    parameters.SetAttribute("fresh", "1");
+    item.ReplayWithParameters(*collections.recorded[0], parameters);
+    item.ReplayWithParameters(*collections.recorded[0], Orvik::Containers::CNamedAttributes());
+    EXPECT_EQ(itemTrace, (Strings{"begin A x=$item_id$ y=$fresh$", "begin A x=c[1] y=1", "begin A x=outer y=$fresh$"}));
 }
 
 TEST(SkinParserThreads, TwoParsersOnTwoThreadsReadAsOneAfterTheOther) {

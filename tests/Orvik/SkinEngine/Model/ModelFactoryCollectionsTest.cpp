@@ -2,6 +2,7 @@
 // items read as sub-models that join the collection's model, links into items, and items that
 // change their own collection's count.
 #include "Orvik/SkinEngine/Model/ModelFactoryTestSupport.h"
+#include "Orvik/SkinEngine/ModelBindings.h"
 
 #include <string>
 
@@ -123,6 +124,34 @@ TEST(ModelFactoryCollections, BindingsIntoAnItemAreDisconnectedBeforeTheItemGoes
     fixture.Param("c.count")->SetValue(0.0f);
 }
 
+// Every item binds to a parent object and to its own: the dictionary keeps one binding per item, and
+// taking the items away looks only at the bindings of the ids that leave.
+TEST(ModelFactoryCollections, ItemBindingsCostNothingPerOtherItem) {
+    constexpr int kItems = 512;
+    CModelFactoryFixture fixture;
+    ASSERT_TRUE(fixture.ReadExposingAll(
+        "<PARAM id=\"master\" max=\"10\"/><PARAM id=\"out\" max=\"10\"/>" +
+        CollectionOf(" count=\"" + std::to_string(kItems) + "\"",
+                     "<PARAM id=\"$item_id$.gain\" max=\"10\"/><PARAM id=\"$item_id$.copy\" max=\"10\"/>"
+                     "<PARAM_LINK from=\"$item_id$.gain\" to=\"$item_id$.copy\"/>"
+                     "<PARAM_LINK from=\"master\" to=\"$item_id$.gain\"/>") +
+        "<PARAM_LINK from=\"c[0].gain\" to=\"out\"/>"))
+        << testing::PrintToString(fixture.Problems());
+    Orvik::SkinEngine::CSkinBindingRegistry& registry = fixture.model.GetObjects()->GetBindingRegistry();
+    // The items' links to "master", and the parent link's two ends.
+    EXPECT_EQ(static_cast<std::size_t>(kItems) + 2U, registry.GetBindingCount());
+    fixture.Param("master")->SetValue(3.0f);
+    EXPECT_EQ(3.0f, fixture.Param(ItemGain(kItems - 1).c_str())->GetValue());
+    fixture.Param("c.count")->SetValue(0.0f);
+    // Only the parent link into item 0 was looked at.
+    EXPECT_EQ(1U, registry.GetVisitCount());
+    EXPECT_EQ(1U, registry.GetBindingCount());
+    fixture.Param("c.count")->SetValue(2.0f);
+    fixture.Param("master")->SetValue(4.0f);
+    EXPECT_EQ(4.0f, fixture.Param(ItemGain(1).c_str())->GetValue());
+    EXPECT_EQ(3U, registry.GetBindingCount());
+}
+
 TEST(ModelFactoryCollections, AnItemThatSetsItsCollectionsCountShrinksOrGrowsIt) {
     const std::pair<const char*, int> cases[] = {{"3", 1}, {"1", 3}};
     for (const auto& [initial, settled] : cases) {
@@ -155,14 +184,33 @@ TEST(ModelFactoryCollections, ForEachFollowsItsSourcesAndReportsUnknownOnes) {
 }
 
 TEST(ModelFactoryCollections, AnItemIdTakenByTheParentIsRefusedAndTheParentKeepsIt) {
-    CModelFactoryFixture fixture;
-    ASSERT_TRUE(fixture.ReadExposingAll("<PARAM id=\"c[0].gain\" max=\"10\" default=\"9\" persistent=\"true\"/>" +
-                                        CollectionOf(" count=\"1\"")));
-    EXPECT_FALSE(fixture.MessagesWith("c[0].gain").empty()) << testing::PrintToString(fixture.Messages());
-    fixture.Param("c.count")->SetValue(0.0f);
-    ASSERT_NE(nullptr, fixture.Param("c[0].gain"));
-    EXPECT_EQ(9.0f, fixture.Param("c[0].gain")->GetValue());
-    EXPECT_NE(nullptr, fixture.model.GetPersistentObjects()->GetObject("c[0].gain"));
+    // The parent's param comes first; item 0 of a collection or of a FOREACH wants the same id, and
+    // the count param takes that item away again.
+    struct STakenIdCase {
+        std::string items;
+        const char* taken;
+        const char* count;
+    };
+    const STakenIdCase cases[] = {
+        {CollectionOf(" count=\"1\""), "c[0].gain", "c.count"},
+        {"<COLLECTION id=\"a\" count=\"1\"/><FOREACH id=\"f\" collection_id=\"a\">" + std::string(kGainItemBody) +
+             "</FOREACH>",
+         "f[0].gain", "a.count"},
+    };
+    for (const STakenIdCase& test : cases) {
+        CModelFactoryFixture fixture;
+        ASSERT_TRUE(fixture.ReadExposingAll("<PARAM id=\"" + std::string(test.taken) +
+                                            "\" max=\"10\" default=\"9\" persistent=\"true\"/>" + test.items))
+            << testing::PrintToString(fixture.Problems());
+        EXPECT_EQ(
+            1U,
+            fixture.MessagesWith("'" + std::string(test.taken) + "' : this object identifier already exists").size())
+            << testing::PrintToString(fixture.Messages());
+        fixture.Param(test.count)->SetValue(0.0f);
+        ASSERT_NE(nullptr, fixture.Param(test.taken)) << test.taken;
+        EXPECT_EQ(9.0f, fixture.Param(test.taken)->GetValue());
+        EXPECT_NE(nullptr, fixture.model.GetPersistentObjects()->GetObject(test.taken));
+    }
 }
 
 TEST(ModelFactoryCollections, NestedCollectionsBuildTheirItemsInsideEachItem) {
@@ -189,6 +237,29 @@ TEST(ModelFactoryCollections, AnIncludeInTheBodyIsReadWhenAnItemIsBuiltAfterTheR
     EXPECT_EQ(3.0f, fixture.Param("included")->GetValue());
     fixture.Param("c.count")->SetValue(0.0f);
     EXPECT_FALSE(fixture.Has("included"));
+}
+
+// The item's parameters reach the files its body includes, also through a further include, in the
+// pre-parse and in every item built later; a FOREACH's source parameters too.
+TEST(ModelFactoryCollections, AnIncludedFileSeesTheItemParameters) {
+    CModelFactoryFixture fixture;
+    fixture.Write("part.xml", "<PART><PARAM id=\"$item_id$.extra\" max=\"5\" default=\"2\"/>"
+                              "<INCLUDE file=\"deeper.xml\"/></PART>");
+    fixture.Write("deeper.xml", "<PART><STRING id=\"$item_id$.name\" default=\"$item_id$\"/></PART>");
+    fixture.Write("each.xml", "<PART><STRING id=\"$item_id$.pair\" default=\"$c_item_id$\"/></PART>");
+    ASSERT_TRUE(fixture.ReadExposingAll(CollectionOf(" count=\"2\"", "<INCLUDE file=\"part.xml\"/>") +
+                                        "<FOREACH id=\"f\" collection_id=\"c\"><INCLUDE file=\"each.xml\"/></FOREACH>"
+                                        "<PARAM id=\"out\" max=\"5\"/><PARAM_LINK from=\"c[1].extra\" to=\"out\"/>"))
+        << testing::PrintToString(fixture.Problems());
+    EXPECT_TRUE(fixture.Problems().empty()) << testing::PrintToString(fixture.Problems());
+    EXPECT_FALSE(fixture.Has("$item_id$.extra"));
+    EXPECT_EQ(2.0f, fixture.Param("out")->GetValue());
+    fixture.Param("c.count")->SetValue(3.0f);
+    for (const char* id : {"c[0].extra", "c[1].extra", "c[2].extra", "c[2].name", "f[2].pair"})
+        EXPECT_TRUE(fixture.Has(id)) << id;
+    ASSERT_NE(nullptr, fixture.Object<Orvik::SkinEngine::IConstString>("c[2].name"));
+    EXPECT_STREQ("c[2]", fixture.Object<Orvik::SkinEngine::IConstString>("c[2].name")->GetValue());
+    EXPECT_STREQ("c[2]", fixture.Object<Orvik::SkinEngine::IConstString>("f[2].pair")->GetValue());
 }
 
 TEST(ModelFactoryCollections, NestedCollectionsShareTheModelsItemBudget) {

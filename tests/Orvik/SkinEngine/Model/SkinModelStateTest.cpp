@@ -1,6 +1,7 @@
 // The model state: what a capture holds and in which order, its written form and reading it back,
 // restores by id with counts before values and defaults for what a state does not name, and
 // states that are damaged, old or hostile.
+#include "Orvik/DataModel/Objects/CaptureSurface.h"
 #include "Orvik/Serialization/XmlDataObject.h"
 #include "Orvik/SkinEngine/Model/ModelFactoryTestSupport.h"
 
@@ -224,4 +225,63 @@ TEST(SkinModelState, ARestoreThatShrinksACollectionLeavesNoLinkIntoTheGoneItems)
     ASSERT_NE(nullptr, fixture.Param("list1[1].gain"));
     fixture.Param("list1[1].gain")->SetValue(6.0f);
     EXPECT_EQ(3.0f, fixture.Param("out")->GetValue()) << "a disconnected link stays disconnected";
+}
+
+// A writable surface (as a proxy from another model presents one) is captured with its function,
+// written, read back and restored.
+TEST(SkinModelState, ASurfaceEntryComesBackThroughTheWrittenState) {
+    Orvik::DataModel::Objects::CCaptureSurface grid; // outlives the model that borrows it
+    CModelFactoryFixture fixture;
+    ASSERT_TRUE(
+        fixture.ReadExposingAll(std::string(kStateTestModel) + "<FORMULA_SURFACE id=\"product\" formula=\"x*y\"/>"));
+    auto* gridObject = new Orvik::Runtime::CDynamicObject();
+    Orvik::SkinEngine::AddInterfaceOf<Orvik::SkinEngine::ISurface>(*gridObject, &grid);
+    Orvik::SkinEngine::AddInterfaceOf<Orvik::SkinEngine::IConstSurface>(*gridObject, &grid);
+    ASSERT_TRUE(fixture.model.GetObjects()->AddObject("grid", gridObject,
+                                                      Orvik::Core::TOwnership<Orvik::Runtime::IDynamicObject>::kOwned));
+    ASSERT_TRUE(fixture.model.MakePersistent("grid", false));
+    grid.SetValue(fixture.Object<Orvik::SkinEngine::IConstSurface>("product")->GetValue());
+    const float captured = grid.GetValue().GetValue(2.0f, 3.0f);
+
+    CSkinModel::CState state;
+    fixture.model.CaptureState(state);
+    ASSERT_EQ(1U, state.surfaces.size());
+    EXPECT_STREQ("grid", state.surfaces.front().name.GetText());
+    const std::string text = StateText(state, "s");
+    EXPECT_NE(std::string::npos, text.find("<surfaceCount>1</surfaceCount>"));
+    grid.SetValue(Orvik::DataModel::Objects::CCaptureSurface().GetValue());
+    ASSERT_NE(captured, grid.GetValue().GetValue(2.0f, 3.0f));
+    CSkinModel::CState back;
+    ASSERT_TRUE(ReadStateText(text, back));
+    ASSERT_EQ(1U, back.surfaces.size());
+    fixture.model.RestoreState(back);
+    EXPECT_EQ(captured, grid.GetValue().GetValue(2.0f, 3.0f));
+}
+
+// A 10 MB string is read whole, restored, captured again and written back unchanged.
+TEST(SkinModelState, ATenMegabyteStringIsReadAndKept) {
+    CModelFactoryFixture fixture;
+    ASSERT_TRUE(fixture.ReadExposingAll(kStateTestModel));
+    std::string huge(10 * 1024 * 1024, 'w');
+    huge.replace(huge.size() / 2, 5, "&amp;");
+    std::string expected(10 * 1024 * 1024 - 4, 'w');
+    expected[huge.size() / 2] = '&';
+    const std::string text =
+        StateDocument("<version>2</version>" + ParamList(0, "") + EmptyList("curveStates", "curve") +
+                      EmptyList("surfaceStates", "surface") +
+                      "<stringStates><stringCount>1</stringCount><string0><name>title</name>"
+                      "<value>" +
+                      huge + "</value></string0></stringStates>" + EmptyList("collectionCountStates", "collection"));
+    CSkinModel::CState state;
+    ASSERT_TRUE(ReadStateText(text, state));
+    ASSERT_EQ(1U, state.strings.size());
+    EXPECT_EQ(expected.size(), std::string(state.strings.front().value.GetText()).size());
+    fixture.model.RestoreState(state);
+    EXPECT_TRUE(expected == fixture.Object<Orvik::SkinEngine::IString>("title")->GetValue());
+    CSkinModel::CState again;
+    fixture.model.CaptureState(again);
+    CSkinModel::CState back;
+    ASSERT_TRUE(ReadStateText(StateText(again, "s"), back));
+    ASSERT_EQ(1U, back.strings.size());
+    EXPECT_TRUE(expected == back.strings.front().value.GetText());
 }
