@@ -257,6 +257,31 @@ TEST_F(Tooltips, FontIsTheWindowsAndASetFontIsGivenToEveryWindow) {
     EXPECT_NE(DescribeTip(tooltip).font, standInDefault);
 }
 
+TEST_F(Tooltips, MadeAgainOverAnotherOwnerFollowsOnlyTheNewOwner) {
+    CreateOnOwner();
+    GUITest::CRecordingWidget second;
+    second.SetPosition({150, 20});
+    second.SetSize({60, 40});
+    ASSERT_TRUE(second.CreateIn(top));
+    ASSERT_TRUE(tooltip.Create(second));
+    ASSERT_EQ(DescribeTip(tooltip).tools.size(), 1U);
+    EXPECT_EQ(DescribeTip(tooltip).tools[0].window, second.GetHandle());
+    EXPECT_EQ(tooltip.GetOwner(), static_cast<IWidget*>(&second));
+
+    // The first owner's listener went with the first window: its mouse reaches nothing.
+    std::size_t before = LogSize();
+    for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSELEAVE})
+        SendMessageA(owner.GetHandle(), message, 0, 0);
+    ReleaseCapture();
+    EXPECT_TRUE(TipMessagesFrom(tooltip, before).empty());
+
+    before = LogSize();
+    SendMessageA(second.GetHandle(), WM_MOUSEMOVE, 0, 0);
+    const std::vector<std::tuple<UINT, WPARAM, UINT>> relayedOnce = {{TTM_RELAYEVENT, 0, WM_MOUSEMOVE}};
+    EXPECT_EQ(TipMessagesFrom(tooltip, before), relayedOnce);
+    tooltip.DestroyHandle(); // before the second owner goes
+}
+
 TEST_F(Tooltips, OwnerEventsAreLetGoWhicheverGoesFirst) {
     // The tooltip object goes first, its window still alive.
     {
@@ -334,6 +359,15 @@ TEST_F(Tooltips, LightOwnerCoversItsHostAndLeavingItForASiblingHidesTheTip) {
     const std::vector<std::tuple<UINT, WPARAM, UINT>> sent = TipMessagesFrom(tooltip, before);
     EXPECT_NE(std::search(sent.begin(), sent.end(), rearmed.begin(), rearmed.end()), sent.end());
     EXPECT_FALSE(DescribeTip(tooltip).shown);
+
+    // A tooltip deleted while its light owner and its window live takes both listeners off the
+    // owner: the owner's mouse and its mouse-over changes reach no deleted tooltip.
+    auto doomed = std::make_unique<CTooltip>(0);
+    ASSERT_TRUE(doomed->CreateInLightWidget(*second));
+    doomed.reset();
+    GUITest::MoveMouseAndPump(host.GetHandle(), POINT{20, 20});
+    GUITest::MoveMouseAndPump(host.GetHandle(), POINT{70, 20});
+    GUITest::MoveMouseAndPump(host.GetHandle(), POINT{20, 20});
     tooltip.DestroyHandle(); // before the light owner goes with the host
 }
 
