@@ -13,9 +13,6 @@ namespace Orvik::GUI::Widgets {
 // What the push button and the check box share about their platform control.
 namespace ButtonControl {
 
-// A control's WM_COMMAND as its parent widget sends it back to the control (0xBC00 + WM_COMMAND).
-constexpr UINT kReflectedCommand = 0xBD11;
-
 // The notification code of a (reflected) WM_COMMAND: the high word of wParam.
 inline WORD NotificationCode(const INativeEvent& event) { return HIWORD(event.GetWParam()); }
 

@@ -49,7 +49,7 @@ void CCheckBoxBase::HandleNativeEvent(INativeEvent& event) {
     if (ButtonControl::PaintOrPressOnReturn(*this, event))
         return;
     CWidget::HandleNativeEvent(event);
-    if (event.GetMessage() != ButtonControl::kReflectedCommand || ButtonControl::NotificationCode(event) != BN_CLICKED)
+    if (event.GetMessage() != kReflectedCommand || ButtonControl::NotificationCode(event) != BN_CLICKED)
         return;
     GetEventsHandler().OnClicked();
     m_clickedEvent.Notify();

@@ -266,15 +266,13 @@ TEST_F(TextEditBoxes, FontCopyIsShownAtCreationAndReplacedLater) {
 }
 
 TEST_F(TextEditBoxes, AnswersOnlyItsOwnColourRequestsWithItsColours) {
-    constexpr UINT kColourEditRequest = 0xBC00 + WM_CTLCOLOREDIT;
-    constexpr UINT kColourStaticRequest = 0xBC00 + WM_CTLCOLORSTATIC;
     ASSERT_TRUE(box.Create(content));
     box.SetForegroundColor({10, 20, 30});
     box.SetTextBackgroundColor({40, 50, 60});
     box.SetBackgroundColor({70, 80, 90});
     HWND window = box.GetHandle();
     HDC dc = CreateCompatibleDC(nullptr);
-    for (const UINT request : {kColourEditRequest, kColourStaticRequest}) {
+    for (const UINT request : {Orvik::GUI::kReflectedColorEdit, Orvik::GUI::kReflectedColorStatic}) {
         EXPECT_EQ(SendMessageA(window, request, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(top)), 0);
         const auto brush = reinterpret_cast<HBRUSH>(
             SendMessageA(window, request, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
@@ -300,8 +298,8 @@ TEST_F(TextEditBoxes, PaintsInItsColoursAndFreesTheBrushAfterThePaint) {
     HWND window = box.GetHandle();
     Platform::Desktop::PumpUntilIdle();
     HDC dc = CreateCompatibleDC(nullptr);
-    const auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(window, 0xBC00 + WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+        window, Orvik::GUI::kReflectedColorEdit, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
     DeleteDC(dc);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
