@@ -30,8 +30,9 @@ void SetStyleBits(HWND window, DWORD bits, bool set);
 // flag is on for exactly the control's own painting.
 void PaintOverParent(CWidget& control, INativeEvent& event);
 
-// The handling both controls give WM_PAINT (painted over the parent, handled fully: true) and
-// Return (BM_CLICK, then the default handling still runs: false).
+// The handling both controls give WM_PAINT (painted over the parent, handled fully: true), and the
+// push button's Return (BM_CLICK, then the default handling still runs: false; a focused push button
+// wants Return, so the key goes no further). The check box takes Return before this.
 bool PaintOrPressOnReturn(CWidget& control, INativeEvent& event);
 
 } // namespace ButtonControl

@@ -97,15 +97,6 @@ private:
     Orvik::Core::CEventProvider m_changed;
 };
 
-// Runs the thread's messages as a message loop does, translating the keys into characters.
-void PumpEditBoxMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 std::string EditBoxTextOf(HWND window) { return Platform::Desktop::DescribeEdit(window).value().text; }
 
 class TextEditBoxes : public GUITest::CContentPanelTest {
@@ -181,7 +172,7 @@ TEST_F(TextEditBoxes, UserActionsWriteTheValueAndMarkGestures) {
          false,
          [this](HWND) {
              Platform::Desktop::TypeText("z");
-             PumpEditBoxMessages();
+             GUITest::PumpTranslatedMessages();
              SetFocus(content.GetHandle());
          },
          {"value startz", "end"},
@@ -200,7 +191,7 @@ TEST_F(TextEditBoxes, UserActionsWriteTheValueAndMarkGestures) {
         EXPECT_EQ(log.entries, std::vector<std::string>{"begin"});
         log.entries.clear();
         row.action(edit.GetHandle());
-        PumpEditBoxMessages();
+        GUITest::PumpTranslatedMessages();
         EXPECT_EQ(log.entries, row.log);
         EXPECT_EQ(EditBoxTextOf(edit.GetHandle()), row.controlText);
         EXPECT_STREQ(value.GetValue(), row.valueText);
@@ -373,7 +364,7 @@ TEST_F(TextEditBoxes, TabMovesToTheNextTabStopPastTheListAndReturnCommitsInADial
     SendMessageA(first.GetHandle(), EM_SETSEL, 3, 3);
     Platform::Desktop::TypeText("!");
     Platform::Desktop::PressKey(VK_TAB);
-    PumpEditBoxMessages();
+    GUITest::PumpTranslatedMessages();
     EXPECT_EQ(GetFocus(), second.GetHandle());
     EXPECT_EQ(EditBoxTextOf(first.GetHandle()), "one!") << "no Tab character";
     EXPECT_EQ(firstLog.entries, (std::vector<std::string>{"value one!", "end"}));
@@ -383,7 +374,7 @@ TEST_F(TextEditBoxes, TabMovesToTheNextTabStopPastTheListAndReturnCommitsInADial
     SendMessageA(second.GetHandle(), EM_SETSEL, 3, 3);
     Platform::Desktop::TypeText("?");
     Platform::Desktop::PressKey(VK_RETURN);
-    PumpEditBoxMessages();
+    GUITest::PumpTranslatedMessages();
     EXPECT_EQ(secondLog.entries, (std::vector<std::string>{"value two?", "end", "begin", "return"}));
     EXPECT_EQ(EditBoxTextOf(second.GetHandle()), "two?");
     EXPECT_EQ(GetFocus(), second.GetHandle());
