@@ -392,6 +392,7 @@ TEST_F(ToolkitEndToEnd, DialogAssembledFromTheWholeToolkit) {
     // Escape closes the dialog and ends its modal loop; nothing of it is left.
     std::vector<HWND> windows;
     CollectToolkitWindows(dialog.GetHandle(), windows);
+    windows.push_back(controlsPage.tooltip.GetHandle()); // a top-level window the dialog owns
     auto* dialogAdapter = dynamic_cast<CWidgetAdapter*>(WidgetFromHandle(dialog.GetHandle()));
     ASSERT_NE(dialogAdapter, nullptr) << "the pane was made in the dialog through an adapter";
     GUITest::CEventCounter adapterDeleted;
@@ -408,13 +409,18 @@ TEST_F(ToolkitEndToEnd, DialogAssembledFromTheWholeToolkit) {
     EXPECT_EQ(adapterDeleted.count, 1);
     for (HWND window : windows)
         EXPECT_FALSE(IsWindow(window)) << window;
-    EXPECT_FALSE(IsWindow(controlsPage.tooltip.GetHandle()));
+    for (const IWidget* widget : std::vector<const IWidget*>{&pane, &tabs, &lightPage.adapter, &controlsPage,
+                                                             &controlsPage.edit, &controlsPage.tooltip})
+        EXPECT_FALSE(widget->HasHandle());
     EXPECT_EQ(ToolkitTopLevelWindows(), before);
     EXPECT_STREQ(controlsPage.edit.GetTextValue().GetValue(), "-6 dB");
 
+    ASSERT_TRUE(ToolkitClassExists(kChildWindowClassSuffix));
+    ASSERT_TRUE(ToolkitClassExists(kDialogWindowClassSuffix));
     DeleteAllAdapters();
     CWin32WindowClassManager::GetInstance().UnregisterAll();
-    for (const char* suffix : {kChildWindowClassSuffix, kDialogWindowClassSuffix})
+    for (const char* suffix : {kChildWindowClassSuffix, kDoubleClickChildWindowClassSuffix, kDialogWindowClassSuffix,
+                               kFrameWindowClassSuffix, kThreadInvokerWindowClassSuffix})
         EXPECT_FALSE(ToolkitClassExists(suffix)) << suffix;
     EXPECT_EQ(ToolkitTopLevelWindows(), before);
 }
