@@ -242,6 +242,31 @@ TEST_F(Windows, TabWalksTheEnabledTabStopsInCreationOrder) {
     EXPECT_EQ(GetFocus(), last);
 }
 
+TEST_F(Windows, TabPassesHiddenWindowsBy) {
+    ASSERT_TRUE(dialog.Create(nullptr));
+    const auto onTop = [this](DWORD style) {
+        HWND child = Child(dialog.GetHandle(), style);
+        SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return child;
+    };
+    HWND first = onTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    HWND hidden = onTop(WS_CHILD | WS_TABSTOP);
+    HWND last = onTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    SetFocus(first);
+    dialog.FocusNextTabStop();
+    EXPECT_EQ(GetFocus(), last);
+    dialog.FocusNextTabStop();
+    EXPECT_EQ(GetFocus(), first);
+
+    // Without a tab stop, a hidden first candidate is not taken either: the focus stays.
+    ShowWindow(last, SW_HIDE);
+    SetWindowLongA(first, GWL_STYLE, GetWindowLongA(first, GWL_STYLE) & ~WS_TABSTOP);
+    ASSERT_NE(GetWindow(first, GW_HWNDPREV), nullptr);
+    dialog.FocusNextTabStop();
+    EXPECT_EQ(GetFocus(), first);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+}
+
 TEST_F(Windows, TabWithoutAnyTabStopTakesTheFirstCandidate) {
     ASSERT_TRUE(dialog.Create(nullptr));
     HWND first = Child(dialog.GetHandle());
