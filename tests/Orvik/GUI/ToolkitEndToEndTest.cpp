@@ -389,7 +389,20 @@ TEST_F(ToolkitEndToEnd, DialogAssembledFromTheWholeToolkit) {
     GetClientRect(pane.GetHandle(), &paneClient);
     EXPECT_EQ(PixelOf(scrolledImage, pane, {100, paneClient.bottom - 2}), GetSysColor(COLOR_BTNFACE));
 
-    // Escape closes the dialog and ends its modal loop; nothing of it is left.
+    // Back on the light page, a click gives it the focus; Tab finds no tab stop there and does not
+    // send the focus into the hidden controls page.
+    ASSERT_TRUE(Desktop::ClickTab(tabs.GetHandle(), 0));
+    GUITest::PumpTranslatedMessages();
+    ASSERT_FALSE(IsWindowVisible(controlsPage.GetHandle()));
+    ASSERT_TRUE(Desktop::Click(lightPage.adapter.GetHandle(), POINT{200, 150}));
+    GUITest::PumpTranslatedMessages();
+    ASSERT_EQ(GetFocus(), lightPage.adapter.GetHandle());
+    ASSERT_TRUE(Desktop::PressKey(VK_TAB));
+    GUITest::PumpTranslatedMessages();
+    EXPECT_EQ(GetFocus(), lightPage.adapter.GetHandle());
+
+    // Escape, which the light page does not want, closes the dialog and ends its modal loop; nothing
+    // of the dialog is left.
     std::vector<HWND> windows;
     CollectToolkitWindows(dialog.GetHandle(), windows);
     windows.push_back(controlsPage.tooltip.GetHandle()); // a top-level window the dialog owns
