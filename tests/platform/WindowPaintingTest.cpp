@@ -624,6 +624,23 @@ TEST_F(CWindowPaintingTest, ScrollWindowMovesPixelsChildrenAndInvalidatesTheStri
     }
 }
 
+// A child taller than its parent brings a part of itself into the uncovered strip: that part has
+// never been painted, so the child has it to paint.
+TEST_F(CWindowPaintingTest, ScrollWindowLeavesTheUncoveredPartOfAMovedChildToPaint) {
+    HWND top = TopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 40, 30});
+    HWND child = Child(top, WS_CHILD | WS_VISIBLE, {0, 10, 40, 60});
+    DispatchAll();
+    ScrollWindow(top, 0, -5, nullptr, nullptr);
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(child, update, FALSE), SIMPLEREGION);
+    HRGN revealed = CreateRectRgn(0, 20, 40, 25); // the strip (25 to 30) in the child's coordinates
+    EXPECT_TRUE(EqualRgn(update, revealed));
+    DeleteObject(update);
+    DeleteObject(revealed);
+    DestroyWindow(top);
+    DispatchAll();
+}
+
 TEST_F(CWindowPaintingTest, ValidatingTheClientLeavesNothingAfterScrollBarsShrankIt) {
     HWND top = Make(RecordingClass, WS_POPUP | WS_VISIBLE, {0, 0, 100, 80});
     InvalidateRect(top, nullptr, TRUE); // the whole client, before the bars take their part of it

@@ -444,6 +444,13 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     for (const auto& [child, place] : children)
         SetWindowPos(child, nullptr, place.left + dx, place.top + dy, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    // A moved child now shows, in the uncovered area, a part of itself that was clipped before and
+    // has no pixels yet: the children there are to paint as well.
+    if (!children.empty() && (flags & SW_INVALIDATE) != 0) {
+        auto lock = LockWindows();
+        if (CWindowRecord* record = FindOwnLocked(window))
+            InvalidateLocked(*record, uncovered, (flags & SW_ERASE) != 0, RDW_ALLCHILDREN);
+    }
     if (updateRect != nullptr)
         *updateRect = uncovered.Box();
     if (update != nullptr) {

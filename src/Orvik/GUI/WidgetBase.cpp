@@ -15,9 +15,6 @@ namespace Orvik::GUI {
 
 namespace {
 
-// Control notifications and colour requests passed on to the control that sent them.
-constexpr UINT kReflectedBase = 0xBC00;
-
 typedef Core::TArgCommandWrapper<Core::TArgCommand<CWidgetBase, bool>> CFlagCommand;
 
 Core::C2DPoint SignedWords(LPARAM value) {
@@ -102,12 +99,12 @@ bool CWidgetBase::PreprocessNativeEvent(INativeEvent& event, Core::IEventProvide
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header != nullptr && header->hwndFrom != nullptr)
-            event.SetResult(SendMessageA(header->hwndFrom, kReflectedBase + WM_NOTIFY, wParam, lParam));
+            event.SetResult(SendMessageA(header->hwndFrom, kReflectedNotify, wParam, lParam));
         return true;
     }
     case WM_COMMAND:
         if (lParam != 0)
-            event.SetResult(SendMessageA(reinterpret_cast<HWND>(lParam), kReflectedBase + WM_COMMAND, wParam, lParam));
+            event.SetResult(SendMessageA(reinterpret_cast<HWND>(lParam), kReflectedCommand, wParam, lParam));
         return true;
     case WM_TIMER:
         m_timers.ExecuteTimer(wParam);
@@ -117,7 +114,7 @@ bool CWidgetBase::PreprocessNativeEvent(INativeEvent& event, Core::IEventProvide
         const auto control = reinterpret_cast<HWND>(lParam);
         if (control == m_window || !IsWidgetHandle(control))
             return true;
-        event.SetResult(SendMessageA(control, kReflectedBase + event.GetMessage(), wParam, lParam));
+        event.SetResult(SendMessageA(control, kReflectedMessageBase + event.GetMessage(), wParam, lParam));
         return false;
     }
     case WM_MOUSEMOVE: {

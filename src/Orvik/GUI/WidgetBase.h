@@ -12,6 +12,15 @@
 
 namespace Orvik::GUI {
 
+// A control's notifications and colour requests, which go to its parent window, are passed back to
+// the control by a parent that is a widget, under the message number plus this base: controls handle
+// them as these reflected messages.
+inline constexpr UINT kReflectedMessageBase = 0xBC00;
+inline constexpr UINT kReflectedCommand = kReflectedMessageBase + WM_COMMAND;            // 0xBD11
+inline constexpr UINT kReflectedNotify = kReflectedMessageBase + WM_NOTIFY;              // 0xBC4E
+inline constexpr UINT kReflectedColorEdit = kReflectedMessageBase + WM_CTLCOLOREDIT;     // 0xBD33
+inline constexpr UINT kReflectedColorStatic = kReflectedMessageBase + WM_CTLCOLORSTATIC; // 0xBD38
+
 class CWidgetBase : public CWidgetRoot {
 public:
     CWidgetBase();

@@ -16,7 +16,10 @@ namespace {
 
 bool IsKeyHeld(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
-bool IsAcceptedTabStop(HWND window) { return IsWindowEnabled(window) != 0 && IsTabStopWindow(window); }
+// A hidden control is no place for the focus: the keys typed would go where the user cannot see.
+bool IsAcceptedTabStop(HWND window) {
+    return IsWindowEnabled(window) != 0 && IsWindowVisible(window) != 0 && IsTabStopWindow(window);
+}
 
 } // namespace
 
@@ -146,6 +149,9 @@ void CWindow::FocusNextTabStop() {
     while (!IsAcceptedTabStop(candidate)) {
         candidate = following(candidate);
         if (candidate == nullptr || candidate == first) {
+            // No tab stop: the first candidate, unless it is hidden.
+            if (IsWindowVisible(first) == 0)
+                return;
             candidate = first;
             break;
         }

@@ -54,4 +54,13 @@ inline void ReleaseAndPump(Platform::Desktop::EButton button = Platform::Desktop
     Platform::Desktop::PumpUntilIdle();
 }
 
+// Runs the thread's messages as a dialog's message loop does, translating the keys into characters.
+inline void PumpTranslatedMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
 } // namespace GUITest

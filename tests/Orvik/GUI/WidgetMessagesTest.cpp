@@ -220,7 +220,7 @@ TEST_F(NativeWidgetMessages, ReflectCommandsToTheControlThatSentThem) {
     ASSERT_TRUE(button.CreateControlWindow(0, "Button", "Go", WS_CHILD, widget));
     std::vector<WPARAM> reflected;
     button.answer = [&](INativeEvent& event) -> std::optional<LRESULT> {
-        if (event.GetMessage() != 0xBD11)
+        if (event.GetMessage() != kReflectedCommand)
             return std::nullopt;
         reflected.push_back(event.GetWParam());
         return 55;
@@ -255,7 +255,7 @@ TEST_F(NativeWidgetMessages, ReflectColourRequestsOnlyToFrameworkControls) {
     GUITest::CRecordingWidget label;
     ASSERT_TRUE(label.CreateIn(widget->GetHandle()));
     label.answer = [](INativeEvent& event) -> std::optional<LRESULT> {
-        if (event.GetMessage() == 0xBD38)
+        if (event.GetMessage() == kReflectedColorStatic)
             return 1234;
         return std::nullopt;
     };

@@ -48,6 +48,13 @@ class Windows : public GUITest::CGUIWindowTest {
 protected:
     ~Windows() override { Platform::Desktop::SetIdleHook(nullptr); }
 
+    // A child of the dialog put on top of its siblings when created, as the toolkit's child widgets are.
+    HWND ChildOnTop(DWORD style) {
+        HWND child = Child(dialog.GetHandle(), style);
+        SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return child;
+    }
+
     CTestDialog dialog;
 };
 
@@ -212,16 +219,10 @@ TEST_F(Windows, WidgetCreatedInTheWindowBecomesItsContent) {
 
 TEST_F(Windows, TabWalksTheEnabledTabStopsInCreationOrder) {
     ASSERT_TRUE(dialog.Create(nullptr));
-    // Each goes on top of its siblings when created, as the toolkit's child widgets do.
-    const auto onTop = [this](DWORD style) {
-        HWND child = Child(dialog.GetHandle(), style);
-        SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return child;
-    };
-    HWND first = onTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-    onTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED);
-    onTop(WS_CHILD | WS_VISIBLE);
-    HWND last = onTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    HWND first = ChildOnTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    ChildOnTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED);
+    ChildOnTop(WS_CHILD | WS_VISIBLE);
+    HWND last = ChildOnTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
 
     SetFocus(dialog.GetHandle());
     dialog.FocusNextTabStop();
@@ -240,6 +241,26 @@ TEST_F(Windows, TabWalksTheEnabledTabStopsInCreationOrder) {
     SetFocus(first);
     SendMessageA(dialog.GetHandle(), WM_KEYDOWN, VK_TAB, 1);
     EXPECT_EQ(GetFocus(), last);
+}
+
+TEST_F(Windows, TabPassesHiddenWindowsBy) {
+    ASSERT_TRUE(dialog.Create(nullptr));
+    HWND first = ChildOnTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    HWND hidden = ChildOnTop(WS_CHILD | WS_TABSTOP);
+    HWND last = ChildOnTop(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    SetFocus(first);
+    dialog.FocusNextTabStop();
+    EXPECT_EQ(GetFocus(), last);
+    dialog.FocusNextTabStop();
+    EXPECT_EQ(GetFocus(), first);
+
+    // Without a tab stop, a hidden first candidate is not taken either: the focus stays.
+    ShowWindow(last, SW_HIDE);
+    SetWindowLongA(first, GWL_STYLE, GetWindowLongA(first, GWL_STYLE) & ~WS_TABSTOP);
+    ASSERT_NE(GetWindow(first, GW_HWNDPREV), nullptr);
+    dialog.FocusNextTabStop();
+    EXPECT_EQ(GetFocus(), first);
+    EXPECT_FALSE(IsWindowVisible(hidden));
 }
 
 TEST_F(Windows, TabWithoutAnyTabStopTakesTheFirstCandidate) {

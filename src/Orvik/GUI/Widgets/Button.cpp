@@ -88,7 +88,7 @@ void CButton::HandleNativeEvent(INativeEvent& event) {
     case WM_SETFOCUS:
         SetDefault(true);
         break;
-    case ButtonControl::kReflectedCommand:
+    case kReflectedCommand:
         switch (ButtonControl::NotificationCode(event)) {
         case BN_CLICKED:
             m_clickedEvent.Notify();

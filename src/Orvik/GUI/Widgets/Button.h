@@ -13,9 +13,6 @@ namespace Orvik::GUI::Widgets {
 // What the push button and the check box share about their platform control.
 namespace ButtonControl {
 
-// A control's WM_COMMAND as its parent widget sends it back to the control (0xBC00 + WM_COMMAND).
-constexpr UINT kReflectedCommand = 0xBD11;
-
 // The notification code of a (reflected) WM_COMMAND: the high word of wParam.
 inline WORD NotificationCode(const INativeEvent& event) { return HIWORD(event.GetWParam()); }
 
@@ -33,8 +30,9 @@ void SetStyleBits(HWND window, DWORD bits, bool set);
 // flag is on for exactly the control's own painting.
 void PaintOverParent(CWidget& control, INativeEvent& event);
 
-// The handling both controls give WM_PAINT (painted over the parent, handled fully: true) and
-// Return (BM_CLICK, then the default handling still runs: false).
+// The handling both controls give WM_PAINT (painted over the parent, handled fully: true), and the
+// push button's Return (BM_CLICK, then the default handling still runs: false; a focused push button
+// wants Return, so the key goes no further). The check box takes Return before this.
 bool PaintOrPressOnReturn(CWidget& control, INativeEvent& event);
 
 } // namespace ButtonControl

@@ -46,10 +46,17 @@ bool CCheckBoxBase::IsChecked() const {
 void CCheckBoxBase::Click() { SendMessageA(m_window, BM_CLICK, 0, 0); }
 
 void CCheckBoxBase::HandleNativeEvent(INativeEvent& event) {
+    if (event.GetMessage() == WM_KEYDOWN && event.GetWParam() == VK_RETURN) {
+        // The box uses the key up: passed on, the key would reach the dialog, which presses its
+        // default button on Return, and one key would both toggle the box and press that button.
+        Click();
+        event.SetResult(0);
+        return;
+    }
     if (ButtonControl::PaintOrPressOnReturn(*this, event))
         return;
     CWidget::HandleNativeEvent(event);
-    if (event.GetMessage() != ButtonControl::kReflectedCommand || ButtonControl::NotificationCode(event) != BN_CLICKED)
+    if (event.GetMessage() != kReflectedCommand || ButtonControl::NotificationCode(event) != BN_CLICKED)
         return;
     GetEventsHandler().OnClicked();
     m_clickedEvent.Notify();

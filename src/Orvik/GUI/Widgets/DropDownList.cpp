@@ -5,13 +5,6 @@
 
 namespace Orvik::GUI::Widgets {
 
-namespace {
-
-// A combo box's WM_COMMAND as the parent widget passes it back to the control.
-constexpr UINT kDropDownReflectedCommand = 0xBC00 + WM_COMMAND;
-
-} // namespace
-
 CDropDownListWidgetBase::CDropDownListWidgetBase() = default;
 
 CDropDownListWidgetBase::~CDropDownListWidgetBase() = default;
@@ -51,7 +44,7 @@ void CDropDownListWidgetBase::ReserveItems(int count, int bytes) {
 }
 
 void CDropDownListWidgetBase::HandleNativeEvent(INativeEvent& event) {
-    if (event.GetMessage() == kDropDownReflectedCommand) {
+    if (event.GetMessage() == kReflectedCommand) {
         switch (HIWORD(event.GetWParam())) {
         case CBN_SELCHANGE:
             GetEventsHandler().OnSelectionChanged(GetSelection());

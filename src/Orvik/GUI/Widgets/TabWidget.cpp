@@ -3,13 +3,6 @@
 
 namespace Orvik::GUI::Widgets {
 
-namespace {
-
-// The tab control's notifications as its parent widget passes them back to it.
-constexpr UINT kReflectedNotify = 0xBC00 + WM_NOTIFY;
-
-} // namespace
-
 CTabWidget::CTabWidget() { m_geometry.SetSize({200, 200}); }
 
 CTabWidget::~CTabWidget() { RemoveAllPages(); }

@@ -12,12 +12,6 @@ namespace Orvik::GUI::Widgets {
 
 namespace {
 
-// The edit control's WM_COMMAND and colour requests as the parent widget passes them back to it.
-constexpr UINT kEditReflectedBase = 0xBC00;
-constexpr UINT kEditReflectedCommand = kEditReflectedBase + WM_COMMAND;
-constexpr UINT kEditReflectedColorEdit = kEditReflectedBase + WM_CTLCOLOREDIT;
-constexpr UINT kEditReflectedColorStatic = kEditReflectedBase + WM_CTLCOLORSTATIC;
-
 constexpr int kEditIBeamCursor = 12;
 constexpr WPARAM kEditReturnCharacter = 13;
 constexpr WPARAM kEditTabCharacter = 9;
@@ -182,7 +176,7 @@ void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
             return;
         }
         break;
-    case kEditReflectedCommand:
+    case kReflectedCommand:
         // The box's own copy of the value is already in the value: not written back.
         if (HIWORD(event.GetWParam()) == EN_UPDATE && m_liveUpdate && !m_updating)
             Commit();
@@ -191,8 +185,8 @@ void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
         CWidget::HandleNativeEvent(event);
         DeleteBackgroundBrush();
         return;
-    case kEditReflectedColorEdit:
-    case kEditReflectedColorStatic:
+    case kReflectedColorEdit:
+    case kReflectedColorStatic:
         AnswerColors(event);
         return;
     default:

@@ -34,7 +34,7 @@ public:
     IButtonEventsHandler& GetEventsHandler() override { return *this; }
     void OnClicked() override { steps.push_back(IsChecked() ? "handler:checked" : "handler:unchecked"); }
     void CallDefaultProc(INativeEvent& event) override {
-        if (event.GetMessage() == 0xBD11)
+        if (event.GetMessage() == kReflectedCommand)
             steps.push_back("default");
         CCheckBoxBase::CallDefaultProc(event);
     }

@@ -97,15 +97,6 @@ private:
     Orvik::Core::CEventProvider m_changed;
 };
 
-// Runs the thread's messages as a message loop does, translating the keys into characters.
-void PumpEditBoxMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 std::string EditBoxTextOf(HWND window) { return Platform::Desktop::DescribeEdit(window).value().text; }
 
 class TextEditBoxes : public GUITest::CContentPanelTest {
@@ -181,7 +172,7 @@ TEST_F(TextEditBoxes, UserActionsWriteTheValueAndMarkGestures) {
          false,
          [this](HWND) {
              Platform::Desktop::TypeText("z");
-             PumpEditBoxMessages();
+             GUITest::PumpTranslatedMessages();
              SetFocus(content.GetHandle());
          },
          {"value startz", "end"},
@@ -200,7 +191,7 @@ TEST_F(TextEditBoxes, UserActionsWriteTheValueAndMarkGestures) {
         EXPECT_EQ(log.entries, std::vector<std::string>{"begin"});
         log.entries.clear();
         row.action(edit.GetHandle());
-        PumpEditBoxMessages();
+        GUITest::PumpTranslatedMessages();
         EXPECT_EQ(log.entries, row.log);
         EXPECT_EQ(EditBoxTextOf(edit.GetHandle()), row.controlText);
         EXPECT_STREQ(value.GetValue(), row.valueText);
@@ -266,15 +257,13 @@ TEST_F(TextEditBoxes, FontCopyIsShownAtCreationAndReplacedLater) {
 }
 
 TEST_F(TextEditBoxes, AnswersOnlyItsOwnColourRequestsWithItsColours) {
-    constexpr UINT kColourEditRequest = 0xBC00 + WM_CTLCOLOREDIT;
-    constexpr UINT kColourStaticRequest = 0xBC00 + WM_CTLCOLORSTATIC;
     ASSERT_TRUE(box.Create(content));
     box.SetForegroundColor({10, 20, 30});
     box.SetTextBackgroundColor({40, 50, 60});
     box.SetBackgroundColor({70, 80, 90});
     HWND window = box.GetHandle();
     HDC dc = CreateCompatibleDC(nullptr);
-    for (const UINT request : {kColourEditRequest, kColourStaticRequest}) {
+    for (const UINT request : {Orvik::GUI::kReflectedColorEdit, Orvik::GUI::kReflectedColorStatic}) {
         EXPECT_EQ(SendMessageA(window, request, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(top)), 0);
         const auto brush = reinterpret_cast<HBRUSH>(
             SendMessageA(window, request, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
@@ -300,8 +289,8 @@ TEST_F(TextEditBoxes, PaintsInItsColoursAndFreesTheBrushAfterThePaint) {
     HWND window = box.GetHandle();
     Platform::Desktop::PumpUntilIdle();
     HDC dc = CreateCompatibleDC(nullptr);
-    const auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(window, 0xBC00 + WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+        window, Orvik::GUI::kReflectedColorEdit, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
     DeleteDC(dc);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
@@ -375,7 +364,7 @@ TEST_F(TextEditBoxes, TabMovesToTheNextTabStopPastTheListAndReturnCommitsInADial
     SendMessageA(first.GetHandle(), EM_SETSEL, 3, 3);
     Platform::Desktop::TypeText("!");
     Platform::Desktop::PressKey(VK_TAB);
-    PumpEditBoxMessages();
+    GUITest::PumpTranslatedMessages();
     EXPECT_EQ(GetFocus(), second.GetHandle());
     EXPECT_EQ(EditBoxTextOf(first.GetHandle()), "one!") << "no Tab character";
     EXPECT_EQ(firstLog.entries, (std::vector<std::string>{"value one!", "end"}));
@@ -385,7 +374,7 @@ TEST_F(TextEditBoxes, TabMovesToTheNextTabStopPastTheListAndReturnCommitsInADial
     SendMessageA(second.GetHandle(), EM_SETSEL, 3, 3);
     Platform::Desktop::TypeText("?");
     Platform::Desktop::PressKey(VK_RETURN);
-    PumpEditBoxMessages();
+    GUITest::PumpTranslatedMessages();
     EXPECT_EQ(secondLog.entries, (std::vector<std::string>{"value two?", "end", "begin", "return"}));
     EXPECT_EQ(EditBoxTextOf(second.GetHandle()), "two?");
     EXPECT_EQ(GetFocus(), second.GetHandle());
