@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Widgets/Button.h"
 
 #include "Orvik/GUI/WidgetHandles.h"
+#include "Orvik/GUI/WindowHelpers.h"
 
 namespace Orvik::GUI::Widgets {
 
@@ -28,13 +29,6 @@ void SetCaption(HWND control, Core::CCharString& stored, const char* caption) {
     stored = caption;
     if (control != nullptr)
         SetWindowTextA(control, stored.GetText());
-}
-
-void SetStyleBits(HWND window, DWORD bits, bool set) {
-    if (window == nullptr)
-        return;
-    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-    SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(set ? style | bits : style & ~bits));
 }
 
 void PaintOverParent(CWidget& control, INativeEvent& event) {
@@ -75,7 +69,7 @@ void CButton::SetCaption(const char* caption) { ButtonControl::SetCaption(m_wind
 void CButton::SetDefault(bool isDefault) {
     if (m_window == nullptr)
         return;
-    ButtonControl::SetStyleBits(m_window, BS_DEFPUSHBUTTON, isDefault);
+    SetStyle(m_window, BS_DEFPUSHBUTTON, isDefault);
     Invalidate();
 }
 

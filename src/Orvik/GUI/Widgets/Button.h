@@ -22,9 +22,6 @@ void SendDefaultGuiFont(HWND control);
 // The caption is stored and, with a window, made its text; it is never passed at creation.
 void SetCaption(HWND control, Core::CCharString& stored, const char* caption);
 
-// Sets or clears style bits of a live window; nothing without one.
-void SetStyleBits(HWND window, DWORD bits, bool set);
-
 // The control paints its parent's background under itself (WM_ERASEBKGND, then WM_PRINTCLIENT):
 // the parent widget draws its graphics there only while its erase-background flag is set, so the
 // flag is on for exactly the control's own painting.

@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Widgets/CheckBox.h"
 
 #include "Orvik/GUI/Widgets/Button.h"
+#include "Orvik/GUI/WindowHelpers.h"
 
 namespace Orvik::GUI::Widgets {
 
@@ -20,7 +21,7 @@ bool CCheckBoxBase::Create(IWidget& parent) {
     if (!CreateControlWindow(0, "Button", nullptr, kCheckBoxStyle, &parent))
         return false;
     ButtonControl::SendDefaultGuiFont(m_window);
-    ButtonControl::SetStyleBits(m_window, BS_PUSHLIKE, m_pushLike);
+    SetStyle(m_window, BS_PUSHLIKE, m_pushLike);
     Invalidate();
     return true;
 }
@@ -31,7 +32,7 @@ void CCheckBoxBase::SetPushLike(bool pushLike) {
     m_pushLike = pushLike;
     if (m_window == nullptr)
         return;
-    ButtonControl::SetStyleBits(m_window, BS_PUSHLIKE, pushLike);
+    SetStyle(m_window, BS_PUSHLIKE, pushLike);
     Invalidate(); // a style change alone does not repaint the control
 }
 
