@@ -106,7 +106,8 @@ protected:
     // Each value clipped to [-1, 1] and written in `bits` (8 or 16; other widths do nothing).
     static void ConvertFromFloat(const float* values, BYTE* samples, int bits, int count);
 
-    // Sets the input (side 0) or output format.
+    // Sets the input (side 0) or output format; the formats are written only here, so that the
+    // in-place answer follows them.
     void SetSideFormat(int side, const WAVEFORMATEX& format);
 
     WAVEFORMATEX m_inputFormat{};
