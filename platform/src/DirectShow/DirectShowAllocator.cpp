@@ -264,7 +264,9 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME*, RE
         taken = m_free.back();
         m_free.pop_back();
         taken->ResetProperties();
-        taken->m_cRef = 1;
+        // No other thread sees the sample until it is handed out, after the unlock: a plain store
+        // (a sequentially consistent one is a full barrier on every block).
+        taken->m_cRef.store(1, std::memory_order_relaxed);
     }
     NonDelegatingAddRef(); // released when the sample comes back
     *sample = taken;

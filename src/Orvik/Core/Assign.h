@@ -27,6 +27,10 @@ public:
     // object's class and of the same layout (for a table: its count and range); otherwise returns
     // false and changes nothing.
     virtual bool ExchangeWith(I& other) = 0;
+    // ExchangeWith for a caller that knows `other` to be of exactly this object's class: these two
+    // objects exchanged before and neither has become another object since. The class checks
+    // (reads of type data that a repeated exchange finds cold) are not made again; the layout is.
+    virtual bool ExchangeWithSameClass(I& other) = 0;
     virtual ~TIExchange() = default;
 };
 

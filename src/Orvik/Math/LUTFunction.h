@@ -61,12 +61,9 @@ public:
     bool ExchangeWith(IFunction& other) override {
         if (typeid(other) != typeid(TLUTFunction) || typeid(*this) != typeid(TLUTFunction))
             return false;
-        Table& otherTable = const_cast<TLUTFunction&>(Core::SameClassSource(*this, other)).table;
-        if (!table.HasLayoutOf(otherTable))
-            return false;
-        table.ExchangeWith(otherTable);
-        return true;
+        return ExchangeTables(other);
     }
+    bool ExchangeWithSameClass(IFunction& other) override { return ExchangeTables(other); }
     const char* GetTypeId() const override { return ClassId; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override {
@@ -81,6 +78,16 @@ public:
 
 protected:
     Table table;
+
+private:
+    // With `other` of exactly this class: trades the tables when they have one layout.
+    bool ExchangeTables(IFunction& other) {
+        Table& otherTable = const_cast<TLUTFunction&>(Core::SameClassSource(*this, other)).table;
+        if (!table.HasLayoutOf(otherTable))
+            return false;
+        table.ExchangeWith(otherTable);
+        return true;
+    }
 };
 
 // The table read as a ring of N samples whose logical start is the sample `offset`: the position

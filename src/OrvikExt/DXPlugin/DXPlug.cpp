@@ -206,7 +206,7 @@ HRESULT CDXPlug::SetFormat(int side, const AM_MEDIA_TYPE* type) {
     const HRESULT result = ValidateFormat(type, side);
     if (FAILED(result))
         return result;
-    (side == 0 ? m_inputFormat : m_outputFormat) = ReadWaveFormat(*type);
+    SetSideFormat(side, ReadWaveFormat(*type));
     if (m_mediaParams != nullptr)
         m_mediaParams->SetSampleRate(static_cast<int>(m_inputFormat.nSamplesPerSec));
     return result;
@@ -307,7 +307,6 @@ HRESULT CDXPlug::DeliverOutput(CBufferDescriptor& descriptor, int frames, HRESUL
         result = m_outputPin.DeliverEndOfStream();
     }
     descriptor.sample = nullptr;
-    sample->Release();
     return result;
 }
 
@@ -357,10 +356,10 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
     if (FAILED(result))
         return result;
 
+    // In place the input becomes the output sample; the caller's reference keeps it for this call,
+    // so none is taken here (two atomic counts a block).
     CBufferDescriptor outputDescriptor;
-    if (inPlace) {
-        sample->AddRef(); // the input becomes the output sample
-    } else {
+    if (!inPlace) {
         result = GetDeliveryBuffer(outputDescriptor);
         if (FAILED(result))
             return result;
@@ -371,7 +370,7 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
         output->SetPreroll(sample->IsPreroll() == S_OK);
     }
     CBufferDescriptor& output = inPlace ? input : outputDescriptor;
-    IMediaSample* const held = output.sample;
+    IMediaSample* const held = inPlace ? nullptr : output.sample; // the reference this call owns
     // The downstream allocator decides the output buffers: one too small for this block would be
     // written past its end.
     if (!inPlace && output.frames < frames) {
@@ -392,7 +391,8 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
         if (m_mediaParams != nullptr) {
             result = m_mediaParams->UpdateParamsAt(segmentStart);
             if (FAILED(result)) {
-                held->Release();
+                if (held != nullptr)
+                    held->Release();
                 return result;
             }
         }
@@ -409,6 +409,8 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
     }
 
     DeliverOutput(output, frames, processed);
+    if (held != nullptr)
+        held->Release();
     AdvancePositions(frames);
     PublishOutputs();
     return S_OK; // a delivery failure is downstream's to report

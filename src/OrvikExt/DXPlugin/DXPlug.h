@@ -101,7 +101,7 @@ public:
     // A fresh output sample described for the whole of its buffer, needing a clear.
     HRESULT GetDeliveryBuffer(CBufferDescriptor& descriptor);
     // Delivers (S_OK), ends the stream (S_FALSE) or drops (an error) the descriptor's sample for
-    // `frames` frames and releases it.
+    // `frames` frames. The caller keeps its reference to the sample.
     HRESULT DeliverOutput(CBufferDescriptor& descriptor, int frames, HRESULT processResult);
 
     // MIDI: control changes due in the next `frames` samples go to OnInput.

@@ -78,7 +78,10 @@ int CDXPlugProcessor::GetChannelCount() const {
 
 bool CDXPlugProcessor::HasAudioOutputs() const { return m_core->GetProcessInfo().GetOutputsInfo().GetCount() > 0; }
 
-bool CDXPlugProcessor::IsInPlace() const { return m_ready && SameFormat(m_inputFormat, m_outputFormat); }
+void CDXPlugProcessor::SetSideFormat(int side, const WAVEFORMATEX& format) {
+    (side == 0 ? m_inputFormat : m_outputFormat) = format;
+    m_sameFormats = SameFormat(m_inputFormat, m_outputFormat);
+}
 
 HRESULT CDXPlugProcessor::IsValidInputFormat(const WAVEFORMATEX& format) const { return IsValidOutputFormat(format); }
 
@@ -213,10 +216,9 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     auto& bypassManager = m_internals.GetBypassManager();
     if (m_mediaParams != nullptr) {
         // Read under the envelope's lock only when it changed since the last block.
-        CParamEnvelope& envelope = m_mediaParams->GetEnvelope(0);
-        const std::uint64_t changes = envelope.GetChangeCount();
+        const std::uint64_t changes = m_mediaParams->GetBypassChangeCount();
         if (changes != m_bypassChanges) {
-            m_bypass = envelope.GetCurrentValue();
+            m_bypass = m_mediaParams->GetEnvelope(0).GetCurrentValue();
             m_bypassChanges = changes;
         }
     }

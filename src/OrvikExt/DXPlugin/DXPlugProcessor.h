@@ -77,8 +77,9 @@ public:
 
     // The filter's channel count: the core's audio outputs, or its inputs when it has none.
     int GetChannelCount() const;
-    // A block is processed in place when the processor is ready and both formats are identical.
-    bool IsInPlace() const;
+    // A block is processed in place when the processor is ready and both formats are identical;
+    // the answer is kept when a format is set, as every block asks for it.
+    bool IsInPlace() const { return m_ready && m_sameFormats; }
     bool HasAudioOutputs() const;
 
     // The sorted sample positions in [from, to) where an envelope segment starts or ends, in a
@@ -105,8 +106,13 @@ protected:
     // Each value clipped to [-1, 1] and written in `bits` (8 or 16; other widths do nothing).
     static void ConvertFromFloat(const float* values, BYTE* samples, int bits, int count);
 
+    // Sets the input (side 0) or output format; the formats are written only here, so that the
+    // in-place answer follows them.
+    void SetSideFormat(int side, const WAVEFORMATEX& format);
+
     WAVEFORMATEX m_inputFormat{};
     WAVEFORMATEX m_outputFormat{};
+    bool m_sameFormats = true;             // both formats identical, updated by SetSideFormat
     CMediaParams* m_mediaParams = nullptr; // the filter's; may be null
     bool m_ready = false;
     Orvik::System::CLockableBool m_streaming;

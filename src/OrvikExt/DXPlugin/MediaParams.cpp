@@ -78,7 +78,8 @@ CMediaParams::CMediaParams(IUnknown* owner, IMediaParamsClient* client, const CI
                            const CInfoVector& outputs)
     : m_owner(owner), m_client(client) {
     m_envelopes.reserve(static_cast<std::size_t>(1 + inputs.GetCount() + outputs.GetCount()));
-    m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeBypassParamInfo(), &m_envelopesWithSegments));
+    m_envelopes.push_back(
+        std::make_unique<CParamEnvelope>(MakeBypassParamInfo(), &m_envelopesWithSegments, &m_bypassChanges));
     for (int i = 0; i < inputs.GetCount(); ++i)
         m_envelopes.push_back(std::make_unique<CParamEnvelope>(MakeParamInfo(*inputs.GetAt(i), ""),
                                                                &m_envelopesWithSegments, &m_inputChanges));

@@ -100,6 +100,9 @@ public:
     // each one's GetChangeCount counts them: read before their states, an unchanged count means
     // unchanged states.
     std::uint64_t GetInputChangeCount() const { return m_inputChanges.load(std::memory_order_acquire); }
+    // The changes of the "Bypass" envelope, as its GetChangeCount counts them; kept beside the
+    // counts above, so that a block reads them all from one place.
+    std::uint64_t GetBypassChangeCount() const { return m_bypassChanges.load(std::memory_order_acquire); }
 
 private:
     HRESULT SetCaptured(const DWORD* indices, DWORD count, bool captured);
@@ -114,6 +117,7 @@ private:
     // How many of the envelopes have segments: while none has, a block evaluates and cuts nothing.
     std::atomic<int> m_envelopesWithSegments{0};
     std::atomic<std::uint64_t> m_inputChanges{0};
+    std::atomic<std::uint64_t> m_bypassChanges{0};
     std::vector<std::unique_ptr<CParamEnvelope>> m_envelopes;
     int m_sampleRate = 44100;
 };

@@ -109,6 +109,13 @@ TEST(LUTFunction, ExchangesWithItsOwnClassOfOneLayoutWithoutAllocating) {
         EXPECT_EQ(first.GetValue(x), secondBefore.GetValue(x)) << x;
         EXPECT_EQ(second.GetValue(x), firstBefore.GetValue(x)) << x;
     }
+    // Again between the same two, with the class known: back as they were.
+    ASSERT_TRUE(first.ExchangeWithSameClass(second));
+    EXPECT_EQ(allocations.Count(), 0);
+    for (float x = -1.0f; x <= 8.0f; x += 0.125f) {
+        EXPECT_EQ(first.GetValue(x), firstBefore.GetValue(x)) << x;
+        EXPECT_EQ(second.GetValue(x), secondBefore.GetValue(x)) << x;
+    }
 }
 
 TEST(LUTFunction, RefusesToExchangeWithAnotherClassOrLayoutAndStaysUnchanged) {
@@ -125,6 +132,12 @@ TEST(LUTFunction, RefusesToExchangeWithAnotherClassOrLayoutAndStaysUnchanged) {
     IFunction* others[] = {&shorter, &otherRange, &linear, &deprecated};
     for (IFunction* other : others) {
         EXPECT_FALSE(target.ExchangeWith(*other));
+        EXPECT_EQ(target.GetValue(2.0f), 12.0f);
+        EXPECT_EQ(other->GetValue(2.0f), 5.0f);
+    }
+    // With the class known, the layout is still checked.
+    for (IFunction* other : {&shorter, &otherRange}) {
+        EXPECT_FALSE(target.ExchangeWithSameClass(*other));
         EXPECT_EQ(target.GetValue(2.0f), 12.0f);
         EXPECT_EQ(other->GetValue(2.0f), 5.0f);
     }

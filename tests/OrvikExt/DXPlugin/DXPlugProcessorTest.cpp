@@ -226,8 +226,8 @@ public:
     }
 
     void SetFormats(const WAVEFORMATEX& input, const WAVEFORMATEX& output) {
-        m_inputFormat = input;
-        m_outputFormat = output;
+        SetSideFormat(0, input);
+        SetSideFormat(1, output);
     }
     void SetMediaParams(CMediaParams* mediaParams) { m_mediaParams = mediaParams; }
 

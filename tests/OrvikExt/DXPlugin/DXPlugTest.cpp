@@ -40,6 +40,18 @@ std::vector<BYTE> Ramp16(int frames, int seed = 1) {
     return bytes;
 }
 
+// A committed allocator of the caller's own with one buffer of `bytes` bytes, and its sample (a
+// reference for the caller), as a host with its own allocator sends them; null when it fails.
+IMediaSample* TakeCallerSample(THeld<CMemAllocator>& allocator, LONG bytes) {
+    ALLOCATOR_PROPERTIES request{1, bytes, 1, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    IMediaSample* sample = nullptr;
+    if (FAILED(allocator->SetProperties(&request, &actual)) || FAILED(allocator->Commit()) ||
+        FAILED(allocator->GetBuffer(&sample, nullptr, nullptr, 0)))
+        return nullptr;
+    return sample;
+}
+
 class DXPlugTest : public testing::Test {
 protected:
     OrvikTest::CDXPlugEnvironment m_environment;
@@ -238,6 +250,36 @@ TEST_F(DXPlugTest, IdenticalFormatsStreamInPlaceUnchanged) {
     EXPECT_EQ(5444 + 1024, graph.Filter().GetSamplePosition()) << "start 0.1234567 s is sample 5444";
 }
 
+TEST_F(DXPlugTest, ASampleStreamedInPlaceKeepsOnlyItsCallersReferences) {
+    CFilterGraph graph(OrvikTest::NewFilter(), Pcm(2, 44100, 16), 4096);
+    ASSERT_EQ(S_OK, graph.Connect());
+    ASSERT_EQ(S_OK, graph.Graph().Pause());
+    ASSERT_EQ(S_OK, graph.Graph().Run());
+    HRESULT result = S_OK;
+    THeld<CMemAllocator> allocator(new CMemAllocator("caller", nullptr, &result));
+    IMediaSample* sample = TakeCallerSample(allocator, 4096);
+    ASSERT_NE(nullptr, sample);
+    const std::vector<BYTE> block = Ramp16(1024);
+    BYTE* bytes = nullptr;
+    sample->GetPointer(&bytes);
+    std::memcpy(bytes, block.data(), block.size());
+    sample->SetActualDataLength(static_cast<LONG>(block.size()));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(S_OK, graph.Filter().GetInputPin().Receive(sample));
+        EXPECT_EQ(2u, sample->AddRef()) << "no reference taken or dropped by the filter";
+        EXPECT_EQ(1u, sample->Release());
+    }
+    ASSERT_EQ(3u, graph.Sink().ReceivedSamples().size());
+    EXPECT_EQ(block, graph.Sink().ReceivedSamples()[2].bytes);
+    EXPECT_EQ(0u, sample->Release()); // back to its allocator
+    IMediaSample* again = nullptr;
+    ASSERT_EQ(S_OK, allocator->GetBuffer(&again, nullptr, nullptr, AM_GBF_NOWAIT));
+    EXPECT_EQ(sample, again);
+    again->Release();
+    allocator->Decommit();
+}
+
 TEST_F(DXPlugTest, UntimedBlocksCountFramesFromZeroAfterPause) {
     CFilterGraph graph(OrvikTest::NewFilter(), Pcm(2, 32000, 16), 4096);
     ASSERT_EQ(S_OK, graph.Connect());
@@ -311,12 +353,8 @@ TEST_F(DXPlugTest, AnOutputBufferTooSmallForTheBlockIsAnErrorAndNothingIsProcess
     // A sample bigger than the agreed buffers, as a host with its own allocator might send.
     HRESULT result = S_OK;
     THeld<CMemAllocator> allocator(new CMemAllocator("big", nullptr, &result));
-    ALLOCATOR_PROPERTIES request{1, 4096, 1, 0};
-    ALLOCATOR_PROPERTIES actual{};
-    ASSERT_EQ(S_OK, allocator->SetProperties(&request, &actual));
-    ASSERT_EQ(S_OK, allocator->Commit());
-    IMediaSample* sample = nullptr;
-    ASSERT_EQ(S_OK, allocator->GetBuffer(&sample, nullptr, nullptr, 0));
+    IMediaSample* sample = TakeCallerSample(allocator, 4096);
+    ASSERT_NE(nullptr, sample);
     BYTE* bytes = nullptr;
     sample->GetPointer(&bytes);
     std::memset(bytes, 200, 4096);

@@ -211,26 +211,37 @@ TEST_F(MediaParamsTest, SetParamClampsAndNotifiesOnlyChanges) {
     EXPECT_EQ(m_params->GetParam(0, nullptr), E_POINTER);
 }
 
-TEST_F(MediaParamsTest, CountsTheChangesOfTheInputParametersOnly) {
-    // The processor skips reading the inputs' states while this count stands still.
+TEST_F(MediaParamsTest, CountsTheChangesOfTheInputParametersAndOfBypassApart) {
+    // The processor skips reading the inputs' states, or the bypass value, while its count stands
+    // still; the bypass count moves with the "Bypass" envelope's own.
     const struct {
         DWORD index;
         float value;
-        bool counted;
-    } cases[] = {{0, 1.0f, false}, {3, 0.5f, false}, {1, 7.0f, true}, {2, 9.0f, true}};
+        bool inputCounted;
+        bool bypassCounted;
+    } cases[] = {{0, 1.0f, false, true}, {3, 0.5f, false, false}, {1, 7.0f, true, false}, {2, 9.0f, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         changed.clear();
         const std::uint64_t before = m_params->GetInputChangeCount();
+        const std::uint64_t bypassBefore = m_params->GetBypassChangeCount();
+        const std::uint64_t envelopeBefore = m_params->GetEnvelope(0).GetChangeCount();
         ASSERT_EQ(m_params->SetParam(c.index, c.value), S_OK);
         ASSERT_EQ(changed, std::vector<DWORD>{c.index});
-        EXPECT_EQ(m_params->GetInputChangeCount() != before, c.counted);
+        EXPECT_EQ(m_params->GetInputChangeCount() != before, c.inputCounted);
+        EXPECT_EQ(m_params->GetBypassChangeCount() != bypassBefore, c.bypassCounted);
+        EXPECT_EQ(m_params->GetBypassChangeCount() - bypassBefore,
+                  m_params->GetEnvelope(0).GetChangeCount() - envelopeBefore);
     }
     const std::uint64_t before = m_params->GetInputChangeCount();
     MP_ENVELOPE_SEGMENT segment{0, 10000, 0, 1, MP_CURVE_LINEAR, 0};
     ASSERT_EQ(m_params->AddEnvelope(2, 1, &segment), S_OK);
     m_params->UpdateParamsAt(0);
     EXPECT_NE(m_params->GetInputChangeCount(), before);
+    const std::uint64_t bypassBefore = m_params->GetBypassChangeCount();
+    ASSERT_EQ(m_params->AddEnvelope(0, 1, &segment), S_OK);
+    m_params->UpdateParamsAt(5000);
+    EXPECT_NE(m_params->GetBypassChangeCount(), bypassBefore); // an envelope moves it too
 }
 
 TEST_F(MediaParamsTest, AddAndFlushCheckTheirArguments) {

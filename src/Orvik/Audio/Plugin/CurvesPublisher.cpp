@@ -152,9 +152,11 @@ bool CCurvesPublisher::StoreSteady(const unsigned char* dirty, CHolders& holders
             copied = true;
         }
     }
+    // The two objects of each exchange are the ones that exchanged last time (the same bindings,
+    // no store into the holder), so their classes still match.
     for (int k = 0; k < m_steadyMoves; ++k) {
         SPlan& plan = m_plans[m_steadyIndices[k]];
-        if (plan.exchanging && !plan.heldView.exchange->ExchangeWith(const_cast<IFunction&>(*plan.source))) {
+        if (plan.exchanging && !plan.heldView.exchange->ExchangeWithSameClass(const_cast<IFunction&>(*plan.source))) {
             holders.GetItem(m_steadyIndices[k]).StoreValue(*plan.source);
             copied = true;
             m_steadyBindings = 0; // the holder's object may be another one now
