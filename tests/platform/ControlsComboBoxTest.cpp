@@ -160,4 +160,24 @@ TEST_F(ControlsComboBox, ListCallsAnswerTheirErrorValues) {
     EXPECT_EQ(rect.bottom - rect.top, 24);
 }
 
+TEST_F(ControlsComboBox, ItsScrollBarStyleIsTheDroppedListsNotItsOwnFrames) {
+    // The drop-down list is created with WS_VSCROLL for its list; the closed control draws its
+    // arrow at the right edge of its whole client area, with no scroll bar beside it.
+    HWND combo = Control(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, {10, 10, 160, 34});
+    Pump();
+    RECT client;
+    GetClientRect(combo, &client);
+    EXPECT_EQ(client.right, 150);
+    EXPECT_EQ(client.bottom, 24);
+    EXPECT_NE(GetWindowLongA(combo, GWL_STYLE) & WS_VSCROLL, 0) << "the style still reads back whole";
+    POINT nearRight{150 - 3, 12};
+    ClientToScreen(combo, &nearRight);
+    EXPECT_EQ(SendMessageA(combo, WM_NCHITTEST, 0, MAKELPARAM(nearRight.x, nearRight.y)), HTCLIENT);
+
+    // Another control with the same style keeps its scroll bar.
+    HWND edit = Control(WC_EDITA, "", WS_VSCROLL, {10, 40, 160, 64});
+    GetClientRect(edit, &client);
+    EXPECT_EQ(client.right, 150 - GetSystemMetrics(SM_CXVSCROLL));
+}
+
 } // namespace

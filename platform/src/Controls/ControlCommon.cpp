@@ -52,8 +52,10 @@ std::shared_ptr<CControlState> FindControlState(HWND window) {
 
 const std::vector<SSystemClass>& SystemControlClasses() {
     static const std::vector<SSystemClass> classes{
-        {WC_BUTTONA, ButtonProcedure, CS_DBLCLKS},     {WC_EDITA, EditProcedure, CS_DBLCLKS},
-        {WC_COMBOBOXA, ComboBoxProcedure, CS_DBLCLKS}, {WC_TABCONTROLA, TabControlProcedure, CS_DBLCLKS},
+        {WC_BUTTONA, ButtonProcedure, CS_DBLCLKS},
+        {WC_EDITA, EditProcedure, CS_DBLCLKS},
+        {WC_COMBOBOXA, ComboBoxProcedure, CS_DBLCLKS, true},
+        {WC_TABCONTROLA, TabControlProcedure, CS_DBLCLKS},
         {TOOLTIPS_CLASSA, TooltipProcedure, 0},
     };
     return classes;

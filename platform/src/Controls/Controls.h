@@ -31,6 +31,8 @@ struct SSystemClass {
     const char* name;
     WNDPROC procedure;
     UINT style;
+    // The scroll-bar styles are the dropped list's, not the control's: no bar in its own frame.
+    bool scrollStylesForList = false;
 };
 const std::vector<SSystemClass>& SystemControlClasses();
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

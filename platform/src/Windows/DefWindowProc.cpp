@@ -53,7 +53,7 @@ LRESULT OnNcCalcSize(HWND window, WPARAM, LPARAM lParam) {
     CWindowRecord* record = FindLocked(window);
     if (record == nullptr)
         return 0;
-    const RECT frame = FrameOf(record->style, record->exStyle, false);
+    const RECT frame = FrameOf(*record);
     rect->left += frame.left;
     rect->top += frame.top;
     rect->right = std::max(rect->left, rect->right - frame.right);
@@ -232,10 +232,11 @@ LRESULT OnNcHitTest(HWND window, WPARAM, LPARAM lParam) {
     if (PtInRect(&client, point))
         return HTCLIENT;
     const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
-    if ((record->style & WS_VSCROLL) != 0 && point.x >= client.right && point.x < client.right + scrollBar &&
+    const DWORD frameStyle = FrameStyleOf(*record);
+    if ((frameStyle & WS_VSCROLL) != 0 && point.x >= client.right && point.x < client.right + scrollBar &&
         point.y >= client.top && point.y < client.bottom)
         return HTVSCROLL;
-    if ((record->style & WS_HSCROLL) != 0 && point.y >= client.bottom && point.y < client.bottom + scrollBar &&
+    if ((frameStyle & WS_HSCROLL) != 0 && point.y >= client.bottom && point.y < client.bottom + scrollBar &&
         point.x >= client.left && point.x < client.right)
         return HTHSCROLL;
     if ((record->style & WS_THICKFRAME) != 0) {

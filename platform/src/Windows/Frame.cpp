@@ -61,7 +61,7 @@ void PaintBar(CSurface& surface, const RECT& box, const SScrollBar& bar, bool ve
 namespace Platform::Internal {
 
 void PaintFrameLocked(const CWindowRecord& record, CSurface& surface, bool active) {
-    const RECT frame = FrameOf(record.style, record.exStyle, false);
+    const RECT frame = FrameOf(record);
     if (frame.left == 0 && frame.top == 0 && frame.right == 0 && frame.bottom == 0)
         return;
     const int width = surface.width;
@@ -99,8 +99,9 @@ void PaintFrameLocked(const CWindowRecord& record, CSurface& surface, bool activ
         Fill(surface, RECT{inner.right - edge, inner.top, inner.right, inner.bottom}, COLOR_BTNSHADOW);
         InflateRect(&inner, -edge, -edge);
     }
-    const bool vertical = (record.style & WS_VSCROLL) != 0;
-    const bool horizontal = (record.style & WS_HSCROLL) != 0;
+    const DWORD style = FrameStyleOf(record);
+    const bool vertical = (style & WS_VSCROLL) != 0;
+    const bool horizontal = (style & WS_HSCROLL) != 0;
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
     const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
     const int clientRight = vertical ? inner.right - barWidth : inner.right;

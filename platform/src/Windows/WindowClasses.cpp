@@ -40,6 +40,7 @@ void EnsureSystemClassesLocked() {
         record->data.lpszClassName = record->name.c_str();
         record->atom = state.nextAtom++;
         record->system = true;
+        record->scrollStylesForList = system.scrollStylesForList;
         state.classes.push_back(record);
     }
 }

@@ -27,7 +27,7 @@ LONG_PTR SetStyleWord(HWND window, int index, DWORD value) {
         CWindowRecord* record = FindOwnLocked(window);
         if (record == nullptr)
             return 0;
-        const RECT before = FrameOf(record->style, record->exStyle, false);
+        const RECT before = FrameOf(*record);
         if (index == GWL_STYLE) {
             previous = record->style;
             record->style = value;
@@ -38,7 +38,7 @@ LONG_PTR SetStyleWord(HWND window, int index, DWORD value) {
             if ((record->exStyle & WS_EX_LAYERED) == 0)
                 record->layered = false;
         }
-        const RECT after = FrameOf(record->style, record->exStyle, false);
+        const RECT after = FrameOf(*record);
         frameChanged = before.left != after.left || before.top != after.top || before.right != after.right ||
                        before.bottom != after.bottom;
     }

@@ -181,6 +181,13 @@ RECT FrameOf(DWORD style, DWORD exStyle, bool hasMenu) {
     return frame;
 }
 
+DWORD FrameStyleOf(const CWindowRecord& record) {
+    const bool listStyles = record.windowClass != nullptr && record.windowClass->scrollStylesForList;
+    return listStyles ? record.style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL) : record.style;
+}
+
+RECT FrameOf(const CWindowRecord& record) { return FrameOf(FrameStyleOf(record), record.exStyle, false); }
+
 int ClampCoordinate(long long value) { return static_cast<int>(std::clamp<long long>(value, -32768, 32767)); }
 
 int ClampExtent(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, 32767)); }

@@ -31,6 +31,9 @@ struct CWindowClass {
     ATOM atom = 0;
     int windows = 0;     // live windows of the class
     bool system = false; // one of the system control classes
+    // WS_VSCROLL and WS_HSCROLL describe a list the window drops down (the combo box), so its own
+    // frame has no scroll bar.
+    bool scrollStylesForList = false;
 };
 
 struct SScrollBar {
@@ -129,6 +132,11 @@ POINT ParentOriginLocked(const CWindowRecord& window);
 
 // The frame widths (left, top, right, bottom) that the style gives around the client area.
 RECT FrameOf(DWORD style, DWORD exStyle, bool hasMenu);
+// The style a live window's frame is drawn from: its style, without the scroll-bar styles of a class
+// that keeps them for a list it drops down.
+DWORD FrameStyleOf(const CWindowRecord& record);
+// FrameOf for a live window (a child's or a top-level window's frame never holds the menu bar here).
+RECT FrameOf(const CWindowRecord& record);
 // The clamping of positions and sizes to what the 16-bit message words carry.
 int ClampCoordinate(long long value);
 int ClampExtent(long long value);
