@@ -4,8 +4,10 @@
 // core alone runs twice: linked into this program (the old baseline, "bench") and from a bench-only
 // module built from the same libraries with the plug-in module's link (whole archives,
 // position-independent, a version script: "module"), so that the host and its baseline execute the
-// same kind of code. Prints the medians of the three times and of the ratios of the host to each
-// baseline within a repetition, per block size. The graph is built once per block size, outside the
+// same kind of code. A fourth side, "exch.", is the module's core alone trading its curves' tables
+// after every update as the publication does, so that the core writes into tables alternating
+// between two sets; "exch./mod." is what that costs the core. Prints the medians of the four times
+// and of the ratios within a repetition, per block size. The graph is built once per block size, outside the
 // timing, as a host does before it streams. Then, per precision, the heap allocations that the
 // streaming thread makes per second of audio streamed through the module once warm (this program's
 // operator new counts them; the modules' calls come here too).
@@ -173,8 +175,8 @@ int main(int argc, char** argv) {
     if (!coreModule.Load(SONDREL_BENCH_CORE_MODULE))
         return EXIT_FAILURE;
     const SSondrelCoreAloneEntry& inModule = coreModule.Entry();
-    std::printf("%6s %11s %11s %11s %11s %11s\n", "block", "host (ms)", "bench (ms)", "module (ms)", "host/bench",
-                "host/module");
+    std::printf("%6s %11s %11s %11s %11s %11s %11s %11s\n", "block", "host (ms)", "bench (ms)", "module (ms)",
+                "exch. (ms)", "host/bench", "host/module", "exch./mod.");
     for (const int block : {256, 1024, 4096}) {
         if (onlyBlock > 0 && block != onlyBlock)
             continue;
@@ -185,9 +187,14 @@ int main(int argc, char** argv) {
             return EXIT_FAILURE;
         }
         SondrelBench::CCoreAlone inBench(block, kRate);
-        void* const moduleCore = inModule.create(block, kRate);
-        // The three sides, each timed once per repetition in an order that rotates, so that none
-        // always follows the same one.
+        void* const moduleCore = inModule.create(block, kRate, false);
+        void* const exchangingCore = inModule.create(block, kRate, true);
+        if (inModule.exchangedCount(exchangingCore) == 0) {
+            std::fprintf(stderr, "the core alone exchanges no curve\n");
+            return EXIT_FAILURE;
+        }
+        // The sides, each timed once per repetition in an order that rotates, so that none always
+        // follows the same one.
         const auto run = [&](int side) {
             switch (side) {
             case 0:
@@ -195,31 +202,38 @@ int main(int argc, char** argv) {
             case 1:
                 StreamCoreAloneInBench(inBench, pcm);
                 return true;
-            default:
+            case 2:
                 inModule.stream(moduleCore, pcm.data(), kFrames);
+                return true;
+            default:
+                inModule.stream(exchangingCore, pcm.data(), kFrames);
                 return true;
             }
         };
-        for (int side = 0; side < 3; ++side) // warm
+        constexpr int kSides = 4;
+        for (int side = 0; side < kSides; ++side) // warm
             run(side);
-        std::vector<double> times[3], benchRatios, moduleRatios;
+        std::vector<double> times[kSides], benchRatios, moduleRatios, exchangeRatios;
         for (int r = 0; r < repetitions; ++r) {
-            double seconds[3] = {};
-            for (int step = 0; step < 3; ++step) {
-                const int side = (r + step) % 3;
+            double seconds[kSides] = {};
+            for (int step = 0; step < kSides; ++step) {
+                const int side = (r + step) % kSides;
                 const auto start = std::chrono::steady_clock::now();
                 if (!run(side))
                     return EXIT_FAILURE;
                 seconds[side] = Seconds(start);
             }
-            for (int side = 0; side < 3; ++side)
+            for (int side = 0; side < kSides; ++side)
                 times[side].push_back(seconds[side]);
             benchRatios.push_back(seconds[0] / seconds[1]);
             moduleRatios.push_back(seconds[0] / seconds[2]);
+            exchangeRatios.push_back(seconds[3] / seconds[2]);
         }
         inModule.destroy(moduleCore);
-        std::printf("%6d %11.2f %11.2f %11.2f %11.3f %11.3f\n", block, 1000.0 * Median(times[0]),
-                    1000.0 * Median(times[1]), 1000.0 * Median(times[2]), Median(benchRatios), Median(moduleRatios));
+        inModule.destroy(exchangingCore);
+        std::printf("%6d %11.2f %11.2f %11.2f %11.2f %11.3f %11.3f %11.3f\n", block, 1000.0 * Median(times[0]),
+                    1000.0 * Median(times[1]), 1000.0 * Median(times[2]), 1000.0 * Median(times[3]),
+                    Median(benchRatios), Median(moduleRatios), Median(exchangeRatios));
     }
 
     if (onlyBlock > 0) {

@@ -5,8 +5,12 @@
 
 namespace {
 
-void* CreateCoreAloneInModule(int blockFrames, int sampleRate) {
-    return new SondrelBench::CCoreAlone(blockFrames, sampleRate);
+void* CreateCoreAloneInModule(int blockFrames, int sampleRate, bool exchangeTables) {
+    return new SondrelBench::CCoreAlone(blockFrames, sampleRate, exchangeTables);
+}
+
+int ExchangedCountInModule(const void* core) {
+    return static_cast<const SondrelBench::CCoreAlone*>(core)->GetExchangedCount();
 }
 
 // The streaming function's own name, so that callgrind can collect it alone.
@@ -16,8 +20,8 @@ void* CreateCoreAloneInModule(int blockFrames, int sampleRate) {
 
 void DestroyCoreAloneInModule(void* core) { delete static_cast<SondrelBench::CCoreAlone*>(core); }
 
-constexpr SSondrelCoreAloneEntry kCoreAloneModuleEntry{CreateCoreAloneInModule, StreamCoreAloneInModule,
-                                                       DestroyCoreAloneInModule};
+constexpr SSondrelCoreAloneEntry kCoreAloneModuleEntry{CreateCoreAloneInModule, ExchangedCountInModule,
+                                                       StreamCoreAloneInModule, DestroyCoreAloneInModule};
 
 } // namespace
 
