@@ -100,6 +100,9 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 // The like-for-like baseline: the core alone in the bench-only module, built as the plug-in module is.
 class CCoreAloneModule {
 public:
+    CCoreAloneModule() = default;
+    CCoreAloneModule(const CCoreAloneModule&) = delete;
+    CCoreAloneModule& operator=(const CCoreAloneModule&) = delete;
     bool Load(const char* path) {
         m_library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
         if (m_library == nullptr) {
