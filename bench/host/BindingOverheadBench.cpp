@@ -1,18 +1,24 @@
 // What the binding costs: the same five seconds of 16-bit stereo streamed block by block through
 // the plug-in module in the host's in-process graph (source, the filter's pins and processor, the
-// sink) and fed to the analyzer core alone, alternately, repetition after repetition. Prints the
-// medians of both times and of the ratio of each pair, per block size. The graph is built once per
-// block size, outside the timing, as a host does before it streams. Then, per precision, the
-// heap allocations that the streaming thread makes per second of audio streamed through the
-// module once warm (this program's operator new counts them; the module's calls come here too).
+// sink) and fed to the analyzer core alone, repetition after repetition in a rotating order. The
+// core alone runs twice: linked into this program (the old baseline, "bench") and from a bench-only
+// module built from the same libraries with the plug-in module's link (whole archives,
+// position-independent, a version script: "module"), so that the host and its baseline execute the
+// same kind of code. A fourth side, "exch.", is the module's core alone trading its curves' tables
+// after every update as the publication does, so that the core writes into tables alternating
+// between two sets; "exch./mod." is what that costs the core. Prints the medians of the four times
+// and of the ratios within a repetition, per block size. The graph is built once per block size, outside the
+// timing, as a host does before it streams. Then, per precision, the heap allocations that the
+// streaming thread makes per second of audio streamed through the module once warm (this program's
+// operator new counts them; the modules' calls come here too).
 //
-// Both sides get the same audio: the same 16-bit blocks, which the core alone turns into floats
-// with the binding's own conversion (linked here from the binding's library), and its outputs
-// updated at the plug-in's 50 publications per second. Reading the audio is part of the work a
-// core does in any host, so what is left between the two sides is the binding alone: the graph,
-// the processor's per-block work and the publication of the curves to the editor's holders. Each
-// side reads each block once from the five seconds in memory, as a host reads its input file: the
-// host straight into the block its source delivers, the core alone into its own block.
+// Every side gets the same audio: the same 16-bit blocks, which the core alone turns into floats
+// with the binding's own conversion (CoreAloneStream.h), and its outputs updated at the plug-in's
+// 50 publications per second. Reading the audio is part of the work a core does in any host, so
+// what is left between the sides is the binding alone: the graph, the processor's per-block work
+// and the publication of the curves to the editor's holders. Each side reads each block once from
+// the five seconds in memory, as a host reads its input file: the host straight into the block its
+// source delivers, the core alone into its own block.
 //
 //   taskset -c 7 build/release/bench/BindingOverheadBench [repetitions] [block] [module]
 //
@@ -20,9 +26,11 @@
 // for before and after figures from one run of the machine); by default the tree's own.
 //
 // With a block size only that size is timed and the allocations are not counted: for instruction
-// counts, run it under callgrind collecting the two streaming functions, e.g.
-//   valgrind --tool=callgrind --toggle-collect='*StreamThroughHost*'
-//       --toggle-collect='*CCoreAlone::Stream*' build/release/bench/BindingOverheadBench 1 256
+// counts, run it under callgrind collecting the three streaming functions and read their inclusive
+// counts, e.g.
+//   valgrind --tool=callgrind --callgrind-out-file=binding.out --toggle-collect='*StreamThroughHost*'
+//       --toggle-collect='*StreamCoreAloneIn*' build/release/bench/BindingOverheadBench 1 256
+//   callgrind_annotate --inclusive=yes binding.out | grep -E 'StreamThroughHost|StreamCoreAloneIn'
 // glibc copies large blocks (16 KB at 4096 frames) with `rep movsb`, which callgrind counts once
 // per byte, so a copy weighs on whichever side its buffers' alignment sends that way; with
 // GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=2147483647 every copy runs the vector loop and
@@ -31,11 +39,7 @@
 #include "SampleLayout.h"
 #include "SignalSource.h"
 
-#include "PluginsFilters/SondrelMultiBenchSupport.h"
-
-#include "Orvik/Audio/DSP/AudioStreams.h"
-#include "Orvik/Audio/DSP/OutputDataSync.h"
-#include "OrvikExt/DXPlugin/SampleConversion.h"
+#include "host/CoreAloneStream.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -75,7 +80,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kFrames = 5 * kRate;
-constexpr double kPublicationsPerSecond = 50.0;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -87,48 +91,40 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The core as the plug-in runs it, without the plug-in: each block of 16-bit samples read into
-// one reused block and converted into one reused buffer of floats, then processed.
-class CCoreAlone {
-public:
-    explicit CCoreAlone(int blockFrames)
-        : m_blockFrames(blockFrames), m_block(2 * static_cast<std::size_t>(blockFrames)),
-          m_values(2 * static_cast<std::size_t>(blockFrames)) {
-        Bench::SetUpSondrelMulti(m_core, kRate, 5.0f, 100.0f);
-        m_sync.SetRefreshRate(kPublicationsPerSecond);
-        m_sync.SetSamplingRate(kRate);
-        m_data.inputs = &m_inputs;
-        m_data.outputs = &m_inputs;
-    }
+// The old baseline: the core alone linked into this program (position-independent executable, its
+// own layout and inlining), under a name of its own for callgrind.
+[[gnu::noinline]] void StreamCoreAloneInBench(SondrelBench::CCoreAlone& core, const std::vector<short>& pcm) {
+    core.Stream(pcm.data(), kFrames);
+}
 
-    [[gnu::noinline]] void Stream(const std::vector<short>& pcm) {
-        const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
-        for (int position = 0; position < kFrames; position += m_blockFrames) {
-            const int frames = std::min(m_blockFrames, kFrames - position);
-            std::memcpy(m_block.data(), bytes + 4 * position, 4 * static_cast<std::size_t>(frames));
-            OrvikExt::DXPlugin::ConvertToFloat(reinterpret_cast<const BYTE*>(m_block.data()), 16, 2 * frames,
-                                               m_values.data());
-            for (int channel = 0; channel < 2; ++channel)
-                m_streams[channel].SetInterleavedChannel(m_values.data(), channel, 2, frames);
-            m_data.samplesCount = frames;
-            m_core.Process(m_data);
-            m_sync.AddSamples(frames);
-            if (m_sync.IsSyncNeeded()) {
-                m_sync.ResetSync();
-                m_core.UpdateOutputs();
-            }
+// The like-for-like baseline: the core alone in the bench-only module, built as the plug-in module is.
+class CCoreAloneModule {
+public:
+    CCoreAloneModule() = default;
+    CCoreAloneModule(const CCoreAloneModule&) = delete;
+    CCoreAloneModule& operator=(const CCoreAloneModule&) = delete;
+    bool Load(const char* path) {
+        m_library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        if (m_library == nullptr) {
+            std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
+            return false;
         }
+        const auto entry =
+            reinterpret_cast<SondrelCoreAloneEntryFunction>(dlsym(m_library, kSondrelCoreAloneEntryName));
+        m_entry = entry != nullptr ? entry() : nullptr;
+        if (m_entry == nullptr)
+            std::fprintf(stderr, "%s has no %s\n", path, kSondrelCoreAloneEntryName);
+        return m_entry != nullptr;
     }
+    ~CCoreAloneModule() {
+        if (m_library != nullptr)
+            dlclose(m_library);
+    }
+    const SSondrelCoreAloneEntry& Entry() const { return *m_entry; }
 
 private:
-    int m_blockFrames;
-    std::vector<short> m_block;
-    std::vector<float> m_values;
-    PluginsFilters::CSondrelMulti m_core;
-    Orvik::Audio::DSP::COutputDataSync m_sync;
-    Orvik::Audio::DSP::CAudioStream m_streams[2];
-    Orvik::Audio::DSP::CAudioStreams m_inputs{2, m_streams};
-    Orvik::Audio::DSP::CProcessData m_data;
+    void* m_library = nullptr;
+    const SSondrelCoreAloneEntry* m_entry = nullptr;
 };
 
 [[gnu::noinline]] bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm,
@@ -178,7 +174,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load the plug-in module: %s\n", error.c_str());
         return EXIT_FAILURE;
     }
-    std::printf("%6s %14s %14s %12s\n", "block", "host (ms)", "core (ms)", "host/core");
+    CCoreAloneModule coreModule;
+    if (!coreModule.Load(SONDREL_BENCH_CORE_MODULE))
+        return EXIT_FAILURE;
+    const SSondrelCoreAloneEntry& inModule = coreModule.Entry();
+    std::printf("%6s %11s %11s %11s %11s %11s %11s %11s\n", "block", "host (ms)", "bench (ms)", "module (ms)",
+                "exch. (ms)", "host/bench", "host/module", "exch./mod.");
     for (const int block : {256, 1024, 4096}) {
         if (onlyBlock > 0 && block != onlyBlock)
             continue;
@@ -188,28 +189,54 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot start the graph: %s\n", error.c_str());
             return EXIT_FAILURE;
         }
-        CCoreAlone core(block);
-        std::vector<double> host, alone, ratios;
-        StreamThroughHost(session, pcm, block); // warm
-        core.Stream(pcm);
-        for (int r = 0; r < repetitions; ++r) {
-            double a = 0.0, b = 0.0;
-            for (int order = 0; order < 2; ++order) {
-                const auto start = std::chrono::steady_clock::now();
-                if ((order == 0) == (r % 2 == 0)) {
-                    if (!StreamThroughHost(session, pcm, block))
-                        return EXIT_FAILURE;
-                    a = Seconds(start);
-                } else {
-                    core.Stream(pcm);
-                    b = Seconds(start);
-                }
-            }
-            host.push_back(a);
-            alone.push_back(b);
-            ratios.push_back(a / b);
+        SondrelBench::CCoreAlone inBench(block, kRate);
+        void* const moduleCore = inModule.create(block, kRate, false);
+        void* const exchangingCore = inModule.create(block, kRate, true);
+        if (inModule.exchangedCount(exchangingCore) == 0) {
+            std::fprintf(stderr, "the core alone exchanges no curve\n");
+            return EXIT_FAILURE;
         }
-        std::printf("%6d %14.2f %14.2f %12.3f\n", block, 1000.0 * Median(host), 1000.0 * Median(alone), Median(ratios));
+        // The sides, each timed once per repetition in an order that rotates, so that none always
+        // follows the same one.
+        const auto run = [&](int side) {
+            switch (side) {
+            case 0:
+                return StreamThroughHost(session, pcm, block);
+            case 1:
+                StreamCoreAloneInBench(inBench, pcm);
+                return true;
+            case 2:
+                inModule.stream(moduleCore, pcm.data(), kFrames);
+                return true;
+            default:
+                inModule.stream(exchangingCore, pcm.data(), kFrames);
+                return true;
+            }
+        };
+        constexpr int kSides = 4;
+        for (int side = 0; side < kSides; ++side) // warm
+            run(side);
+        std::vector<double> times[kSides], benchRatios, moduleRatios, exchangeRatios;
+        for (int r = 0; r < repetitions; ++r) {
+            double seconds[kSides] = {};
+            for (int step = 0; step < kSides; ++step) {
+                const int side = (r + step) % kSides;
+                const auto start = std::chrono::steady_clock::now();
+                if (!run(side))
+                    return EXIT_FAILURE;
+                seconds[side] = Seconds(start);
+            }
+            for (int side = 0; side < kSides; ++side)
+                times[side].push_back(seconds[side]);
+            benchRatios.push_back(seconds[0] / seconds[1]);
+            moduleRatios.push_back(seconds[0] / seconds[2]);
+            exchangeRatios.push_back(seconds[3] / seconds[2]);
+        }
+        inModule.destroy(moduleCore);
+        inModule.destroy(exchangingCore);
+        std::printf("%6d %11.2f %11.2f %11.2f %11.2f %11.3f %11.3f %11.3f\n", block, 1000.0 * Median(times[0]),
+                    1000.0 * Median(times[1]), 1000.0 * Median(times[2]), 1000.0 * Median(times[3]),
+                    Median(benchRatios), Median(moduleRatios), Median(exchangeRatios));
     }
 
     if (onlyBlock > 0) {
