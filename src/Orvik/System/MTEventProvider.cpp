@@ -33,9 +33,7 @@ void CMTEventProvider::ReleaseListener(ICommand*& command, bool deleteIt) {
     NoteListeners();
 }
 
-void CMTEventProvider::Notify() {
-    if (!m_listening.load(std::memory_order_acquire))
-        return;
+void CMTEventProvider::NotifyListeners() {
     CAutoLock lock(&m_lock);
     CEventProvider::Notify();
 }

@@ -25,9 +25,15 @@ public:
     Core::ICommand* AddListener(Core::ICommand* command) override;
     void RemoveListener(Core::ICommand* command) override;
     void ReleaseListener(Core::ICommand*& command, bool deleteIt) override;
-    void Notify() override;
+    // Inline, as most events fired at every publication have no listener.
+    void Notify() override {
+        if (m_listening.load(std::memory_order_acquire))
+            NotifyListeners();
+    }
 
 private:
+    // Notify, for an event with listeners.
+    void NotifyListeners();
     // Under the lock, after every change of the listeners.
     void NoteListeners() { m_listening.store(HasListeners(), std::memory_order_release); }
 

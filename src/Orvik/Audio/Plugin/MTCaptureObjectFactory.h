@@ -32,6 +32,7 @@ public:
         if (this != &other) {
             m_lock = other.m_lock;
             m_info = other.m_info;
+            m_storeTally = other.m_storeTally;
             if (other.m_hasValue)
                 StoreValue(other.m_value.GetValue());
         }
@@ -96,11 +97,9 @@ public:
     void StoreValue(T value) {
         m_value.SetValue(value);
         m_hasValue = true;
-        ++m_stores;
+        if (m_storeTally != nullptr)
+            ++*m_storeTally;
     }
-    // How many values were stored, by whoever stored them: unchanged, the held object is the one
-    // seen before.
-    std::uint64_t GetStoreCount() const { return m_stores; }
 
     // For the publisher, while it holds the shared lock: the held value itself (an object holder
     // must have a value).
@@ -111,6 +110,8 @@ public:
 
     void SetLock(Core::ILock* lock) { m_lock = lock; }
     void SetInfo(InfoI* info) { m_info = info; }
+    // A count of stores shared with other holders, raised at every store into this one (null: none).
+    void SetStoreTally(std::uint64_t* tally) { m_storeTally = tally; }
 
 private:
     // Takes a lock that may be unset for the length of a scope.
@@ -133,9 +134,9 @@ private:
 
     Core::TValueFactory<T, Core::CEventProvider> m_value; // its own event is never listened to
     bool m_hasValue = false;
-    std::uint64_t m_stores = 0;
-    Core::ILock* m_lock = nullptr; // borrowed
-    InfoI* m_info = nullptr;       // borrowed
+    std::uint64_t* m_storeTally = nullptr; // borrowed
+    Core::ILock* m_lock = nullptr;         // borrowed
+    InfoI* m_info = nullptr;               // borrowed
     System::CMTEventProvider m_valueChangedEvent;
     System::CMTEventProvider m_beginCaptureEvent;
     System::CMTEventProvider m_endCaptureEvent;
@@ -162,6 +163,7 @@ public:
         for (int j = 0; j < count; ++j) {
             CItem& item = GetItem(j);
             item.SetInfo(infos.GetAt(j));
+            item.SetStoreTally(&m_stores);
             item.SetValue(values.GetValue(j));
             item.SetLock(lock);
         }
@@ -177,10 +179,14 @@ public:
     // The holder itself, for the publisher.
     CItem& GetItem(int index) { return this->GetItems().data[index]; }
     const CItem& GetItem(int index) const { return this->GetItems().data[index]; }
+    // The stores into all the holders so far, by whoever made them: unchanged, every held object
+    // is the one seen before. One read where the holders' own counts would be one each.
+    std::uint64_t GetStoreCount() const { return m_stores; }
 
 private:
     Core::ILock* m_lock;
     bool m_ownsLock;
+    std::uint64_t m_stores = 0;
 };
 
 } // namespace Orvik::Audio::Plugin
