@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 using namespace Orvik;
 
@@ -325,6 +326,53 @@ TEST_P(CurvesPublication, FlagsOfAClassOfTheirOwnAreClearedThroughIt) {
     }
     EXPECT_EQ(counted.GetItems().data[1].clears, 3);
     EXPECT_EQ(counted.GetItems().data[0].clears, 1) << "set only when the flags were replaced";
+}
+
+// On each notification of its curve, reads every curve from the holders, as an editor may from
+// its listener: what one publication shows must be whole when any of its notifications comes.
+class CPublicationReader : public Core::ICommand {
+public:
+    explicit CPublicationReader(Audio::Plugin::CAudioPluginInternalsBase& internals) : m_internals(internals) {}
+    void Execute() override {
+        std::array<float, kPublisherCurves> read{};
+        for (int c = 0; c < kPublisherCurves; ++c) {
+            const std::unique_ptr<const Math::IFunction> copy(m_internals.GetCurveFactories().GetAt(c)->CreateValue());
+            read[static_cast<std::size_t>(c)] = copy->GetValue(0.5f);
+        }
+        seen.push_back(read);
+    }
+    std::vector<std::array<float, kPublisherCurves>> seen;
+
+private:
+    Audio::Plugin::CAudioPluginInternalsBase& m_internals;
+};
+
+TEST_P(CurvesPublication, EachNotificationComesWhenTheWholePublicationIsStored) {
+    // The first and the last curve notified, over publications alike one after another (where
+    // exchanged, repeated from the kept moves) and after a publication of other curves.
+    CPublicationReader first(*internals);
+    CPublicationReader last(*internals);
+    internals->GetCurveFactories().GetItem(0).GetValueChangedEvent().AddListener(first);
+    internals->GetCurveFactories().GetItem(kPublisherCurves - 1).GetValueChangedEvent().AddListener(last);
+    std::array<float, kPublisherTables> tables{1.0f, 2.0f, 3.0f, 4.0f};
+    std::vector<std::array<float, kPublisherCurves>> expected;
+    for (int n = 0; n < 4; ++n) {
+        for (int i = 0; i < kPublisherTables; ++i) {
+            tables[static_cast<std::size_t>(i)] += static_cast<float>((n + i) % 3) - 1.0f;
+            core->SetTable(i, tables[static_cast<std::size_t>(i)]);
+        }
+        internals->SyncOutputData();
+        expected.push_back(Expected(tables));
+    }
+    for (const CPublicationReader* reader : {&first, &last}) {
+        ASSERT_EQ(reader->seen.size(), expected.size());
+        for (std::size_t n = 0; n < expected.size(); ++n)
+            for (int c = 0; c < kPublisherCurves; ++c)
+                EXPECT_FLOAT_EQ(reader->seen[n][static_cast<std::size_t>(c)], expected[n][static_cast<std::size_t>(c)])
+                    << "publication " << n << ", curve " << c;
+    }
+    internals->GetCurveFactories().GetItem(0).GetValueChangedEvent().RemoveListener(&first);
+    internals->GetCurveFactories().GetItem(kPublisherCurves - 1).GetValueChangedEvent().RemoveListener(&last);
 }
 
 TEST_P(CurvesPublication, ACurveReplacedByAnotherObjectIsPublishedFromThatObject) {
