@@ -78,6 +78,8 @@ void CCurvesPublisher::Publish(DSP::IFilter& core, CHolders& holders, std::uint6
 }
 
 void CCurvesPublisher::NotifyStored(CHolders& holders) {
+    if (!holders.IsListened())
+        return; // no holder's event has a listener to reach
     const int count = m_count;
     const unsigned char* dirty = m_dirty.get();
     for (int i = 0; i < count; ++i)
