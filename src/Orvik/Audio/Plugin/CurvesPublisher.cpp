@@ -2,7 +2,6 @@
 #include "Orvik/Audio/Plugin/CurvesPublisher.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Orvik::Audio::Plugin {
 

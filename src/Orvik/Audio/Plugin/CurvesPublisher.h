@@ -43,8 +43,8 @@ class CCurvesPublisher {
 public:
     using CHolders = TConstMTCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo>;
 
-    // For `count` curves, as many as the holders; further ones are stored as copies. With
-    // `exchange` the core's curves may be exchanged with their holders' copies.
+    // For `count` curves, as many as the holders. With `exchange` the core's curves may be
+    // exchanged with their holders' copies.
     CCurvesPublisher(int count, bool exchange);
     ~CCurvesPublisher() = default;
     CCurvesPublisher(const CCurvesPublisher&) = delete;
