@@ -18,6 +18,19 @@ public:
     virtual ~TIAssign() = default;
 };
 
+// Two objects paired once for exchanges repeated again and again (a table published at every
+// output update): `exchange` trades the states at `first` and `second` when they still have one
+// layout, as TIExchange::ExchangeWith would, and returns whether it did. The pair's class checks
+// were made when it was formed, so a repeated exchange is one direct call; it stays valid while
+// both objects live.
+struct SExchangePair {
+    void* first = nullptr;
+    void* second = nullptr;
+    bool (*exchange)(void* first, void* second) = nullptr;
+
+    bool Exchange() const { return exchange(first, second); }
+};
+
 // Objects that can trade their whole state with another object of their own class in constant
 // time: a publisher whose source is rewritten whole before each publication (and never read back
 // by its owner) hands the source its old copy instead of copying the new state into it.
@@ -31,6 +44,10 @@ public:
     // objects exchanged before and neither has become another object since. The class checks
     // (reads of type data that a repeated exchange finds cold) are not made again; the layout is.
     virtual bool ExchangeWithSameClass(I& other) = 0;
+    // Pairs this object with `other` for later exchanges and returns true when `other` is of
+    // exactly this object's class; otherwise returns false and leaves `pair` as it is. Neither
+    // object changes: the layout is checked by each exchange of the pair.
+    virtual bool PairForExchange(I& other, SExchangePair& pair) = 0;
     virtual ~TIExchange() = default;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Orvik::Core {
@@ -137,20 +138,23 @@ public:
         scale = other.scale;
     }
 
-    // Whether `other` holds as many samples over the same range, so that the two tables may trade
-    // their contents (ExchangeWith) where a reader expects this table's layout.
+    // Whether `other` holds as many samples over the same range, bit for bit, so that the two
+    // tables differ in their samples alone and may trade them (ExchangeSamplesWith) where a reader
+    // expects this table's layout.
     bool HasLayoutOf(const TLookupTable& other) const {
-        return count == other.count && min == other.min && max == other.max && scale == other.scale;
+        return count == other.count && SameBits(min, other.min) && SameBits(max, other.max) &&
+               SameBits(scale, other.scale);
     }
 
-    // Trades samples, guards, range and storage with `other` in constant time, allocating nothing.
-    void ExchangeWith(TLookupTable& other) noexcept {
+    // With a table of this layout (HasLayoutOf): trades samples, guards and storage in constant
+    // time, allocating nothing, and returns true; the count and range, equal bit for bit, stay.
+    // With any other: returns false and changes nothing.
+    bool ExchangeSamplesWith(TLookupTable& other) noexcept {
+        if (!HasLayoutOf(other))
+            return false;
         storage.Swap(other.storage);
         std::swap(data, other.data);
-        std::swap(count, other.count);
-        std::swap(min, other.min);
-        std::swap(max, other.max);
-        std::swap(scale, other.scale);
+        return true;
     }
 
     int GetCount() const override { return count; }
@@ -269,6 +273,8 @@ public:
     }
 
 private:
+    static bool SameBits(T first, T second) { return std::memcmp(&first, &second, sizeof(T)) == 0; }
+
     T Interpolate(T p, T upper) const {
         p = std::min(std::max(T(0), p), upper); // NaN fails 0 < p and becomes 0
         return Interpolator::Interpolate(data, p, count - 1);

@@ -64,6 +64,12 @@ public:
         return ExchangeTables(other);
     }
     bool ExchangeWithSameClass(IFunction& other) override { return ExchangeTables(other); }
+    bool PairForExchange(IFunction& other, Core::SExchangePair& pair) override {
+        if (typeid(other) != typeid(TLUTFunction) || typeid(*this) != typeid(TLUTFunction))
+            return false;
+        pair = {&table, &TableOf(other), &ExchangePairedTables};
+        return true;
+    }
     const char* GetTypeId() const override { return ClassId; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override {
@@ -80,13 +86,12 @@ protected:
     Table table;
 
 private:
+    // The table of `other`, of exactly this class.
+    Table& TableOf(IFunction& other) { return const_cast<TLUTFunction&>(Core::SameClassSource(*this, other)).table; }
     // With `other` of exactly this class: trades the tables when they have one layout.
-    bool ExchangeTables(IFunction& other) {
-        Table& otherTable = const_cast<TLUTFunction&>(Core::SameClassSource(*this, other)).table;
-        if (!table.HasLayoutOf(otherTable))
-            return false;
-        table.ExchangeWith(otherTable);
-        return true;
+    bool ExchangeTables(IFunction& other) { return ExchangePairedTables(&table, &TableOf(other)); }
+    static bool ExchangePairedTables(void* first, void* second) {
+        return static_cast<Table*>(first)->ExchangeSamplesWith(*static_cast<Table*>(second));
     }
 };
 

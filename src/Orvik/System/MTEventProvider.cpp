@@ -33,9 +33,27 @@ void CMTEventProvider::ReleaseListener(ICommand*& command, bool deleteIt) {
     NoteListeners();
 }
 
-void CMTEventProvider::Notify() {
-    if (!m_listening.load(std::memory_order_acquire))
+void CMTEventProvider::SetListenedTally(std::atomic<int>* tally) {
+    CAutoLock lock(&m_lock);
+    const bool listening = m_listening.load(std::memory_order_relaxed);
+    if (m_listenedTally != nullptr && listening)
+        m_listenedTally->fetch_sub(1, std::memory_order_release);
+    m_listenedTally = tally;
+    if (tally != nullptr && listening)
+        tally->fetch_add(1, std::memory_order_release);
+}
+
+void CMTEventProvider::NoteListeners() {
+    const bool listening = HasListeners();
+    if (listening == m_listening.load(std::memory_order_relaxed))
         return;
+    // The flag first: a notifier that finds the tally raised finds the flag set.
+    m_listening.store(listening, std::memory_order_release);
+    if (m_listenedTally != nullptr)
+        m_listenedTally->fetch_add(listening ? 1 : -1, std::memory_order_release);
+}
+
+void CMTEventProvider::NotifyListeners() {
     CAutoLock lock(&m_lock);
     CEventProvider::Notify();
 }

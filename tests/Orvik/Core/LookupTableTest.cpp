@@ -281,8 +281,23 @@ TEST(LookupTableSpline, TablesOfOneLayoutExchangeEverything) {
     EXPECT_TRUE(first.HasLayoutOf(second));
     EXPECT_FALSE(first.HasLayoutOf(other));
     EXPECT_FALSE(first.HasLayoutOf(MakeTable<CSplineTable>({1.0f, 2.0f}, 0.0f, 2.0f)));
-    first.ExchangeWith(second);
+    EXPECT_TRUE(first.ExchangeSamplesWith(second));
     EXPECT_EQ(first.GetValue(1.0f), 5.0f);
     EXPECT_EQ(second.GetValue(1.0f), 2.0f);
     EXPECT_EQ(first.GetCount(), 3);
+}
+
+TEST(LookupTableSpline, ARangeEqualButNotBitForBitIsAnotherLayoutAndNothingIsTraded) {
+    // -0 and +0 compare equal; a trade that keeps each table's range would keep a sign that the
+    // samples' owner did not set, so the layouts differ.
+    CSplineTable positive = MakeTable<CSplineTable>({1.0f, 2.0f, 3.0f}, 0.0f, 2.0f);
+    CSplineTable negative = MakeTable<CSplineTable>({7.0f, 5.0f, 6.0f}, -0.0f, 2.0f);
+    CSplineTable wider = MakeTable<CSplineTable>({7.0f, 5.0f, 6.0f}, 0.0f, 3.0f);
+    for (CSplineTable* other : {&negative, &wider}) {
+        EXPECT_FALSE(positive.HasLayoutOf(*other));
+        EXPECT_FALSE(positive.ExchangeSamplesWith(*other));
+        EXPECT_EQ(positive.GetValue(1.0f), 2.0f);
+        EXPECT_EQ(other->GetSample(1), 5.0f);
+    }
+    EXPECT_TRUE(std::signbit(negative.GetMin()));
 }

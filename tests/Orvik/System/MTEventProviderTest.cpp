@@ -165,3 +165,28 @@ TEST(MTEventProvider, ReachesEveryListenerAfterTheListWasEmpty) {
     event.Notify();
     EXPECT_EQ(runs, 3);
 }
+
+TEST(MTEventProvider, ASharedTallyCountsTheEventsWhileTheyHaveListeners) {
+    std::atomic<int> tally{0};
+    std::atomic<int> other{0};
+    CMTEventProvider first;
+    CMTEventProvider second;
+    CFunctionListener listener([] {});
+    CFunctionListener another([] {});
+    first.AddListener(listener); // listened before it joins the tally
+    first.SetListenedTally(&tally);
+    second.SetListenedTally(&tally);
+    EXPECT_EQ(tally.load(), 1);
+    second.AddListener(listener);
+    second.AddListener(another); // a second listener on a listened event counts nothing more
+    EXPECT_EQ(tally.load(), 2);
+    second.RemoveListener(&listener);
+    EXPECT_EQ(tally.load(), 2);
+    second.RemoveListener(&another);
+    EXPECT_EQ(tally.load(), 1);
+    first.SetListenedTally(&other); // moves its count along
+    EXPECT_EQ(tally.load(), 0);
+    EXPECT_EQ(other.load(), 1);
+    first.RemoveListener(&listener);
+    EXPECT_EQ(other.load(), 0);
+}

@@ -136,7 +136,6 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
       m_curveFactories(filter->GetOutputCurvesInfo(), filter->GetOutputCurves(), &m_outputsLock),
       m_stringFactories(filter->GetOutputStringsInfo(), filter->GetOutputStrings(), &m_outputsLock),
       m_surfaceFactories(filter->GetOutputSurfacesInfo(), filter->GetOutputSurfaces(), &m_outputsLock),
-      m_curveDirty(m_curveFactories.GetCount()), m_curveDirtyFlags(m_curveFactories.GetCount()),
       m_stringChanged(m_stringFactories.GetCount()) {
     m_programName.SetText("User", true);
     std::fill_n(m_stringChanged.data, m_stringChanged.size, static_cast<unsigned char>(1));
@@ -247,46 +246,36 @@ DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync() {
 
 void CAudioPluginInternalsBase::SyncOutputData() {
     const Core::CAutoLock lock(&m_outputsLock);
-    const int curvesCount = m_curveFactories.GetCount();
     const int surfacesCount = m_surfaceFactories.GetCount();
     const int stringsCount = m_stringFactories.GetCount();
-    const auto& curves = m_filter->GetOutputCurves();
-    auto& curvesDirty = m_filter->GetOutputCurvesDirtyFlags();
-    const auto& surfaces = m_filter->GetOutputSurfaces();
-    auto& surfacesDirty = m_filter->GetOutputSurfacesDirtyFlags();
-    const auto& strings = m_filter->GetOutputStrings();
 
-    // Under the same count of bindings the flags are the ones found before.
-    const std::uint64_t bindings = m_curvesPromise != nullptr ? m_curvesPromise->GetOutputCurvesBindingCount() : 0;
-    const bool flagsFound = bindings != 0 && bindings == m_curveFlagsBindings;
-    m_curveFlagsBindings = bindings;
-    for (int i = 0; i < curvesCount; ++i) {
-        if (!flagsFound)
-            m_curveDirtyFlags.data[i] = curvesDirty.GetAt(i);
-        m_curveDirty.data[i] = m_curveDirtyFlags.data[i]->IsDirty() ? 1 : 0;
+    m_curvesPublisher.Publish(*m_filter, m_curveFactories,
+                              m_curvesPromise != nullptr ? m_curvesPromise->GetOutputCurvesBindingCount() : 0);
+    // A core without surfaces or strings (most) is not asked for them.
+    Containers::IVector<Core::IDirty>* surfacesDirty = nullptr;
+    if (surfacesCount > 0) {
+        const auto& surfaces = m_filter->GetOutputSurfaces();
+        surfacesDirty = &m_filter->GetOutputSurfacesDirtyFlags();
+        for (int i = 0; i < surfacesCount; ++i)
+            if (surfacesDirty->GetAt(i)->IsDirty())
+                m_surfaceFactories.GetItem(i).StoreValue(surfaces.GetValue(i));
     }
-    m_curvesPublisher.Store(curves, m_curveDirty.data, m_curveFactories, bindings);
-    for (int i = 0; i < surfacesCount; ++i)
-        if (surfacesDirty.GetAt(i)->IsDirty())
-            m_surfaceFactories.GetItem(i).StoreValue(surfaces.GetValue(i));
-    for (int j = 0; j < stringsCount; ++j) {
-        auto& item = m_stringFactories.GetItem(j);
-        const char* text = strings.GetValue(j);
-        const char* held = item.HasValue() ? item.GetHeldValue() : nullptr;
-        m_stringChanged.data[j] = SameText(text, held) ? 0 : 1;
-        item.StoreValue(text);
+    if (stringsCount > 0) {
+        const auto& strings = m_filter->GetOutputStrings();
+        for (int j = 0; j < stringsCount; ++j) {
+            auto& item = m_stringFactories.GetItem(j);
+            const char* text = strings.GetValue(j);
+            const char* held = item.HasValue() ? item.GetHeldValue() : nullptr;
+            m_stringChanged.data[j] = SameText(text, held) ? 0 : 1;
+            item.StoreValue(text);
+        }
     }
 
-    for (int i = 0; i < curvesCount; ++i) {
-        if (m_curveDirty.data[i] == 0)
-            continue;
-        m_curveDirtyFlags.data[i]->ClearDirty();
-        m_curveFactories.GetItem(i).NotifyValueChanged();
-    }
+    m_curvesPublisher.NotifyStored(m_curveFactories);
     for (int i = 0; i < surfacesCount; ++i) {
-        if (!surfacesDirty.GetAt(i)->IsDirty())
+        if (!surfacesDirty->GetAt(i)->IsDirty())
             continue;
-        surfacesDirty.GetAt(i)->ClearDirty();
+        surfacesDirty->GetAt(i)->ClearDirty();
         m_surfaceFactories.GetItem(i).NotifyValueChanged();
     }
     for (int j = 0; j < stringsCount; ++j) {

@@ -150,10 +150,7 @@ private:
     CCurveFactories m_curveFactories;
     CStringFactories m_stringFactories;
     CSurfaceFactories m_surfaceFactories;
-    Core::TDynamicVector<unsigned char> m_curveDirty;      // one per output curve, for one publication
-    Core::TDynamicVector<Core::IDirty*> m_curveDirtyFlags; // the core's flags, found once per count of bindings
-    std::uint64_t m_curveFlagsBindings = 0;                // the count they were found under, 0 for none
-    Core::TDynamicVector<unsigned char> m_stringChanged;   // one per output string
+    Core::TDynamicVector<unsigned char> m_stringChanged; // one per output string
     Core::ICommand* m_inputCCListener = nullptr;
     Core::ICommand* m_outputCCListener = nullptr;
     Core::ICommand* m_automationListener = nullptr;

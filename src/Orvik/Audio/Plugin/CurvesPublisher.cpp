@@ -2,7 +2,6 @@
 #include "Orvik/Audio/Plugin/CurvesPublisher.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Orvik::Audio::Plugin {
 
@@ -40,8 +39,52 @@ CCurvesPublisher::CCurvesPublisher(int count, bool exchange)
     : m_count(std::max(count, 0)), m_exchange(exchange),
       m_plans(std::make_unique<SPlan[]>(static_cast<std::size_t>(m_count))),
       m_sources(std::make_unique<const IFunction*[]>(static_cast<std::size_t>(m_count))),
+      m_flags(std::make_unique<SFlag[]>(static_cast<std::size_t>(m_count))),
+      m_dirty(std::make_unique<unsigned char[]>(static_cast<std::size_t>(m_count))),
       m_steadyDirty(std::make_unique<unsigned char[]>(static_cast<std::size_t>(m_count))),
-      m_steadyIndices(std::make_unique<int[]>(static_cast<std::size_t>(m_count))) {}
+      m_steadyMoves(std::make_unique<SSteadyMove[]>(static_cast<std::size_t>(m_count))) {}
+
+void CCurvesPublisher::FindFlags(DSP::IFilter& core) {
+    auto& flags = core.GetOutputCurvesDirtyFlags();
+    m_plainFlags = true;
+    for (int i = 0; i < m_count; ++i) {
+        Core::IDirty* flag = flags.GetAt(i);
+        // Exactly this class: a derived one may read or clear itself otherwise.
+        m_flags[i] = {flag, typeid(*flag) == typeid(Core::CDirty) ? dynamic_cast<Core::CDirty*>(flag) : nullptr};
+        m_plainFlags = m_plainFlags && m_flags[i].plain != nullptr;
+    }
+}
+
+template <bool kPlain>
+bool CCurvesPublisher::TakeFlags(const SFlag* flags, int count, unsigned char* dirty, const unsigned char* kept) {
+    unsigned char changed = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char flagged = flags[i].TakeDirty<kPlain>() ? 1 : 0;
+        dirty[i] = flagged;
+        changed |= static_cast<unsigned char>(flagged ^ kept[i]);
+    }
+    return changed != 0;
+}
+
+void CCurvesPublisher::Publish(DSP::IFilter& core, CHolders& holders, std::uint64_t bindings) {
+    if (bindings == 0 || bindings != m_flagsBindings)
+        FindFlags(core);
+    m_flagsBindings = bindings;
+    const bool changed = m_plainFlags ? TakeFlags<true>(m_flags.get(), m_count, m_dirty.get(), m_steadyDirty.get())
+                                      : TakeFlags<false>(m_flags.get(), m_count, m_dirty.get(), m_steadyDirty.get());
+    if (changed || !StoreSteady(holders, bindings))
+        Store(core.GetOutputCurves(), holders, bindings);
+}
+
+void CCurvesPublisher::NotifyStored(CHolders& holders) {
+    if (!holders.IsListened())
+        return; // no holder's event has a listener to reach
+    const int count = m_count;
+    const unsigned char* dirty = m_dirty.get();
+    for (int i = 0; i < count; ++i)
+        if (dirty[i] != 0)
+            holders.GetItem(i).NotifyValueChanged();
+}
 
 void CCurvesPublisher::Plan(int index, int count) {
     SPlan& plan = m_plans[index];
@@ -113,21 +156,15 @@ bool CCurvesPublisher::Exchange(SPlan& plan, CHolders::CItem& holder) {
     Core::TIExchange<IFunction>* heldExchange =
         ViewForExchange(holder.GetHeldValue(), held.object, held.type, held.exchange);
     // A copy here reads the source alone, which is the core's fresh curve.
-    if (heldExchange != nullptr && heldExchange->ExchangeWith(const_cast<IFunction&>(*plan.source)))
+    if (heldExchange != nullptr && heldExchange->PairForExchange(const_cast<IFunction&>(*plan.source), plan.pair) &&
+        plan.pair.Exchange())
         return true;
     holder.StoreValue(*plan.source);
     return false;
 }
 
-std::uint64_t CCurvesPublisher::StoresOf(const CHolders& holders, int count) {
-    std::uint64_t stores = 0;
-    for (int i = 0; i < count; ++i)
-        stores += holders.GetItem(i).GetStoreCount();
-    return stores;
-}
-
 void CCurvesPublisher::PointAll(CHolders& holders, int count, bool planned) {
-    const std::uint64_t stores = StoresOf(holders, count);
+    const std::uint64_t stores = holders.GetStoreCount();
     const void* first = count > 0 ? &holders.GetItem(0) : nullptr;
     if (!planned && stores == m_pointedStores && first == m_pointedHolders)
         return;
@@ -138,26 +175,24 @@ void CCurvesPublisher::PointAll(CHolders& holders, int count, bool planned) {
     m_pointedHolders = first;
 }
 
-bool CCurvesPublisher::StoreSteady(const unsigned char* dirty, CHolders& holders, int count, std::uint64_t bindings) {
-    if (bindings == 0 || bindings != m_steadyBindings || count != m_steadyCount ||
-        std::memcmp(dirty, m_steadyDirty.get(), static_cast<std::size_t>(count)) != 0)
+bool CCurvesPublisher::StoreSteady(CHolders& holders, std::uint64_t bindings) {
+    if (bindings == 0 || bindings != m_steadyBindings)
         return false;
-    if ((count > 0 ? &holders.GetItem(0) : nullptr) != m_pointedHolders || StoresOf(holders, count) != m_pointedStores)
+    const int count = m_steadyCount;
+    if ((count > 0 ? &holders.GetItem(0) : nullptr) != m_pointedHolders || holders.GetStoreCount() != m_pointedStores)
         return false; // another hand stored into a holder: its object may be another one
-    bool copied = false;
-    for (int k = 0; k < m_steadyMoves; ++k) { // copies first, as a copy may read another curve
-        SPlan& plan = m_plans[m_steadyIndices[k]];
-        if (!plan.exchanging) {
-            holders.GetItem(m_steadyIndices[k]).StoreValue(*plan.source);
-            copied = true;
-        }
-    }
-    // The two objects of each exchange are the ones that exchanged last time (the same bindings,
-    // no store into the holder), so their classes still match.
-    for (int k = 0; k < m_steadyMoves; ++k) {
-        SPlan& plan = m_plans[m_steadyIndices[k]];
-        if (plan.exchanging && !plan.heldView.exchange->ExchangeWithSameClass(const_cast<IFunction&>(*plan.source))) {
-            holders.GetItem(m_steadyIndices[k]).StoreValue(*plan.source);
+    // The copies first, as a copy may read another curve.
+    const SSteadyMove* moves = m_steadyMoves.get();
+    const int copies = m_steadyCopies;
+    for (int k = 0; k < copies; ++k)
+        holders.GetItem(moves[k].index).StoreValue(*moves[k].source);
+    // The two tables of each exchange are the ones that exchanged last time (the same bindings,
+    // no store into the holder); only their layouts can differ.
+    bool copied = copies > 0;
+    const int movesCount = m_steadyMovesCount;
+    for (int k = copies; k < movesCount; ++k) {
+        if (!moves[k].pair.Exchange()) {
+            holders.GetItem(moves[k].index).StoreValue(*moves[k].source);
             copied = true;
             m_steadyBindings = 0; // the holder's object may be another one now
         }
@@ -167,17 +202,16 @@ bool CCurvesPublisher::StoreSteady(const unsigned char* dirty, CHolders& holders
     return true;
 }
 
-void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction&>& curves, const unsigned char* dirty,
-                             CHolders& holders, std::uint64_t bindings) {
-    const int count = std::min(holders.GetCount(), curves.GetCount());
-    if (StoreSteady(dirty, holders, count, bindings))
-        return;
-    const int planned = std::min(count, m_count);
-    for (int i = 0; i < planned; ++i)
+void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction&>& curves, CHolders& holders,
+                             std::uint64_t bindings) {
+    const unsigned char* dirty = m_dirty.get();
+    // The flags read cover the first m_count curves, as many as the holders.
+    const int count = std::min({holders.GetCount(), curves.GetCount(), m_count});
+    for (int i = 0; i < count; ++i)
         m_sources[i] = &curves.GetValue(i);
     bool exchanging = false;
     bool borrowingPlanned = false; // a combination looked into: its holder is pointed again
-    for (int i = 0; i < planned; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (dirty[i] == 0)
             continue;
         SPlan& plan = m_plans[i];
@@ -194,7 +228,7 @@ void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction
             if (plan.borrowing && bindings != 0 && plan.bindings == bindings)
                 continue;
         }
-        Plan(i, planned);
+        Plan(i, count);
         plan.bindings = bindings;
         borrowingPlanned = borrowingPlanned || plan.borrowing;
         auto& holder = holders.GetItem(i);
@@ -210,29 +244,30 @@ void CCurvesPublisher::Store(const Containers::IConstValueVector<const IFunction
         if (typeid(holder.GetHeldValue()) != typeid(CFunctionsCombination))
             holder.StoreValue(*plan.source); // once: a combination to point
     }
-    for (int i = planned; i < count; ++i)
-        if (dirty[i] != 0)
-            holders.GetItem(i).StoreValue(curves.GetValue(i));
     bool exchanged = true;
-    for (int i = 0; exchanging && i < planned; ++i)
+    for (int i = 0; exchanging && i < count; ++i)
         if (dirty[i] != 0 && m_plans[i].exchanging)
             exchanged = Exchange(m_plans[i], holders.GetItem(i)) && exchanged;
     // After every store: a store may have replaced a member's held object.
-    PointAll(holders, planned, borrowingPlanned);
-    KeepSteady(dirty, count == planned && exchanged ? bindings : 0, planned);
+    PointAll(holders, count, borrowingPlanned);
+    KeepSteady(exchanged ? bindings : 0, count);
 }
 
-void CCurvesPublisher::KeepSteady(const unsigned char* dirty, std::uint64_t bindings, int count) {
+void CCurvesPublisher::KeepSteady(std::uint64_t bindings, int count) {
     m_steadyBindings = bindings;
     if (bindings == 0)
         return;
     m_steadyCount = count;
-    m_steadyMoves = 0;
-    for (int i = 0; i < count; ++i) {
-        m_steadyDirty[i] = dirty[i];
-        if (dirty[i] != 0 && !m_plans[i].borrowing)
-            m_steadyIndices[m_steadyMoves++] = i;
-    }
+    // Every flag read, so that a publication compares them all: one stored on none.
+    std::copy_n(m_dirty.get(), m_count, m_steadyDirty.get());
+    m_steadyMovesCount = 0;
+    for (int i = 0; i < count; ++i) // the copies first
+        if (m_dirty[i] != 0 && !m_plans[i].borrowing && !m_plans[i].exchanging)
+            m_steadyMoves[m_steadyMovesCount++] = {i, m_plans[i].source, {}};
+    m_steadyCopies = m_steadyMovesCount;
+    for (int i = 0; i < count; ++i)
+        if (m_dirty[i] != 0 && !m_plans[i].borrowing && m_plans[i].exchanging)
+            m_steadyMoves[m_steadyMovesCount++] = {i, m_plans[i].source, m_plans[i].pair};
 }
 
 } // namespace Orvik::Audio::Plugin

@@ -12,6 +12,7 @@
 #include "Orvik/DataModel/CaptureObjectFactory.h"
 #include "Orvik/System/MTEventProvider.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Orvik::Audio::Plugin {
@@ -26,12 +27,15 @@ class TMTCaptureObjectFactory : public virtual DataModel::TICaptureObjectFactory
 public:
     // No value, no lock, no description, not capturing.
     TMTCaptureObjectFactory() = default;
-    // Description, lock and a copy of the value; the events and the capture state are not copied.
+    // Description, lock, tallies and a copy of the value; the events' listeners and the capture
+    // state are not copied.
     TMTCaptureObjectFactory(const TMTCaptureObjectFactory& other) { *this = other; }
     TMTCaptureObjectFactory& operator=(const TMTCaptureObjectFactory& other) {
         if (this != &other) {
             m_lock = other.m_lock;
             m_info = other.m_info;
+            m_storeTally = other.m_storeTally;
+            SetListenedTally(other.m_listenedTally);
             if (other.m_hasValue)
                 StoreValue(other.m_value.GetValue());
         }
@@ -96,11 +100,9 @@ public:
     void StoreValue(T value) {
         m_value.SetValue(value);
         m_hasValue = true;
-        ++m_stores;
+        if (m_storeTally != nullptr)
+            ++*m_storeTally;
     }
-    // How many values were stored, by whoever stored them: unchanged, the held object is the one
-    // seen before.
-    std::uint64_t GetStoreCount() const { return m_stores; }
 
     // For the publisher, while it holds the shared lock: the held value itself (an object holder
     // must have a value).
@@ -111,6 +113,14 @@ public:
 
     void SetLock(Core::ILock* lock) { m_lock = lock; }
     void SetInfo(InfoI* info) { m_info = info; }
+    // A count of stores shared with other holders, raised at every store into this one (null: none).
+    void SetStoreTally(std::uint64_t* tally) { m_storeTally = tally; }
+    // A count shared with other holders of those whose value-changed event has listeners (null:
+    // none).
+    void SetListenedTally(std::atomic<int>* tally) {
+        m_listenedTally = tally;
+        m_valueChangedEvent.SetListenedTally(tally);
+    }
 
 private:
     // Takes a lock that may be unset for the length of a scope.
@@ -133,9 +143,10 @@ private:
 
     Core::TValueFactory<T, Core::CEventProvider> m_value; // its own event is never listened to
     bool m_hasValue = false;
-    std::uint64_t m_stores = 0;
-    Core::ILock* m_lock = nullptr; // borrowed
-    InfoI* m_info = nullptr;       // borrowed
+    std::uint64_t* m_storeTally = nullptr;       // borrowed
+    std::atomic<int>* m_listenedTally = nullptr; // borrowed
+    Core::ILock* m_lock = nullptr;               // borrowed
+    InfoI* m_info = nullptr;                     // borrowed
     System::CMTEventProvider m_valueChangedEvent;
     System::CMTEventProvider m_beginCaptureEvent;
     System::CMTEventProvider m_endCaptureEvent;
@@ -162,6 +173,8 @@ public:
         for (int j = 0; j < count; ++j) {
             CItem& item = GetItem(j);
             item.SetInfo(infos.GetAt(j));
+            item.SetStoreTally(&m_stores);
+            item.SetListenedTally(&m_listened);
             item.SetValue(values.GetValue(j));
             item.SetLock(lock);
         }
@@ -177,10 +190,18 @@ public:
     // The holder itself, for the publisher.
     CItem& GetItem(int index) { return this->GetItems().data[index]; }
     const CItem& GetItem(int index) const { return this->GetItems().data[index]; }
+    // The stores into all the holders so far, by whoever made them: unchanged, every held object
+    // is the one seen before. One read where the holders' own counts would be one each.
+    std::uint64_t GetStoreCount() const { return m_stores; }
+    // Whether a holder's value-changed event may have listeners: false, notifying every holder
+    // would reach no one. One read where the holders' own events would be one each.
+    bool IsListened() const { return m_listened.load(std::memory_order_acquire) > 0; }
 
 private:
     Core::ILock* m_lock;
     bool m_ownsLock;
+    std::uint64_t m_stores = 0;
+    std::atomic<int> m_listened{0}; // the holders whose value-changed event has listeners
 };
 
 } // namespace Orvik::Audio::Plugin

@@ -6,6 +6,7 @@
 #include "Orvik/Audio/DSP/ExchangeableOutputCurves.h"
 #include "Orvik/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvik/Containers/PointersValueVector.h"
+#include "Orvik/CoreUtilities/DynamicCollection.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/FunctionsCombination.h"
 #include "Support/AllocationCounter.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 using namespace Orvik;
 
@@ -47,19 +49,19 @@ public:
     Containers::IVector<Core::IDirty>& GetOutputCurvesDirtyFlags() override { return *m_flags; }
 
     // From now on the curves' flags are `flags` (kept alive by the caller), every one set.
-    void ReplaceFlags(CDirtyFlags& flags) {
+    void ReplaceFlags(Containers::IVector<Core::IDirty>& flags) {
         m_flags = &flags;
         for (int c = 0; c < kPublisherCurves; ++c)
-            flags.GetItems().data[c].SetDirty();
+            Flag(c);
         ++m_bindings;
     }
 
     // Channel `table` becomes flat at `value`; it and every combination are marked changed.
     void SetTable(int table, float value) {
         ChangeCurve(table, value);
-        m_flags->GetItems().data[table].SetDirty();
+        Flag(table);
         for (int c = kPublisherTables; c < kPublisherCurves; ++c)
-            m_flags->GetItems().data[c].SetDirty();
+            Flag(c);
         if (table == 0) { // the owning combination follows table 0
             m_ownedFirst->GetTable().SetValue(0, value);
             m_ownedFirst->GetTable().SetValue(1, value);
@@ -70,9 +72,9 @@ public:
     // it and the combinations that borrow it are marked changed.
     void SetBorrowedTable(int table, float value) {
         ChangeCurve(table, value);
-        m_flags->GetItems().data[table].SetDirty();
+        Flag(table);
         for (int c = kPublisherTables; c < kPublisherTables + 4; ++c)
-            m_flags->GetItems().data[c].SetDirty();
+            Flag(c);
     }
 
     // Mono: both channels of each kind read the first one, as the analyzer binds them.
@@ -85,7 +87,7 @@ public:
         }
         ++m_bindings;
         for (int c = kPublisherTables; c < kPublisherCurves; ++c)
-            m_flags->GetItems().data[c].SetDirty();
+            Flag(c);
     }
 
     // Combination `c` (0-3) combines its members with `combine` from now on; it is marked changed.
@@ -93,17 +95,19 @@ public:
         auto& combination = m_combinations[c];
         combination.SetFunctions(combination.GetFunction1(), combination.GetFunction2(), &combine);
         ++m_bindings;
-        m_flags->GetItems().data[kPublisherTables + c].SetDirty();
+        Flag(kPublisherTables + c);
     }
 
     // Output curve `index` becomes `curve` (kept alive by the caller), marked changed.
     void ReplaceCurve(int index, const Math::IFunction* curve) {
         m_pointers.SetPointer(index, curve);
         ++m_bindings;
-        m_flags->GetItems().data[index].SetDirty();
+        Flag(index);
     }
 
 private:
+    void Flag(int curve) { dynamic_cast<Core::CDirty&>(*m_flags->GetAt(curve)).SetDirty(); }
+
     static OrvikTest::SCoreShape Shape() {
         OrvikTest::SCoreShape shape;
         shape.curves = kPublisherCurves;
@@ -114,7 +118,7 @@ private:
     bool m_exchange;
     bool m_counted;
     std::uint64_t m_bindings = 1;
-    CDirtyFlags* m_flags = &curvesDirty;
+    Containers::IVector<Core::IDirty>* m_flags = &curvesDirty;
     Containers::TPointersValueVector<const Math::IFunction> m_pointers{kPublisherCurves};
     Math::CFunctionsCombination m_combinations[4];
     OrvikTest::CCurve* m_ownedFirst = new OrvikTest::CCurve(OrvikTest::MakeCurve(2, 0.0f));
@@ -298,6 +302,77 @@ TEST_P(CurvesPublication, FlagsReplacedByOtherObjectsAreReadAndClearedFromThen) 
         for (int c = 0; c < kPublisherCurves; ++c)
             EXPECT_FALSE(other.GetItems().data[c].IsDirty()) << "curve " << c;
     }
+}
+
+// A flag of a class of its own, which counts how often it is cleared.
+class CCountedPublisherFlag : public Core::CDirty {
+public:
+    void ClearDirty() override {
+        ++clears;
+        CDirty::ClearDirty();
+    }
+    int clears = 0;
+};
+
+TEST_P(CurvesPublication, FlagsOfAClassOfTheirOwnAreClearedThroughIt) {
+    CoreUtilities::TDynamicCollection<CCountedPublisherFlag, Core::IDirty> counted(kPublisherCurves);
+    core->ReplaceFlags(counted);
+    for (int n = 1; n <= 3; ++n) { // the later publications flag the same curves
+        core->SetTable(1, static_cast<float>(n));
+        internals->SyncOutputData();
+        EXPECT_FLOAT_EQ(Read(1), static_cast<float>(n));
+        for (int c = 0; c < kPublisherCurves; ++c)
+            EXPECT_FALSE(counted.GetItems().data[c].IsDirty()) << "curve " << c;
+    }
+    EXPECT_EQ(counted.GetItems().data[1].clears, 3);
+    EXPECT_EQ(counted.GetItems().data[0].clears, 1) << "set only when the flags were replaced";
+}
+
+// On each notification of its curve, reads every curve from the holders, as an editor may from
+// its listener: what one publication shows must be whole when any of its notifications comes.
+class CPublicationReader : public Core::ICommand {
+public:
+    explicit CPublicationReader(Audio::Plugin::CAudioPluginInternalsBase& internals) : m_internals(internals) {}
+    void Execute() override {
+        std::array<float, kPublisherCurves> read{};
+        for (int c = 0; c < kPublisherCurves; ++c) {
+            const std::unique_ptr<const Math::IFunction> copy(m_internals.GetCurveFactories().GetAt(c)->CreateValue());
+            read[static_cast<std::size_t>(c)] = copy->GetValue(0.5f);
+        }
+        seen.push_back(read);
+    }
+    std::vector<std::array<float, kPublisherCurves>> seen;
+
+private:
+    Audio::Plugin::CAudioPluginInternalsBase& m_internals;
+};
+
+TEST_P(CurvesPublication, EachNotificationComesWhenTheWholePublicationIsStored) {
+    // The first and the last curve notified, over publications alike one after another (where
+    // exchanged, repeated from the kept moves) and after a publication of other curves.
+    CPublicationReader first(*internals);
+    CPublicationReader last(*internals);
+    internals->GetCurveFactories().GetItem(0).GetValueChangedEvent().AddListener(first);
+    internals->GetCurveFactories().GetItem(kPublisherCurves - 1).GetValueChangedEvent().AddListener(last);
+    std::array<float, kPublisherTables> tables{1.0f, 2.0f, 3.0f, 4.0f};
+    std::vector<std::array<float, kPublisherCurves>> expected;
+    for (int n = 0; n < 4; ++n) {
+        for (int i = 0; i < kPublisherTables; ++i) {
+            tables[static_cast<std::size_t>(i)] += static_cast<float>((n + i) % 3) - 1.0f;
+            core->SetTable(i, tables[static_cast<std::size_t>(i)]);
+        }
+        internals->SyncOutputData();
+        expected.push_back(Expected(tables));
+    }
+    for (const CPublicationReader* reader : {&first, &last}) {
+        ASSERT_EQ(reader->seen.size(), expected.size());
+        for (std::size_t n = 0; n < expected.size(); ++n)
+            for (int c = 0; c < kPublisherCurves; ++c)
+                EXPECT_FLOAT_EQ(reader->seen[n][static_cast<std::size_t>(c)], expected[n][static_cast<std::size_t>(c)])
+                    << "publication " << n << ", curve " << c;
+    }
+    internals->GetCurveFactories().GetItem(0).GetValueChangedEvent().RemoveListener(&first);
+    internals->GetCurveFactories().GetItem(kPublisherCurves - 1).GetValueChangedEvent().RemoveListener(&last);
 }
 
 TEST_P(CurvesPublication, ACurveReplacedByAnotherObjectIsPublishedFromThatObject) {

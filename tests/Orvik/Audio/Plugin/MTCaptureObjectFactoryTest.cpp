@@ -179,6 +179,30 @@ TEST(MTCaptureObjectFactories, AResizeKeepsEachHoldersDescriptionLockAndValue) {
     EXPECT_EQ(factories.GetAt(4)->CreateValue(), nullptr);
 }
 
+TEST(MTCaptureObjectFactories, AreListenedWhileAnyHoldersEventHasAListenerAlsoAfterAResize) {
+    CStringInfos infos(3);
+    const CTexts texts{"one", "two", "three"};
+    CStringFactories factories(infos, texts, nullptr);
+    EXPECT_FALSE(factories.IsListened());
+    CCounter first;
+    CCounter second;
+    factories.GetItem(1).GetValueChangedEvent().AddListener(first);
+    factories.GetItem(2).GetValueChangedEvent().AddListener(second);
+    factories.GetItem(1).GetValueChangedEvent().RemoveListener(&first);
+    EXPECT_TRUE(factories.IsListened());
+    factories.GetItem(2).GetValueChangedEvent().RemoveListener(&second);
+    EXPECT_FALSE(factories.IsListened());
+    // The kept holders are copies whose events start without listeners, and still count.
+    factories.GetItems().SetSize(5, false);
+    EXPECT_FALSE(factories.IsListened());
+    factories.GetItem(0).GetValueChangedEvent().AddListener(first);
+    EXPECT_TRUE(factories.IsListened());
+    factories.GetItem(0).NotifyValueChanged();
+    EXPECT_EQ(first.count, 1);
+    factories.GetItem(0).GetValueChangedEvent().RemoveListener(&first);
+    EXPECT_FALSE(factories.IsListened());
+}
+
 // A publisher rewrites the curve in place, sample by sample, under the lock; the reader's copies
 // must always hold one value throughout.
 TEST(MTCaptureObjectFactory, AReaderOnAnotherThreadSeesEachPublishedCurveWhole) {
