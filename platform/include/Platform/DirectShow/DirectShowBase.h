@@ -1,5 +1,6 @@
-// Foundations of the streaming-filter base classes: the recursive lock, reference-counted
-// objects that can be aggregated (CUnknown), and media types that own their format block.
+// Foundations of the streaming-filter base classes: the short plain lock and the recursive lock,
+// reference-counted objects that can be aggregated (CUnknown), and media types that own their
+// format block.
 // Include "Platform/Win32.h" rather than this file.
 #pragma once
 
@@ -7,9 +8,40 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
+
+// A plain lock for the few instructions of bookkeeping that the streaming path does under it (an
+// allocator's free list): taking it uncontended is one atomic exchange and leaving it a plain
+// store, so a block pays one locked instruction per use instead of two. A thread that finds it
+// taken spins a little, then yields, then sleeps briefly between tries, so that a holder of any
+// priority gets to run and leave it. Not for locks held across real work (a sleeping waiter is
+// not woken when it is left); not recursive, not copyable. Meets the standard's Lockable
+// requirements, so it works with std::lock_guard and std::condition_variable_any.
+class CLightLock {
+public:
+    CLightLock() = default;
+    CLightLock(const CLightLock&) = delete;
+    CLightLock& operator=(const CLightLock&) = delete;
+
+    void lock() {
+        if (m_taken.exchange(true, std::memory_order_acquire))
+            LockContended();
+    }
+    bool try_lock() {
+        return !m_taken.load(std::memory_order_relaxed) && !m_taken.exchange(true, std::memory_order_acquire);
+    }
+    void unlock() { m_taken.store(false, std::memory_order_release); }
+
+private:
+    void LockContended();
+
+    std::atomic<bool> m_taken{false};
+};
 
 // A recursive lock: a thread that holds it may take it again (the filter's audio path re-takes
-// the filter lock inside Receive). Not copyable.
+// the filter lock inside Receive). Taking and leaving it uncontended are one atomic operation
+// each, without a call into the system; a thread that finds it taken sleeps on the lock word
+// until the holder leaves it. Not copyable.
 class CCritSec {
 public:
     CCritSec() = default;
@@ -17,11 +49,37 @@ public:
     CCritSec& operator=(const CCritSec&) = delete;
     virtual ~CCritSec() = default;
 
-    void Lock() { m_mutex.lock(); }
-    void Unlock() { m_mutex.unlock(); }
+    void Lock() {
+        // Only this thread ever stores its own id, so reading it back means it holds the lock.
+        const std::thread::id self = std::this_thread::get_id();
+        if (m_owner.load(std::memory_order_relaxed) == self) {
+            ++m_depth;
+            return;
+        }
+        int expected = kFree;
+        if (!m_state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire))
+            LockContended();
+        m_owner.store(self, std::memory_order_relaxed);
+        m_depth = 1;
+    }
+    void Unlock() {
+        if (--m_depth != 0)
+            return;
+        m_owner.store(std::thread::id(), std::memory_order_relaxed);
+        if (m_state.exchange(kFree, std::memory_order_release) == kWaitedFor)
+            m_state.notify_one();
+    }
 
 private:
-    std::recursive_mutex m_mutex;
+    static constexpr int kFree = 0;
+    static constexpr int kTaken = 1;
+    static constexpr int kWaitedFor = 2; // taken, and a thread may be sleeping on it
+
+    void LockContended();
+
+    std::atomic<int> m_state{kFree};
+    std::atomic<std::thread::id> m_owner{};
+    int m_depth = 0; // read and written by the holder only
 };
 
 // Holds a CCritSec for the length of a scope.
