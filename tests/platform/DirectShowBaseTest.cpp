@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -62,8 +63,9 @@ TEST(MediaType, PartialTypesMatchOnTheFieldsTheyName) {
 // ---------------------------------------------------------------------------------------------
 // Locks
 
-// Threads that each add to a plain counter under `lock` many times, yielding while they hold it
-// so that the others find it taken: a lost update shows as a short total.
+// Threads that each add to a plain counter under `lock` many times, yielding and now and then
+// sleeping while they hold it, so that the others find it taken and go to sleep themselves: a lost
+// update shows as a short total, a lost wake-up as a test that never ends.
 template <class Take, class Leave> int CountUnderLockFromThreads(Take take, Leave leave) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 2000;
@@ -74,7 +76,9 @@ template <class Take, class Leave> int CountUnderLockFromThreads(Take take, Leav
             for (int i = 0; i < kRounds; ++i) {
                 take();
                 const int seen = counter;
-                if (i % 64 == 0)
+                if (i % 256 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                else if (i % 64 == 0)
                     std::this_thread::yield();
                 counter = seen + 1;
                 leave();

@@ -1,4 +1,4 @@
-// The locks' contended paths, CUnknown's reference counting and the media types that own their
+// The short lock's contended path, CUnknown's reference counting and the media types that own their
 // format blocks.
 #include "Platform/Win32.h"
 
@@ -30,12 +30,6 @@ void CLightLock::LockContended() {
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     }
-}
-
-void CCritSec::LockContended() {
-    // Whoever takes it from here on marks it waited for, so that its Unlock wakes the next one.
-    while (m_state.exchange(kWaitedFor, std::memory_order_acquire) != kFree)
-        m_state.wait(kWaitedFor, std::memory_order_relaxed);
 }
 
 CUnknown::CUnknown(const char*, LPUNKNOWN outer, HRESULT*)

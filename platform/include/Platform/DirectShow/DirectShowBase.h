@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 // A plain lock for the few instructions of bookkeeping that the streaming path does under it (an
 // allocator's free list): taking it uncontended is one atomic exchange and leaving it a plain
@@ -39,9 +38,7 @@ private:
 };
 
 // A recursive lock: a thread that holds it may take it again (the filter's audio path re-takes
-// the filter lock inside Receive). Taking and leaving it uncontended are one atomic operation
-// each, without a call into the system; a thread that finds it taken sleeps on the lock word
-// until the holder leaves it. Not copyable.
+// the filter lock inside Receive). Not copyable.
 class CCritSec {
 public:
     CCritSec() = default;
@@ -49,37 +46,11 @@ public:
     CCritSec& operator=(const CCritSec&) = delete;
     virtual ~CCritSec() = default;
 
-    void Lock() {
-        // Only this thread ever stores its own id, so reading it back means it holds the lock.
-        const std::thread::id self = std::this_thread::get_id();
-        if (m_owner.load(std::memory_order_relaxed) == self) {
-            ++m_depth;
-            return;
-        }
-        int expected = kFree;
-        if (!m_state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire))
-            LockContended();
-        m_owner.store(self, std::memory_order_relaxed);
-        m_depth = 1;
-    }
-    void Unlock() {
-        if (--m_depth != 0)
-            return;
-        m_owner.store(std::thread::id(), std::memory_order_relaxed);
-        if (m_state.exchange(kFree, std::memory_order_release) == kWaitedFor)
-            m_state.notify_one();
-    }
+    void Lock() { m_mutex.lock(); }
+    void Unlock() { m_mutex.unlock(); }
 
 private:
-    static constexpr int kFree = 0;
-    static constexpr int kTaken = 1;
-    static constexpr int kWaitedFor = 2; // taken, and a thread may be sleeping on it
-
-    void LockContended();
-
-    std::atomic<int> m_state{kFree};
-    std::atomic<std::thread::id> m_owner{};
-    int m_depth = 0; // read and written by the holder only
+    std::recursive_mutex m_mutex;
 };
 
 // Holds a CCritSec for the length of a scope.
