@@ -2,6 +2,7 @@
 #include "GraphSession.h"
 
 #include "ComPointers.h"
+#include "SampleLayout.h"
 
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
 #include "Orvik/Audio/Plugin/MIDIController.h"
@@ -407,19 +408,16 @@ bool CGraphSession::Deliver(const BYTE* bytes, int frames, std::string& error) {
 
 bool CGraphSession::DeliverWith(std::int64_t (*read)(void* context, BYTE* buffer, int capacity), void* context,
                                 std::int64_t& frames, std::string& error) {
-    // start = ceil(position × 10^7 / rate), so the filter's truncating conversion of the time
-    // gives back exactly the position.
-    const auto rate = static_cast<unsigned __int128>(m_format.nSamplesPerSec);
-    const auto scaled = static_cast<unsigned __int128>(m_position) * kReferenceUnitsPerSecond;
-    REFERENCE_TIME start = static_cast<REFERENCE_TIME>((scaled + rate - 1) / rate);
+    REFERENCE_TIME start = ReferenceTimeOfFrame(m_position, m_format.nSamplesPerSec);
     const LONG align = std::max<LONG>(m_format.nBlockAlign, 1);
     frames = 0;
     const HRESULT result = m_graph->source->DeliverWritten(
         [&](BYTE* buffer, LONG size) {
-            frames = read(context, buffer, static_cast<int>(size / align));
+            const LONG capacity = size / align;
+            frames = read(context, buffer, static_cast<int>(capacity));
             if (frames <= 0)
                 return LONG{-1}; // nothing to deliver
-            return frames <= size / align ? static_cast<LONG>(frames) * align : std::numeric_limits<LONG>::max();
+            return frames <= capacity ? static_cast<LONG>(frames) * align : std::numeric_limits<LONG>::max();
         },
         &start, nullptr, Platform::SampleSyncPoint);
     if (FAILED(result)) {

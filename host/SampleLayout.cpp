@@ -1,7 +1,8 @@
-// The byte layouts of the host's audio: format blocks and channel changes.
+// The byte layouts of the host's audio: format blocks, channel changes and frame times.
 #include "SampleLayout.h"
 
 #include <cstring>
+#include <limits>
 
 namespace SondrelHost {
 
@@ -47,6 +48,21 @@ void TakeFirstChannel(const BYTE* interleaved, std::size_t frames, int channels,
     const auto size = static_cast<std::size_t>(bytesPerSample);
     for (std::size_t i = 0; i < frames; ++i)
         std::memcpy(mono + i * size, interleaved + i * static_cast<std::size_t>(channels) * size, size);
+}
+
+REFERENCE_TIME ReferenceTimeOfFrame(std::int64_t position, DWORD samplesPerSecond) {
+    constexpr std::uint64_t kUnitsPerSecond = 10000000;
+    // Every block pays this division: 64 bits hold the product for the first 9 × 10^11 frames
+    // (240 days at 44.1 kHz), 128 bits beyond.
+    constexpr std::uint64_t kLast64BitPosition = std::numeric_limits<std::uint64_t>::max() / 2 / kUnitsPerSecond;
+    const auto frame = static_cast<std::uint64_t>(position);
+    if (frame <= kLast64BitPosition) {
+        const std::uint64_t rate = samplesPerSecond;
+        return static_cast<REFERENCE_TIME>((frame * kUnitsPerSecond + rate - 1) / rate);
+    }
+    const auto rate = static_cast<unsigned __int128>(samplesPerSecond);
+    const auto scaled = static_cast<unsigned __int128>(frame) * kUnitsPerSecond;
+    return static_cast<REFERENCE_TIME>((scaled + rate - 1) / rate);
 }
 
 } // namespace SondrelHost

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,6 +58,83 @@ TEST(MediaType, PartialTypesMatchOnTheFieldsTheyName) {
     EXPECT_FALSE(full.MatchesPartial(&floatType));
     CMediaType otherFormat = AudioType(WAVEFORMATEX{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0});
     EXPECT_FALSE(full.MatchesPartial(&otherFormat));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locks
+
+// Threads that each add to a plain counter under `lock` many times, yielding and now and then
+// sleeping while they hold it, so that the others find it taken and go to sleep themselves: a lost
+// update shows as a short total, a lost wake-up as a test that never ends.
+template <class Take, class Leave> int CountUnderLockFromThreads(Take take, Leave leave) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 2000;
+    int counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                take();
+                const int seen = counter;
+                if (i % 256 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                else if (i % 64 == 0)
+                    std::this_thread::yield();
+                counter = seen + 1;
+                leave();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return counter;
+}
+
+TEST(Locks, OneThreadAtATimeHoldsThePlainLock) {
+    CLightLock lock;
+    EXPECT_EQ(CountUnderLockFromThreads([&] { lock.lock(); }, [&] { lock.unlock(); }), 4 * 2000);
+    ASSERT_TRUE(lock.try_lock());
+    EXPECT_FALSE(lock.try_lock());
+    bool takenElsewhere = true;
+    std::thread([&] { takenElsewhere = lock.try_lock(); }).join();
+    EXPECT_FALSE(takenElsewhere);
+    lock.unlock();
+    std::thread([&] {
+        takenElsewhere = lock.try_lock();
+        if (takenElsewhere)
+            lock.unlock();
+    }).join();
+    EXPECT_TRUE(takenElsewhere);
+}
+
+// The holder takes the recursive lock again and again; another thread gets it only once the
+// holder has left it as often as it took it.
+TEST(Locks, TheRecursiveLockIsHeldUntilLeftAsOftenAsTaken) {
+    CCritSec lock;
+    EXPECT_EQ(CountUnderLockFromThreads(
+                  [&] {
+                      lock.Lock();
+                      lock.Lock();
+                  },
+                  [&] {
+                      lock.Unlock();
+                      lock.Unlock();
+                  }),
+              4 * 2000);
+
+    lock.Lock();
+    lock.Lock();
+    std::atomic<bool> entered{false};
+    std::thread other([&] {
+        const CAutoLock held(&lock);
+        entered = true;
+    });
+    lock.Unlock();
+    std::this_thread::yield();
+    EXPECT_FALSE(entered.load()); // still held once
+    lock.Unlock();
+    other.join();
+    EXPECT_TRUE(entered.load());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,6 +206,47 @@ TEST_F(AllocatorTest, OutstandingSampleKeepsTheAllocatorAlive) {
     sample->Release();
 }
 
+// An allocator whose destruction the test sees.
+class CWatchedAllocator final : public CMemAllocator {
+public:
+    explicit CWatchedAllocator(bool& destroyed)
+        : CMemAllocator("watched allocator", nullptr, nullptr), m_destroyed(destroyed) {}
+    ~CWatchedAllocator() override { m_destroyed = true; }
+
+private:
+    bool& m_destroyed;
+};
+
+// Released while samples are out, committed or not, the allocator lives on until the last of them
+// returns, and the counts that Release returns include the samples.
+TEST(AllocatorLifetime, ReleasedWithSamplesOutItGoesWhenTheLastReturns) {
+    for (const bool decommitFirst : {false, true}) {
+        SCOPED_TRACE(decommitFirst);
+        bool destroyed = false;
+        auto* allocator = new CWatchedAllocator(destroyed);
+        EXPECT_EQ(allocator->AddRef(), 1u);
+        ALLOCATOR_PROPERTIES request{2, 32, 1, 0};
+        ALLOCATOR_PROPERTIES actual{};
+        ASSERT_EQ(allocator->SetProperties(&request, &actual), S_OK);
+        ASSERT_EQ(allocator->Commit(), S_OK);
+        IMediaSample* first = nullptr;
+        IMediaSample* second = nullptr;
+        ASSERT_EQ(allocator->GetBuffer(&first, nullptr, nullptr, 0), S_OK);
+        ASSERT_EQ(allocator->GetBuffer(&second, nullptr, nullptr, 0), S_OK);
+        EXPECT_EQ(allocator->AddRef(), 4u);
+        EXPECT_EQ(allocator->Release(), 3u);
+        if (decommitFirst) {
+            ASSERT_EQ(allocator->Decommit(), S_OK);
+        }
+        EXPECT_EQ(allocator->Release(), 2u); // the two samples out
+        EXPECT_FALSE(destroyed);
+        first->Release();
+        EXPECT_FALSE(destroyed);
+        second->Release();
+        EXPECT_TRUE(destroyed);
+    }
+}
+
 // A GetBuffer that waits for a sample gets the next one returned; one waiting when the allocator is
 // decommitted fails. Either call may start to wait before or after the other thread acts.
 TEST_F(AllocatorTest, AWaitingGetBufferTakesTheReturnedSampleOrFailsOnDecommit) {
@@ -148,6 +268,50 @@ TEST_F(AllocatorTest, AWaitingGetBufferTakesTheReturnedSampleOrFailsOnDecommit) 
     EXPECT_EQ(noneResult, VFW_E_NOT_COMMITTED);
     EXPECT_EQ(none, nullptr);
     taken->Release();
+}
+
+// Threads that take a sample (waiting when none is free), hold it a moment and return it, over two
+// buffers: no buffer is ever out to two holders at once, and at the end both are free again.
+TEST_F(AllocatorTest, ThreadsTakingAndReturningSamplesNeverShareOne) {
+    ALLOCATOR_PROPERTIES request{2, 16, 1, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    ASSERT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
+    ASSERT_EQ(m_allocator->Commit(), S_OK);
+    std::atomic<int> failures{0};
+    std::atomic<int> shared{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 1000; ++i) {
+                IMediaSample* sample = nullptr;
+                if (m_allocator->GetBuffer(&sample, nullptr, nullptr, 0) != S_OK || sample == nullptr) {
+                    ++failures;
+                    return;
+                }
+                BYTE* data = nullptr;
+                sample->GetPointer(&data);
+                // The first byte marks the holder; another holder would overwrite it.
+                const auto mark = static_cast<BYTE>(t + 1);
+                data[0] = mark;
+                if (i % 16 == 0)
+                    std::this_thread::yield();
+                if (data[0] != mark)
+                    ++shared;
+                sample->Release();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(shared.load(), 0);
+    IMediaSample* first = nullptr;
+    IMediaSample* second = nullptr;
+    ASSERT_EQ(m_allocator->GetBuffer(&first, nullptr, nullptr, AM_GBF_NOWAIT), S_OK);
+    ASSERT_EQ(m_allocator->GetBuffer(&second, nullptr, nullptr, AM_GBF_NOWAIT), S_OK);
+    EXPECT_NE(first, second);
+    first->Release();
+    second->Release();
 }
 
 TEST_F(AllocatorTest, SampleTimesFlagsAndLengthFollowTheirSetters) {

@@ -164,7 +164,7 @@ CMemAllocator::CMemAllocator(const char* objectName, LPUNKNOWN outer, HRESULT* r
     : CUnknown(objectName, outer, result) {}
 
 CMemAllocator::~CMemAllocator() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CLightLock> guard(m_lock);
     for (SBlock& block : m_blocks)
         delete block.sample;
 }
@@ -177,10 +177,31 @@ STDMETHODIMP CMemAllocator::NonDelegatingQueryInterface(REFIID riid, void** obje
     return CUnknown::NonDelegatingQueryInterface(riid, object);
 }
 
+STDMETHODIMP_(ULONG) CMemAllocator::NonDelegatingAddRef() {
+    return static_cast<ULONG>(++m_cRef + m_outstanding.load(std::memory_order_relaxed));
+}
+
+STDMETHODIMP_(ULONG) CMemAllocator::NonDelegatingRelease() {
+    const LONG remaining = --m_cRef;
+    if (remaining != 0)
+        return static_cast<ULONG>(remaining + m_outstanding.load(std::memory_order_relaxed));
+    {
+        std::lock_guard<CLightLock> guard(m_lock);
+        const LONG outstanding = m_outstanding.load(std::memory_order_relaxed);
+        if (outstanding != 0) {
+            m_released = true; // the last sample to return deletes the allocator
+            return static_cast<ULONG>(outstanding);
+        }
+    }
+    m_cRef = 1; // as CUnknown does: balanced pairs in the destructor delete nothing twice
+    delete this;
+    return 0;
+}
+
 STDMETHODIMP CMemAllocator::SetProperties(ALLOCATOR_PROPERTIES* request, ALLOCATOR_PROPERTIES* actual) {
     if (request == nullptr || actual == nullptr)
         return E_POINTER;
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CLightLock> guard(m_lock);
     if (m_committed)
         return VFW_E_ALREADY_COMMITTED;
     if (m_blocks.size() != m_free.size())
@@ -200,13 +221,13 @@ STDMETHODIMP CMemAllocator::SetProperties(ALLOCATOR_PROPERTIES* request, ALLOCAT
 STDMETHODIMP CMemAllocator::GetProperties(ALLOCATOR_PROPERTIES* properties) {
     if (properties == nullptr)
         return E_POINTER;
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CLightLock> guard(m_lock);
     *properties = m_properties;
     return NOERROR;
 }
 
 STDMETHODIMP CMemAllocator::Commit() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CLightLock> guard(m_lock);
     if (m_committed)
         return NOERROR;
     if (m_properties.cBuffers <= 0 || m_properties.cbBuffer <= 0)
@@ -236,7 +257,7 @@ STDMETHODIMP CMemAllocator::Commit() {
 }
 
 STDMETHODIMP CMemAllocator::Decommit() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CLightLock> guard(m_lock);
     m_committed = false;
     FreeIdleSamples();
     m_sampleReturned.notify_all(); // waiting GetBuffer calls fail now
@@ -249,7 +270,7 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME*, RE
     *sample = nullptr;
     CMediaSample* taken = nullptr;
     {
-        std::unique_lock<std::mutex> guard(m_lock);
+        std::unique_lock<CLightLock> guard(m_lock);
         for (;;) {
             if (!m_committed)
                 return VFW_E_NOT_COMMITTED;
@@ -267,8 +288,8 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME*, RE
         // No other thread sees the sample until it is handed out, after the unlock: a plain store
         // (a sequentially consistent one is a full barrier on every block).
         taken->m_cRef.store(1, std::memory_order_relaxed);
+        m_outstanding.store(m_outstanding.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
-    NonDelegatingAddRef(); // released when the sample comes back
     *sample = taken;
     return NOERROR;
 }
@@ -276,8 +297,9 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME*, RE
 STDMETHODIMP CMemAllocator::ReleaseBuffer(IMediaSample* sample) {
     if (sample == nullptr)
         return E_POINTER;
+    bool last = false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::lock_guard<CLightLock> guard(m_lock);
         const auto owned = std::find_if(m_blocks.begin(), m_blocks.end(),
                                         [sample](const SBlock& block) { return block.sample == sample; });
         if (owned == m_blocks.end() || std::find(m_free.begin(), m_free.end(), owned->sample) != m_free.end())
@@ -289,13 +311,20 @@ STDMETHODIMP CMemAllocator::ReleaseBuffer(IMediaSample* sample) {
         } else {
             DeleteSample(owned->sample);
         }
+        const LONG outstanding = m_outstanding.load(std::memory_order_relaxed) - 1;
+        m_outstanding.store(outstanding, std::memory_order_relaxed);
+        last = outstanding == 0 && m_released;
     }
-    NonDelegatingRelease(); // may delete the allocator: nothing touches it after this
+    if (last) {
+        // Released while this sample was out: nothing touches the allocator after this.
+        m_cRef = 1;
+        delete this;
+    }
     return NOERROR;
 }
 
 BOOL CMemAllocator::IsCommitted() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CLightLock> guard(m_lock);
     return m_committed ? TRUE : FALSE;
 }
 

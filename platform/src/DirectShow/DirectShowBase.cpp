@@ -1,11 +1,36 @@
-// CUnknown's reference counting and the media types that own their format blocks.
+// The short lock's contended path, CUnknown's reference counting and the media types that own their
+// format blocks.
 #include "Platform/Win32.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 std::atomic<LONG> activeObjects{0};
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Locks
+
+void CLightLock::LockContended() {
+    constexpr int kSpins = 64;
+    constexpr int kYields = 64;
+    for (int round = 0;; ++round) {
+        if (!m_taken.load(std::memory_order_relaxed) && !m_taken.exchange(true, std::memory_order_acquire))
+            return;
+        if (round < kSpins) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        } else if (round < kSpins + kYields) {
+            std::this_thread::yield();
+        } else {
+            // A holder of lower priority on this processor runs only while this thread sleeps.
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    }
+}
 
 CUnknown::CUnknown(const char*, LPUNKNOWN outer, HRESULT*)
     : m_inner(*this), m_owner(outer != nullptr ? outer : &m_inner) {

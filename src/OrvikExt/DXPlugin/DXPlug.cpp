@@ -300,7 +300,8 @@ HRESULT CDXPlug::DeliverOutput(CBufferDescriptor& descriptor, int frames, HRESUL
     } else if (processResult == S_OK) {
         descriptor.offset = 0;
         descriptor.frames = frames;
-        GetWritePointer(descriptor); // clears a buffer nobody wrote
+        if (descriptor.needsClear != 0)
+            GetWritePointer(descriptor); // clears a buffer nobody wrote
         sample->SetActualDataLength(static_cast<LONG>(m_outputFormat.nBlockAlign) * frames);
         result = m_outputPin.Deliver(sample);
     } else if (processResult == S_FALSE) {
@@ -308,6 +309,34 @@ HRESULT CDXPlug::DeliverOutput(CBufferDescriptor& descriptor, int frames, HRESUL
     }
     descriptor.sample = nullptr;
     return result;
+}
+
+HRESULT CDXPlug::ProcessSegments(int frames, CBufferDescriptor& input, CBufferDescriptor& output, bool inPlace,
+                                 HRESULT& processed) {
+    // Cut the block where an envelope segment starts or ends; each part starts with the
+    // parameters moved to its first sample.
+    std::int64_t segmentStart = m_samplePosition;
+    int done = 0;
+    const std::vector<std::int64_t>& points = GetEnvelopePoints();
+    for (std::size_t i = 0; i <= points.size(); ++i) {
+        const bool last = i == points.size();
+        if (last && (done >= frames || FAILED(processed)))
+            break;
+        const HRESULT result = m_mediaParams->UpdateParamsAt(segmentStart);
+        if (FAILED(result))
+            return result;
+        const std::int64_t point = last ? segmentStart + (frames - done) : points[i];
+        if (point == segmentStart)
+            continue;
+        const std::int64_t count = std::min<std::int64_t>(frames - done, point - segmentStart);
+        if (count > 0) {
+            processed = ProcessSegment(segmentStart, static_cast<int>(count), input, output, inPlace, done);
+            if (FAILED(processed))
+                break;
+        }
+        segmentStart = point;
+    }
+    return S_OK;
 }
 
 HRESULT CDXPlug::ProcessSegment(std::int64_t segmentStart, int count, CBufferDescriptor& input,
@@ -352,7 +381,10 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
         flag->Release();
     }
 
-    HRESULT result = CollectEnvelopePoints(m_samplePosition, m_samplePosition + frames);
+    // Without envelope segments no parameter moves inside the block: it is one segment, at the
+    // parameters as they are.
+    const bool segmented = m_mediaParams != nullptr && m_mediaParams->HasEnvelopeSegments();
+    HRESULT result = segmented ? CollectEnvelopePoints(m_samplePosition, m_samplePosition + frames) : S_OK;
     if (FAILED(result))
         return result;
 
@@ -378,34 +410,17 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
         return VFW_E_BUFFER_OVERFLOW;
     }
 
-    // Cut the block where an envelope segment starts or ends; each part starts with the
-    // parameters moved to its first sample.
-    std::int64_t segmentStart = m_samplePosition;
-    int done = 0;
     HRESULT processed = S_OK;
-    const std::vector<std::int64_t>& points = GetEnvelopePoints();
-    for (std::size_t i = 0; i <= points.size(); ++i) {
-        const bool last = i == points.size();
-        if (last && (done >= frames || FAILED(processed)))
-            break;
-        if (m_mediaParams != nullptr) {
-            result = m_mediaParams->UpdateParamsAt(segmentStart);
-            if (FAILED(result)) {
-                if (held != nullptr)
-                    held->Release();
-                return result;
-            }
+    if (segmented) {
+        result = ProcessSegments(frames, input, outputDescriptor, inPlace, processed);
+        if (FAILED(result)) {
+            if (held != nullptr)
+                held->Release();
+            return result;
         }
-        const std::int64_t point = last ? segmentStart + (frames - done) : points[i];
-        if (point == segmentStart)
-            continue;
-        const std::int64_t count = std::min<std::int64_t>(frames - done, point - segmentStart);
-        if (count > 0) {
-            processed = ProcessSegment(segmentStart, static_cast<int>(count), input, outputDescriptor, inPlace, done);
-            if (FAILED(processed))
-                break;
-        }
-        segmentStart = point;
+    } else if (frames > 0) {
+        int done = 0;
+        processed = ProcessSegment(m_samplePosition, frames, input, outputDescriptor, inPlace, done);
     }
 
     DeliverOutput(output, frames, processed);

@@ -120,6 +120,11 @@ private:
     HRESULT CopyPresetName(int index, WCHAR* name, int size);
     // OnInput's work: maps the queue's control changes to the parameters through the CC settings.
     HRESULT ApplyControlChanges(IMfxDataQueue& queue);
+    // Runs Process over the block's `frames` cut at the envelope points collected for it, each part
+    // with the parameters moved to its first sample; `processed` receives Process's result. Fails
+    // when the parameters cannot be moved. Needs the media parameters.
+    HRESULT ProcessSegments(int frames, CBufferDescriptor& input, CBufferDescriptor& output, bool inPlace,
+                            HRESULT& processed);
     // Runs Process over `count` frames from `segmentStart` and moves the descriptors on.
     HRESULT ProcessSegment(std::int64_t segmentStart, int count, CBufferDescriptor& input, CBufferDescriptor& output,
                            bool inPlace, int& done);

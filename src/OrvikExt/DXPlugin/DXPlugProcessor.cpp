@@ -174,7 +174,8 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     }
     const int frames = std::max(output->frames, 0);
     BYTE* inputBytes = input != nullptr ? GetWritePointer(*input) : nullptr;
-    BYTE* outputBytes = GetWritePointer(*output);
+    // In place both sides are one descriptor, whose pointer is already known.
+    BYTE* outputBytes = output == input ? inputBytes : GetWritePointer(*output);
     if (outputBytes == nullptr)
         return S_FALSE;
     FillParamsVariations(frames);

@@ -9,6 +9,9 @@ namespace OrvikExt::DXPlugin {
 namespace {
 constexpr std::int64_t kReferenceTimeUnitsPerSecond = 10'000'000;
 constexpr std::int64_t kPositionLimit = std::int64_t{1} << 62;
+// Whole seconds whose product with any 32-bit rate, plus a fraction below the rate, stays within
+// kPositionLimit.
+constexpr std::int64_t kSecondsWithinLimit = std::int64_t{1} << 30;
 } // namespace
 
 WAVEFORMATEX ReadWaveFormat(const AM_MEDIA_TYPE& type) {
@@ -53,6 +56,10 @@ std::int64_t SamplePositionOfTime(REFERENCE_TIME time, DWORD samplesPerSecond) {
     const std::int64_t remainder = time % kReferenceTimeUnitsPerSecond;
     const auto rate = static_cast<std::int64_t>(samplesPerSecond);
     const std::int64_t fraction = remainder * rate / kReferenceTimeUnitsPerSecond;
+    // Below 2^30 seconds (34 years) the product stays below 2^62 for any rate: no limit to check,
+    // and no division by the rate on every block.
+    if (seconds < kSecondsWithinLimit && seconds > -kSecondsWithinLimit)
+        return seconds * rate + fraction;
     if (rate != 0 && (seconds > kPositionLimit / rate || seconds < -kPositionLimit / rate))
         return seconds > 0 ? kPositionLimit : -kPositionLimit;
     const std::int64_t position = seconds * rate + fraction;

@@ -277,7 +277,7 @@ HRESULT CMediaParams::ApplyChangedParams(DWORD* indices, DWORD count, MP_DATA* v
 }
 
 HRESULT CMediaParams::UpdateParamsAt(std::int64_t position) {
-    if (m_envelopesWithSegments.load(std::memory_order_acquire) == 0)
+    if (!HasEnvelopeSegments())
         return S_OK;
     const REFERENCE_TIME t = SamplesToReferenceTime(position, m_sampleRate);
     for (DWORD index = 0; index < GetCount(); ++index) {
@@ -289,7 +289,7 @@ HRESULT CMediaParams::UpdateParamsAt(std::int64_t position) {
 }
 
 HRESULT CMediaParams::GetEnvelopePoints(std::int64_t from, std::int64_t to, std::vector<std::int64_t>& points) {
-    if (m_envelopesWithSegments.load(std::memory_order_acquire) == 0)
+    if (!HasEnvelopeSegments())
         return S_OK;
     const std::size_t before = points.size();
     for (const auto& envelope : m_envelopes)

@@ -103,6 +103,8 @@ public:
     // The changes of the "Bypass" envelope, as its GetChangeCount counts them; kept beside the
     // counts above, so that a block reads them all from one place.
     std::uint64_t GetBypassChangeCount() const { return m_bypassChanges.load(std::memory_order_acquire); }
+    // Whether any envelope holds a segment: without one, nothing moves a parameter inside a block.
+    bool HasEnvelopeSegments() const { return m_envelopesWithSegments.load(std::memory_order_acquire) != 0; }
 
 private:
     HRESULT SetCaptured(const DWORD* indices, DWORD count, bool captured);

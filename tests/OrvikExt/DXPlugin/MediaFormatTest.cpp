@@ -105,6 +105,11 @@ TEST(MediaFormat, SamplePositionOfTimeTruncatesAndNeverOverflows) {
         {std::numeric_limits<REFERENCE_TIME>::max(), 0x7FFFFFFF, limit},
         {std::numeric_limits<REFERENCE_TIME>::min(), 0x7FFFFFFF, -limit},
         {std::numeric_limits<REFERENCE_TIME>::max(), 1, std::numeric_limits<REFERENCE_TIME>::max() / 10'000'000},
+        // Either side of 2^30 seconds at the highest rate, where the product nears the limit.
+        {10'737'418'239'999'999, 0xFFFFFFFF, 4'611'686'017'353'645'650},
+        {-10'737'418'239'999'999, 0xFFFFFFFF, -4'611'686'017'353'645'650},
+        {10'737'418'240'000'000, 0xFFFFFFFF, 4'611'686'017'353'646'080},
+        {2 * 10'737'418'240'000'000, 0xFFFFFFFF, limit},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.time);

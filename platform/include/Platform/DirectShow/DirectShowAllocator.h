@@ -71,8 +71,11 @@ protected:
 
 // The memory allocator: SetProperties sets the buffer count and size, Commit allocates them,
 // GetBuffer hands out free samples (waiting for one to come back unless AM_GBF_NOWAIT) and fails
-// with VFW_E_NOT_COMMITTED while decommitted. An outstanding sample holds a reference on the
-// allocator, so the allocator outlives every sample it handed out.
+// with VFW_E_NOT_COMMITTED while decommitted. An outstanding sample counts as a reference on the
+// allocator (the counts that AddRef and Release return include it), so the allocator outlives
+// every sample it handed out: released while samples are out, it goes when the last one returns.
+// The samples are counted under the allocator's lock rather than with a reference each, which
+// spares every block two atomic operations.
 class CMemAllocator : public CUnknown, public IMemAllocator {
 public:
     CMemAllocator(const char* objectName, LPUNKNOWN outer, HRESULT* result);
@@ -80,6 +83,8 @@ public:
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** object) override;
+    STDMETHODIMP_(ULONG) NonDelegatingAddRef() override;
+    STDMETHODIMP_(ULONG) NonDelegatingRelease() override;
 
     STDMETHODIMP SetProperties(ALLOCATOR_PROPERTIES* request, ALLOCATOR_PROPERTIES* actual) override;
     STDMETHODIMP GetProperties(ALLOCATOR_PROPERTIES* properties) override;
@@ -98,9 +103,13 @@ private:
     void FreeIdleSamples();                  // called with m_lock held
     void DeleteSample(CMediaSample* sample); // called with m_lock held
 
-    std::mutex m_lock;
-    std::condition_variable m_sampleReturned;
+    CLightLock m_lock; // taken twice per block: handing a sample out and taking it back
+    std::condition_variable_any m_sampleReturned;
     int m_waiting = 0; // GetBuffer calls waiting for a sample: a returned one signals only to them
+    // Samples handed out and not yet returned; written under m_lock only, read without it for the
+    // counts that AddRef and Release return.
+    std::atomic<LONG> m_outstanding{0};
+    bool m_released = false; // the last reference went while samples were out
     ALLOCATOR_PROPERTIES m_properties{0, 0, 1, 0};
     bool m_committed = false;
     // Every sample in existence, free or outstanding, with the memory of its buffer.

@@ -1,5 +1,6 @@
-// Foundations of the streaming-filter base classes: the recursive lock, reference-counted
-// objects that can be aggregated (CUnknown), and media types that own their format block.
+// Foundations of the streaming-filter base classes: the short plain lock and the recursive lock,
+// reference-counted objects that can be aggregated (CUnknown), and media types that own their
+// format block.
 // Include "Platform/Win32.h" rather than this file.
 #pragma once
 
@@ -7,6 +8,34 @@
 
 #include <atomic>
 #include <mutex>
+
+// A plain lock for the few instructions of bookkeeping that the streaming path does under it (an
+// allocator's free list): taking it uncontended is one atomic exchange and leaving it a plain
+// store, so a block pays one locked instruction per use instead of two. A thread that finds it
+// taken spins a little, then yields, then sleeps briefly between tries, so that a holder of any
+// priority gets to run and leave it. Not for locks held across real work (a sleeping waiter is
+// not woken when it is left); not recursive, not copyable. Meets the standard's Lockable
+// requirements, so it works with std::lock_guard and std::condition_variable_any.
+class CLightLock {
+public:
+    CLightLock() = default;
+    CLightLock(const CLightLock&) = delete;
+    CLightLock& operator=(const CLightLock&) = delete;
+
+    void lock() {
+        if (m_taken.exchange(true, std::memory_order_acquire))
+            LockContended();
+    }
+    bool try_lock() {
+        return !m_taken.load(std::memory_order_relaxed) && !m_taken.exchange(true, std::memory_order_acquire);
+    }
+    void unlock() { m_taken.store(false, std::memory_order_release); }
+
+private:
+    void LockContended();
+
+    std::atomic<bool> m_taken{false};
+};
 
 // A recursive lock: a thread that holds it may take it again (the filter's audio path re-takes
 // the filter lock inside Receive). Not copyable.
