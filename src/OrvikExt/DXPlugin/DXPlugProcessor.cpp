@@ -4,7 +4,6 @@
 #include "OrvikExt/DXPlugin/MediaFormat.h"
 #include "OrvikExt/DXPlugin/SampleConversion.h"
 
-#include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Core/AutoLock.h"
 
 #include <algorithm>
@@ -17,7 +16,6 @@ namespace OrvikExt::DXPlugin {
 namespace {
 
 using Orvik::Audio::DSP::CAudioStream;
-using Orvik::Audio::DSP::CAudioStreams;
 using Orvik::Audio::DSP::CParamsValues;
 using Orvik::Audio::DSP::CParamsVariations;
 using Orvik::Audio::DSP::IFilter;
@@ -95,25 +93,17 @@ HRESULT CDXPlugProcessor::SuggestOutputFormat(WAVEFORMATEX& format) const {
     return S_OK;
 }
 
-BYTE* CDXPlugProcessor::GetWritePointer(CBufferDescriptor& descriptor) {
-    if (descriptor.sample == nullptr)
-        return nullptr;
-    BYTE* buffer = nullptr;
-    if (FAILED(descriptor.sample->GetPointer(&buffer)) || buffer == nullptr)
-        return nullptr;
-    if (descriptor.needsClear != 0) {
-        IHostSampleFlag* flag = nullptr;
-        if (SUCCEEDED(descriptor.sample->QueryInterface(IID_IHostSampleFlag, reinterpret_cast<void**>(&flag))) &&
-            flag != nullptr) {
-            flag->Release();
-        } else {
-            const LONG size = descriptor.sample->GetSize();
-            if (size > 0)
-                std::memset(buffer, 0, static_cast<std::size_t>(size));
-        }
-        descriptor.needsClear = 0;
+void CDXPlugProcessor::PrepareForWriting(CBufferDescriptor& descriptor, BYTE* buffer) {
+    IHostSampleFlag* flag = nullptr;
+    if (SUCCEEDED(descriptor.sample->QueryInterface(IID_IHostSampleFlag, reinterpret_cast<void**>(&flag))) &&
+        flag != nullptr) {
+        flag->Release();
+    } else {
+        const LONG size = descriptor.sample->GetSize();
+        if (size > 0)
+            std::memset(buffer, 0, static_cast<std::size_t>(size));
     }
-    return buffer + descriptor.offset;
+    descriptor.needsClear = 0;
 }
 
 float* CDXPlugProcessor::Grow(std::unique_ptr<float[]>& buffer, int& capacity, int count) {
@@ -188,13 +178,13 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     const bool silent = hasInput && IsSilent(inputValues, inputCount);
     if (hasInput)
         PointStreams(m_inputStreams, inputValues, inputChannels, frames, sampleTime);
-    const CAudioStreams inputs(inputChannels, m_inputStreams);
+    m_inputs.SetCount(inputChannels);
     // A core without audio outputs writes nothing, so the bypass manager gets nothing to write
     // either: its dry copy would otherwise land in the host's buffer.
     const bool coreWritesAudio = m_coreWritesAudio;
     if (coreWritesAudio)
         PointStreams(m_outputStreams, outputValues, outputChannels, frames, sampleTime);
-    CAudioStreams outputs(coreWritesAudio ? outputChannels : 0, m_outputStreams);
+    m_outputs.SetCount(coreWritesAudio ? outputChannels : 0);
 
     auto& bypassManager = m_internals.GetBypassManager();
     if (m_mediaParams != nullptr) {
@@ -208,7 +198,7 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     bypassManager.SetBypass(m_bypass >= 0.5f);
 
     Orvik::Audio::DSP::CProcessData data;
-    data.outputs = &outputs;
+    data.outputs = &m_outputs;
     data.samplesCount = frames;
     data.paramsVariations = &m_variations;
     HRESULT result = S_OK;
@@ -220,7 +210,7 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
                 result = S_FALSE; // the tail is over
         }
     } else {
-        data.inputs = hasInput ? &inputs : nullptr;
+        data.inputs = hasInput ? &m_inputs : nullptr;
         bypassManager.Process(core, data);
         if (!hasInput)
             result = S_FALSE;

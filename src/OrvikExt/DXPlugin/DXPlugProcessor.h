@@ -9,6 +9,7 @@
 #include "OrvikExt/DXPlugin/SampleConversion.h"
 
 #include "Orvik/Audio/DSP/AudioStream.h"
+#include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Audio/DSP/ParamsValues.h"
 #include "Orvik/Audio/DSP/ParamsVariations.h"
 #include "Orvik/Audio/Plugin/AudioPluginInternals.h"
@@ -102,7 +103,14 @@ public:
 
     // Where the descriptor's part of the sample starts, or null. A buffer that needs clearing is
     // zeroed whole first unless the sample keeps that state itself (the host's sample flag).
-    static BYTE* GetWritePointer(CBufferDescriptor& descriptor);
+    static BYTE* GetWritePointer(CBufferDescriptor& descriptor) {
+        BYTE* buffer = nullptr;
+        if (descriptor.sample == nullptr || FAILED(descriptor.sample->GetPointer(&buffer)) || buffer == nullptr)
+            return nullptr;
+        if (descriptor.needsClear != 0)
+            PrepareForWriting(descriptor, buffer);
+        return buffer + descriptor.offset;
+    }
 
 protected:
     // Grows the conversion buffers and converts 8- or 16-bit input (null: none). Gives the input's
@@ -158,6 +166,9 @@ private:
         return count <= capacity ? buffer.get() : Grow(buffer, capacity, count);
     }
     static float* Grow(std::unique_ptr<float[]>& buffer, int& capacity, int count);
+    // Zeroes the sample's whole `buffer` unless the sample keeps its not-yet-written state itself,
+    // and marks the descriptor cleared.
+    static void PrepareForWriting(CBufferDescriptor& descriptor, BYTE* buffer);
     // The core's output values to the media parameters (recorded where automation is enabled) and
     // to MIDI.
     void PublishOutputValues();
@@ -183,6 +194,9 @@ private:
     Orvik::Audio::DSP::CParamsValues m_entries[Orvik::Audio::DSP::CParamsVariations::kVariationsCount];
     Orvik::Audio::DSP::CAudioStream m_inputStreams[2];
     Orvik::Audio::DSP::CAudioStream m_outputStreams[2];
+    // The vectors of the streams above handed to the core, their counts set per block.
+    Orvik::Audio::DSP::CAudioStreams m_inputs{0, m_inputStreams};
+    Orvik::Audio::DSP::CAudioStreams m_outputs{0, m_outputStreams};
     std::unique_ptr<float[]> m_inputBuffer;
     int m_inputCapacity = 0;
     std::unique_ptr<float[]> m_outputBuffer;
