@@ -352,11 +352,6 @@ HRESULT CDXPlug::ProcessSegment(std::int64_t segmentStart, int count, CBufferDes
     return result;
 }
 
-void CDXPlug::AdvancePositions(int frames) {
-    m_samplePosition += frames;
-    m_midiPosition += frames;
-}
-
 HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
     CAutoLock lock(this);
     const bool inPlace = IsInPlace();
@@ -419,8 +414,10 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample) {
             return result;
         }
     } else if (frames > 0) {
-        int done = 0;
-        processed = ProcessSegment(m_samplePosition, frames, input, outputDescriptor, inPlace, done);
+        // The whole block at once: the descriptors already span it, and nothing reads their
+        // offsets afterwards (delivery starts the output at 0).
+        output.frames = frames;
+        processed = Process(m_samplePosition, &input, &output);
     }
 
     DeliverOutput(output, frames, processed);

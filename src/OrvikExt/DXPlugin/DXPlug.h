@@ -104,8 +104,12 @@ public:
     // `frames` frames. The caller keeps its reference to the sample.
     HRESULT DeliverOutput(CBufferDescriptor& descriptor, int frames, HRESULT processResult);
 
-    // MIDI: control changes due in the next `frames` samples go to OnInput.
-    void ProcessPendingCCEvents(int frames);
+    // MIDI: control changes due in the next `frames` samples go to OnInput. Asked of every block,
+    // mostly with none queued.
+    void ProcessPendingCCEvents(int frames) {
+        if (!m_pendingEvents.empty())
+            ProcessDueCCEvents(frames);
+    }
     LONG SamplesToHostTime(std::int64_t samples);
     std::int64_t HostTimeToSamples(LONG ticks);
 
@@ -129,7 +133,12 @@ private:
     HRESULT ProcessSegment(std::int64_t segmentStart, int count, CBufferDescriptor& input, CBufferDescriptor& output,
                            bool inPlace, int& done);
     void ReleaseHostInterfaces();
-    void AdvancePositions(int frames);
+    // ProcessPendingCCEvents with events queued.
+    void ProcessDueCCEvents(int frames);
+    void AdvancePositions(int frames) {
+        m_samplePosition += frames;
+        m_midiPosition += frames;
+    }
 
     CDXPlugInputPin m_inputPin;
     CDXPlugOutputPin m_outputPin;

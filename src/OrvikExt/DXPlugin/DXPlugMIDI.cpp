@@ -186,9 +186,7 @@ STDMETHODIMP CDXPlug::QueueEvents(LONG /*fromTime*/, LONG /*thruTime*/, IMfxEven
     return result;
 }
 
-void CDXPlug::ProcessPendingCCEvents(int frames) {
-    if (m_pendingEvents.empty())
-        return;
+void CDXPlug::ProcessDueCCEvents(int frames) {
     m_dueEvents.clear();
     std::size_t consumed = 0;
     for (; consumed < m_pendingEvents.size(); ++consumed) {

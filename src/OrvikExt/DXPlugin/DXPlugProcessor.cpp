@@ -1,9 +1,9 @@
 // The filter's audio engine: formats, block processing, parameter ramps and output publication.
 #include "OrvikExt/DXPlugin/DXPlugProcessor.h"
 
+#include "OrvikExt/DXPlugin/MediaFormat.h"
 #include "OrvikExt/DXPlugin/SampleConversion.h"
 
-#include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Core/AutoLock.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@ namespace OrvikExt::DXPlugin {
 namespace {
 
 using Orvik::Audio::DSP::CAudioStream;
-using Orvik::Audio::DSP::CAudioStreams;
 using Orvik::Audio::DSP::CParamsValues;
 using Orvik::Audio::DSP::CParamsVariations;
 using Orvik::Audio::DSP::IFilter;
@@ -34,13 +33,6 @@ bool IsSilent(const float* values, int count) {
             return false;
     }
     return true;
-}
-
-bool SameFormat(const WAVEFORMATEX& first, const WAVEFORMATEX& second) {
-    return first.wFormatTag == second.wFormatTag && first.nChannels == second.nChannels &&
-           first.nSamplesPerSec == second.nSamplesPerSec && first.nAvgBytesPerSec == second.nAvgBytesPerSec &&
-           first.nBlockAlign == second.nBlockAlign && first.wBitsPerSample == second.wBitsPerSample &&
-           first.cbSize == second.cbSize;
 }
 
 // Points `channels` streams at the interleaved `values` of one block.
@@ -80,7 +72,7 @@ bool CDXPlugProcessor::HasAudioOutputs() const { return m_core->GetProcessInfo()
 
 void CDXPlugProcessor::SetSideFormat(int side, const WAVEFORMATEX& format) {
     (side == 0 ? m_inputFormat : m_outputFormat) = format;
-    m_sameFormats = SameFormat(m_inputFormat, m_outputFormat);
+    m_sameFormats = SameWaveFormat(m_inputFormat, m_outputFormat);
 }
 
 HRESULT CDXPlugProcessor::IsValidInputFormat(const WAVEFORMATEX& format) const { return IsValidOutputFormat(format); }
@@ -101,33 +93,33 @@ HRESULT CDXPlugProcessor::SuggestOutputFormat(WAVEFORMATEX& format) const {
     return S_OK;
 }
 
-BYTE* CDXPlugProcessor::GetWritePointer(CBufferDescriptor& descriptor) {
-    if (descriptor.sample == nullptr)
-        return nullptr;
-    BYTE* buffer = nullptr;
-    if (FAILED(descriptor.sample->GetPointer(&buffer)) || buffer == nullptr)
-        return nullptr;
-    if (descriptor.needsClear != 0) {
-        IHostSampleFlag* flag = nullptr;
-        if (SUCCEEDED(descriptor.sample->QueryInterface(IID_IHostSampleFlag, reinterpret_cast<void**>(&flag))) &&
-            flag != nullptr) {
-            flag->Release();
-        } else {
-            const LONG size = descriptor.sample->GetSize();
-            if (size > 0)
-                std::memset(buffer, 0, static_cast<std::size_t>(size));
-        }
-        descriptor.needsClear = 0;
+void CDXPlugProcessor::PrepareForWriting(CBufferDescriptor& descriptor, BYTE* buffer) {
+    IHostSampleFlag* flag = nullptr;
+    if (SUCCEEDED(descriptor.sample->QueryInterface(IID_IHostSampleFlag, reinterpret_cast<void**>(&flag))) &&
+        flag != nullptr) {
+        flag->Release();
+    } else {
+        const LONG size = descriptor.sample->GetSize();
+        if (size > 0)
+            std::memset(buffer, 0, static_cast<std::size_t>(size));
     }
-    return buffer + descriptor.offset;
+    descriptor.needsClear = 0;
 }
 
-float* CDXPlugProcessor::Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count) {
-    if (count > capacity) {
-        buffer.reset(new (std::nothrow) float[static_cast<std::size_t>(count)]);
-        capacity = buffer != nullptr ? count : 0;
-    }
+float* CDXPlugProcessor::Grow(std::unique_ptr<float[]>& buffer, int& capacity, int count) {
+    buffer.reset(new (std::nothrow) float[static_cast<std::size_t>(count)]);
+    capacity = buffer != nullptr ? count : 0;
     return buffer.get();
+}
+
+void CDXPlugProcessor::BeginStreaming() {
+    const Orvik::Core::CAutoLock lock(&m_streaming);
+    m_streaming.value = true;
+    m_streamingSet = true;
+    // The core's outputs and its sync stay as they are while it streams.
+    m_coreWritesAudio = HasAudioOutputs();
+    m_outputValuesCount = m_core->GetOutputParamsInfo().GetCount();
+    m_outputSync = &m_internals.GetOutputDataSync();
 }
 
 void CDXPlugProcessor::ClearStreaming() {
@@ -143,22 +135,6 @@ void CDXPlugProcessor::FreeConversionBuffers() {
     m_outputCapacity = 0;
 }
 
-void CDXPlugProcessor::ConvertToFloat(const BYTE* input, int bits, int inputCount, int outputCount, float*& inputValues,
-                                      float*& outputValues) {
-    if (input == nullptr)
-        inputCount = 0;
-    if (IsInPlace()) {
-        // Input and output are one sample: the output shares the input's float values.
-        inputValues = Reserve(m_inputBuffer, m_inputCapacity, std::max(inputCount, outputCount));
-        outputValues = inputValues;
-    } else {
-        inputValues = Reserve(m_inputBuffer, m_inputCapacity, inputCount);
-        outputValues = Reserve(m_outputBuffer, m_outputCapacity, outputCount);
-    }
-    if (inputCount > 0 && inputValues != nullptr)
-        DXPlugin::ConvertToFloat(input, bits, inputCount, inputValues);
-}
-
 void CDXPlugProcessor::ConvertFromFloat(const float* values, BYTE* samples, int bits, int count) {
     DXPlugin::ConvertFromFloat(values, samples, bits, count);
 }
@@ -166,12 +142,7 @@ void CDXPlugProcessor::ConvertFromFloat(const float* values, BYTE* samples, int 
 HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input, CBufferDescriptor* output) {
     if (output == nullptr)
         return S_FALSE;
-    if (!m_streamingSet) {
-        const Orvik::Core::CAutoLock lock(&m_streaming);
-        m_streaming.value = true;
-        m_streamingSet = true;
-        m_coreWritesAudio = HasAudioOutputs(); // the core's outputs stay as they are while it streams
-    }
+    EnsureStreaming();
     const int frames = std::max(output->frames, 0);
     BYTE* inputBytes = input != nullptr ? GetWritePointer(*input) : nullptr;
     // In place both sides are one descriptor, whose pointer is already known.
@@ -207,12 +178,13 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     const bool silent = hasInput && IsSilent(inputValues, inputCount);
     if (hasInput)
         PointStreams(m_inputStreams, inputValues, inputChannels, frames, sampleTime);
-    PointStreams(m_outputStreams, outputValues, outputChannels, frames, sampleTime);
-    const CAudioStreams inputs(inputChannels, m_inputStreams);
+    m_inputs.SetCount(inputChannels);
     // A core without audio outputs writes nothing, so the bypass manager gets nothing to write
     // either: its dry copy would otherwise land in the host's buffer.
     const bool coreWritesAudio = m_coreWritesAudio;
-    CAudioStreams outputs(coreWritesAudio ? outputChannels : 0, m_outputStreams);
+    if (coreWritesAudio)
+        PointStreams(m_outputStreams, outputValues, outputChannels, frames, sampleTime);
+    m_outputs.SetCount(coreWritesAudio ? outputChannels : 0);
 
     auto& bypassManager = m_internals.GetBypassManager();
     if (m_mediaParams != nullptr) {
@@ -226,7 +198,7 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
     bypassManager.SetBypass(m_bypass >= 0.5f);
 
     Orvik::Audio::DSP::CProcessData data;
-    data.outputs = &outputs;
+    data.outputs = &m_outputs;
     data.samplesCount = frames;
     data.paramsVariations = &m_variations;
     HRESULT result = S_OK;
@@ -238,33 +210,36 @@ HRESULT CDXPlugProcessor::Process(LONGLONG sampleTime, CBufferDescriptor* input,
                 result = S_FALSE; // the tail is over
         }
     } else {
-        data.inputs = hasInput ? &inputs : nullptr;
+        data.inputs = hasInput ? &m_inputs : nullptr;
         bypassManager.Process(core, data);
         if (!hasInput)
             result = S_FALSE;
     }
 
-    if (coreWritesAudio && outputWritten)
+    if (coreWritesAudio && outputWritten) {
         ConvertFromFloat(outputValues, outputBytes, outputBits, outputCount);
-    else if (hasInput)
-        PassThrough(inputBytes, inputBits, inputValues, outputBytes, outputBits, std::min(inputCount, outputCount));
-    else
+    } else if (hasInput) {
+        if (inputBytes != outputBytes) // in place the output holds the input already
+            PassThrough(inputBytes, inputBits, inputValues, outputBytes, outputBits, std::min(inputCount, outputCount));
+    } else {
         FillSilence(outputBytes, outputBits, outputCount);
+    }
 
     m_internals.AddElapsedSamples(frames);
     return result;
 }
 
-void CDXPlugProcessor::FillParamsVariations(int frames) {
-    m_variations.SetCount(0);
-    if (m_mediaParams == nullptr)
-        return;
+void CDXPlugProcessor::FillMovedParamsVariations(int frames, std::uint64_t changes) {
     // Once the parameters rest (no change, no ramp, no envelope), every block would find them as
-    // the last one did, with nothing to vary: the copies under the envelopes' locks are skipped
-    // until one of them changes. The counters are read before the states they cover.
-    const std::uint64_t changes = m_mediaParams->GetInputChangeCount();
-    if (m_paramsAtRest && changes == m_restingChanges)
+    // the last one did, with nothing to vary and no variation counted: the copies under the
+    // envelopes' locks are skipped until one of them changes. Without media parameters nothing
+    // varies, which is a rest as well.
+    m_variations.SetCount(0);
+    if (m_mediaParams == nullptr) {
+        m_paramsAtRest = true;
+        m_restingChanges = changes;
         return;
+    }
     const double step = frames > 0 ? 1.0 / frames : 0.0;
     bool changed = false;
     bool firstOrder = false;
@@ -342,13 +317,20 @@ void CDXPlugProcessor::RefreshParamsAndOutputs() {
 }
 
 void CDXPlugProcessor::PublishOutputs() {
-    Orvik::Audio::DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
+    EnsureStreaming();
+    Orvik::Audio::DSP::IOutputDataSync& sync = *m_outputSync;
     if (!sync.IsSyncNeeded())
         return;
     sync.ResetSync();
     IFilter& core = *m_core;
     core.UpdateOutputs();
-    const auto& values = core.GetOutputParamsValues();
+    if (m_outputValuesCount != 0)
+        PublishOutputValues();
+    m_internals.SyncOutputData();
+}
+
+void CDXPlugProcessor::PublishOutputValues() {
+    const auto& values = m_core->GetOutputParamsValues();
     const auto& automation = m_internals.GetMIDIController().GetOutputAutomationSettings();
     const DWORD first = static_cast<DWORD>(GetCoreInputCount()) + 1;
     for (int j = 0; j < values.GetCount(); ++j) {
@@ -362,7 +344,6 @@ void CDXPlugProcessor::PublishOutputs() {
         }
         SendMIDIOutput(j, index, value);
     }
-    m_internals.SyncOutputData();
 }
 
 HRESULT CDXPlugProcessor::CollectEnvelopePoints(std::int64_t from, std::int64_t to) {

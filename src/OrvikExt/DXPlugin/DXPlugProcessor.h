@@ -6,13 +6,16 @@
 
 #include "OrvikExt/DXPlugin/DXi.h"
 #include "OrvikExt/DXPlugin/MediaParams.h"
+#include "OrvikExt/DXPlugin/SampleConversion.h"
 
 #include "Orvik/Audio/DSP/AudioStream.h"
+#include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Audio/DSP/ParamsValues.h"
 #include "Orvik/Audio/DSP/ParamsVariations.h"
 #include "Orvik/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvik/System/LockableBool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -67,7 +70,11 @@ public:
     // The media parameters' state at the block start becomes the core's values and ramps: a value
     // set or captured since the last block ramps linearly over `frames` samples (jumps for 0).
     // Parameters at rest cost no lock: nothing is read until one of them changes.
-    void FillParamsVariations(int frames);
+    void FillParamsVariations(int frames) {
+        const std::uint64_t changes = m_mediaParams != nullptr ? m_mediaParams->GetInputChangeCount() : 0;
+        if (!m_paramsAtRest || changes != m_restingChanges)
+            FillMovedParamsVariations(frames, changes);
+    }
     // Entry 0 of the variations takes every core input's current media-parameter value.
     void CopyMediaParamsToVariations();
     // After a block: when the outputs are due, the core's output values go to the media
@@ -96,13 +103,33 @@ public:
 
     // Where the descriptor's part of the sample starts, or null. A buffer that needs clearing is
     // zeroed whole first unless the sample keeps that state itself (the host's sample flag).
-    static BYTE* GetWritePointer(CBufferDescriptor& descriptor);
+    static BYTE* GetWritePointer(CBufferDescriptor& descriptor) {
+        BYTE* buffer = nullptr;
+        if (descriptor.sample == nullptr || FAILED(descriptor.sample->GetPointer(&buffer)) || buffer == nullptr)
+            return nullptr;
+        if (descriptor.needsClear != 0)
+            PrepareForWriting(descriptor, buffer);
+        return buffer + descriptor.offset;
+    }
 
 protected:
     // Grows the conversion buffers and converts 8- or 16-bit input (null: none). Gives the input's
     // float values and the float output work buffer, which in place is the input's.
     void ConvertToFloat(const BYTE* input, int bits, int inputCount, int outputCount, float*& inputValues,
-                        float*& outputValues);
+                        float*& outputValues) {
+        if (input == nullptr)
+            inputCount = 0;
+        if (IsInPlace()) {
+            // Input and output are one sample: the output shares the input's float values.
+            inputValues = Reserve(m_inputBuffer, m_inputCapacity, std::max(inputCount, outputCount));
+            outputValues = inputValues;
+        } else {
+            inputValues = Reserve(m_inputBuffer, m_inputCapacity, inputCount);
+            outputValues = Reserve(m_outputBuffer, m_outputCapacity, outputCount);
+        }
+        if (inputCount > 0 && inputValues != nullptr)
+            DXPlugin::ConvertToFloat(input, bits, inputCount, inputValues);
+    }
     // Each value clipped to [-1, 1] and written in `bits` (8 or 16; other widths do nothing).
     static void ConvertFromFloat(const float* values, BYTE* samples, int bits, int count);
 
@@ -119,12 +146,35 @@ protected:
     // m_streaming as the audio path last set it, read and written under the filter's lock only:
     // the first block after a clear takes the flag's lock, the others need not.
     bool m_streamingSet = false;
-    bool m_coreWritesAudio = false; // HasAudioOutputs, read when m_streamingSet was set
+    // What the core's description gives while it streams, read when m_streamingSet is set: whether
+    // it writes audio (HasAudioOutputs), its output values' count, and the output sync to ask.
+    bool m_coreWritesAudio = false;
+    int m_outputValuesCount = 0;
+    Orvik::Audio::DSP::IOutputDataSync* m_outputSync = nullptr;
     Orvik::Audio::Plugin::CAudioPluginInternals m_internals;
 
 private:
-    // Grows a conversion buffer to `count` floats; the old content is not kept.
-    static float* Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count);
+    // Sets the streaming flag under its lock and reads what stays as it is while the core streams.
+    void BeginStreaming();
+    void EnsureStreaming() {
+        if (!m_streamingSet)
+            BeginStreaming();
+    }
+    // A conversion buffer of at least `count` floats, grown when it is smaller (the old content is
+    // not kept); null when it cannot grow.
+    static float* Reserve(std::unique_ptr<float[]>& buffer, int& capacity, int count) {
+        return count <= capacity ? buffer.get() : Grow(buffer, capacity, count);
+    }
+    static float* Grow(std::unique_ptr<float[]>& buffer, int& capacity, int count);
+    // Zeroes the sample's whole `buffer` unless the sample keeps its not-yet-written state itself,
+    // and marks the descriptor cleared.
+    static void PrepareForWriting(CBufferDescriptor& descriptor, BYTE* buffer);
+    // The core's output values to the media parameters (recorded where automation is enabled) and
+    // to MIDI.
+    void PublishOutputValues();
+    // FillParamsVariations past its rest check, with the input parameters' change count read
+    // before their states.
+    void FillMovedParamsVariations(int frames, std::uint64_t changes);
     void FreeConversionBuffers();
     int GetCoreInputCount() const { return m_currentValues.GetCount(); }
 
@@ -144,6 +194,9 @@ private:
     Orvik::Audio::DSP::CParamsValues m_entries[Orvik::Audio::DSP::CParamsVariations::kVariationsCount];
     Orvik::Audio::DSP::CAudioStream m_inputStreams[2];
     Orvik::Audio::DSP::CAudioStream m_outputStreams[2];
+    // The vectors of the streams above handed to the core, their counts set per block.
+    Orvik::Audio::DSP::CAudioStreams m_inputs{0, m_inputStreams};
+    Orvik::Audio::DSP::CAudioStreams m_outputs{0, m_outputStreams};
     std::unique_ptr<float[]> m_inputBuffer;
     int m_inputCapacity = 0;
     std::unique_ptr<float[]> m_outputBuffer;

@@ -70,12 +70,6 @@ std::int64_t SamplePositionOfTime(REFERENCE_TIME time, DWORD samplesPerSecond) {
     return position;
 }
 
-int FramesOfBuffer(LONG actualLength, LONG bufferSize, WORD blockAlign) {
-    if (blockAlign == 0 || actualLength <= 0 || bufferSize <= 0)
-        return 0;
-    return static_cast<int>((actualLength < bufferSize ? actualLength : bufferSize) / blockAlign);
-}
-
 bool ScaleBufferBytes(LONG inputBytes, WORD inputBlockAlign, WORD outputBlockAlign, LONG& outputBytes) {
     if (inputBlockAlign == 0 || outputBlockAlign == 0 || inputBytes < 0)
         return false;

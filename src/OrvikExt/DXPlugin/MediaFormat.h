@@ -28,7 +28,12 @@ std::int64_t SamplePositionOfTime(REFERENCE_TIME time, DWORD samplesPerSecond);
 
 // Whole frames of a buffer: min(actual data length, buffer size) / block alignment, 0 for a
 // zero alignment or a negative length.
-int FramesOfBuffer(LONG actualLength, LONG bufferSize, WORD blockAlign);
+// Asked of every block, so kept inline.
+inline int FramesOfBuffer(LONG actualLength, LONG bufferSize, WORD blockAlign) {
+    if (blockAlign == 0 || actualLength <= 0 || bufferSize <= 0)
+        return 0;
+    return static_cast<int>((actualLength < bufferSize ? actualLength : bufferSize) / blockAlign);
+}
 
 // The bytes that hold, at `outputBlockAlign`, as many frames as `inputBytes` holds at
 // `inputBlockAlign` (a partial frame counts as a whole one). False when an alignment is 0 or the

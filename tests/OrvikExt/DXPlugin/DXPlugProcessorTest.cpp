@@ -726,6 +726,22 @@ TEST_F(DXPlugProcessorTest, RefreshJumpsTheCoreAndWritesItsOutputsOnlyWhileNoAud
     EXPECT_FLOAT_EQ(core->Last(SCall::kUpdateParams)->entries[0][0], 2.0f);
 }
 
+TEST_F(DXPlugProcessorTest, PublishingAfterABlockWithoutFramesKeepsRefreshesFromTheCore) {
+    Make(2, 2, 0);
+    // A block without frames is never processed, yet its outputs are published on the streaming
+    // thread: from then on the editor's thread must leave the core alone, as after audio.
+    processor->PublishOutputs();
+    const std::size_t calls = core->calls.size();
+    DWORD index = 1;
+    MP_DATA value = 2.0f;
+    ASSERT_EQ(mediaParams->ParamsChanged(&index, 1, &value), S_OK);
+    EXPECT_EQ(core->calls.size(), calls);
+    processor->ClearStreaming(); // as Stop and Pause do
+    processor->RefreshParamsAndOutputs();
+    ASSERT_NE(core->Last(SCall::kUpdateParams), nullptr);
+    EXPECT_FLOAT_EQ(core->Last(SCall::kUpdateParams)->entries[0][0], 2.0f);
+}
+
 TEST_F(DXPlugProcessorTest, PublishesOutputsAsTheAutomationSettingsSay) {
     Make(1, 2, 0);
     auto& automation = processor->GetInternals().GetMIDIController().GetOutputAutomationSettings();

@@ -17,6 +17,9 @@ public:
     int GetCount() const override { return m_count; }
     const IAudioStream* GetAt(int index) const override { return &m_streams[index]; }
     IAudioStream* GetAt(int index) override { return &m_streams[index]; }
+    // The first `count` streams of the array (still none without one), as a block that uses fewer
+    // channels than the array holds asks.
+    void SetCount(int count) { m_count = m_streams != nullptr ? count : 0; }
 
 private:
     CAudioStream* m_streams;

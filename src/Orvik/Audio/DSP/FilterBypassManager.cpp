@@ -33,10 +33,8 @@ CFilterBypassManagerBase& CFilterBypassManagerBase::operator=(const CFilterBypas
     return *this;
 }
 
-void CFilterBypassManagerBase::SetBypass(bool bypass) {
-    if (m_active == !bypass)
-        return;
-    m_active = !bypass;
+void CFilterBypassManagerBase::Toggle() {
+    m_active = !m_active;
     m_step = -m_step;
     m_fading = m_step != 0.0f;
 }
@@ -84,11 +82,7 @@ CProcessData WithOutputs(const CProcessData& data, Containers::IVector<IAudioStr
 
 } // namespace
 
-void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessData& data) {
-    if (m_active && !m_fading) {
-        filter.Process(data); // the filter writes the outputs directly
-        return;
-    }
+void CFilterBypassManagerBase::ProcessAside(IFilter& filter, const CProcessData& data) {
     const CBlockStreams block(data);
     CDynamicAudioStreams& work = PrepareWorkStreams(filter, data.samplesCount);
     if (m_fading) {

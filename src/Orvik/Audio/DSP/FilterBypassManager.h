@@ -20,7 +20,11 @@ public:
 
     // Starts a fade from the current position when the state changes: reversed mid-fade, it turns
     // back from where it is. Before a fade time is known (step 0) the switch is immediate.
-    void SetBypass(bool bypass);
+    void SetBypass(bool bypass) {
+        if (m_active == !bypass)
+            return; // already in that state, as for almost every block
+        Toggle();
+    }
     // A fade of `milliseconds` at the current sample rate; no fade (step 0) unless both are above 0.
     void SetFadeTime(float milliseconds);
     // Ends any fade and puts the position at the current state. The step is not recomputed: the
@@ -28,7 +32,12 @@ public:
     void SetSamplingRate(double samplingRate);
 
     // One block with input (data.inputs set): through the filter, bypassed, or cross-faded.
-    void Process(IFilter& filter, const CProcessData& data);
+    void Process(IFilter& filter, const CProcessData& data) {
+        if (m_active && !m_fading)
+            filter.Process(data); // the filter writes the outputs directly
+        else
+            ProcessAside(filter, data);
+    }
     // One block without input; returns what the filter's own ProcessEmptyInput returned (true
     // while it still produces sound). The dry signal is silence.
     bool ProcessEmptyInput(IFilter& filter, const CProcessData& data);
@@ -49,6 +58,10 @@ protected:
     CFilterBypassManagerBase& operator=(const CFilterBypassManagerBase& other);
 
 private:
+    // Flips the state, starting or reversing a fade.
+    void Toggle();
+    // Process while bypassed or fading: the filter writes into the work streams.
+    void ProcessAside(IFilter& filter, const CProcessData& data);
     // One work stream per output of the filter, each `samplesCount` long; what they held before
     // does not matter, the filter overwrites them. Sizes already held allocate nothing.
     CDynamicAudioStreams& PrepareWorkStreams(const IFilter& filter, int samplesCount);

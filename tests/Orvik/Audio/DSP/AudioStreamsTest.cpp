@@ -19,8 +19,21 @@ TEST(AudioStreams, ShowsTheCallersArrayInOrder) {
 }
 
 TEST(AudioStreams, ANullArrayGivesAnEmptyVector) {
-    const CAudioStreams streams(4, nullptr);
+    CAudioStreams streams(4, nullptr);
     EXPECT_EQ(streams.GetCount(), 0);
+    streams.SetCount(2); // still nothing to show
+    EXPECT_EQ(streams.GetCount(), 0);
+}
+
+TEST(AudioStreams, ACountSetLaterShowsThatManyOfTheArray) {
+    CAudioStream array[2];
+    CAudioStreams streams(0, array);
+    EXPECT_EQ(streams.GetCount(), 0);
+    streams.SetCount(2);
+    ASSERT_EQ(streams.GetCount(), 2);
+    EXPECT_EQ(streams.GetAt(1), &array[1]);
+    streams.SetCount(1);
+    EXPECT_EQ(streams.GetCount(), 1);
 }
 
 TEST(AudioStreamToStreams, ShowsOneStreamAsAOneChannelVector) {
