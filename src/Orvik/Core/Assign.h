@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 namespace Orvik::Core {
@@ -22,13 +23,18 @@ public:
 // output update): `exchange` trades the states at `first` and `second` when they still have one
 // layout, as TIExchange::ExchangeWith would, and returns whether it did. The pair's class checks
 // were made when it was formed, so a repeated exchange is one direct call; it stays valid while
-// both objects live.
+// both objects live. `seen` is the exchange function's own: what it last found of the two objects'
+// layouts (for tables, their layout generations), so that it checks again only what may have
+// changed; a new pair has seen nothing.
 struct SExchangePair {
+    static constexpr std::uint64_t kNothingSeen = ~std::uint64_t{0};
+
     void* first = nullptr;
     void* second = nullptr;
-    bool (*exchange)(void* first, void* second) = nullptr;
+    bool (*exchange)(SExchangePair& pair) = nullptr;
+    std::uint64_t seen[2] = {kNothingSeen, kNothingSeen};
 
-    bool Exchange() const { return exchange(first, second); }
+    bool Exchange() { return exchange(*this); }
 };
 
 // Objects that can trade their whole state with another object of their own class in constant

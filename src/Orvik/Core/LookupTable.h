@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -85,24 +86,19 @@ public:
     // and low enough that every position plus one stays exact in the index conversions.
     static constexpr int kMaxCount = 1 << 30;
 
-    TLookupTable() : storage(kGuards) {
-        std::fill_n(storage.data, storage.size, T(0));
-        data = storage.data;
-    }
+    TLookupTable() : storage(kGuards) { std::fill_n(storage.data, storage.size, T(0)); }
 
     TLookupTable(const TLookupTable& other)
-        : count(other.count), storage(other.storage), min(other.min), max(other.max), scale(other.scale) {
-        data = storage.data;
-    }
+        : count(other.count), storage(other.storage), min(other.min), max(other.max), scale(other.scale) {}
 
     TLookupTable& operator=(const TLookupTable& other) {
         if (this != &other) {
             storage = other.storage;
-            data = storage.data;
             count = other.count;
             min = other.min;
             max = other.max;
             scale = other.scale;
+            ++layoutGeneration;
         }
         return *this;
     }
@@ -130,12 +126,12 @@ public:
         if (this == &other)
             return;
         storage.SetSize(other.storage.size, false);
-        data = storage.data;
-        std::copy_n(other.storage.data, other.storage.size, data);
+        std::copy_n(other.storage.data, other.storage.size, storage.data);
         count = other.count;
         min = other.min;
         max = other.max;
         scale = other.scale;
+        ++layoutGeneration;
     }
 
     // Whether `other` holds as many samples over the same range, bit for bit, so that the two
@@ -153,9 +149,28 @@ public:
         if (!HasLayoutOf(other))
             return false;
         storage.Swap(other.storage);
-        std::swap(data, other.data);
         return true;
     }
+
+    // ExchangeSamplesWith for a pair of tables that trade again and again: `seen` holds the two
+    // tables' layout generations when they were last found of one layout (a value no generation
+    // reaches, such as ~0, before that), so that while neither has changed its layout since,
+    // nothing is compared but the generations.
+    bool ExchangeSamplesWith(TLookupTable& other, std::uint64_t (&seen)[2]) noexcept {
+        if (layoutGeneration != seen[0] || other.layoutGeneration != seen[1]) {
+            if (!HasLayoutOf(other))
+                return false;
+            seen[0] = layoutGeneration;
+            seen[1] = other.layoutGeneration;
+        }
+        storage.Swap(other.storage);
+        return true;
+    }
+
+    // A count raised by every change that may change the count or the range (SetCount, Resize,
+    // SetMin, SetMax, Sample, AssignFrom, assignment), whether or not it does: while it stays, so
+    // do they, bit for bit. A table starts at 0, a copy included.
+    std::uint64_t GetLayoutGeneration() const { return layoutGeneration; }
 
     int GetCount() const override { return count; }
 
@@ -169,12 +184,12 @@ public:
         n = std::clamp(n, 0, kMaxCount);
         const int oldSize = storage.size;
         storage.SetSize(n + kGuards, shrink);
-        data = storage.data;
         if (storage.size > oldSize)
-            std::fill(data + oldSize, data + storage.size, T(0));
+            std::fill(storage.data + oldSize, storage.data + storage.size, T(0));
         count = n;
         if (min != max)
             scale = static_cast<T>(count - 1) / (max - min);
+        ++layoutGeneration;
     }
 
     T GetMin() const { return min; }
@@ -185,12 +200,14 @@ public:
         min = value;
         if (max != value)
             scale = static_cast<T>(count - 1) / (max - value);
+        ++layoutGeneration;
     }
 
     void SetMax(T value) {
         max = value;
         if (min != value)
             scale = static_cast<T>(count - 1) / (value - min);
+        ++layoutGeneration;
     }
 
     // Sets n samples and the guards from the first and last of them. Zero samples (or none
@@ -199,9 +216,9 @@ public:
         static_cast<Orvik::Containers::ICount&>(*this).SetCount(n);
         if (count == 0 || values == nullptr)
             return;
-        std::fill_n(data, kLeadingGuards, values[0]);
-        std::copy_n(values, count, data + kLeadingGuards);
-        std::fill_n(data + kLeadingGuards + count, kGuards - kLeadingGuards, values[count - 1]);
+        std::fill_n(storage.data, kLeadingGuards, values[0]);
+        std::copy_n(values, count, storage.data + kLeadingGuards);
+        std::fill_n(storage.data + kLeadingGuards + count, kGuards - kLeadingGuards, values[count - 1]);
     }
 
     // Writes one sample in O(1), without allocation; writing the last one (of two or more) also
@@ -210,9 +227,9 @@ public:
     void SetValue(int index, T value) {
         if (index < 0 || index >= count)
             return;
-        data[kLeadingGuards + index] = value;
+        storage.data[kLeadingGuards + index] = value;
         if (index > 0 && index == count - 1)
-            std::fill_n(data + kLeadingGuards + count, kGuards - kLeadingGuards, value);
+            std::fill_n(storage.data + kLeadingGuards + count, kGuards - kLeadingGuards, value);
     }
 
     // Writes the N samples from `values`, as SetValue would one by one: the trailing guards
@@ -220,14 +237,14 @@ public:
     void SetSamples(const T* values) {
         if (count <= 0)
             return;
-        std::copy_n(values, count, data + kLeadingGuards);
+        std::copy_n(values, count, storage.data + kLeadingGuards);
         if (count > 1)
-            std::fill_n(data + kLeadingGuards + count, kGuards - kLeadingGuards, values[count - 1]);
+            std::fill_n(storage.data + kLeadingGuards + count, kGuards - kLeadingGuards, values[count - 1]);
     }
 
     // The sample i (0 <= i < N), and the samples without their guards.
-    T GetSample(int index) const { return data[kLeadingGuards + index]; }
-    const T* GetSamples() const { return data + kLeadingGuards; }
+    T GetSample(int index) const { return storage.data[kLeadingGuards + index]; }
+    const T* GetSamples() const { return storage.data + kLeadingGuards; }
 
     // Fills a linear table from `function`: entry i is function(((max - min) * i) * step + min)
     // with step = 1 / (N - 1), and the guard is function(max). A single sample is function(min)
@@ -237,14 +254,15 @@ public:
         max = maximum;
         if (min != max)
             scale = static_cast<T>(count - 1) / (max - min);
+        ++layoutGeneration;
         if (count == 1) {
-            data[0] = function(min);
+            storage.data[0] = function(min);
         } else {
             const T step = T(1) / static_cast<T>(count - 1);
             for (int i = 0; i < count; ++i)
-                data[i] = function(((max - min) * static_cast<T>(i)) * step + min);
+                storage.data[i] = function(((max - min) * static_cast<T>(i)) * step + min);
         }
-        data[count] = function(max);
+        storage.data[count] = function(max);
     }
 
     // x clamped to [min, max] (NaN to min) and interpolated.
@@ -277,15 +295,15 @@ private:
 
     T Interpolate(T p, T upper) const {
         p = std::min(std::max(T(0), p), upper); // NaN fails 0 < p and becomes 0
-        return Interpolator::Interpolate(data, p, count - 1);
+        return Interpolator::Interpolate(storage.data, p, count - 1);
     }
 
     int count = 0;
-    TDynamicVector<T, CStepGrowthStrategy, TMemoryCopier> storage;
-    T* data = nullptr;
+    TDynamicVector<T, CStepGrowthStrategy, TMemoryCopier> storage; // the samples between their guards
     T min = T(0);
     T max = T(0);
     T scale = T(0);
+    std::uint64_t layoutGeneration = 0;
 };
 
 } // namespace Orvik::Core

@@ -89,9 +89,9 @@ private:
     // The table of `other`, of exactly this class.
     Table& TableOf(IFunction& other) { return const_cast<TLUTFunction&>(Core::SameClassSource(*this, other)).table; }
     // With `other` of exactly this class: trades the tables when they have one layout.
-    bool ExchangeTables(IFunction& other) { return ExchangePairedTables(&table, &TableOf(other)); }
-    static bool ExchangePairedTables(void* first, void* second) {
-        return static_cast<Table*>(first)->ExchangeSamplesWith(*static_cast<Table*>(second));
+    bool ExchangeTables(IFunction& other) { return table.ExchangeSamplesWith(TableOf(other)); }
+    static bool ExchangePairedTables(Core::SExchangePair& pair) {
+        return static_cast<Table*>(pair.first)->ExchangeSamplesWith(*static_cast<Table*>(pair.second), pair.seen);
     }
 };
 

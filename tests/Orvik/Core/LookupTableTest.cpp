@@ -301,3 +301,77 @@ TEST(LookupTableSpline, ARangeEqualButNotBitForBitIsAnotherLayoutAndNothingIsTra
     }
     EXPECT_TRUE(std::signbit(negative.GetMin()));
 }
+
+namespace {
+
+// A change to a table that has traded in a pair; `keeps` when its layout is the same afterwards.
+struct SLayoutChangeCase {
+    const char* name;
+    void (*change)(CSplineTable& table);
+    bool keeps;
+};
+
+const SLayoutChangeCase kLayoutChangeCases[] = {
+    {"SetCount to another count", [](CSplineTable& table) { table.SetCount(4); }, false},
+    {"Resize keeping the storage", [](CSplineTable& table) { table.Resize(2, false); }, false},
+    {"SetMax", [](CSplineTable& table) { table.SetMax(3.0f); }, false},
+    {"SetMin", [](CSplineTable& table) { table.SetMin(-1.0f); }, false},
+    {"SetValues of another count", [](CSplineTable& table) { table.SetValues(std::vector<float>(5, 1.0f).data(), 5); },
+     false},
+    {"AssignFrom another layout",
+     [](CSplineTable& table) {
+         table.AssignFrom(MakeTable<CSplineTable>({1.0f, 2.0f}, 0.0f, 2.0f));
+     },
+     false},
+    {"assignment of another layout",
+     [](CSplineTable& table) {
+         table = MakeTable<CSplineTable>({1.0f, 2.0f, 3.0f}, -0.0f, 2.0f);
+     },
+     false},
+    {"SetMax to the same bound", [](CSplineTable& table) { table.SetMax(2.0f); }, true},
+    {"SetCount to the same count", [](CSplineTable& table) { table.SetCount(3); }, true},
+    {"samples alone", [](CSplineTable& table) { table.SetSamples(std::vector<float>(3, 9.0f).data()); }, true},
+};
+
+} // namespace
+
+TEST(LookupTableSpline, APairedExchangeFollowsEveryChangeOfLayoutOnEitherSide) {
+    for (const SLayoutChangeCase& testCase : kLayoutChangeCases) {
+        for (const bool changeFirst : {true, false}) {
+            CSplineTable first = MakeTable<CSplineTable>({1.0f, 2.0f, 3.0f}, 0.0f, 2.0f);
+            CSplineTable second = MakeTable<CSplineTable>({7.0f, 5.0f, 6.0f}, 0.0f, 2.0f);
+            std::uint64_t seen[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+            ASSERT_TRUE(first.ExchangeSamplesWith(second, seen)) << testCase.name;
+            ASSERT_TRUE(first.ExchangeSamplesWith(second, seen)) << testCase.name; // as seen: generations alone
+            CSplineTable& changed = changeFirst ? first : second;
+            CSplineTable& other = changeFirst ? second : first;
+            testCase.change(changed);
+            const int changedCount = changed.GetCount();
+            const float changedSample = changed.GetSample(1);
+            const float otherSample = other.GetSample(1);
+            EXPECT_EQ(first.ExchangeSamplesWith(second, seen), testCase.keeps)
+                << testCase.name << (changeFirst ? ", first changed" : ", second changed");
+            EXPECT_EQ(changed.GetCount(), changedCount) << testCase.name;
+            if (!testCase.keeps) {
+                EXPECT_EQ(changed.GetSample(1), changedSample) << testCase.name << ": nothing traded";
+                EXPECT_EQ(other.GetSample(1), otherSample) << testCase.name << ": nothing traded";
+                // The layout becomes one again: the pair trades again.
+                changed = MakeTable<CSplineTable>({4.0f, 4.0f, 4.0f}, 0.0f, 2.0f);
+                EXPECT_TRUE(first.ExchangeSamplesWith(second, seen)) << testCase.name;
+                EXPECT_EQ(changed.GetSample(1), otherSample) << testCase.name;
+            } else {
+                EXPECT_EQ(changed.GetSample(1), otherSample) << testCase.name;
+            }
+        }
+    }
+}
+
+TEST(LookupTableLinear, SamplingAnotherRangeEndsAPairedExchange) {
+    CLinearTable first = MakeTable<CLinearTable>({1.0f, 2.0f, 3.0f}, 0.0f, 2.0f);
+    CLinearTable second = MakeTable<CLinearTable>({7.0f, 5.0f, 6.0f}, 0.0f, 2.0f);
+    std::uint64_t seen[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    ASSERT_TRUE(first.ExchangeSamplesWith(second, seen));
+    first.Sample(0.0f, 4.0f, [](float x) { return x; });
+    EXPECT_FALSE(first.ExchangeSamplesWith(second, seen));
+    EXPECT_EQ(first.GetValue(4.0f), 4.0f);
+}

@@ -144,6 +144,35 @@ TEST(LUTFunction, RefusesToExchangeWithAnotherClassOrLayoutAndStaysUnchanged) {
     EXPECT_FALSE(deprecated.ExchangeWith(target)) << "a derived reading has state of its own";
 }
 
+TEST(LUTFunction, APairTradesAgainAndAgainUntilEitherTableChangesItsLayout) {
+    TLUTFunction<CSplineLookupTable> held;
+    OrvikTest::FillTable(held.GetTable(), kEight, 0.0f, 7.0f);
+    TLUTFunction<CSplineLookupTable> source;
+    OrvikTest::FillTable(source.GetTable(), {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, 0.0f, 7.0f);
+    Orvik::Core::SExchangePair pair;
+    ASSERT_TRUE(held.PairForExchange(source, pair));
+    const OrvikTest::CAllocationCounter allocations;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(pair.Exchange()) << round;
+        EXPECT_EQ(held.GetValue(2.0f), round % 2 == 0 ? 5.0f : 12.0f) << round;
+        EXPECT_EQ(source.GetValue(2.0f), round % 2 == 0 ? 12.0f : 5.0f) << round;
+    }
+    EXPECT_EQ(allocations.Count(), 0);
+    // The source's owner resizes its table between two exchanges, as a core does on new settings:
+    // tables of two counts are never traded, whichever side changed.
+    source.GetTable().Resize(6, false);
+    EXPECT_FALSE(pair.Exchange());
+    EXPECT_EQ(source.GetTable().GetCount(), 6);
+    EXPECT_EQ(held.GetTable().GetCount(), 8);
+    EXPECT_EQ(held.GetValue(2.0f), 5.0f);
+    held.GetTable().Resize(6, false);
+    held.GetTable().SetMax(5.0f);
+    EXPECT_FALSE(pair.Exchange()) << "the ranges differ";
+    source.GetTable().SetMax(5.0f);
+    EXPECT_TRUE(pair.Exchange()) << "one layout again";
+    EXPECT_EQ(source.GetValue(2.0f), 5.0f);
+}
+
 TEST(LUTFunction, EachKindNamesItsOwnClass) {
     EXPECT_STREQ(TLUTFunction<CNearestLookupTable>().GetTypeId(), "{231C870E-FE12-41c6-8C0D-922CA68AD4F4}");
     EXPECT_STREQ(TLUTFunction<CLinearLookupTable>().GetTypeId(), "{1AB22102-22F5-45b9-BDAF-54B85C61968F}");

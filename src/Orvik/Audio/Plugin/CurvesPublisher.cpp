@@ -39,27 +39,30 @@ CCurvesPublisher::CCurvesPublisher(int count, bool exchange)
     : m_count(std::max(count, 0)), m_exchange(exchange),
       m_plans(std::make_unique<SPlan[]>(static_cast<std::size_t>(m_count))),
       m_sources(std::make_unique<const IFunction*[]>(static_cast<std::size_t>(m_count))),
-      m_flags(std::make_unique<SFlag[]>(static_cast<std::size_t>(m_count))),
+      m_flags(std::make_unique<Core::IDirty*[]>(static_cast<std::size_t>(m_count))),
+      m_plainFlags(std::make_unique<Core::CDirty*[]>(static_cast<std::size_t>(m_count))),
       m_dirty(std::make_unique<unsigned char[]>(static_cast<std::size_t>(m_count))),
       m_steadyDirty(std::make_unique<unsigned char[]>(static_cast<std::size_t>(m_count))),
       m_steadyMoves(std::make_unique<SSteadyMove[]>(static_cast<std::size_t>(m_count))) {}
 
 void CCurvesPublisher::FindFlags(DSP::IFilter& core) {
     auto& flags = core.GetOutputCurvesDirtyFlags();
-    m_plainFlags = true;
+    m_allPlain = true;
     for (int i = 0; i < m_count; ++i) {
         Core::IDirty* flag = flags.GetAt(i);
+        m_flags[i] = flag;
         // Exactly this class: a derived one may read or clear itself otherwise.
-        m_flags[i] = {flag, typeid(*flag) == typeid(Core::CDirty) ? dynamic_cast<Core::CDirty*>(flag) : nullptr};
-        m_plainFlags = m_plainFlags && m_flags[i].plain != nullptr;
+        m_plainFlags[i] = typeid(*flag) == typeid(Core::CDirty) ? dynamic_cast<Core::CDirty*>(flag) : nullptr;
+        m_allPlain = m_allPlain && m_plainFlags[i] != nullptr;
     }
 }
 
 template <bool kPlain>
-bool CCurvesPublisher::TakeFlags(const SFlag* flags, int count, unsigned char* dirty, const unsigned char* kept) {
+bool CCurvesPublisher::TakeFlags(Core::IDirty* const* flags, Core::CDirty* const* plain, int count,
+                                 unsigned char* dirty, const unsigned char* kept) {
     unsigned char changed = 0;
     for (int i = 0; i < count; ++i) {
-        const unsigned char flagged = flags[i].TakeDirty<kPlain>() ? 1 : 0;
+        const unsigned char flagged = TakeDirty<kPlain>(flags[i], plain[i]) ? 1 : 0;
         dirty[i] = flagged;
         changed |= static_cast<unsigned char>(flagged ^ kept[i]);
     }
@@ -70,8 +73,10 @@ void CCurvesPublisher::Publish(DSP::IFilter& core, CHolders& holders, std::uint6
     if (bindings == 0 || bindings != m_flagsBindings)
         FindFlags(core);
     m_flagsBindings = bindings;
-    const bool changed = m_plainFlags ? TakeFlags<true>(m_flags.get(), m_count, m_dirty.get(), m_steadyDirty.get())
-                                      : TakeFlags<false>(m_flags.get(), m_count, m_dirty.get(), m_steadyDirty.get());
+    Core::IDirty* const* flags = m_flags.get();
+    Core::CDirty* const* plain = m_plainFlags.get();
+    const bool changed = m_allPlain ? TakeFlags<true>(flags, plain, m_count, m_dirty.get(), m_steadyDirty.get())
+                                    : TakeFlags<false>(flags, plain, m_count, m_dirty.get(), m_steadyDirty.get());
     if (changed || !StoreSteady(holders, bindings))
         Store(core.GetOutputCurves(), holders, bindings);
 }
@@ -182,7 +187,7 @@ bool CCurvesPublisher::StoreSteady(CHolders& holders, std::uint64_t bindings) {
     if ((count > 0 ? &holders.GetItem(0) : nullptr) != m_pointedHolders || holders.GetStoreCount() != m_pointedStores)
         return false; // another hand stored into a holder: its object may be another one
     // The copies first, as a copy may read another curve.
-    const SSteadyMove* moves = m_steadyMoves.get();
+    SSteadyMove* moves = m_steadyMoves.get();
     const int copies = m_steadyCopies;
     for (int k = 0; k < copies; ++k)
         holders.GetItem(moves[k].index).StoreValue(*moves[k].source);

@@ -59,25 +59,20 @@ public:
     void NotifyStored(CHolders& holders);
 
 private:
-    // A core's flag of one curve, and the same flag when it is exactly a Core::CDirty, which is
-    // then read and cleared without a virtual call (null otherwise).
-    struct SFlag {
-        Core::IDirty* flag = nullptr;
-        Core::CDirty* plain = nullptr;
-
-        // Whether the flag was set; it is clear now. kPlain: `plain` is known to be set.
-        template <bool kPlain> bool TakeDirty() const {
-            if (kPlain || plain != nullptr) {
-                const bool dirty = plain->CDirty::IsDirty();
-                plain->CDirty::ClearDirty(); // a store without a branch: clearing a clear flag changes nothing
-                return dirty;
-            }
-            const bool dirty = flag->IsDirty();
-            if (dirty)
-                flag->ClearDirty();
+    // Whether the core's flag of one curve was set; it is clear now. `plain` is the same flag when
+    // it is exactly a Core::CDirty, which is then read and cleared without a virtual call (null
+    // otherwise); kPlain: it is known to be.
+    template <bool kPlain> static bool TakeDirty(Core::IDirty* flag, Core::CDirty* plain) {
+        if (kPlain || plain != nullptr) {
+            const bool dirty = plain->CDirty::IsDirty();
+            plain->CDirty::ClearDirty(); // a store without a branch: clearing a clear flag changes nothing
             return dirty;
         }
-    };
+        const bool dirty = flag->IsDirty();
+        if (dirty)
+            flag->ClearDirty();
+        return dirty;
+    }
 
     // An object seen as exchangeable, found again only when the object or its class changes.
     struct SExchangeView {
@@ -118,7 +113,8 @@ private:
     // whether any differs from `kept`. Through arguments rather than members, which each store of
     // a flag would make the compiler read again.
     template <bool kPlain>
-    static bool TakeFlags(const SFlag* flags, int count, unsigned char* dirty, const unsigned char* kept);
+    static bool TakeFlags(Core::IDirty* const* flags, Core::CDirty* const* plain, int count, unsigned char* dirty,
+                          const unsigned char* kept);
     // Stores curve i when m_dirty[i] is not 0, for i below the holders' count, then points every
     // holder that borrows at its members' current copies.
     void Store(const Containers::IConstValueVector<const Math::IFunction&>& curves, CHolders& holders,
@@ -150,9 +146,10 @@ private:
     bool m_exchange;
     std::unique_ptr<SPlan[]> m_plans;
     std::unique_ptr<const Math::IFunction*[]> m_sources; // the core's curves, read once per publication
-    std::unique_ptr<SFlag[]> m_flags;                    // the core's flags
+    std::unique_ptr<Core::IDirty*[]> m_flags;            // the core's flags
+    std::unique_ptr<Core::CDirty*[]> m_plainFlags;       // each as a plain flag, else null (TakeDirty)
     std::uint64_t m_flagsBindings = 0;                   // the count they were found under, 0 for none
-    bool m_plainFlags = false;                           // every flag found is plain
+    bool m_allPlain = false;                             // every flag found is plain
     std::unique_ptr<unsigned char[]> m_dirty;            // the flags as the last Publish read them
     std::uint64_t m_pointedStores = 0;                   // the holders' count of stores when last pointed
     const void* m_pointedHolders = nullptr;              // the first holder then

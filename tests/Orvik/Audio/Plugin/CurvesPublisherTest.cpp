@@ -442,5 +442,33 @@ TEST_P(CurvesPublication, ATableOfAnotherLayoutIsCopiedAndKeptByTheCore) {
     EXPECT_EQ(table.GetMax(), 2.0f);
 }
 
+TEST_P(CurvesPublication, ATableResizedBetweenLikePublicationsIsPublishedAtEachSize) {
+    core->SetTable(0, 1.0f);
+    internals->SyncOutputData();
+    auto& table = core->curves[0].GetTable();
+    const auto heldCount = [this] {
+        const std::unique_ptr<const Math::IFunction> copy(internals->GetCurveFactories().GetAt(0)->CreateValue());
+        return dynamic_cast<const OrvikTest::CCurve&>(*copy).GetTable().GetCount();
+    };
+    // Each publication flags the same curves as the one before, so each repeats its moves, while
+    // the core resizes its table in between (as on new settings), down and back up.
+    const struct {
+        int count;
+        float value;
+    } steps[] = {{64, 2.0f}, {8, 3.0f}, {8, 4.0f}, {64, 5.0f}, {64, 6.0f}};
+    for (const auto& step : steps) {
+        table.Resize(step.count, false);
+        core->SetTable(0, step.value);
+        internals->SyncOutputData();
+        EXPECT_EQ(table.GetCount(), step.count) << "the core keeps its size";
+        EXPECT_EQ(heldCount(), step.count) << step.value;
+        EXPECT_FLOAT_EQ(Read(0, 0.9f), step.value);
+        EXPECT_FLOAT_EQ(Read(4, 0.9f), (step.value + Read(1, 0.9f)) / 2.0f);
+    }
+    if (Exchanging()) {
+        EXPECT_FLOAT_EQ(table.GetSample(0), 5.0f) << "exchanged again once the sizes met";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ByCopyAndByExchange, CurvesPublication,
                          ::testing::Combine(::testing::Bool(), ::testing::Bool()));
