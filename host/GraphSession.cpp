@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace SondrelHost {
 
@@ -353,7 +352,9 @@ bool CGraphSession::QueueMidiControlChanges(const std::vector<SMidiControlChange
 
 bool CGraphSession::Connect(const WAVEFORMATEX& format, int blockFrames, std::string& error) {
     m_format = format;
+    m_frameBytes = std::max<LONG>(format.nBlockAlign, 1);
     const LONG bufferBytes = static_cast<LONG>(blockFrames) * format.nBlockAlign;
+    m_source = nullptr;
     m_graph = std::make_unique<SGraph>(Platform::MakeAudioMediaType(format), bufferBytes, m_consumer);
     SGraph& graph = *m_graph;
     if (FAILED(graph.graph->AddFilter(graph.source.Get(), u"Source")) ||
@@ -380,6 +381,7 @@ bool CGraphSession::Connect(const WAVEFORMATEX& format, int blockFrames, std::st
         error = "cannot connect the filter's output: " + ResultText(result);
         return false;
     }
+    m_source = graph.source.Get();
     return true;
 }
 
@@ -406,20 +408,7 @@ bool CGraphSession::Deliver(const BYTE* bytes, int frames, std::string& error) {
         delivered, error);
 }
 
-bool CGraphSession::DeliverWith(std::int64_t (*read)(void* context, BYTE* buffer, int capacity), void* context,
-                                std::int64_t& frames, std::string& error) {
-    REFERENCE_TIME start = ReferenceTimeOfFrame(m_position, m_format.nSamplesPerSec);
-    const LONG align = std::max<LONG>(m_format.nBlockAlign, 1);
-    frames = 0;
-    const HRESULT result = m_graph->source->DeliverWritten(
-        [&](BYTE* buffer, LONG size) {
-            const LONG capacity = size / align;
-            frames = read(context, buffer, static_cast<int>(capacity));
-            if (frames <= 0)
-                return LONG{-1}; // nothing to deliver
-            return frames <= capacity ? static_cast<LONG>(frames) * align : std::numeric_limits<LONG>::max();
-        },
-        &start, nullptr, Platform::SampleSyncPoint);
+bool CGraphSession::Delivered(HRESULT result, std::int64_t frames, std::string& error) {
     if (FAILED(result)) {
         error = "the filter failed on the block at frame " + std::to_string(m_position) + ": " + ResultText(result);
         return false;
@@ -427,6 +416,11 @@ bool CGraphSession::DeliverWith(std::int64_t (*read)(void* context, BYTE* buffer
     if (frames > 0)
         m_position += frames;
     return true;
+}
+
+bool CGraphSession::NotConnected(std::string& error) {
+    error = "the graph is not connected";
+    return false;
 }
 
 Orvik::Audio::Plugin::ICurveFactories* CGraphSession::GetCurveFactories(std::string& error) {

@@ -5,6 +5,7 @@
 
 #include "HostOptions.h"
 #include "PluginModule.h"
+#include "SampleLayout.h"
 #include "SpectrumReport.h"
 #include "StreamSink.h"
 
@@ -13,6 +14,7 @@
 #include "Platform/Desktop.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -75,12 +77,23 @@ public:
     // capacity fails). A count of 0 or below delivers nothing and succeeds: `frames` receives it,
     // for the caller to tell the end of its input or a failure of its own.
     template <class Read> bool DeliverRead(Read&& read, std::int64_t& frames, std::string& error) {
-        using CRead = std::remove_reference_t<Read>;
-        return DeliverWith(
-            [](void* context, BYTE* buffer, int capacity) -> std::int64_t {
-                return (*static_cast<CRead*>(context))(buffer, capacity);
+        // The reader goes straight to the source as its writer: one call through a pointer per
+        // block rather than one per layer.
+        frames = 0;
+        if (m_source == nullptr)
+            return NotConnected(error);
+        REFERENCE_TIME start = ReferenceTimeOfFrame(m_position, m_format.nSamplesPerSec);
+        const LONG align = m_frameBytes;
+        const HRESULT result = m_source->DeliverWritten(
+            [&read, &frames, align](BYTE* buffer, LONG size) {
+                const LONG capacity = size / align;
+                frames = read(buffer, static_cast<int>(capacity));
+                if (frames <= 0)
+                    return LONG{-1}; // nothing to deliver
+                return frames <= capacity ? static_cast<LONG>(frames) * align : std::numeric_limits<LONG>::max();
             },
-            const_cast<void*>(static_cast<const void*>(&read)), frames, error);
+            &start, nullptr, Platform::SampleSyncPoint);
+        return Delivered(result, frames, error);
     }
     // The filter's twelve curves as they are now (copies, owned by the returned records).
     std::vector<SNamedCurve> ReadCurves(std::string& error);
@@ -96,8 +109,10 @@ public:
     IBaseFilter* GetFilter() const { return m_filter; }
 
 private:
-    bool DeliverWith(std::int64_t (*read)(void* context, BYTE* buffer, int capacity), void* context,
-                     std::int64_t& frames, std::string& error);
+    // The end of a delivery: the position moves on by the frames delivered, or `error` tells
+    // which block failed.
+    bool Delivered(HRESULT result, std::int64_t frames, std::string& error);
+    static bool NotConnected(std::string& error);
     // An interface of the filter with a reference for the caller, null when it has none.
     template <class Interface> Interface* Query(const IID& iid);
     // The media parameters and the index of a labelled parameter; null with `error` set.
@@ -108,6 +123,8 @@ private:
     std::vector<SParamDescription> m_params;
     WAVEFORMATEX m_format{};
     std::int64_t m_position = 0;
+    LONG m_frameBytes = 1;                            // the format's block alignment, at least 1
+    Platform::CGraphSourceFilter* m_source = nullptr; // the graph's source once connected (not counted)
     struct SGraph;
     std::unique_ptr<SGraph> m_graph;
 };

@@ -657,3 +657,14 @@ TEST_F(EndToEndTest, TheReportSaysWhatTheSpectraCover) {
 }
 
 } // namespace
+
+// A block handed to a session before its graph is connected is refused with a message, not followed
+// into a graph that does not exist.
+TEST(GraphSessionDelivery, BeforeTheGraphIsConnectedABlockIsRefused) {
+    SondrelHost::CGraphSession session(nullptr);
+    std::string error;
+    const BYTE block[16] = {};
+    EXPECT_FALSE(session.Deliver(block, 4, error));
+    EXPECT_NE(error.find("not connected"), std::string::npos) << error;
+    EXPECT_EQ(session.GetFramesDelivered(), 0);
+}

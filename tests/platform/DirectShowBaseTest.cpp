@@ -314,6 +314,46 @@ TEST_F(AllocatorTest, ThreadsTakingAndReturningSamplesNeverShareOne) {
     second->Release();
 }
 
+// ReleaseBuffer takes back only a sample of this allocator that is out: anything else is refused
+// and changes nothing, so a second return never puts a sample twice in the free list.
+TEST_F(AllocatorTest, ReleaseBufferRefusesForeignAndAlreadyReturnedSamples) {
+    ALLOCATOR_PROPERTIES request{2, 16, 1, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    ASSERT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
+    ASSERT_EQ(m_allocator->Commit(), S_OK);
+    auto* other = new CMemAllocator("other allocator", nullptr, nullptr);
+    other->AddRef();
+    ASSERT_EQ(other->SetProperties(&request, &actual), S_OK);
+    ASSERT_EQ(other->Commit(), S_OK);
+    IMediaSample* foreign = nullptr;
+    ASSERT_EQ(other->GetBuffer(&foreign, nullptr, nullptr, 0), S_OK);
+    IMediaSample* sample = nullptr;
+    ASSERT_EQ(m_allocator->GetBuffer(&sample, nullptr, nullptr, 0), S_OK);
+
+    EXPECT_EQ(m_allocator->ReleaseBuffer(nullptr), E_POINTER);
+    EXPECT_EQ(m_allocator->ReleaseBuffer(foreign), E_INVALIDARG);
+    EXPECT_EQ(m_allocator->ReleaseBuffer(sample), S_OK);
+    EXPECT_EQ(m_allocator->ReleaseBuffer(sample), E_INVALIDARG); // returned twice
+
+    // Both samples are free, once each; the foreign one is still out of its own allocator.
+    IMediaSample* taken[3] = {};
+    EXPECT_EQ(m_allocator->GetBuffer(&taken[0], nullptr, nullptr, AM_GBF_NOWAIT), S_OK);
+    EXPECT_EQ(m_allocator->GetBuffer(&taken[1], nullptr, nullptr, AM_GBF_NOWAIT), S_OK);
+    EXPECT_EQ(m_allocator->GetBuffer(&taken[2], nullptr, nullptr, AM_GBF_NOWAIT), VFW_E_TIMEOUT);
+    EXPECT_NE(taken[0], taken[1]);
+    IMediaSample* otherSecond = nullptr;
+    IMediaSample* none = nullptr;
+    EXPECT_EQ(other->GetBuffer(&otherSecond, nullptr, nullptr, AM_GBF_NOWAIT), S_OK);
+    EXPECT_EQ(other->GetBuffer(&none, nullptr, nullptr, AM_GBF_NOWAIT), VFW_E_TIMEOUT);
+    for (IMediaSample* held : {taken[0], taken[1], otherSecond}) {
+        if (held != nullptr)
+            held->Release();
+    }
+    foreign->Release();
+    EXPECT_EQ(other->ReleaseBuffer(foreign), E_INVALIDARG); // its last Release returned it already
+    EXPECT_EQ(other->Release(), 0u);
+}
+
 TEST_F(AllocatorTest, SampleTimesFlagsAndLengthFollowTheirSetters) {
     ALLOCATOR_PROPERTIES request{1, 64, 1, 0};
     ALLOCATOR_PROPERTIES actual{};

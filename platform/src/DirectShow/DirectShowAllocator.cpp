@@ -25,8 +25,8 @@ STDMETHODIMP_(ULONG) CMediaSample::AddRef() { return static_cast<ULONG>(++m_cRef
 
 STDMETHODIMP_(ULONG) CMediaSample::Release() {
     const LONG remaining = --m_cRef;
-    if (remaining == 0)
-        m_pAllocator->ReleaseBuffer(this);
+    if (remaining == 0 && m_pAllocator != nullptr)
+        m_pAllocator->ReturnSample(this);
     return static_cast<ULONG>(remaining);
 }
 
@@ -35,8 +35,10 @@ void CMediaSample::ResetProperties() {
     m_lActual = m_cbBuffer;
     m_Start = m_End = 0;
     m_MediaStart = m_MediaEnd = 0;
-    DeleteMediaType(m_pMediaType);
-    m_pMediaType = nullptr;
+    if (m_pMediaType != nullptr) {
+        DeleteMediaType(m_pMediaType);
+        m_pMediaType = nullptr;
+    }
 }
 
 STDMETHODIMP CMediaSample::GetPointer(BYTE** buffer) {
@@ -193,8 +195,7 @@ STDMETHODIMP_(ULONG) CMemAllocator::NonDelegatingRelease() {
             return static_cast<ULONG>(outstanding);
         }
     }
-    m_cRef = 1; // as CUnknown does: balanced pairs in the destructor delete nothing twice
-    delete this;
+    DeleteReleased();
     return 0;
 }
 
@@ -204,7 +205,7 @@ STDMETHODIMP CMemAllocator::SetProperties(ALLOCATOR_PROPERTIES* request, ALLOCAT
     std::lock_guard<CLightLock> guard(m_lock);
     if (m_committed)
         return VFW_E_ALREADY_COMMITTED;
-    if (m_blocks.size() != m_free.size())
+    if (m_outstanding.load(std::memory_order_relaxed) != 0)
         return VFW_E_BUFFERS_OUTSTANDING;
     const LONG align = request->cbAlign == 0 ? 1 : request->cbAlign;
     if (align < 0 || (align & (align - 1)) != 0)
@@ -250,7 +251,8 @@ STDMETHODIMP CMemAllocator::Commit() {
             return sample == nullptr ? E_OUTOFMEMORY : result;
         }
         m_blocks.push_back({sample, std::move(memory)});
-        m_free.push_back(sample);
+        sample->m_pNext = m_free;
+        m_free = sample;
     }
     m_committed = true;
     return NOERROR;
@@ -274,7 +276,7 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME*, RE
         for (;;) {
             if (!m_committed)
                 return VFW_E_NOT_COMMITTED;
-            if (!m_free.empty())
+            if (m_free != nullptr)
                 break;
             if ((flags & AM_GBF_NOWAIT) != 0)
                 return VFW_E_TIMEOUT;
@@ -282,14 +284,15 @@ STDMETHODIMP CMemAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME*, RE
             m_sampleReturned.wait(guard);
             --m_waiting;
         }
-        taken = m_free.back();
-        m_free.pop_back();
-        taken->ResetProperties();
-        // No other thread sees the sample until it is handed out, after the unlock: a plain store
-        // (a sequentially consistent one is a full barrier on every block).
-        taken->m_cRef.store(1, std::memory_order_relaxed);
+        taken = m_free;
+        m_free = taken->m_pNext;
+        taken->m_bOut = true;
         m_outstanding.store(m_outstanding.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
+    // The sample is this call's alone until it is handed out, so it is prepared outside the lock,
+    // and its count set with a plain store (a sequentially consistent one is a full barrier).
+    taken->ResetProperties();
+    taken->m_cRef.store(1, std::memory_order_relaxed);
     *sample = taken;
     return NOERROR;
 }
@@ -300,27 +303,51 @@ STDMETHODIMP CMemAllocator::ReleaseBuffer(IMediaSample* sample) {
     bool last = false;
     {
         std::lock_guard<CLightLock> guard(m_lock);
+        // Only a sample of this allocator may be looked at as one: anything else is refused unread.
         const auto owned = std::find_if(m_blocks.begin(), m_blocks.end(),
                                         [sample](const SBlock& block) { return block.sample == sample; });
-        if (owned == m_blocks.end() || std::find(m_free.begin(), m_free.end(), owned->sample) != m_free.end())
+        if (owned == m_blocks.end() || !TakeBack(owned->sample, last))
             return E_INVALIDARG;
-        if (m_committed) {
-            m_free.push_back(owned->sample);
-            if (m_waiting > 0)
-                m_sampleReturned.notify_one();
-        } else {
-            DeleteSample(owned->sample);
-        }
-        const LONG outstanding = m_outstanding.load(std::memory_order_relaxed) - 1;
-        m_outstanding.store(outstanding, std::memory_order_relaxed);
-        last = outstanding == 0 && m_released;
     }
-    if (last) {
-        // Released while this sample was out: nothing touches the allocator after this.
-        m_cRef = 1;
-        delete this;
-    }
+    if (last)
+        DeleteReleased();
     return NOERROR;
+}
+
+HRESULT CMemAllocator::ReturnSample(CMediaSample* sample) {
+    bool last = false;
+    {
+        std::lock_guard<CLightLock> guard(m_lock);
+        if (!TakeBack(sample, last))
+            return E_INVALIDARG;
+    }
+    if (last)
+        DeleteReleased();
+    return NOERROR;
+}
+
+bool CMemAllocator::TakeBack(CMediaSample* sample, bool& last) {
+    if (!sample->m_bOut)
+        return false; // already returned
+    sample->m_bOut = false;
+    if (m_committed) {
+        sample->m_pNext = m_free;
+        m_free = sample;
+        if (m_waiting > 0)
+            m_sampleReturned.notify_one();
+    } else {
+        DeleteSample(sample);
+    }
+    const LONG outstanding = m_outstanding.load(std::memory_order_relaxed) - 1;
+    m_outstanding.store(outstanding, std::memory_order_relaxed);
+    last = outstanding == 0 && m_released;
+    return true;
+}
+
+void CMemAllocator::DeleteReleased() {
+    // Nothing touches the allocator after this.
+    m_cRef = 1; // as CUnknown does: balanced pairs in the destructor delete nothing twice
+    delete this;
 }
 
 BOOL CMemAllocator::IsCommitted() {
@@ -333,10 +360,11 @@ CMediaSample* CMemAllocator::CreateSample(BYTE* buffer, LONG length, HRESULT* re
 }
 
 void CMemAllocator::FreeIdleSamples() {
-    const std::vector<CMediaSample*> idle = std::move(m_free);
-    m_free.clear();
-    for (CMediaSample* sample : idle)
+    while (m_free != nullptr) {
+        CMediaSample* const sample = m_free;
+        m_free = sample->m_pNext;
         DeleteSample(sample);
+    }
 }
 
 void CMemAllocator::DeleteSample(CMediaSample* sample) {

@@ -218,8 +218,6 @@ BOOL CBaseFilter::IsActive() {
     return m_State != State_Stopped ? TRUE : FALSE;
 }
 
-BOOL CBaseFilter::IsStopped() { return m_State == State_Stopped ? TRUE : FALSE; }
-
 // ---------------------------------------------------------------------------------------------
 // CBasePin
 

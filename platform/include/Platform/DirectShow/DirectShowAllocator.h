@@ -22,7 +22,8 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
     STDMETHODIMP_(ULONG) AddRef() override;
-    // The last release hands the sample back to its allocator.
+    // The last release hands the sample back to its allocator, straight to the allocator's own
+    // return path: the sample is known to be its own and out, so nothing needs to be looked up.
     STDMETHODIMP_(ULONG) Release() override;
 
     STDMETHODIMP GetPointer(BYTE** buffer) override;
@@ -67,6 +68,12 @@ protected:
     LONGLONG m_MediaEnd = 0;
     AM_MEDIA_TYPE* m_pMediaType = nullptr;
     std::atomic<LONG> m_cRef{0};
+
+private:
+    // The allocator's bookkeeping, written under its lock: the next free sample while this one is
+    // free, and whether the sample is handed out (so that a second return is refused).
+    CMediaSample* m_pNext = nullptr;
+    bool m_bOut = false;
 };
 
 // The memory allocator: SetProperties sets the buffer count and size, Commit allocates them,
@@ -75,7 +82,9 @@ protected:
 // allocator (the counts that AddRef and Release return include it), so the allocator outlives
 // every sample it handed out: released while samples are out, it goes when the last one returns.
 // The samples are counted under the allocator's lock rather than with a reference each, which
-// spares every block two atomic operations.
+// spares every block two atomic operations. ReleaseBuffer refuses a sample that the allocator did
+// not make (E_INVALIDARG) and one that is not out (E_INVALIDARG: returned twice); a sample's own
+// last Release returns it without the search for its owner.
 class CMemAllocator : public CUnknown, public IMemAllocator {
 public:
     CMemAllocator(const char* objectName, LPUNKNOWN outer, HRESULT* result);
@@ -100,6 +109,14 @@ protected:
     virtual CMediaSample* CreateSample(BYTE* buffer, LONG length, HRESULT* result);
 
 private:
+    friend class CMediaSample;
+    // Takes back a sample of this allocator (its last reference gone).
+    HRESULT ReturnSample(CMediaSample* sample);
+    // With m_lock held: takes back a sample of this allocator unless it is not out (false);
+    // `last` tells whether the allocator was released and this was its last sample out.
+    bool TakeBack(CMediaSample* sample, bool& last);
+    // Deletes the allocator once it is released and no sample is out.
+    void DeleteReleased();
     void FreeIdleSamples();                  // called with m_lock held
     void DeleteSample(CMediaSample* sample); // called with m_lock held
 
@@ -118,5 +135,5 @@ private:
         std::unique_ptr<BYTE[]> memory;
     };
     std::vector<SBlock> m_blocks;
-    std::vector<CMediaSample*> m_free;
+    CMediaSample* m_free = nullptr; // the free samples, linked through their m_pNext
 };

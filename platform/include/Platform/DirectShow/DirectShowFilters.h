@@ -46,7 +46,8 @@ public:
     virtual const AMOVIESETUP_FILTER* GetSetupData() { return nullptr; }
 
     BOOL IsActive();
-    BOOL IsStopped();
+    // Inline: the input pins ask on every block (unlocked, as a streaming thread must not wait).
+    BOOL IsStopped() const { return m_State == State_Stopped ? TRUE : FALSE; }
     IFilterGraph* GetFilterGraph() { return m_pGraph; }
     CCritSec* GetLock() { return m_pLock; }
 
