@@ -247,6 +247,39 @@ TEST(AllocatorLifetime, ReleasedWithSamplesOutItGoesWhenTheLastReturns) {
     }
 }
 
+// An allocator that counts the returns it is asked to take.
+class CCountingReturnsAllocator final : public CMemAllocator {
+public:
+    CCountingReturnsAllocator() : CMemAllocator("counting allocator", nullptr, nullptr) {}
+    STDMETHODIMP ReleaseBuffer(IMediaSample* sample) override {
+        ++returns;
+        return CMemAllocator::ReleaseBuffer(sample);
+    }
+    int returns = 0;
+};
+
+// A sample's last Release hands it back through the allocator's ReleaseBuffer, so that an allocator
+// derived from the memory allocator sees every return, and the sample can be taken again.
+TEST(AllocatorReturns, TheLastReleaseOfASampleGoesThroughReleaseBuffer) {
+    auto* allocator = new CCountingReturnsAllocator;
+    allocator->AddRef();
+    ALLOCATOR_PROPERTIES request{1, 16, 1, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    ASSERT_EQ(allocator->SetProperties(&request, &actual), S_OK);
+    ASSERT_EQ(allocator->Commit(), S_OK);
+    for (int round = 1; round <= 2; ++round) {
+        IMediaSample* sample = nullptr;
+        ASSERT_EQ(allocator->GetBuffer(&sample, nullptr, nullptr, AM_GBF_NOWAIT), S_OK);
+        sample->AddRef();
+        sample->Release();
+        EXPECT_EQ(allocator->returns, round - 1); // still out
+        sample->Release();
+        EXPECT_EQ(allocator->returns, round);
+    }
+    ASSERT_EQ(allocator->Decommit(), S_OK);
+    allocator->Release();
+}
+
 // A GetBuffer that waits for a sample gets the next one returned; one waiting when the allocator is
 // decommitted fails. Either call may start to wait before or after the other thread acts.
 TEST_F(AllocatorTest, AWaitingGetBufferTakesTheReturnedSampleOrFailsOnDecommit) {

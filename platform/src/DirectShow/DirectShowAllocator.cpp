@@ -26,7 +26,7 @@ STDMETHODIMP_(ULONG) CMediaSample::AddRef() { return static_cast<ULONG>(++m_cRef
 STDMETHODIMP_(ULONG) CMediaSample::Release() {
     const LONG remaining = --m_cRef;
     if (remaining == 0 && m_pAllocator != nullptr)
-        m_pAllocator->ReturnSample(this);
+        m_pAllocator->ReleaseBuffer(this);
     return static_cast<ULONG>(remaining);
 }
 
@@ -304,21 +304,10 @@ STDMETHODIMP CMemAllocator::ReleaseBuffer(IMediaSample* sample) {
     {
         std::lock_guard<CLightLock> guard(m_lock);
         // Only a sample of this allocator may be looked at as one: anything else is refused unread.
+        // (A few buffers: the search is short.)
         const auto owned = std::find_if(m_blocks.begin(), m_blocks.end(),
                                         [sample](const SBlock& block) { return block.sample == sample; });
         if (owned == m_blocks.end() || !TakeBack(owned->sample, last))
-            return E_INVALIDARG;
-    }
-    if (last)
-        DeleteReleased();
-    return NOERROR;
-}
-
-HRESULT CMemAllocator::ReturnSample(CMediaSample* sample) {
-    bool last = false;
-    {
-        std::lock_guard<CLightLock> guard(m_lock);
-        if (!TakeBack(sample, last))
             return E_INVALIDARG;
     }
     if (last)

@@ -22,8 +22,8 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
     STDMETHODIMP_(ULONG) AddRef() override;
-    // The last release hands the sample back to its allocator, straight to the allocator's own
-    // return path: the sample is known to be its own and out, so nothing needs to be looked up.
+    // The last release hands the sample back to its allocator through ReleaseBuffer, so that an
+    // allocator derived from the memory allocator sees every return.
     STDMETHODIMP_(ULONG) Release() override;
 
     STDMETHODIMP GetPointer(BYTE** buffer) override;
@@ -83,8 +83,8 @@ private:
 // every sample it handed out: released while samples are out, it goes when the last one returns.
 // The samples are counted under the allocator's lock rather than with a reference each, which
 // spares every block two atomic operations. ReleaseBuffer refuses a sample that the allocator did
-// not make (E_INVALIDARG) and one that is not out (E_INVALIDARG: returned twice); a sample's own
-// last Release returns it without the search for its owner.
+// not make (E_INVALIDARG) and one that is not out (E_INVALIDARG: returned twice); the sample's own
+// mark tells the second, so only the owner is looked for among the buffers.
 class CMemAllocator : public CUnknown, public IMemAllocator {
 public:
     CMemAllocator(const char* objectName, LPUNKNOWN outer, HRESULT* result);
@@ -109,9 +109,6 @@ protected:
     virtual CMediaSample* CreateSample(BYTE* buffer, LONG length, HRESULT* result);
 
 private:
-    friend class CMediaSample;
-    // Takes back a sample of this allocator (its last reference gone).
-    HRESULT ReturnSample(CMediaSample* sample);
     // With m_lock held: takes back a sample of this allocator unless it is not out (false);
     // `last` tells whether the allocator was released and this was its last sample out.
     bool TakeBack(CMediaSample* sample, bool& last);
