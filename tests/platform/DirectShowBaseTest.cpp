@@ -140,6 +140,18 @@ TEST(Locks, TheRecursiveLockIsHeldUntilLeftAsOftenAsTaken) {
 // ---------------------------------------------------------------------------------------------
 // Allocator and samples
 
+// Sets `allocator` to `count` buffers of `bytes` and commits it; false (with the failure reported)
+// when either step fails.
+bool CommitBuffers(IMemAllocator& allocator, LONG count, LONG bytes) {
+    ALLOCATOR_PROPERTIES request{count, bytes, 1, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    const HRESULT set = allocator.SetProperties(&request, &actual);
+    EXPECT_EQ(set, S_OK);
+    const HRESULT committed = SUCCEEDED(set) ? allocator.Commit() : set;
+    EXPECT_EQ(committed, S_OK);
+    return set == S_OK && committed == S_OK;
+}
+
 class AllocatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,11 +163,8 @@ protected:
 
     // Commits the allocator to one sample of `bytes` and takes it.
     IMediaSample* TakeTheOnlySample(LONG bytes) {
-        ALLOCATOR_PROPERTIES request{1, bytes, 1, 0};
-        ALLOCATOR_PROPERTIES actual{};
         IMediaSample* sample = nullptr;
-        EXPECT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
-        EXPECT_EQ(m_allocator->Commit(), S_OK);
+        CommitBuffers(*m_allocator, 1, bytes);
         EXPECT_EQ(m_allocator->GetBuffer(&sample, nullptr, nullptr, 0), S_OK);
         return sample;
     }
@@ -225,10 +234,7 @@ TEST(AllocatorLifetime, ReleasedWithSamplesOutItGoesWhenTheLastReturns) {
         bool destroyed = false;
         auto* allocator = new CWatchedAllocator(destroyed);
         EXPECT_EQ(allocator->AddRef(), 1u);
-        ALLOCATOR_PROPERTIES request{2, 32, 1, 0};
-        ALLOCATOR_PROPERTIES actual{};
-        ASSERT_EQ(allocator->SetProperties(&request, &actual), S_OK);
-        ASSERT_EQ(allocator->Commit(), S_OK);
+        ASSERT_TRUE(CommitBuffers(*allocator, 2, 32));
         IMediaSample* first = nullptr;
         IMediaSample* second = nullptr;
         ASSERT_EQ(allocator->GetBuffer(&first, nullptr, nullptr, 0), S_OK);
@@ -263,10 +269,7 @@ public:
 TEST(AllocatorReturns, TheLastReleaseOfASampleGoesThroughReleaseBuffer) {
     auto* allocator = new CCountingReturnsAllocator;
     allocator->AddRef();
-    ALLOCATOR_PROPERTIES request{1, 16, 1, 0};
-    ALLOCATOR_PROPERTIES actual{};
-    ASSERT_EQ(allocator->SetProperties(&request, &actual), S_OK);
-    ASSERT_EQ(allocator->Commit(), S_OK);
+    ASSERT_TRUE(CommitBuffers(*allocator, 1, 16));
     for (int round = 1; round <= 2; ++round) {
         IMediaSample* sample = nullptr;
         ASSERT_EQ(allocator->GetBuffer(&sample, nullptr, nullptr, AM_GBF_NOWAIT), S_OK);
@@ -306,10 +309,7 @@ TEST_F(AllocatorTest, AWaitingGetBufferTakesTheReturnedSampleOrFailsOnDecommit) 
 // Threads that take a sample (waiting when none is free), hold it a moment and return it, over two
 // buffers: no buffer is ever out to two holders at once, and at the end both are free again.
 TEST_F(AllocatorTest, ThreadsTakingAndReturningSamplesNeverShareOne) {
-    ALLOCATOR_PROPERTIES request{2, 16, 1, 0};
-    ALLOCATOR_PROPERTIES actual{};
-    ASSERT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
-    ASSERT_EQ(m_allocator->Commit(), S_OK);
+    ASSERT_TRUE(CommitBuffers(*m_allocator, 2, 16));
     std::atomic<int> failures{0};
     std::atomic<int> shared{0};
     std::vector<std::thread> threads;
@@ -350,14 +350,10 @@ TEST_F(AllocatorTest, ThreadsTakingAndReturningSamplesNeverShareOne) {
 // ReleaseBuffer takes back only a sample of this allocator that is out: anything else is refused
 // and changes nothing, so a second return never puts a sample twice in the free list.
 TEST_F(AllocatorTest, ReleaseBufferRefusesForeignAndAlreadyReturnedSamples) {
-    ALLOCATOR_PROPERTIES request{2, 16, 1, 0};
-    ALLOCATOR_PROPERTIES actual{};
-    ASSERT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
-    ASSERT_EQ(m_allocator->Commit(), S_OK);
+    ASSERT_TRUE(CommitBuffers(*m_allocator, 2, 16));
     auto* other = new CMemAllocator("other allocator", nullptr, nullptr);
     other->AddRef();
-    ASSERT_EQ(other->SetProperties(&request, &actual), S_OK);
-    ASSERT_EQ(other->Commit(), S_OK);
+    ASSERT_TRUE(CommitBuffers(*other, 2, 16));
     IMediaSample* foreign = nullptr;
     ASSERT_EQ(other->GetBuffer(&foreign, nullptr, nullptr, 0), S_OK);
     IMediaSample* sample = nullptr;
@@ -388,10 +384,7 @@ TEST_F(AllocatorTest, ReleaseBufferRefusesForeignAndAlreadyReturnedSamples) {
 }
 
 TEST_F(AllocatorTest, SampleTimesFlagsAndLengthFollowTheirSetters) {
-    ALLOCATOR_PROPERTIES request{1, 64, 1, 0};
-    ALLOCATOR_PROPERTIES actual{};
-    ASSERT_EQ(m_allocator->SetProperties(&request, &actual), S_OK);
-    ASSERT_EQ(m_allocator->Commit(), S_OK);
+    ASSERT_TRUE(CommitBuffers(*m_allocator, 1, 64));
     IMediaSample* sample = nullptr;
     ASSERT_EQ(m_allocator->GetBuffer(&sample, nullptr, nullptr, 0), S_OK);
 
