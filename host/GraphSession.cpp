@@ -458,7 +458,9 @@ std::vector<SNamedCurve> CGraphSession::ReadCurves(std::string& error) {
 }
 
 bool CGraphSession::EndStream(std::string& error) {
-    const HRESULT result = m_graph->source->DeliverEndOfStream();
+    if (m_source == nullptr)
+        return NotConnected(error);
+    const HRESULT result = m_source->DeliverEndOfStream();
     if (FAILED(result)) {
         error = "the filter failed at the end of the stream: " + ResultText(result);
         return false;

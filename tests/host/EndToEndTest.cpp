@@ -658,8 +658,8 @@ TEST_F(EndToEndTest, TheReportSaysWhatTheSpectraCover) {
 
 } // namespace
 
-// A block handed to a session before its graph is connected is refused with a message, not followed
-// into a graph that does not exist.
+// A block or the end of the stream handed to a session before its graph is connected is refused
+// with a message, not followed into a graph that does not exist.
 TEST(GraphSessionDelivery, BeforeTheGraphIsConnectedABlockIsRefused) {
     SondrelHost::CGraphSession session(nullptr);
     std::string error;
@@ -667,4 +667,7 @@ TEST(GraphSessionDelivery, BeforeTheGraphIsConnectedABlockIsRefused) {
     EXPECT_FALSE(session.Deliver(block, 4, error));
     EXPECT_NE(error.find("not connected"), std::string::npos) << error;
     EXPECT_EQ(session.GetFramesDelivered(), 0);
+    error.clear();
+    EXPECT_FALSE(session.EndStream(error));
+    EXPECT_NE(error.find("not connected"), std::string::npos) << error;
 }
