@@ -7,7 +7,7 @@
 #include "Orvik/Core/EventProvider.h"
 #include "Orvik/GUI/EventTargets.h"
 #include "Orvik/GUI/ObjectInterfaces.h"
-#include "Orvik/GUI/ThreadInvoker.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 
 namespace Orvik::GUI {
 

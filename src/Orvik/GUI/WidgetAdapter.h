@@ -4,7 +4,7 @@
 // window its own procedure back when the module is unloaded.
 #pragma once
 
-#include "Orvik/GUI/ThreadInvoker.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 #include "Orvik/GUI/WidgetBase.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Orvik/Core/Command.h"
-#include "Orvik/GUI/ThreadInvoker.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 #include "Orvik/GUI/TimerProvider.h"
 #include "Orvik/GUI/WidgetDrawer.h"
 #include "Orvik/GUI/WidgetRoot.h"

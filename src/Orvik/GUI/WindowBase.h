@@ -3,7 +3,7 @@
 // every message goes through (pre-processing, the dispatcher, post-processing).
 #pragma once
 
-#include "Orvik/GUI/ThreadInvoker.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 #include "Orvik/GUI/TimerProvider.h"
 #include "Orvik/GUI/WindowRoot.h"
 

@@ -5,7 +5,7 @@
 
 #include "Orvik/Core/EventProvider.h"
 #include "Orvik/GUI/ObjectInterfaces.h"
-#include "Orvik/GUI/ThreadInvoker.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 #include "Orvik/GUI/TimerProvider.h"
 
 namespace GUITest {

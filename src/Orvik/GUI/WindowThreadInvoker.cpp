@@ -1,5 +1,5 @@
 // The toolkit's thread invokers.
-#include "Orvik/GUI/ThreadInvoker.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 
 #include "Orvik/Core/AutoLock.h"
 #include "Orvik/GUI/WindowClassManager.h"

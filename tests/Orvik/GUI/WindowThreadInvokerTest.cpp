@@ -1,6 +1,6 @@
 // Tests of the window thread invokers: refused jobs, jobs run on the window's thread (waited for or
 // queued), discarded jobs, foreign messages, the hidden-window invoker and jobs from other threads.
-#include "Orvik/GUI/ThreadInvoker.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 
 #include "Orvik/GUI/WindowClassManager.h"
 
