@@ -6,7 +6,7 @@
 
 #include "Orvik/Core/Command.h"
 #include "Orvik/GUI/WindowThreadInvoker.h"
-#include "Orvik/GUI/TimerProvider.h"
+#include "Orvik/GUI/WindowTimerProvider.h"
 #include "Orvik/GUI/WidgetDrawer.h"
 #include "Orvik/GUI/WidgetRoot.h"
 

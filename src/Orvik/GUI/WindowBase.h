@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Orvik/GUI/WindowThreadInvoker.h"
-#include "Orvik/GUI/TimerProvider.h"
+#include "Orvik/GUI/WindowTimerProvider.h"
 #include "Orvik/GUI/WindowRoot.h"
 
 namespace Orvik::GUI {

@@ -6,7 +6,7 @@
 #include "Orvik/Core/EventProvider.h"
 #include "Orvik/GUI/ObjectInterfaces.h"
 #include "Orvik/GUI/WindowThreadInvoker.h"
-#include "Orvik/GUI/TimerProvider.h"
+#include "Orvik/GUI/WindowTimerProvider.h"
 
 namespace GUITest {
 

@@ -1,6 +1,6 @@
 // Tests of the window timers: periods on the desktop's virtual clock, timers kept without a window
 // and armed when it is created, re-registration, removal and who deletes the commands.
-#include "Orvik/GUI/TimerProvider.h"
+#include "Orvik/GUI/WindowTimerProvider.h"
 
 #include "GUITestWindows.h"
 
