@@ -2,7 +2,7 @@
 // lookups in a dictionary of 10 000 ids named as skins name their objects. A skin without
 // wildcards costs one hash lookup per name; patterns are scanned only after the hash missed.
 #include "Orvik/DataModel/Objects/CaptureParam.h"
-#include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 #include "Orvik/SkinEngine/SkinModelExposure.h"
 
 #include <benchmark/benchmark.h>

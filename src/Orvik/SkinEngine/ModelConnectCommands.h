@@ -6,7 +6,7 @@
 
 #include "Orvik/Core/Command.h"
 #include "Orvik/DataModel/Objects/HeapText.h"
-#include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 
 #include <type_traits>
 

@@ -8,7 +8,7 @@
 #include "Orvik/Core/Command.h"
 #include "Orvik/Core/Connect.h"
 #include "Orvik/Core/Disconnect.h"
-#include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 
 #include <string>
 

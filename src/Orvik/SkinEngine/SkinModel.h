@@ -15,7 +15,7 @@
 #include "Orvik/DataModel/Objects/CaptureString.h"
 #include "Orvik/DataModel/Objects/CaptureSurface.h"
 #include "Orvik/Serialization/SerializableNamedValue.h"
-#include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 #include "Orvik/SkinEngine/ModelCollection.h"
 #include "Orvik/SkinEngine/SkinModelExposure.h"
 #include "Orvik/System/ThreadInvoker.h"

@@ -1,5 +1,5 @@
 // The skin model's dictionary of dynamic objects and its typed lookups.
-#include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 
 #include "Orvik/Containers/StdIterator.h"
 #include "Orvik/Core/CharString.h"

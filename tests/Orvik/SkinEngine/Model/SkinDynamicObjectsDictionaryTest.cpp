@@ -1,6 +1,6 @@
 // Tests of the skin model's objects dictionary: ownership of entries, the added and removed events,
 // the iterators, and the typed lookups with their messages.
-#include "Orvik/SkinEngine/DynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 
 #include "Orvik/CoreUtilities/MemMessageLog.h"
 #include "Orvik/DataModel/Objects/CaptureCurve.h"
