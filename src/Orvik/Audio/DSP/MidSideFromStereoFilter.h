@@ -12,7 +12,7 @@
 #include "Orvik/Audio/DSP/ParamsVariations.h"
 #include "Orvik/Audio/DSP/StereoToMidSideInfo.h"
 #include "Orvik/Containers/VectorMux.h"
-#include "Orvik/CoreUtilities/Collection.h"
+#include "Orvik/CoreUtilities/OwningCollection.h"
 
 #include <algorithm>
 #include <utility>

@@ -20,7 +20,7 @@
 #include "Orvik/Core/Dirty.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/Value.h"
-#include "Orvik/CoreUtilities/Collection.h"
+#include "Orvik/CoreUtilities/OwningCollection.h"
 #include "Orvik/DataModel/Objects/ParamInfo.h"
 #include "Orvik/DataModel/Objects/ProductInfo.h"
 #include "Orvik/Serialization/HistoryManager.h"

@@ -1,5 +1,5 @@
 // Tests of the fixed-size collection of owned items.
-#include "Orvik/CoreUtilities/Collection.h"
+#include "Orvik/CoreUtilities/OwningCollection.h"
 
 #include "Support/LabelItems.h"
 
