@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Orvik/Graphics/IBitmap.h"
-#include "Orvik/Graphics/SharedDataRecord.h"
+#include "Orvik/Graphics/SharedGdiHandle.h"
 
 #include <cstdint>
 

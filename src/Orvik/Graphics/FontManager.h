@@ -4,7 +4,7 @@
 
 #include "Orvik/Core/Command.h"
 #include "Orvik/Graphics/FontDescription.h"
-#include "Orvik/Graphics/SharedDataRecord.h"
+#include "Orvik/Graphics/SharedGdiHandle.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Orvik/Graphics/IImage.h"
-#include "Orvik/Graphics/SharedDataRecord.h"
+#include "Orvik/Graphics/SharedGdiHandle.h"
 
 namespace Orvik::Graphics {
 

@@ -4,7 +4,7 @@
 
 #include "Orvik/Graphics/DrawSurface.h"
 #include "Orvik/Graphics/IOffscreen.h"
-#include "Orvik/Graphics/SharedDataRecord.h"
+#include "Orvik/Graphics/SharedGdiHandle.h"
 
 namespace Orvik::Graphics {
 

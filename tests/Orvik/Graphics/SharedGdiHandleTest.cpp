@@ -1,5 +1,5 @@
 // Tests of the graphics layer's reference-counted GDI handle.
-#include "Orvik/Graphics/SharedDataRecord.h"
+#include "Orvik/Graphics/SharedGdiHandle.h"
 
 #include "Platform/Desktop.h"
 
