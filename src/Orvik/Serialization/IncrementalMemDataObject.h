@@ -8,7 +8,7 @@
 #include "Orvik/Serialization/BufferedReads.h"
 #include "Orvik/Serialization/DataStream.h"
 #include "Orvik/Serialization/IncrementalDataBuffer.h"
-#include "Orvik/Serialization/SharedDataRecord.h"
+#include "Orvik/Serialization/SharedIncrementalBuffer.h"
 
 #include <cstddef>
 #include <unordered_map>

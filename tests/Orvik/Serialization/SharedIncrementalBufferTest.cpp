@@ -1,6 +1,6 @@
 // Tests of the reference-counted record of a shared stored value: its count, the event after every
 // change of it, and the release that frees the value.
-#include "Orvik/Serialization/SharedDataRecord.h"
+#include "Orvik/Serialization/SharedIncrementalBuffer.h"
 
 #include "Orvik/Serialization/IncrementalDataBuffer.h"
 
