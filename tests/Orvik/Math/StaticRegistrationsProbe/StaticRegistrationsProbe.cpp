@@ -1,7 +1,7 @@
 // The registrations probe module (see StaticRegistrationsProbe.h).
 #include "StaticRegistrationsProbe.h"
 
-#include "Orvik/Math/StaticRegistrations.h"
+#include "Orvik/Math/MathStaticRegistrations.h"
 #include "Orvik/Runtime/StaticRegistration.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // The math library's registration table. Each row registers one (class, interface) pair while
 // the module loads; the flags are exported, one per pair. To register a new class, add its rows.
-#include "Orvik/Math/StaticRegistrations.h"
+#include "Orvik/Math/MathStaticRegistrations.h"
 
 #include "Orvik/Math/BinaryFunctionComposition.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"

@@ -1,6 +1,6 @@
 // The DSP library's registration table. Each row registers one (class, interface) pair while the
 // module loads; the flags are exported, one per pair. To register a new class, add its rows.
-#include "Orvik/Audio/DSP/StaticRegistrations.h"
+#include "Orvik/Audio/DSP/DSPStaticRegistrations.h"
 
 #include "Orvik/Audio/DSP/Algorithm/BiquadFrequencyResponse.h"
 #include "Orvik/Audio/DSP/Algorithm/FilterCascadeGainResponse.h"

@@ -1,7 +1,7 @@
 // Tests of the load-time registrations: in this test binary and inside a shared module that links
 // them whole as the plug-in module does, every flag is set, every pair is creatable, and the
 // module exports each flag as a data symbol.
-#include "Orvik/Math/StaticRegistrations.h"
+#include "Orvik/Math/MathStaticRegistrations.h"
 #include "Orvik/Math/Function.h"
 #include "Orvik/Runtime/ObjectsFactory.h"
 #include "Orvik/Runtime/StaticRegistration.h"

@@ -1,7 +1,7 @@
 // Tests of the DSP library's load-time registrations: every response function is registered as
 // itself and as IFunction, is created only for exactly those pairs, and comes back from the
 // memory and XML stores as the same class with the same values.
-#include "Orvik/Audio/DSP/StaticRegistrations.h"
+#include "Orvik/Audio/DSP/DSPStaticRegistrations.h"
 
 #include "Orvik/Audio/DSP/Algorithm/BiquadFrequencyResponse.h"
 #include "Orvik/Audio/DSP/Algorithm/FilterCascadeGainResponse.h"

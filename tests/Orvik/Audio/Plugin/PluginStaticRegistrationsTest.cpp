@@ -1,6 +1,6 @@
 // Tests of the plug-in framework's load-time registrations: every row is registered once, set
 // its flag and creates its class.
-#include "Orvik/Audio/Plugin/StaticRegistrations.h"
+#include "Orvik/Audio/Plugin/PluginStaticRegistrations.h"
 
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
 #include "Orvik/Runtime/ObjectsFactory.h"

@@ -1,6 +1,6 @@
 // The plug-in framework's registration table. Each row registers one (class, interface) pair while
 // the module loads; the flags are exported, one per pair. To register a new class, add its rows.
-#include "Orvik/Audio/Plugin/StaticRegistrations.h"
+#include "Orvik/Audio/Plugin/PluginStaticRegistrations.h"
 
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
 
