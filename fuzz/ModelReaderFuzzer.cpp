@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 
 #include "Orvik/CoreUtilities/MemMessageLog.h"
-#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 #include "Orvik/SkinEngine/ModelFiles.h"
+#include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 #include "Orvik/System/TimerProvider.h"
 

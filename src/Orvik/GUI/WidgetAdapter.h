@@ -4,8 +4,8 @@
 // window its own procedure back when the module is unloaded.
 #pragma once
 
-#include "Orvik/GUI/WindowThreadInvoker.h"
 #include "Orvik/GUI/WidgetBase.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
 
 #include <memory>
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Orvik/Core/Command.h"
-#include "Orvik/GUI/WindowThreadInvoker.h"
-#include "Orvik/GUI/WindowTimerProvider.h"
 #include "Orvik/GUI/WidgetDrawer.h"
 #include "Orvik/GUI/WidgetRoot.h"
+#include "Orvik/GUI/WindowThreadInvoker.h"
+#include "Orvik/GUI/WindowTimerProvider.h"
 
 namespace Orvik::GUI {
 

@@ -3,9 +3,9 @@
 // every message goes through (pre-processing, the dispatcher, post-processing).
 #pragma once
 
+#include "Orvik/GUI/WindowRoot.h"
 #include "Orvik/GUI/WindowThreadInvoker.h"
 #include "Orvik/GUI/WindowTimerProvider.h"
-#include "Orvik/GUI/WindowRoot.h"
 
 namespace Orvik::GUI {
 
