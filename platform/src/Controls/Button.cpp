@@ -1,6 +1,6 @@
 // The "Button" class: push buttons and automatic check boxes, clicked by BM_CLICK, the mouse or
 // Space, painted over the parent's own background.
-#include "Controls.h"
+#include "ControlCommon.h"
 
 #include "Platform/Desktop.h"
 #include "Platform/Desktop/Controls.h"

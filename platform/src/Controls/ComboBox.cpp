@@ -2,7 +2,7 @@
 // opened by a press and closed by a pick (CBN_SELENDOK, then CBN_SELCHANGE) or a cancel
 // (CBN_SELENDCANCEL); Up and Down on the closed control step the selection. The open list asks for
 // Escape and Return in its dialog code.
-#include "Controls.h"
+#include "ControlCommon.h"
 
 #include "Platform/Desktop/Controls.h"
 

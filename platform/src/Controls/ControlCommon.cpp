@@ -1,6 +1,6 @@
 // The controls' shared handling: the table of control states, the messages every control answers
 // alike, notifications to the parent and the painting helpers of the stand-in's look.
-#include "Controls.h"
+#include "ControlCommon.h"
 
 #include "Gdi/GdiObjects.h"
 #include "Gdi/WindowDc.h"

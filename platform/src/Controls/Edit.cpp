@@ -1,7 +1,7 @@
 // The single-line "Edit" class: a text of bytes that is never split inside a UTF-8 sequence, a caret
 // and a selection, typing and editing keys, EN_UPDATE then EN_CHANGE for every change, and the
 // colours the parent answers to WM_CTLCOLOREDIT.
-#include "Controls.h"
+#include "ControlCommon.h"
 
 #include "Platform/Desktop/Controls.h"
 

@@ -1,7 +1,7 @@
 // The "SysTabControl32" class: a strip of tabs sized by their texts over a page frame (the pages are
 // the owner's child windows), a click or Left/Right asking the parent with TCN_SELCHANGING before
 // the selection changes and TCN_SELCHANGE after.
-#include "Controls.h"
+#include "ControlCommon.h"
 
 #include "Platform/Desktop.h"
 #include "Platform/Desktop/Controls.h"

@@ -3,7 +3,7 @@
 // pointer leaves the tool or on a relayed button press. The control's own window is the tip: a
 // top-most pop-up that lets clicks through and never takes the activation. Times follow the
 // desktop clock.
-#include "Controls.h"
+#include "ControlCommon.h"
 
 #include "Platform/Desktop.h"
 #include "Platform/Desktop/Controls.h"

@@ -2,7 +2,7 @@
 // activation-context calls that wrap registration on the platform.
 #include "WindowClasses.h"
 
-#include "Controls/Controls.h"
+#include "Controls/ControlCommon.h"
 
 #include <algorithm>
 #include <cstring>
