@@ -1,6 +1,6 @@
 // The open and save dialogs: the request read from OPENFILENAMEA within the lengths the caller
 // gives, the responder's path checked as the dialog checks it, and the answer written back.
-#include "Modal.h"
+#include "ModalResponder.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Menus: records of items and submenus behind HMENU values, and TrackPopupMenu, whose choice comes
 // from the modal responder and is checked as a real menu checks a click.
-#include "Modal.h"
+#include "ModalResponder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The modal responder: the scripted responder, the process's current one, the records of the
 // requests, message boxes, and the scripted modal loops of the idle hook.
-#include "Modal.h"
+#include "ModalResponder.h"
 
 #include "Windows/MessageQueue.h"
 
