@@ -56,7 +56,7 @@ public:
 };
 
 // A green light widget that opens its pop-up menu where it is right-clicked, owned by its host.
-class CToolkitMenuLightWidget : public LightWidgets::CGraphicsLightWidget {
+class CToolkitMenuLightWidget : public Orvik::GUI::LightWidgets::CGraphicsLightWidget {
 public:
     explicit CToolkitMenuLightWidget(CPopupMenu& menu)
         : CGraphicsLightWidget(new CColorDrawer(CColor::FromColorRef(kToolkitMenuGreen), true)), m_target(*this),
@@ -91,8 +91,9 @@ private:
 class CToolkitLightPage {
 public:
     explicit CToolkitLightPage(CPopupMenu& menu)
-        : root(new LightWidgets::CGraphicsLightWidget(new CColorDrawer(CColor::FromColorRef(kToolkitRootBlue), true))),
-          text(new LightWidgets::CTextLightWidget(false)), menuWidget(new CToolkitMenuLightWidget(menu)),
+        : root(new Orvik::GUI::LightWidgets::CGraphicsLightWidget(
+              new CColorDrawer(CColor::FromColorRef(kToolkitRootBlue), true))),
+          text(new Orvik::GUI::LightWidgets::CTextLightWidget(false)), menuWidget(new CToolkitMenuLightWidget(menu)),
           adapter(root, true), table(10, 10, 8, 8) {
         root->SetSize({280, 180});
         text->GetText().SetValue("Input gain");
@@ -106,9 +107,9 @@ public:
         table.SetLayoutEnabled(true);
     }
 
-    LightWidgets::CGraphicsLightWidget* root; // the adapter's
-    LightWidgets::CTextLightWidget* text;     // the root's
-    CToolkitMenuLightWidget* menuWidget;      // the root's
+    Orvik::GUI::LightWidgets::CGraphicsLightWidget* root; // the adapter's
+    Orvik::GUI::LightWidgets::CTextLightWidget* text;     // the root's
+    CToolkitMenuLightWidget* menuWidget;                  // the root's
     CLightWidgetAdapter adapter;
     CTableLayoutCell table;
 };
