@@ -16,7 +16,8 @@ endif()
 # cmake/LibraryGraph.txt, which the include check (cmake/CheckIncludeGraph.py) reads too. Each line
 # "<library> | <sources> | <depends>" becomes the global properties ORVIK_SOURCES_<library> and
 # ORVIK_DEPENDS_<library>; ORVIK_CLAIMED_PATTERNS lists the file-name patterns that take files out
-# of the folders they sit in.
+# of the folders they sit in. A dependency in parentheses (one that no include shows, for the
+# check) is linked as any other.
 set(ORVIK_LIBRARY_GRAPH "${PROJECT_SOURCE_DIR}/cmake/LibraryGraph.txt")
 set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORVIK_LIBRARY_GRAPH}")
 file(STRINGS "${ORVIK_LIBRARY_GRAPH}" _orvik_graph_lines REGEX "^[A-Za-z]")
@@ -28,6 +29,7 @@ foreach(_orvik_line IN LISTS _orvik_graph_lines)
     string(STRIP "${_orvik_name}" _orvik_name)
     separate_arguments(_orvik_sources UNIX_COMMAND "${_orvik_sources}")
     separate_arguments(_orvik_depends UNIX_COMMAND "${_orvik_depends}")
+    list(TRANSFORM _orvik_depends REPLACE "^\\((.*)\\)$" "\\1")
     set_property(GLOBAL PROPERTY ORVIK_SOURCES_${_orvik_name} ${_orvik_sources})
     set_property(GLOBAL PROPERTY ORVIK_DEPENDS_${_orvik_name} ${_orvik_depends})
     foreach(_orvik_entry IN LISTS _orvik_sources)
