@@ -1,5 +1,6 @@
 // Tests of the light widget fixture, end to end with a small bar bound to the fixture's param: a drag
-// changes the param through its control as one gesture and the fill the user sees follows it.
+// changes the param through its control as one gesture, the fill the user sees follows it, a double
+// click resets it, a lost capture ends the drag, and the bar's draw calls are recorded.
 #include "LightWidgetFixture.h"
 
 #include "Orvik/Core/Command.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr COLORREF kFixtureBarTrack = RGB(40, 40, 48);
 constexpr COLORREF kFixtureBarFill = RGB(230, 160, 30);
 
-// The bar's picture: the track over the whole area and, over it from the left edge, the fill as
-// wide as the viewer's position of the width. Follows the viewer's position.
+// The bar's picture: the track over the whole area and, over it from the left edge, the fill, the
+// viewer's position (0 to 1) of the width, rounded. Repaints when the position changes.
 class CFixtureBarGraphics : public Orvik::Graphics::C2DGraphicsBase {
 public:
     CFixtureBarGraphics(IParamViewer& viewer, const C2DSize& size) : m_viewer(&viewer) {
