@@ -118,9 +118,7 @@ bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point) {
     const std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> children(m_owner->CreateChildrenIterator());
     for (children->First(); !children->IsDone(); children->Next()) {
         ILightWidget* child = children->GetCurrent();
-        const Core::C2DPoint position = child->GetPosition();
-        if (child->GetRecursiveGraphics()->HitTest({Core::ClampToInt(std::int64_t{point.x} - position.x),
-                                                    Core::ClampToInt(std::int64_t{point.y} - position.y)}))
+        if (child->GetRecursiveGraphics()->HitTest(Core::SaturatingSubtract(point, child->GetPosition())))
             return true;
     }
     return false;
