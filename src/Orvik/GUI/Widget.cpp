@@ -11,6 +11,7 @@
 #include "Orvik/GUI/WindowHelpers.h"
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/BitmapSurface.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/GdiRectangle.h"
 #include "Orvik/Graphics/Offscreen.h"
 #include "Orvik/Graphics/Simple2DRegion.h"
@@ -251,13 +252,12 @@ void CWidget::DrawBehindAndSelf(IWidget& widget, Graphics::IDrawSurface& surface
     IWidget* parent = nullptr;
     if (widget.IsTransparent() && IsChildWindow(widget.GetHandle()) && (parent = widget.GetParent()) != nullptr) {
         const Core::C2DPoint position = widget.GetPosition();
-        surface.SaveState();
+        const Graphics::CDrawSurfaceStateGuard state(surface);
         surface.OffsetOrigin({-position.x, -position.y});
         std::unique_ptr<Graphics::ISimple2DRegion> behind(region.CreateCopy());
         behind->Offset(position);
         DrawBehindAndSelf(*parent, surface, *behind);
         DrawChildrenBelow(*parent, surface, *behind, widget.GetHandle());
-        surface.RestoreState();
     }
     widget.GetDrawer().Draw(surface, &region);
 }
@@ -274,10 +274,9 @@ void CWidget::Paint() {
     std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(region.IsEmpty() ? nullptr : CreateDrawSurfaceForDC(dc));
     if (surface != nullptr) {
         if (m_offscreenType == 0) {
-            surface->SaveState();
+            const Graphics::CDrawSurfaceStateGuard state(*surface);
             ClipSurfaceToRegion(*surface, region);
             DrawBehindAndSelf(*this, *surface, region);
-            surface->RestoreState();
         } else {
             PaintThroughBackBuffer(*surface, paintRegion);
         }
@@ -301,10 +300,9 @@ void CWidget::PaintThroughBackBuffer(Graphics::IDrawSurface& paintSurface, HRGN 
         const Graphics::CSimple2DRegion stale(CreateEmptyRegion(), true);
         CombineRgn(stale.GetHandle(), m_staleRegion, paintRegion, RGN_AND);
         if (!stale.IsEmpty()) {
-            buffer->SaveState();
+            const Graphics::CDrawSurfaceStateGuard state(*buffer);
             ClipSurfaceToRegion(*buffer, stale);
             DrawBehindAndSelf(*this, *buffer, stale);
-            buffer->RestoreState();
         }
         CombineRgn(m_staleRegion, m_staleRegion, stale.GetHandle(), RGN_DIFF);
         if (Graphics::IsRegionEmpty(m_staleRegion))
