@@ -174,7 +174,7 @@ bool CWidget::IsTransparent() {
 
 void CWidget::InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, bool allChildren) {
     CWidgetBase::InvalidateWindowRectangle(rectangle, allChildren);
-    if (rectangle.width == 0 || rectangle.height == 0 || m_offscreenType == 0)
+    if (rectangle.width == 0 || rectangle.height == 0 || m_offscreenType == OffscreenKind::kNone)
         return;
     if (m_staleRegion == nullptr)
         m_staleRegion = CreateRectRgn(0, 0, 0, 0);
@@ -186,7 +186,7 @@ void CWidget::InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, boo
 void CWidget::SetDoubleBuffered(int offscreenType) {
     const bool changed = offscreenType != m_offscreenType;
     m_offscreenType = offscreenType;
-    if (offscreenType == 0)
+    if (offscreenType == OffscreenKind::kNone)
         UpdateBackBuffers(0, 0);
     if (changed && m_window != nullptr)
         Invalidate();
@@ -196,7 +196,7 @@ void CWidget::UpdateBackBuffers(int width, int height) {
     const Core::C2DSize size(width, height);
     const bool positive = width > 0 && height > 0;
     switch (m_offscreenType) {
-    case 1:
+    case OffscreenKind::kWindowCompatible:
         m_dibBuffer.reset();
         if (m_deviceBuffer != nullptr && m_deviceBuffer->GetSize() != size)
             m_deviceBuffer.reset();
@@ -207,7 +207,7 @@ void CWidget::UpdateBackBuffers(int width, int height) {
         if (m_deviceBuffer != nullptr && m_deviceBuffer->GetHandle() == nullptr)
             m_deviceBuffer.reset(); // could not be made: tried again at the next paint
         return;
-    case 2:
+    case OffscreenKind::kDIB32:
         m_deviceBuffer.reset();
         if (m_dibBuffer != nullptr && m_dibBuffer->GetSize() != size)
             m_dibBuffer.reset();
@@ -273,7 +273,7 @@ void CWidget::Paint() {
     const Graphics::CSimple2DRegion region(paintRegion, true);
     std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(region.IsEmpty() ? nullptr : CreateDrawSurfaceForDC(dc));
     if (surface != nullptr) {
-        if (m_offscreenType == 0) {
+        if (m_offscreenType == OffscreenKind::kNone) {
             const Graphics::CDrawSurfaceStateGuard state(*surface);
             ClipSurfaceToRegion(*surface, region);
             DrawBehindAndSelf(*this, *surface, region);
