@@ -31,6 +31,15 @@ public:
     int y = 0;
 };
 
+// Field by field in 64 bits, each result clamped to the int range: positions and offsets near the
+// ends of the range (skins may place things there) stop at the limit instead of wrapping round.
+inline C2DPoint SaturatingAdd(const C2DPoint& a, const C2DPoint& b) {
+    return {ClampToInt(std::int64_t{a.x} + b.x), ClampToInt(std::int64_t{a.y} + b.y)};
+}
+inline C2DPoint SaturatingSubtract(const C2DPoint& a, const C2DPoint& b) {
+    return {ClampToInt(std::int64_t{a.x} - b.x), ClampToInt(std::int64_t{a.y} - b.y)};
+}
+
 class C2DSize {
 public:
     C2DSize() = default;
@@ -80,6 +89,12 @@ public:
     int GetBottom() const { return ClampToInt(GetBottom64()); }
     std::int64_t GetRight64() const { return std::int64_t{x} + width; }
     std::int64_t GetBottom64() const { return std::int64_t{y} + height; }
+    // Moves the rectangle by delta, the position saturating as SaturatingAdd does; the size stays.
+    void SaturatingOffset(const C2DPoint& delta) {
+        const C2DPoint moved = SaturatingAdd({x, y}, delta);
+        x = moved.x;
+        y = moved.y;
+    }
     // Makes a negative width or height positive, keeping the covered area.
     void Normalize();
     // Rectangles that do not overlap give a width or height of 0 at the larger corner.

@@ -76,8 +76,7 @@ void CLightWidget::SetPosition(const Core::C2DPoint& position) {
 void CLightWidget::Move(const Core::C2DPoint& delta) {
     if (delta == Core::C2DPoint())
         return;
-    SetPosition({Core::ClampToInt(std::int64_t{m_position.x} + delta.x),
-                 Core::ClampToInt(std::int64_t{m_position.y} + delta.y)});
+    SetPosition(Core::SaturatingAdd(m_position, delta));
 }
 
 void CLightWidget::BringToFront() {
@@ -198,10 +197,7 @@ Core::C2DPoint CLightWidget::GetScreenPosition() {
 }
 
 void CLightWidget::ClientToScreen(Core::C2DPoint& point, IWidget* host) {
-    const Core::C2DPoint offset = GetPositionInWindow();
-    const Core::C2DPoint inWindow(Core::ClampToInt(std::int64_t{point.x} + offset.x),
-                                  Core::ClampToInt(std::int64_t{point.y} + offset.y));
-    point = ClientToScreenPoint(host->GetHandle(), inWindow);
+    point = ClientToScreenPoint(host->GetHandle(), Core::SaturatingAdd(point, GetPositionInWindow()));
 }
 
 // --- Enable and size -------------------------------------------------------------------------------

@@ -63,7 +63,7 @@ CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* root, bool owned)
     : CWidgetEventsTarget(CWidget::GetEventsTarget()),
       m_root(root, owned ? Core::TOwnership<ILightWidget>::kOwned : Core::TOwnership<ILightWidget>::kNotOwned),
       m_mouseTarget(*root, m_inputManager) {
-    SetDoubleBuffered(2);
+    SetDoubleBuffered(OffscreenKind::kDIB32);
     root->SetHost(this, &m_inputManager);
     root->GetEnabledChangedEvent().AddListener(m_enableCommand);
     root->GetGraphics()->GetSizeChangedEvent().AddListener(m_sizeCommand);

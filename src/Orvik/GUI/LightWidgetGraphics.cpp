@@ -3,6 +3,7 @@
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/GUI/LightWidget.h"
 #include "Orvik/Graphics/Bitmap.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 #include "Orvik/Graphics/Simple2DRegion.h"
 
@@ -48,7 +49,7 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
     if (updateRegion == nullptr || m_cached)
         ownRegion.emplace(Core::C2DRectangle({}, GetSize()));
     const Graphics::ISimple2DRegion& workRegion = ownRegion ? *ownRegion : *updateRegion;
-    surface.SaveState();
+    const Graphics::CDrawSurfaceStateGuard state(surface);
     surface.IntersectClipRectangle((updateRegion != nullptr ? updateRegion : &workRegion)->GetBoundingBox());
     // Opacities outside 0 to 1 are the callers' concern; the blend takes the alpha's low eight bits.
     const int alpha = Core::SaturatingTruncateToInt(static_cast<double>(m_owner->GetOpacity()) * 255.0 + 0.5);
@@ -56,7 +57,6 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
         DrawTree(surface, workRegion);
     else
         DrawThroughBitmap(surface, updateRegion, workRegion, alpha);
-    surface.RestoreState();
 }
 
 void CLightWidget::CRecursiveGraphics::DrawThroughBitmap(Graphics::IDrawSurface& surface,
@@ -118,9 +118,7 @@ bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point) {
     const std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> children(m_owner->CreateChildrenIterator());
     for (children->First(); !children->IsDone(); children->Next()) {
         ILightWidget* child = children->GetCurrent();
-        const Core::C2DPoint position = child->GetPosition();
-        if (child->GetRecursiveGraphics()->HitTest({Core::ClampToInt(std::int64_t{point.x} - position.x),
-                                                    Core::ClampToInt(std::int64_t{point.y} - position.y)}))
+        if (child->GetRecursiveGraphics()->HitTest(Core::SaturatingSubtract(point, child->GetPosition())))
             return true;
     }
     return false;

@@ -113,6 +113,14 @@ public:
     virtual ~ISystemObject() = default;
 };
 
+// The back buffer a widget paints through, as IWidget::SetDoubleBuffered takes it (skins pass the
+// ints): none, a device bitmap compatible with the widget's window, or a 32-bit DIB.
+namespace OffscreenKind {
+
+enum EOffscreenKind : int { kNone = 0, kWindowCompatible = 1, kDIB32 = 2 };
+
+} // namespace OffscreenKind
+
 // A native child widget. It does not own its native children: their windows go with its window,
 // their objects belong to whoever created them.
 class IWidget : public virtual IWidgetBase, public virtual IObject, public virtual ISystemObject {
@@ -137,7 +145,8 @@ public:
     virtual const Graphics::I2DDrawer& GetConstDrawer() const = 0;
     virtual Graphics::I2DDrawer& GetDrawer() = 0;
     virtual void SetEraseBackground(bool erase) = 0;
-    // 0 no back buffer, 1 a buffer compatible with the window, 2 a 32-bit bitmap.
+    // One of OffscreenKind: 0 no back buffer, 1 a buffer compatible with the window, 2 a 32-bit
+    // bitmap.
     virtual void SetDoubleBuffered(int offscreenType) = 0;
     virtual void SetAutoUpdate(bool autoUpdate) = 0;
 };

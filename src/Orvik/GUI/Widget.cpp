@@ -11,6 +11,7 @@
 #include "Orvik/GUI/WindowHelpers.h"
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/BitmapSurface.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/GdiRectangle.h"
 #include "Orvik/Graphics/Offscreen.h"
 #include "Orvik/Graphics/Simple2DRegion.h"
@@ -173,7 +174,7 @@ bool CWidget::IsTransparent() {
 
 void CWidget::InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, bool allChildren) {
     CWidgetBase::InvalidateWindowRectangle(rectangle, allChildren);
-    if (rectangle.width == 0 || rectangle.height == 0 || m_offscreenType == 0)
+    if (rectangle.width == 0 || rectangle.height == 0 || m_offscreenType == OffscreenKind::kNone)
         return;
     if (m_staleRegion == nullptr)
         m_staleRegion = CreateRectRgn(0, 0, 0, 0);
@@ -185,7 +186,7 @@ void CWidget::InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, boo
 void CWidget::SetDoubleBuffered(int offscreenType) {
     const bool changed = offscreenType != m_offscreenType;
     m_offscreenType = offscreenType;
-    if (offscreenType == 0)
+    if (offscreenType == OffscreenKind::kNone)
         UpdateBackBuffers(0, 0);
     if (changed && m_window != nullptr)
         Invalidate();
@@ -195,7 +196,7 @@ void CWidget::UpdateBackBuffers(int width, int height) {
     const Core::C2DSize size(width, height);
     const bool positive = width > 0 && height > 0;
     switch (m_offscreenType) {
-    case 1:
+    case OffscreenKind::kWindowCompatible:
         m_dibBuffer.reset();
         if (m_deviceBuffer != nullptr && m_deviceBuffer->GetSize() != size)
             m_deviceBuffer.reset();
@@ -206,7 +207,7 @@ void CWidget::UpdateBackBuffers(int width, int height) {
         if (m_deviceBuffer != nullptr && m_deviceBuffer->GetHandle() == nullptr)
             m_deviceBuffer.reset(); // could not be made: tried again at the next paint
         return;
-    case 2:
+    case OffscreenKind::kDIB32:
         m_deviceBuffer.reset();
         if (m_dibBuffer != nullptr && m_dibBuffer->GetSize() != size)
             m_dibBuffer.reset();
@@ -251,13 +252,12 @@ void CWidget::DrawBehindAndSelf(IWidget& widget, Graphics::IDrawSurface& surface
     IWidget* parent = nullptr;
     if (widget.IsTransparent() && IsChildWindow(widget.GetHandle()) && (parent = widget.GetParent()) != nullptr) {
         const Core::C2DPoint position = widget.GetPosition();
-        surface.SaveState();
+        const Graphics::CDrawSurfaceStateGuard state(surface);
         surface.OffsetOrigin({-position.x, -position.y});
         std::unique_ptr<Graphics::ISimple2DRegion> behind(region.CreateCopy());
         behind->Offset(position);
         DrawBehindAndSelf(*parent, surface, *behind);
         DrawChildrenBelow(*parent, surface, *behind, widget.GetHandle());
-        surface.RestoreState();
     }
     widget.GetDrawer().Draw(surface, &region);
 }
@@ -273,11 +273,10 @@ void CWidget::Paint() {
     const Graphics::CSimple2DRegion region(paintRegion, true);
     std::unique_ptr<Graphics::IAdaptedDrawSurface> surface(region.IsEmpty() ? nullptr : CreateDrawSurfaceForDC(dc));
     if (surface != nullptr) {
-        if (m_offscreenType == 0) {
-            surface->SaveState();
+        if (m_offscreenType == OffscreenKind::kNone) {
+            const Graphics::CDrawSurfaceStateGuard state(*surface);
             ClipSurfaceToRegion(*surface, region);
             DrawBehindAndSelf(*this, *surface, region);
-            surface->RestoreState();
         } else {
             PaintThroughBackBuffer(*surface, paintRegion);
         }
@@ -301,10 +300,9 @@ void CWidget::PaintThroughBackBuffer(Graphics::IDrawSurface& paintSurface, HRGN 
         const Graphics::CSimple2DRegion stale(CreateEmptyRegion(), true);
         CombineRgn(stale.GetHandle(), m_staleRegion, paintRegion, RGN_AND);
         if (!stale.IsEmpty()) {
-            buffer->SaveState();
+            const Graphics::CDrawSurfaceStateGuard state(*buffer);
             ClipSurfaceToRegion(*buffer, stale);
             DrawBehindAndSelf(*this, *buffer, stale);
-            buffer->RestoreState();
         }
         CombineRgn(m_staleRegion, m_staleRegion, stale.GetHandle(), RGN_DIFF);
         if (Graphics::IsRegionEmpty(m_staleRegion))

@@ -55,7 +55,7 @@ public:
     // Also marks the rectangle stale in the back buffer.
     void InvalidateWindowRectangle(const Core::C2DRectangle& rectangle, bool allChildren) override;
     void SetEraseBackground(bool erase) override { m_eraseBackground = erase; }
-    // Type 0 frees both back buffers and forgets what was stale; a new type on a live window
+    // OffscreenKind::kNone frees both back buffers and forgets what was stale; a new type on a live window
     // invalidates the whole widget, so the new buffer is filled before it is shown.
     void SetDoubleBuffered(int offscreenType) override;
 
@@ -63,9 +63,9 @@ public:
     // The part of the back buffer to render again; null when nothing is.
     HRGN GetStaleRegion() const { return m_staleRegion; }
 
-    // Makes, keeps or frees the back buffers for the offscreen type: type 1 a device offscreen
-    // compatible with the window, type 2 a 32-bit DIB, each only for a positive size and remade when
-    // the size changes; type 0 frees both and the stale region.
+    // Makes, keeps or frees the back buffers for the offscreen type: kWindowCompatible a device
+    // offscreen compatible with the window, kDIB32 a 32-bit DIB, each only for a positive size and
+    // remade when the size changes; kNone (or an unknown type) frees both and the stale region.
     void UpdateBackBuffers(int width, int height);
 
     // The widget and all its visible descendants, the children from the bottom of the z-order up.
@@ -111,7 +111,7 @@ private:
     // Clears the flag; true when it had been set.
     bool ReleaseButton(bool& pressed);
 
-    int m_offscreenType = 0;
+    int m_offscreenType = OffscreenKind::kNone;
     HRGN m_staleRegion = nullptr;
     std::unique_ptr<Graphics::CDDBOffscreen> m_deviceBuffer;
     std::unique_ptr<Graphics::CDIBBitmap> m_dibBuffer;

@@ -4,6 +4,7 @@
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/GUI/ObjectInterfaces.h"
 #include "Orvik/Graphics/Bitmap.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 #include "Orvik/Graphics/ISimple2DRegion.h"
 
@@ -53,7 +54,7 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
         return;
     const Core::C2DSize size = m_widget->GetSize();
     const Core::C2DRectangle clip = region != nullptr ? region->GetBoundingBox() : Core::C2DRectangle({}, size);
-    surface.SaveState();
+    const Graphics::CDrawSurfaceStateGuard state(surface);
     surface.IntersectClipRectangle(clip);
     const int alpha = Core::TruncateToInt(m_widget->GetOpacity() * 255.0F + 0.5F);
     const LPARAM flags = kPrintFlags | (m_printChildren ? PRF_CHILDREN : 0);
@@ -61,7 +62,6 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
         SendMessageA(m_widget->GetHandle(), WM_PRINT, reinterpret_cast<WPARAM>(surface.GetHandle()), flags);
     else
         PrintTranslucent(surface, size, flags, alpha);
-    surface.RestoreState();
 }
 
 void CWidgetDrawer::PrintTranslucent(Graphics::IDrawSurface& surface, const Core::C2DSize& size, LPARAM flags,

@@ -95,8 +95,8 @@ void CWidgetLayoutCell::UpdateSize() {
     const Core::C2DSize window = m_widget->GetSize();
     const std::int64_t frameWidth = std::int64_t{window.width} - client.x - client.width;
     const std::int64_t frameHeight = std::int64_t{window.height} - client.y - client.height;
-    SetSize({IsAutoWidth() ? ClampToInt(measured.width + frameWidth) : measured.width,
-             IsAutoHeight() ? ClampToInt(measured.height + frameHeight) : measured.height});
+    SetSize({IsAutoWidth() ? Core::ClampToInt(measured.width + frameWidth) : measured.width,
+             IsAutoHeight() ? Core::ClampToInt(measured.height + frameHeight) : measured.height});
     ClearDirty(); // measured: the frame is part of the size, not a change to measure again
 }
 
@@ -109,7 +109,7 @@ void CWidgetLayoutCell::Arrange(const Core::C2DPoint& origin) {
         x -= parentClient.x;
         y -= parentClient.y;
     }
-    m_widget->SetPosition({ClampToInt(x), ClampToInt(y)});
+    m_widget->SetPosition({Core::ClampToInt(x), Core::ClampToInt(y)});
     m_widget->SetSize(GetSize());
     m_content.SetSize(m_widget->GetClientSize());
     CGroupLayoutCell::Arrange({0, 0});

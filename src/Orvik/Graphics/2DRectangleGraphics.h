@@ -4,6 +4,7 @@
 
 #include "Orvik/Graphics/2DGraphicsBase.h"
 #include "Orvik/Graphics/Color.h"
+#include "Orvik/Graphics/LineStyle.h"
 
 namespace Orvik::Graphics {
 
@@ -25,8 +26,8 @@ public:
 
 private:
     CColor m_color{255, 255, 255};
-    // Handed to the surface's SetLineStyle: 0 is solid.
-    int m_lineStyle = 0;
+    // Handed to the surface's SetLineStyle.
+    int m_lineStyle = LineStyle::kSolid;
 };
 
 } // namespace Orvik::Graphics

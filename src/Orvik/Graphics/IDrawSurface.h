@@ -6,6 +6,7 @@
 #include "Orvik/Core/2DGeometry.h"
 #include "Orvik/Graphics/Color.h"
 #include "Orvik/Graphics/FloatPoint.h"
+#include "Orvik/Graphics/LineStyle.h"
 #include "Orvik/Graphics/TextFormat.h"
 #include "Platform/Win32.h"
 
@@ -21,7 +22,8 @@ public:
     virtual HDC GetHandle() const = 0;
     // Line and text colour.
     virtual void SetColor(const CColor& color) = 0;
-    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; other values keep the current style.
+    // One of LineStyle (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot); other values keep the
+    // current style.
     virtual void SetLineStyle(int style) = 0;
     virtual void DrawLine(const CFloatPoint& from, const CFloatPoint& to) = 0;
     virtual void DrawLine(const Core::C2DPoint& from, const Core::C2DPoint& to) = 0;

@@ -47,17 +47,13 @@ Core::C2DPoint CMultiFilmStripDrawer::GetFrameStart() const {
 
 void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* updateRegion) {
     const Core::C2DRectangle area = GetUpdateRectangle(updateRegion);
-    const Core::C2DPoint start = GetFrameStart();
-    const Core::C2DRectangle source{Core::ClampToInt(std::int64_t{area.x} + start.x),
-                                    Core::ClampToInt(std::int64_t{area.y} + start.y), area.width, area.height};
+    Core::C2DRectangle source = area;
+    source.SaturatingOffset(GetFrameStart());
     m_catalog.DrawPart(m_currentImage, surface, source, {area.x, area.y});
 }
 
 bool CMultiFilmStripDrawer::HitTest(const Core::C2DPoint& point) {
-    const Core::C2DPoint start = GetFrameStart();
-    return m_catalog.HitTest(
-        m_currentImage,
-        {Core::ClampToInt(std::int64_t{point.x} + start.x), Core::ClampToInt(std::int64_t{point.y} + start.y)}, {});
+    return m_catalog.HitTest(m_currentImage, Core::SaturatingAdd(point, GetFrameStart()), {});
 }
 
 bool CMultiFilmStripDrawer::IsTransparent() { return m_catalog.IsTransparent(m_currentImage); }

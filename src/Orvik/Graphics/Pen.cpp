@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <vector>
 
 namespace Orvik::Graphics {
 
 namespace {
 
+// The GDI pen style of each line style, indexed by it.
 constexpr UINT kPenStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+static_assert(std::size(kPenStyles) == LineStyle::kDashDotDot + 1);
 
-bool IsLineStyle(int style) { return style >= 0 && style <= 4; }
+bool IsLineStyle(int style) { return style >= LineStyle::kSolid && style <= LineStyle::kDashDotDot; }
 
 // Colour and style of the pen selected in `dc`: black and solid when there is none; only the
 // styles dash to dash-dot-dot are kept, anything else reads as solid.
@@ -23,11 +26,14 @@ void ReadSelectedPen(HDC dc, CColor& color, int& style) {
     HGDIOBJ selected = GetCurrentObject(dc, OBJ_PEN);
     if (selected == nullptr || GetObject(selected, sizeof(pen), &pen) != sizeof(pen)) {
         color = CColor();
-        style = 0;
+        style = LineStyle::kSolid;
         return;
     }
     color = CColor::FromColorRef(pen.lopnColor);
-    style = pen.lopnStyle >= 1 && pen.lopnStyle <= 4 ? static_cast<int>(pen.lopnStyle) : 0;
+    // The pen styles dash to dash-dot-dot have the numbers of the line styles of the same name.
+    static_assert(PS_DASH == LineStyle::kDash && PS_DASHDOTDOT == LineStyle::kDashDotDot);
+    style = pen.lopnStyle >= PS_DASH && pen.lopnStyle <= PS_DASHDOTDOT ? static_cast<int>(pen.lopnStyle)
+                                                                       : LineStyle::kSolid;
 }
 
 // The pixels of a device context in logical coordinates, for the anti-aliased routines.

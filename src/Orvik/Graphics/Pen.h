@@ -6,6 +6,7 @@
 #include "Orvik/Core/2DGeometry.h"
 #include "Orvik/Graphics/Color.h"
 #include "Orvik/Graphics/FloatPoint.h"
+#include "Orvik/Graphics/LineStyle.h"
 #include "Platform/Win32.h"
 
 #include <deque>
@@ -37,7 +38,8 @@ public:
 
     // Each makes a new pen only when the value differs from that of the selected pen.
     void SetColor(const CColor& color);
-    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; any other value keeps the current style.
+    // One of LineStyle (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot); any other value keeps
+    // the current style.
     void SetStyle(int style);
     // Read back from the pen selected in the device context.
     CColor GetColor() const;
@@ -58,7 +60,7 @@ private:
     HPEN m_ownPen = nullptr;
     HDC m_dc;
     CColor m_color;
-    int m_style = 0;
+    int m_style = LineStyle::kSolid;
     // The pen the device context held before this object's first pen replaced it.
     HGDIOBJ m_originalPen = nullptr;
     std::deque<HPEN> m_savedPens;

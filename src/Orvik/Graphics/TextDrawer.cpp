@@ -3,6 +3,7 @@
 
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/BitmapSurface.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/FontManager.h"
 
 namespace Orvik::Graphics {
@@ -16,11 +17,10 @@ Core::C2DSize* MeasureText(Core::C2DSize* out, const char* text, const CTextForm
         *out = Core::C2DSize();
         return out;
     }
-    surface->SaveState();
+    const CDrawSurfaceStateGuard state(*surface);
     if (font != nullptr)
         surface->SelectFont(*font);
     *out = surface->GetTextSize(text, format, widthLimit);
-    surface->RestoreState();
     return out;
 }
 
@@ -43,7 +43,7 @@ CTextDrawer::~CTextDrawer() { GetTextSourceEvent(*m_textSource).RemoveListener(&
 
 void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion*) {
     const Core::C2DRectangle area({0, 0}, GetSize());
-    surface.SaveState();
+    const CDrawSurfaceStateGuard state(surface);
     surface.SetColor(m_color);
     surface.SetTextBackgroundTransparent(m_backgroundTransparent);
     surface.SelectFont(*m_font);
@@ -52,7 +52,6 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion*) {
         surface.FillRectangle(area);
     }
     surface.DrawText(m_textSource->GetValue(), area, m_format);
-    surface.RestoreState();
 }
 
 void CTextDrawer::SetColor(const CColor& color) { SetVisualProperty(m_color, color); }

@@ -4,9 +4,6 @@
 
 #include "Orvik/Core/FloatToInt.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace Orvik::Layout {
 
 static_assert(Core::Align::kHCentre == static_cast<int>(Core::Align::kVCentre) &&
@@ -103,12 +100,8 @@ void CBaseGroupLayoutCell::ReleaseEntry(CEntry& entry, bool deleteIfOwned) {
 }
 
 void CBaseGroupLayoutCell::StoreContentSize(std::int64_t width, std::int64_t height) {
-    m_contentWidth = ClampToInt(width);
-    m_contentHeight = ClampToInt(height);
-}
-
-int CBaseGroupLayoutCell::ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    m_contentWidth = Core::ClampToInt(width);
+    m_contentHeight = Core::ClampToInt(height);
 }
 
 std::int64_t CBaseGroupLayoutCell::AlignInSpan(int alignment, std::int64_t start, std::int64_t span, std::int64_t size,

@@ -65,7 +65,6 @@ protected:
 
     void StoreContentSize(std::int64_t width, std::int64_t height);
 
-    static int ClampToInt(std::int64_t value);
     // Where something of `size` starts in a span of `span` pixels that starts at `start`: left or
     // top adds the margin, right or bottom subtracts it, centring halves the whole difference
     // (truncating toward zero). An unknown alignment places like left or top.

@@ -227,7 +227,7 @@ bool CGroupLayoutCell::ApplyFlex(float flexSum) {
         const Core::C2DSize current = entry.cell->GetSize();
         Core::C2DSize grown = current;
         int& along = horizontal ? grown.width : grown.height;
-        along = ClampToInt(std::int64_t{along} + delta);
+        along = Core::ClampToInt(std::int64_t{along} + delta);
         if (grown != current) {
             entry.cell->SetSize(grown);
             changed = true;
@@ -273,9 +273,9 @@ void CGroupLayoutCell::PlaceInFlow(bool horizontal) {
             IsPositionSet(entry.options, horizontal) ? PlaceAlong(entry, horizontal, child) : cursor;
         const std::int64_t across = PlaceAlong(entry, !horizontal, child);
         if (horizontal)
-            entry.cell->Arrange({ClampToInt(along), ClampToInt(across)});
+            entry.cell->Arrange({Core::ClampToInt(along), Core::ClampToInt(across)});
         else
-            entry.cell->Arrange({ClampToInt(across), ClampToInt(along)});
+            entry.cell->Arrange({Core::ClampToInt(across), Core::ClampToInt(along)});
         cursor = along + (horizontal ? child.width : child.height) + m_spacing;
     }
 }
@@ -285,7 +285,8 @@ void CGroupLayoutCell::PlaceInStack() {
         if (entry.cell == nullptr)
             continue;
         const Core::C2DSize child = entry.cell->GetSize();
-        entry.cell->Arrange({ClampToInt(PlaceAlong(entry, true, child)), ClampToInt(PlaceAlong(entry, false, child))});
+        entry.cell->Arrange(
+            {Core::ClampToInt(PlaceAlong(entry, true, child)), Core::ClampToInt(PlaceAlong(entry, false, child))});
     }
 }
 

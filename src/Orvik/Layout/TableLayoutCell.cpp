@@ -272,7 +272,7 @@ void CTableLayoutCell::PlaceCells() {
             const std::int64_t cellX =
                 AlignInSpan(entry.options.GetHorizontalAlignment(), x, columnWidth, cell.width, 0);
             const std::int64_t cellY = AlignInSpan(entry.options.GetVerticalAlignment(), y, rowHeight, cell.height, 0);
-            entry.cell->Arrange({ClampToInt(cellX), ClampToInt(cellY)});
+            entry.cell->Arrange({Core::ClampToInt(cellX), Core::ClampToInt(cellY)});
             x += std::int64_t{columnWidth} + m_horizontalSpacing;
             ++column;
         }

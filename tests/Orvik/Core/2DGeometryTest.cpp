@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 using Orvik::Core::C2DPoint;
 using Orvik::Core::C2DRectangle;
 using Orvik::Core::C2DSize;
+using Orvik::Core::SaturatingAdd;
+using Orvik::Core::SaturatingSubtract;
 
 namespace Orvik::Core {
 // How GoogleTest shows a rectangle in a failure.
@@ -112,4 +115,39 @@ TEST(Geometry2D, FarEdgesBeyondTheIntRangeAreClampedNotWrapped) {
     flipped.Normalize();
     EXPECT_EQ(flipped, C2DRectangle(minInt, 0, maxInt, 1));
     EXPECT_EQ(C2DRectangle::FromCorners(C2DPoint(minInt, 0), C2DPoint(maxInt, 0)).width, maxInt);
+}
+
+// Point sums and differences and rectangle offsets at the ends of the int range stop at the limit,
+// each field on its own; results that fit are exact.
+TEST(Geometry2D, SaturatingSumsDifferencesAndOffsetsStopAtTheIntLimits) {
+    const int maxInt = std::numeric_limits<int>::max();
+    const int minInt = std::numeric_limits<int>::min();
+    struct SSaturationCase {
+        C2DPoint a;
+        C2DPoint b;
+        C2DPoint sum;
+        C2DPoint difference;
+    };
+    const SSaturationCase cases[] = {
+        {{3, -4}, {10, 20}, {13, 16}, {-7, -24}},
+        // Exactly reaching a limit is not yet saturation.
+        {{maxInt - 1, minInt + 1}, {1, -1}, {maxInt, minInt}, {maxInt - 2, minInt + 2}},
+        {{maxInt, maxInt}, {1, maxInt}, {maxInt, maxInt}, {maxInt - 1, 0}},
+        {{minInt, minInt}, {-1, minInt}, {minInt, minInt}, {minInt + 1, 0}},
+        // Mixed signs: each field saturates towards its own end.
+        {{maxInt, minInt}, {5, -5}, {maxInt, minInt}, {maxInt - 5, minInt + 5}},
+        {{-1, 1}, {maxInt, minInt}, {maxInt - 1, minInt + 1}, {minInt, maxInt}},
+        {{minInt, maxInt}, {maxInt, minInt}, {-1, -1}, {minInt, maxInt}},
+        // Subtracting the smallest int: its negation is not an int, the difference still clamps.
+        {{0, -1}, {minInt, minInt}, {minInt, minInt}, {maxInt, maxInt}},
+    };
+    for (const SSaturationCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a.x) + ", " + std::to_string(c.a.y) + " with " + std::to_string(c.b.x) + ", " +
+                     std::to_string(c.b.y));
+        EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum);
+        EXPECT_EQ(SaturatingSubtract(c.a, c.b), c.difference);
+        C2DRectangle moved(c.a, C2DSize(7, maxInt));
+        moved.SaturatingOffset(c.b);
+        EXPECT_EQ(moved, C2DRectangle(c.sum, C2DSize(7, maxInt)));
+    }
 }

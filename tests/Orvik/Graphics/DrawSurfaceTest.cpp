@@ -117,6 +117,26 @@ TEST(DrawSurface, LineStylesMapToPenStylesAndOnlyAChangeMakesAPen) {
     }
 }
 
+TEST(DrawSurface, LineStyleNamesSelectThePenStylesOfTheirName) {
+    namespace LineStyle = Orvik::Graphics::LineStyle;
+    struct SNamedStyleCase {
+        LineStyle::ELineStyle style;
+        UINT penStyle;
+    };
+    const SNamedStyleCase cases[] = {{LineStyle::kDash, PS_DASH},
+                                     {LineStyle::kDot, PS_DOT},
+                                     {LineStyle::kDashDot, PS_DASHDOT},
+                                     {LineStyle::kDashDotDot, PS_DASHDOTDOT},
+                                     {LineStyle::kSolid, PS_SOLID}};
+    CDibCanvas canvas;
+    CDrawSurface surface(canvas.ReleaseDc());
+    for (const SNamedStyleCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        surface.SetLineStyle(c.style);
+        EXPECT_EQ(SelectedPenOf(surface.GetHandle()).lopnStyle, c.penStyle);
+    }
+}
+
 TEST(DrawSurface, BlitsCopyBlendAndStretchFromTheSourceHandle) {
     CDibCanvas source(4, 4);
     source.Fill(RGB(200, 0, 0));
