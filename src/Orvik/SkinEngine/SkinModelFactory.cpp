@@ -10,14 +10,7 @@ namespace Orvik::SkinEngine {
 
 namespace {
 
-using FactoryBegin = bool (CSkinModelFactory::*)(const Containers::IConstNamedAttributes&);
-using FactoryEnd = bool (CSkinModelFactory::*)();
-
-struct SFactoryHandlerRow {
-    const char* element;
-    FactoryBegin begin;
-    FactoryEnd end; // may be null
-};
+using SFactoryHandlerRow = TElementHandlerRow<CSkinModelFactory>;
 
 // The pre-parse collects ids; a row per element that refers to objects or builds one.
 constexpr SFactoryHandlerRow kPreParseHandlerRows[] = {
@@ -79,15 +72,6 @@ constexpr SFactoryHandlerRow kParseHandlerRows[] = {
     {"COLLECTION", &CSkinModelFactory::OnCollection, &CSkinModelFactory::OnCollectionEnd},
     {"FOREACH", &CSkinModelFactory::OnForEach, &CSkinModelFactory::OnForEachEnd},
 };
-
-template <std::size_t N>
-void RegisterFactoryRows(CSkinParser& parser, CSkinModelFactory* factory, const SFactoryHandlerRow (&rows)[N]) {
-    for (const SFactoryHandlerRow& row : rows) {
-        parser.RegisterBeginElementHandler(row.element, factory, row.begin);
-        if (row.end != nullptr)
-            parser.RegisterEndElementHandler(row.element, factory, row.end);
-    }
-}
 
 // The variables a formula of each kind is a function of in the pre-parse.
 enum EFormulaVariables { kFormulaConstant = 0, kFormulaOneVariable = 1, kFormulaTwoVariables = 2 };
@@ -166,9 +150,9 @@ bool CSkinModelFactory::Parse(const char* file) {
     return true;
 }
 
-void CSkinModelFactory::RegisterPreParseHandlers() { RegisterFactoryRows(*m_parser, this, kPreParseHandlerRows); }
+void CSkinModelFactory::RegisterPreParseHandlers() { m_parser->RegisterElementRows(this, kPreParseHandlerRows); }
 
-void CSkinModelFactory::RegisterParseHandlers() { RegisterFactoryRows(*m_parser, this, kParseHandlerRows); }
+void CSkinModelFactory::RegisterParseHandlers() { m_parser->RegisterElementRows(this, kParseHandlerRows); }
 
 void CSkinModelFactory::PushPredefinedVariables() {
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_predefinedVariables.CreateNamesIterator());
