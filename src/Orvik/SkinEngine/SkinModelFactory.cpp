@@ -1,5 +1,6 @@
-// The model reader's frame: construction, the two passes, the handler tables, the predefined
-// variables and the pre-parse handlers that collect the ids a source refers to.
+// The model reader's frame: construction, the two passes and their element row tables (one row per
+// element; each handler lives in the file named after its element family), the predefined
+// variables, and the id exposure and attribute checks that handlers of several families share.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/Core/CharStringTokenizer.h"
@@ -72,29 +73,6 @@ constexpr SFactoryHandlerRow kParseHandlerRows[] = {
     {"COLLECTION", &CSkinModelFactory::OnCollection, &CSkinModelFactory::OnCollectionEnd},
     {"FOREACH", &CSkinModelFactory::OnForEach, &CSkinModelFactory::OnForEachEnd},
 };
-
-// The variables a formula of each kind is a function of in the pre-parse.
-enum EFormulaVariables { kFormulaConstant = 0, kFormulaOneVariable = 1, kFormulaTwoVariables = 2 };
-
-void ExposeFormulaNames(ISkinModelExposure& exposure, Containers::IConstValueIterator<const char*>* names) {
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> owned(names);
-    if (owned == nullptr)
-        return;
-    for (owned->First(); !owned->IsDone(); owned->Next())
-        exposure.Expose(owned->GetCurrent());
-}
-
-// Exposes every parameter name of a compiled formula; false when it did not compile.
-template <class F>
-bool ExposeFormulaIdentifiers(ISkinModelExposure& exposure, Math::TIParametrizedFunction<F>* compiled) {
-    std::unique_ptr<Math::TIParametrizedFunction<F>> formula(compiled);
-    if (formula == nullptr)
-        return false;
-    ExposeFormulaNames(exposure, formula->CreateParametersIterator());
-    ExposeFormulaNames(exposure, formula->CreateFunctionParametersIterator());
-    ExposeFormulaNames(exposure, formula->CreateBinaryFunctionParametersIterator());
-    return true;
-}
 
 bool IsEmptyText(const char* text) { return text == nullptr || text[0] == '\0'; }
 
@@ -206,112 +184,16 @@ void CSkinModelFactory::LogMessage(int type, const char* text) {
         m_log->LogMessage(type, text, 0);
 }
 
-// ---- Pre-parse handlers
+// ---- What the pre-parse handlers of every element family share
 
 void CSkinModelFactory::Expose(const Attributes& attributes, const char* name) {
     if (const char* value = attributes.GetAttribute(name); value != nullptr)
         m_exposure->Expose(value);
 }
 
-bool CSkinModelFactory::PreParseObject(const Attributes& attributes) {
-    if (IsAttributeEqual(attributes, "persistent", "true") || IsAttributeEqual(attributes, "exposed", "true"))
-        Expose(attributes, "id");
-    return true;
-}
-
-bool CSkinModelFactory::PreParseCurveValueParam(const Attributes& attributes) {
-    Expose(attributes, "curve_id");
-    Expose(attributes, "x_param_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseSurfaceValueParam(const Attributes& attributes) {
-    Expose(attributes, "surface_id");
-    Expose(attributes, "x_param_id");
-    Expose(attributes, "y_param_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseSurfaceFromCurveOverTime(const Attributes& attributes) {
-    Expose(attributes, "curve_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseParamAnimator(const Attributes& attributes) {
-    Expose(attributes, "param_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attributes) {
-    if (!IsAttributeEqual(attributes, "function", "OpenUrl"))
-        return true;
-    if (const char* url = attributes.GetAttribute("arg_url"); url != nullptr && !IsQuotedLiteral(url))
-        m_exposure->Expose(url);
-    return true;
-}
-
-bool CSkinModelFactory::PreParseParamConnection(const Attributes& attributes) {
-    Core::CCharString first;
-    Core::CCharString second;
-    if (CheckConnectionAttributes(attributes, first, second))
-        ExposeBoth(first, second);
-    return true;
-}
-
-bool CSkinModelFactory::PreParseLink(const Attributes& attributes) {
-    Core::CCharString from;
-    Core::CCharString to;
-    if (CheckLinkAttributes(attributes, from, to))
-        ExposeBoth(from, to);
-    return true;
-}
-
 void CSkinModelFactory::ExposeBoth(const Core::CCharString& first, const Core::CCharString& second) {
     m_exposure->Expose(first.GetText());
     m_exposure->Expose(second.GetText());
-}
-
-bool CSkinModelFactory::PreParseMultiLink(const Attributes& attributes) {
-    Core::CCharString from;
-    Core::CCharString to;
-    CheckLinkAttributes(attributes, from, to);
-    ExposeIdList(from.GetText());
-    ExposeIdList(to.GetText());
-    return true;
-}
-
-bool CSkinModelFactory::PreParseObjectList(const Attributes& attributes) {
-    ExposeIdList(attributes.GetAttribute("object_ids"));
-    ExposeIdList(attributes.GetAttribute("param_ids"));
-    return true;
-}
-
-bool CSkinModelFactory::PreParseFormula(const Attributes& attributes, int variables) {
-    if (IsEmptyText(attributes.GetAttribute("id")))
-        return true;
-    bool compiled = false;
-    switch (variables) {
-    case kFormulaConstant:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaConstant(attributes));
-        break;
-    case kFormulaOneVariable:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaFunction(attributes));
-        break;
-    default:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaBinaryFunction(attributes));
-        break;
-    }
-    return compiled && PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseFormulaParam(const Attributes& attributes) {
-    return PreParseFormula(attributes, kFormulaConstant);
-}
-bool CSkinModelFactory::PreParseFormulaCurve(const Attributes& attributes) {
-    return PreParseFormula(attributes, kFormulaOneVariable);
-}
-bool CSkinModelFactory::PreParseFormulaSurface(const Attributes& attributes) {
-    return PreParseFormula(attributes, kFormulaTwoVariables);
 }
 
 // ---- Attribute checks of links and connections

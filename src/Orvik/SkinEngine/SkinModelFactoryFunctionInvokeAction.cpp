@@ -18,6 +18,14 @@ bool CSkinModelFactory::IsQuotedLiteral(const char* text) {
     return length > 1 && text[0] == '\'' && text[length - 1] == '\'';
 }
 
+bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attributes) {
+    if (!IsAttributeEqual(attributes, "function", "OpenUrl"))
+        return true;
+    if (const char* url = attributes.GetAttribute("arg_url"); url != nullptr && !IsQuotedLiteral(url))
+        m_exposure->Expose(url);
+    return true;
+}
+
 bool CSkinModelFactory::OnFunctionInvokeAction(const Attributes& attributes) {
     const char* id = GetElementId(attributes, "Cannot create action, id field is empty.");
     if (id == nullptr)

@@ -1,5 +1,5 @@
-// The object elements of the model reader that hold their own value: PARAM, CURVE and STRING, and
-// the readers of descriptions that every element with a value range shares.
+// PARAM, CURVE, STRING: the object elements of the model reader that hold their own value, and the
+// readers of descriptions that every element with a value range shares.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/DataModel/Objects/ParamTextEnumValueBuilderString.h"
@@ -21,6 +21,12 @@ void ReadInfoNumber(DataModel::Objects::IParamInfo& info, const Containers::ICon
 }
 
 } // namespace
+
+bool CSkinModelFactory::PreParseObject(const Attributes& attributes) {
+    if (IsAttributeEqual(attributes, "persistent", "true") || IsAttributeEqual(attributes, "exposed", "true"))
+        Expose(attributes, "id");
+    return true;
+}
 
 const char* CSkinModelFactory::GetElementId(const Attributes& attributes, const char* emptyIdText) {
     const char* id = attributes.GetAttribute("id");
