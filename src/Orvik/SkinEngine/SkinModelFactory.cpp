@@ -200,37 +200,19 @@ void CSkinModelFactory::ExposeBoth(const Core::CCharString& first, const Core::C
 
 namespace {
 
-// Reads both attributes (absent: empty) and reports a missing one as FILE + ": invalid KIND,
-// missing NAME attribute.", naming the second when both are missing.
-bool CheckPairAttributes(Core::IMessageLog* log, const CSkinParser& parser,
-                         const Containers::IConstNamedAttributes& attributes, const char* kind, const char* firstName,
-                         const char* secondName, Core::CCharString& first, Core::CCharString& second) {
-    first.SetText(attributes.GetAttribute(firstName), true);
-    second.SetText(attributes.GetAttribute(secondName), true);
-    if (first.GetLength() > 0 && second.GetLength() > 0)
-        return true;
-    if (log != nullptr) {
-        Core::CCharString text(parser.GetCurrentFile());
-        text.Append(": invalid ", false);
-        text.Append(kind, false);
-        text.Append(", missing ", false);
-        text.Append(second.GetLength() == 0 ? secondName : firstName, false);
-        text.Append(" attribute.", false);
-        log->LogMessage(Core::IMessageLog::kError, text.GetText(), 0);
-    }
-    return false;
-}
+constexpr SRequiredAttributePair kLinkEndAttributes = {"link", "from", "to"};
+constexpr SRequiredAttributePair kConnectionEndAttributes = {"connection", "id1", "id2"};
 
 } // namespace
 
 bool CSkinModelFactory::CheckLinkAttributes(const Attributes& attributes, Core::CCharString& from,
                                             Core::CCharString& to) {
-    return CheckPairAttributes(m_log, *m_parser, attributes, "link", "from", "to", from, to);
+    return ReadRequiredAttributePair(attributes, m_log, m_parser->GetCurrentFile(), kLinkEndAttributes, from, to);
 }
 
 bool CSkinModelFactory::CheckConnectionAttributes(const Attributes& attributes, Core::CCharString& id1,
                                                   Core::CCharString& id2) {
-    return CheckPairAttributes(m_log, *m_parser, attributes, "connection", "id1", "id2", id1, id2);
+    return ReadRequiredAttributePair(attributes, m_log, m_parser->GetCurrentFile(), kConnectionEndAttributes, id1, id2);
 }
 
 } // namespace Orvik::SkinEngine

@@ -93,14 +93,11 @@ public:
     bool OnParam(const Attributes& attributes);
     bool OnCurve(const Attributes& attributes);
     bool OnString(const Attributes& attributes);
-    // Fills a param description from the prefixed attributes (type, range, default, unit, name,
-    // comment, enumeration); false only when the enumeration's string could not be added.
+    // Fills a param description from the prefixed attributes (ReadParamInfo) and adds the texts of
+    // an enumeration to the model as the string ID PREFIX ".enum_values"; false only when that
+    // string could not be added.
     bool ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
                                  const char* prefix);
-    bool ApplyNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix);
-    // The element's "id", or null after logging `emptyIdText` as an error when it is missing or
-    // empty (null `emptyIdText`: no message).
-    const char* GetElementId(const Attributes& attributes, const char* emptyIdText);
 
     // ---- FORMULA_PARAM, FORMULA_CURVE, FORMULA_SURFACE (SkinModelFactoryFormulas.cpp): read-only
     // params, curves and surfaces computed from other objects. The formula compiles before the

@@ -5,6 +5,7 @@
 #include "Orvik/CoreUtilities/DestroyAdapter.h"
 #include "Orvik/DataModel/Objects/Action.h"
 #include "Orvik/DataModel/Objects/CaptureString.h"
+#include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/ModelConnectCommands.h"
 #include "Orvik/SkinEngine/ModelOpenUrlCommand.h"
 
@@ -27,7 +28,7 @@ bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attribute
 }
 
 bool CSkinModelFactory::OnFunctionInvokeAction(const Attributes& attributes) {
-    const char* id = GetElementId(attributes, "Cannot create action, id field is empty.");
+    const char* id = ReadElementId(attributes, m_log, "Cannot create action, id field is empty.");
     if (id == nullptr)
         return false;
     if (m_exposure->GetObjectExposure(id) == 0)

@@ -56,7 +56,7 @@ struct SSurfaceOverTimeKind {
 template <class Kind>
 bool ReadObjectOverTimeElement(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& attributes) {
     using Object = typename Kind::Object;
-    const char* id = factory.GetElementId(attributes, Kind::kEmptyIdText);
+    const char* id = ReadElementId(attributes, factory.GetMessageLog(), Kind::kEmptyIdText);
     if (id == nullptr)
         return false;
     ISkinModel& model = *factory.GetModel();

@@ -5,6 +5,7 @@
 
 #include "Orvik/DataModel/Objects/CaptureCurveValueParam.h"
 #include "Orvik/DataModel/Objects/CaptureSurfaceValueParam.h"
+#include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/ModelConnectCommands.h"
 
 namespace Orvik::SkinEngine {
@@ -47,7 +48,7 @@ template <class Target, std::size_t N>
 bool ReadValueParamElement(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& attributes,
                            const char* emptyIdText, const char* missingIdText, Target* (*create)(ISkinModel& model),
                            const SValueParamSourceRow<Target> (&sources)[N]) {
-    const char* id = factory.GetElementId(attributes, emptyIdText);
+    const char* id = ReadElementId(attributes, factory.GetMessageLog(), emptyIdText);
     if (id == nullptr)
         return false;
     ISkinModel& model = *factory.GetModel();
