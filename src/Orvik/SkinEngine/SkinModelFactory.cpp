@@ -11,10 +11,8 @@ namespace Orvik::SkinEngine {
 
 namespace {
 
-using SFactoryHandlerRow = TElementHandlerRow<CSkinModelFactory>;
-
 // The pre-parse collects ids; a row per element that refers to objects or builds one.
-constexpr SFactoryHandlerRow kPreParseHandlerRows[] = {
+constexpr TElementHandlerRow<CSkinModelFactory> kPreParseHandlerRows[] = {
     {"PARAM", &CSkinModelFactory::PreParseObject, nullptr},
     {"CURVE", &CSkinModelFactory::PreParseObject, nullptr},
     {"STRING", &CSkinModelFactory::PreParseObject, nullptr},
@@ -44,7 +42,7 @@ constexpr SFactoryHandlerRow kPreParseHandlerRows[] = {
 };
 
 // The parse builds; each element's row comes with the handler that builds it.
-constexpr SFactoryHandlerRow kParseHandlerRows[] = {
+constexpr TElementHandlerRow<CSkinModelFactory> kParseHandlerRows[] = {
     {"MODEL", &CSkinModelFactory::OnModel, &CSkinModelFactory::OnModelEnd},
     {"PARAM", &CSkinModelFactory::OnParam, nullptr},
     {"CURVE", &CSkinModelFactory::OnCurve, nullptr},

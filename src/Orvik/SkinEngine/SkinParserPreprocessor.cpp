@@ -34,8 +34,6 @@ bool EvaluateConstantFormula(const char* text, float& value) {
     return true;
 }
 
-} // namespace
-
 // Registered before every reader's own rows, and again whenever a reader clears the handlers.
 constexpr TElementHandlerRow<CSkinParser> kPreprocessorRows[] = {
     {"INCLUDE", &CSkinParser::OnInclude, nullptr},
@@ -48,6 +46,8 @@ constexpr TElementHandlerRow<CSkinParser> kPreprocessorRows[] = {
     {kRepeatElementName, &CSkinParser::OnRepeat, &CSkinParser::OnRepeatEnd},
     {"SCRIPT", &CSkinParser::OnScript, nullptr},
 };
+
+} // namespace
 
 void CSkinParser::RegisterPreprocessorHandlers() { RegisterElementRows(this, kPreprocessorRows); }
 
