@@ -125,4 +125,33 @@ Core::CCharString JoinTwo(const char* first, const char* second) {
     return joined;
 }
 
+const char* ReadElementId(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log,
+                          const char* emptyIdText) {
+    const char* id = attributes.GetAttribute("id");
+    if (id != nullptr && id[0] != '\0')
+        return id;
+    if (emptyIdText != nullptr && log != nullptr)
+        log->LogMessage(Core::IMessageLog::kError, emptyIdText, 0);
+    return nullptr;
+}
+
+bool ReadRequiredAttributePair(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log,
+                               const char* file, const SRequiredAttributePair& names, Core::CCharString& first,
+                               Core::CCharString& second) {
+    first.SetText(attributes.GetAttribute(names.first), true);
+    second.SetText(attributes.GetAttribute(names.second), true);
+    if (first.GetLength() > 0 && second.GetLength() > 0)
+        return true;
+    if (log != nullptr) {
+        Core::CCharString text(file);
+        text.Append(": invalid ", false);
+        text.Append(names.kind, false);
+        text.Append(", missing ", false);
+        text.Append(second.GetLength() == 0 ? names.second : names.first, false);
+        text.Append(" attribute.", false);
+        log->LogMessage(Core::IMessageLog::kError, text.GetText(), 0);
+    }
+    return false;
+}
+
 } // namespace Orvik::SkinEngine

@@ -1,10 +1,12 @@
 // Typed attribute values of the skin language: the one place where skins and model files have their
-// numbers, colours, keywords and file paths read. Numbers are read in the classic locale, whatever
-// locale the host process runs in, and never become a value no int or float holds.
+// numbers, colours, keywords, ids and file paths read. Numbers are read in the classic locale,
+// whatever locale the host process runs in, and never become a value no int or float holds. The
+// readers that report are free functions over (attributes, log, target), testable without a handler.
 #pragma once
 
 #include "Orvik/Containers/NamedAttributes.h"
 #include "Orvik/Core/CharString.h"
+#include "Orvik/Core/MessageLog.h"
 #include "Orvik/Math/ResponseCurve.h"
 
 #include <vector>
@@ -39,6 +41,26 @@ int ParseParamTypeAttribute(const Containers::IConstNamedAttributes& attributes,
 
 // Response-curve codes are read by the function library's own reader.
 using Math::ParseResponseCurveAttribute;
+
+// The element's "id", or null after logging `emptyIdText` as an error when it is missing or empty
+// (a null `emptyIdText` or log: no message).
+const char* ReadElementId(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log,
+                          const char* emptyIdText);
+
+// Two attributes an element needs both of, such as the ends of a link: `kind` names the element in
+// the message.
+struct SRequiredAttributePair {
+    const char* kind;
+    const char* first;
+    const char* second;
+};
+
+// Reads both attributes of the pair (absent: empty). When one is missing or empty, logs
+// FILE ": invalid KIND, missing NAME attribute." as an error, naming the second when both are, and
+// the result is false.
+bool ReadRequiredAttributePair(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log,
+                               const char* file, const SRequiredAttributePair& names, Core::CCharString& first,
+                               Core::CCharString& second);
 
 // The text of a computed value: an integer in decimal when the value is one (inside the int
 // range), else 11 significant digits in the general notation of the classic locale.

@@ -1,5 +1,6 @@
-// The model reader's frame: construction, the two passes, the handler tables, the predefined
-// variables and the pre-parse handlers that collect the ids a source refers to.
+// The model reader's frame: construction, the two passes and their element row tables (one row per
+// element; each handler lives in the file named after its element family), the predefined
+// variables, and the id exposure and attribute checks that handlers of several families share.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/Core/CharStringTokenizer.h"
@@ -10,17 +11,8 @@ namespace Orvik::SkinEngine {
 
 namespace {
 
-using FactoryBegin = bool (CSkinModelFactory::*)(const Containers::IConstNamedAttributes&);
-using FactoryEnd = bool (CSkinModelFactory::*)();
-
-struct SFactoryHandlerRow {
-    const char* element;
-    FactoryBegin begin;
-    FactoryEnd end; // may be null
-};
-
 // The pre-parse collects ids; a row per element that refers to objects or builds one.
-constexpr SFactoryHandlerRow kPreParseHandlerRows[] = {
+constexpr TElementHandlerRow<CSkinModelFactory> kPreParseHandlerRows[] = {
     {"PARAM", &CSkinModelFactory::PreParseObject, nullptr},
     {"CURVE", &CSkinModelFactory::PreParseObject, nullptr},
     {"STRING", &CSkinModelFactory::PreParseObject, nullptr},
@@ -50,7 +42,7 @@ constexpr SFactoryHandlerRow kPreParseHandlerRows[] = {
 };
 
 // The parse builds; each element's row comes with the handler that builds it.
-constexpr SFactoryHandlerRow kParseHandlerRows[] = {
+constexpr TElementHandlerRow<CSkinModelFactory> kParseHandlerRows[] = {
     {"MODEL", &CSkinModelFactory::OnModel, &CSkinModelFactory::OnModelEnd},
     {"PARAM", &CSkinModelFactory::OnParam, nullptr},
     {"CURVE", &CSkinModelFactory::OnCurve, nullptr},
@@ -79,38 +71,6 @@ constexpr SFactoryHandlerRow kParseHandlerRows[] = {
     {"COLLECTION", &CSkinModelFactory::OnCollection, &CSkinModelFactory::OnCollectionEnd},
     {"FOREACH", &CSkinModelFactory::OnForEach, &CSkinModelFactory::OnForEachEnd},
 };
-
-template <std::size_t N>
-void RegisterFactoryRows(CSkinParser& parser, CSkinModelFactory* factory, const SFactoryHandlerRow (&rows)[N]) {
-    for (const SFactoryHandlerRow& row : rows) {
-        parser.RegisterBeginElementHandler(row.element, factory, row.begin);
-        if (row.end != nullptr)
-            parser.RegisterEndElementHandler(row.element, factory, row.end);
-    }
-}
-
-// The variables a formula of each kind is a function of in the pre-parse.
-enum EFormulaVariables { kFormulaConstant = 0, kFormulaOneVariable = 1, kFormulaTwoVariables = 2 };
-
-void ExposeFormulaNames(ISkinModelExposure& exposure, Containers::IConstValueIterator<const char*>* names) {
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> owned(names);
-    if (owned == nullptr)
-        return;
-    for (owned->First(); !owned->IsDone(); owned->Next())
-        exposure.Expose(owned->GetCurrent());
-}
-
-// Exposes every parameter name of a compiled formula; false when it did not compile.
-template <class F>
-bool ExposeFormulaIdentifiers(ISkinModelExposure& exposure, Math::TIParametrizedFunction<F>* compiled) {
-    std::unique_ptr<Math::TIParametrizedFunction<F>> formula(compiled);
-    if (formula == nullptr)
-        return false;
-    ExposeFormulaNames(exposure, formula->CreateParametersIterator());
-    ExposeFormulaNames(exposure, formula->CreateFunctionParametersIterator());
-    ExposeFormulaNames(exposure, formula->CreateBinaryFunctionParametersIterator());
-    return true;
-}
 
 bool IsEmptyText(const char* text) { return text == nullptr || text[0] == '\0'; }
 
@@ -166,9 +126,9 @@ bool CSkinModelFactory::Parse(const char* file) {
     return true;
 }
 
-void CSkinModelFactory::RegisterPreParseHandlers() { RegisterFactoryRows(*m_parser, this, kPreParseHandlerRows); }
+void CSkinModelFactory::RegisterPreParseHandlers() { m_parser->RegisterElementRows(this, kPreParseHandlerRows); }
 
-void CSkinModelFactory::RegisterParseHandlers() { RegisterFactoryRows(*m_parser, this, kParseHandlerRows); }
+void CSkinModelFactory::RegisterParseHandlers() { m_parser->RegisterElementRows(this, kParseHandlerRows); }
 
 void CSkinModelFactory::PushPredefinedVariables() {
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(m_predefinedVariables.CreateNamesIterator());
@@ -222,64 +182,11 @@ void CSkinModelFactory::LogMessage(int type, const char* text) {
         m_log->LogMessage(type, text, 0);
 }
 
-// ---- Pre-parse handlers
+// ---- What the pre-parse handlers of every element family share
 
 void CSkinModelFactory::Expose(const Attributes& attributes, const char* name) {
     if (const char* value = attributes.GetAttribute(name); value != nullptr)
         m_exposure->Expose(value);
-}
-
-bool CSkinModelFactory::PreParseObject(const Attributes& attributes) {
-    if (IsAttributeEqual(attributes, "persistent", "true") || IsAttributeEqual(attributes, "exposed", "true"))
-        Expose(attributes, "id");
-    return true;
-}
-
-bool CSkinModelFactory::PreParseCurveValueParam(const Attributes& attributes) {
-    Expose(attributes, "curve_id");
-    Expose(attributes, "x_param_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseSurfaceValueParam(const Attributes& attributes) {
-    Expose(attributes, "surface_id");
-    Expose(attributes, "x_param_id");
-    Expose(attributes, "y_param_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseSurfaceFromCurveOverTime(const Attributes& attributes) {
-    Expose(attributes, "curve_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseParamAnimator(const Attributes& attributes) {
-    Expose(attributes, "param_id");
-    return PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attributes) {
-    if (!IsAttributeEqual(attributes, "function", "OpenUrl"))
-        return true;
-    if (const char* url = attributes.GetAttribute("arg_url"); url != nullptr && !IsQuotedLiteral(url))
-        m_exposure->Expose(url);
-    return true;
-}
-
-bool CSkinModelFactory::PreParseParamConnection(const Attributes& attributes) {
-    Core::CCharString first;
-    Core::CCharString second;
-    if (CheckConnectionAttributes(attributes, first, second))
-        ExposeBoth(first, second);
-    return true;
-}
-
-bool CSkinModelFactory::PreParseLink(const Attributes& attributes) {
-    Core::CCharString from;
-    Core::CCharString to;
-    if (CheckLinkAttributes(attributes, from, to))
-        ExposeBoth(from, to);
-    return true;
 }
 
 void CSkinModelFactory::ExposeBoth(const Core::CCharString& first, const Core::CCharString& second) {
@@ -287,84 +194,23 @@ void CSkinModelFactory::ExposeBoth(const Core::CCharString& first, const Core::C
     m_exposure->Expose(second.GetText());
 }
 
-bool CSkinModelFactory::PreParseMultiLink(const Attributes& attributes) {
-    Core::CCharString from;
-    Core::CCharString to;
-    CheckLinkAttributes(attributes, from, to);
-    ExposeIdList(from.GetText());
-    ExposeIdList(to.GetText());
-    return true;
-}
-
-bool CSkinModelFactory::PreParseObjectList(const Attributes& attributes) {
-    ExposeIdList(attributes.GetAttribute("object_ids"));
-    ExposeIdList(attributes.GetAttribute("param_ids"));
-    return true;
-}
-
-bool CSkinModelFactory::PreParseFormula(const Attributes& attributes, int variables) {
-    if (IsEmptyText(attributes.GetAttribute("id")))
-        return true;
-    bool compiled = false;
-    switch (variables) {
-    case kFormulaConstant:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaConstant(attributes));
-        break;
-    case kFormulaOneVariable:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaFunction(attributes));
-        break;
-    default:
-        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaBinaryFunction(attributes));
-        break;
-    }
-    return compiled && PreParseObject(attributes);
-}
-
-bool CSkinModelFactory::PreParseFormulaParam(const Attributes& attributes) {
-    return PreParseFormula(attributes, kFormulaConstant);
-}
-bool CSkinModelFactory::PreParseFormulaCurve(const Attributes& attributes) {
-    return PreParseFormula(attributes, kFormulaOneVariable);
-}
-bool CSkinModelFactory::PreParseFormulaSurface(const Attributes& attributes) {
-    return PreParseFormula(attributes, kFormulaTwoVariables);
-}
-
 // ---- Attribute checks of links and connections
 
 namespace {
 
-// Reads both attributes (absent: empty) and reports a missing one as FILE + ": invalid KIND,
-// missing NAME attribute.", naming the second when both are missing.
-bool CheckPairAttributes(Core::IMessageLog* log, const CSkinParser& parser,
-                         const Containers::IConstNamedAttributes& attributes, const char* kind, const char* firstName,
-                         const char* secondName, Core::CCharString& first, Core::CCharString& second) {
-    first.SetText(attributes.GetAttribute(firstName), true);
-    second.SetText(attributes.GetAttribute(secondName), true);
-    if (first.GetLength() > 0 && second.GetLength() > 0)
-        return true;
-    if (log != nullptr) {
-        Core::CCharString text(parser.GetCurrentFile());
-        text.Append(": invalid ", false);
-        text.Append(kind, false);
-        text.Append(", missing ", false);
-        text.Append(second.GetLength() == 0 ? secondName : firstName, false);
-        text.Append(" attribute.", false);
-        log->LogMessage(Core::IMessageLog::kError, text.GetText(), 0);
-    }
-    return false;
-}
+constexpr SRequiredAttributePair kLinkEndAttributes = {"link", "from", "to"};
+constexpr SRequiredAttributePair kConnectionEndAttributes = {"connection", "id1", "id2"};
 
 } // namespace
 
 bool CSkinModelFactory::CheckLinkAttributes(const Attributes& attributes, Core::CCharString& from,
                                             Core::CCharString& to) {
-    return CheckPairAttributes(m_log, *m_parser, attributes, "link", "from", "to", from, to);
+    return ReadRequiredAttributePair(attributes, m_log, m_parser->GetCurrentFile(), kLinkEndAttributes, from, to);
 }
 
 bool CSkinModelFactory::CheckConnectionAttributes(const Attributes& attributes, Core::CCharString& id1,
                                                   Core::CCharString& id2) {
-    return CheckPairAttributes(m_log, *m_parser, attributes, "connection", "id1", "id2", id1, id2);
+    return ReadRequiredAttributePair(attributes, m_log, m_parser->GetCurrentFile(), kConnectionEndAttributes, id1, id2);
 }
 
 } // namespace Orvik::SkinEngine

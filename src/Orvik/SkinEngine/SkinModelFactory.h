@@ -74,36 +74,38 @@ public:
     void AddCountCommand(Core::ICommand* command);
     void AddConnectCommand(Core::TIReturnCommand<bool>* command);
 
-    // ---- Handlers of the MODEL element and the id lists (also called by the skin reader's SKIN).
+    // The element handlers, one family per file named after its elements (the row tables of both
+    // passes are in SkinModelFactory.cpp). A pre-parse handler only exposes the ids its element
+    // refers to; only the formula ones can fail, on a formula that does not compile.
+
+    // ---- MODEL, PERSISTENT_PARAMS, PERSISTENT_OBJECTS, EXPOSED_OBJECTS
+    // (SkinModelFactoryModelElement.cpp; also called by the skin reader's SKIN).
+    bool PreParseObjectList(const Attributes& attributes);
     bool OnModel(const Attributes& attributes);
     bool OnModelEnd();
     bool OnPersistentObjects(const Attributes& attributes);
     bool OnExposedObjects(const Attributes& attributes);
     void ApplyPersistenceAttributes(const char* id, const Attributes& attributes);
 
-    // ---- Pre-parse handlers. Only the formula ones can fail: on a formula that does not compile.
+    // ---- PARAM, CURVE, STRING (SkinModelFactoryObjects.cpp). PreParseObject exposes the id of any
+    // object element marked persistent or exposed.
     bool PreParseObject(const Attributes& attributes);
-    bool PreParseCurveValueParam(const Attributes& attributes);
-    bool PreParseSurfaceValueParam(const Attributes& attributes);
-    bool PreParseSurfaceFromCurveOverTime(const Attributes& attributes);
-    bool PreParseParamAnimator(const Attributes& attributes);
-    bool PreParseFunctionInvokeAction(const Attributes& attributes);
-    bool PreParseParamConnection(const Attributes& attributes);
-    bool PreParseLink(const Attributes& attributes);
-    bool PreParseMultiLink(const Attributes& attributes);
-    bool PreParseObjectList(const Attributes& attributes);
-    bool PreParseFormulaParam(const Attributes& attributes);
-    bool PreParseFormulaCurve(const Attributes& attributes);
-    bool PreParseFormulaSurface(const Attributes& attributes);
-
-    // ---- Object elements.
     bool OnParam(const Attributes& attributes);
     bool OnCurve(const Attributes& attributes);
     bool OnString(const Attributes& attributes);
+    // Fills a param description from the prefixed attributes (ReadParamInfo) and adds the texts of
+    // an enumeration to the model as the string ID PREFIX ".enum_values"; false only when that
+    // string could not be added.
+    bool ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
+                                 const char* prefix);
 
-    // ---- Formula objects: read-only params, curves and surfaces computed from other objects.
-    // The formula compiles before the exposure is asked, so an invalid one fails even unexposed;
-    // each identifier is bound in the link phase.
+    // ---- FORMULA_PARAM, FORMULA_CURVE, FORMULA_SURFACE (SkinModelFactoryFormulas.cpp): read-only
+    // params, curves and surfaces computed from other objects. The formula compiles before the
+    // exposure is asked, so an invalid one fails even unexposed; each identifier is bound in the
+    // link phase.
+    bool PreParseFormulaParam(const Attributes& attributes);
+    bool PreParseFormulaCurve(const Attributes& attributes);
+    bool PreParseFormulaSurface(const Attributes& attributes);
     bool OnFormulaParam(const Attributes& attributes);
     bool OnFormulaCurve(const Attributes& attributes);
     bool OnFormulaSurface(const Attributes& attributes);
@@ -114,8 +116,12 @@ public:
     static Math::TIParametrizedFunction<Math::IBinaryFunction>*
     CompileFormulaBinaryFunction(const Attributes& attributes);
 
-    // ---- Link elements: each creates its link, owned by the model, and queues one connect
-    // command per source id and then per destination id.
+    // ---- PARAM_LINK, PARAM_TO_STRING_LINK, CURVE_LINK, STRING_LINK, PARAM_ANIMATED_LINK,
+    // PARAM_MULTI_LINK, CURVE_MULTI_LINK, STRING_MULTI_LINK (SkinModelFactoryLinkElements.cpp):
+    // each creates its link, owned by the model, and queues one connect command per source id and
+    // then per destination id.
+    bool PreParseLink(const Attributes& attributes);
+    bool PreParseMultiLink(const Attributes& attributes);
     bool OnParamLink(const Attributes& attributes);
     bool OnParamToStringLink(const Attributes& attributes);
     bool OnCurveLink(const Attributes& attributes);
@@ -130,27 +136,28 @@ public:
     // caller; null when absent or unknown (the link keeps its sum).
     static Math::TNFunctionsAggregate<Math::IFunction>* ParseCurveMuxFunction(const Attributes& attributes);
 
-    // Fills a param description from the prefixed attributes (type, range, default, unit, name,
-    // comment, enumeration); false only when the enumeration's string could not be added.
-    bool ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
-                                 const char* prefix);
-    bool ApplyNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes, const char* prefix);
-    // The element's "id", or null after logging `emptyIdText` as an error when it is missing or
-    // empty (null `emptyIdText`: no message).
-    const char* GetElementId(const Attributes& attributes, const char* emptyIdText);
-
-    // ---- Param connections.
+    // ---- PARAM_CONNECTION (SkinModelFactoryParamConnection.cpp).
+    bool PreParseParamConnection(const Attributes& attributes);
     bool OnParamConnection(const Attributes& attributes);
 
-    // ---- Time objects and the params that read curves and surfaces.
-    bool OnSurfaceValueParam(const Attributes& attributes);
+    // ---- CURVE_VALUE_PARAM, SURFACE_VALUE_PARAM (SkinModelFactoryValueParams.cpp): params that
+    // read a curve or a surface at positions given by params.
+    bool PreParseCurveValueParam(const Attributes& attributes);
+    bool PreParseSurfaceValueParam(const Attributes& attributes);
     bool OnCurveValueParam(const Attributes& attributes);
+    bool OnSurfaceValueParam(const Attributes& attributes);
+
+    // ---- CURVE_FROM_PARAM_OVER_TIME, SURFACE_FROM_CURVE_OVER_TIME, PARAM_ANIMATOR
+    // (SkinModelFactoryOverTime.cpp): histories of a param or a curve, and a param moved over time.
+    bool PreParseSurfaceFromCurveOverTime(const Attributes& attributes);
+    bool PreParseParamAnimator(const Attributes& attributes);
     bool OnCurveFromParamOverTime(const Attributes& attributes);
     bool OnSurfaceFromCurveOverTime(const Attributes& attributes);
     bool OnParamAnimator(const Attributes& attributes);
 
-    // ---- Collections: the body is recorded and handed to an item factory at the element's end.
-    // The pre-parse replays it once with the item variables made into "[*]" patterns.
+    // ---- COLLECTION, FOREACH (SkinModelFactoryCollections.cpp): the body is recorded and handed to
+    // an item factory at the element's end. The pre-parse replays it once with the item variables
+    // made into "[*]" patterns.
     bool PreParseCollection(const Attributes& attributes);
     bool PreParseCollectionEnd();
     bool PreParseForEach(const Attributes& attributes) { return PreParseCollection(attributes); }
@@ -160,7 +167,8 @@ public:
     bool OnForEach(const Attributes& attributes);
     bool OnForEachEnd();
 
-    // ---- Actions.
+    // ---- FUNCTION_INVOKE_ACTION (SkinModelFactoryFunctionInvokeAction.cpp).
+    bool PreParseFunctionInvokeAction(const Attributes& attributes);
     bool OnFunctionInvokeAction(const Attributes& attributes);
     // More than one character, with a single quote first and last: the text between them is a
     // literal value rather than the id of an object.

@@ -1,6 +1,6 @@
-// The COLLECTION and FOREACH elements of the model reader: the pre-parse replays the recorded body
-// once with "[*]" item ids so every id the items use is exposed; the parse creates the collection,
-// its count param and count command, and hands the body to an item factory at the element's end.
+// COLLECTION, FOREACH: the model reader's collections of sub-models. The pre-parse replays the
+// recorded body once with "[*]" item ids so every id the items use is exposed; the parse creates the
+// collection, its count param and count command, and hands the body to an item factory at the end.
 #include "Orvik/Core/CharStringTokenizer.h"
 #include "Orvik/CoreUtilities/DestroyAdapter.h"
 #include "Orvik/SkinEngine/AttributeValues.h"

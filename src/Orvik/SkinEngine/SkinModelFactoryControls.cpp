@@ -1,6 +1,6 @@
-// Control params of the model reader: the enabled, reverse and refresh-time settings of links, time
-// objects and widgets, each published as a param named after the element's id so that a skin can
-// drive it while it runs.
+// Control params of the model reader (no element of their own): the enabled, reverse and refresh-time
+// settings of links, time objects and widgets, each published as a param named after the element's
+// id so that a skin can drive it while it runs.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/DataModel/Objects/EnumToText.h"

@@ -1,6 +1,6 @@
-// The formula elements of the model reader: FORMULA_PARAM, FORMULA_CURVE and FORMULA_SURFACE build
-// read-only objects whose value is a formula, and queue the binding of each of its identifiers to
-// the param, curve or surface of that id for the link phase.
+// FORMULA_PARAM, FORMULA_CURVE, FORMULA_SURFACE: read-only objects whose value is a formula. Both
+// passes compile it; the parse queues the binding of each of its identifiers to the param, curve or
+// surface of that id for the link phase.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/DataModel/Objects/ParametrizedCaptureObject.h"
@@ -76,7 +76,58 @@ bool BuildFormulaElementObject(CSkinModelFactory& factory, const Containers::ICo
     return infosRead;
 }
 
+// The variables a formula of each kind is a function of in the pre-parse.
+enum EFormulaVariables { kFormulaConstant = 0, kFormulaOneVariable = 1, kFormulaTwoVariables = 2 };
+
+void ExposeFormulaNames(ISkinModelExposure& exposure, Containers::IConstValueIterator<const char*>* names) {
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> owned(names);
+    if (owned == nullptr)
+        return;
+    for (owned->First(); !owned->IsDone(); owned->Next())
+        exposure.Expose(owned->GetCurrent());
+}
+
+// Exposes every parameter name of a compiled formula; false when it did not compile.
+template <class F>
+bool ExposeFormulaIdentifiers(ISkinModelExposure& exposure, Math::TIParametrizedFunction<F>* compiled) {
+    std::unique_ptr<Math::TIParametrizedFunction<F>> formula(compiled);
+    if (formula == nullptr)
+        return false;
+    ExposeFormulaNames(exposure, formula->CreateParametersIterator());
+    ExposeFormulaNames(exposure, formula->CreateFunctionParametersIterator());
+    ExposeFormulaNames(exposure, formula->CreateBinaryFunctionParametersIterator());
+    return true;
+}
+
 } // namespace
+
+bool CSkinModelFactory::PreParseFormula(const Attributes& attributes, int variables) {
+    if (const char* id = attributes.GetAttribute("id"); id == nullptr || id[0] == '\0')
+        return true;
+    bool compiled = false;
+    switch (variables) {
+    case kFormulaConstant:
+        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaConstant(attributes));
+        break;
+    case kFormulaOneVariable:
+        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaFunction(attributes));
+        break;
+    default:
+        compiled = ExposeFormulaIdentifiers(*m_exposure, CompileFormulaBinaryFunction(attributes));
+        break;
+    }
+    return compiled && PreParseObject(attributes);
+}
+
+bool CSkinModelFactory::PreParseFormulaParam(const Attributes& attributes) {
+    return PreParseFormula(attributes, kFormulaConstant);
+}
+bool CSkinModelFactory::PreParseFormulaCurve(const Attributes& attributes) {
+    return PreParseFormula(attributes, kFormulaOneVariable);
+}
+bool CSkinModelFactory::PreParseFormulaSurface(const Attributes& attributes) {
+    return PreParseFormula(attributes, kFormulaTwoVariables);
+}
 
 Math::TIParametrizedFunction<Math::IConstant>* CSkinModelFactory::CompileFormulaConstant(const Attributes& attributes) {
     const char* formula = attributes.GetAttribute("formula");

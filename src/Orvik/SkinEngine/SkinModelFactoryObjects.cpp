@@ -1,72 +1,25 @@
-// The object elements of the model reader that hold their own value: PARAM, CURVE and STRING, and
-// the readers of descriptions that every element with a value range shares.
+// PARAM, CURVE, STRING: the object elements of the model reader that hold their own value, and the
+// publishing of a description's enumeration texts, which every element with a value range shares.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/DataModel/Objects/ParamTextEnumValueBuilderString.h"
 #include "Orvik/Math/ConstantFunction.h"
 #include "Orvik/SkinEngine/AttributeValues.h"
-
-#include <algorithm>
+#include "Orvik/SkinEngine/ModelAttributeValues.h"
 
 namespace Orvik::SkinEngine {
 
-namespace {
-
-// Reads the prefixed attribute's number into the description through `setter`; an attribute that
-// holds no number sets the current value again.
-void ReadInfoNumber(DataModel::Objects::IParamInfo& info, const Containers::IConstNamedAttributes& attributes,
-                    const Core::CCharString& name, float (DataModel::Objects::IConstParamInfo::*getter)() const,
-                    void (DataModel::Objects::IParamInfo::*setter)(float)) {
-    (info.*setter)(ParseFloat((info.*getter)(), attributes.GetAttribute(name.GetText())));
-}
-
-} // namespace
-
-const char* CSkinModelFactory::GetElementId(const Attributes& attributes, const char* emptyIdText) {
-    const char* id = attributes.GetAttribute("id");
-    if (id != nullptr && id[0] != '\0')
-        return id;
-    if (emptyIdText != nullptr)
-        LogMessage(Core::IMessageLog::kError, emptyIdText);
-    return nullptr;
-}
-
-bool CSkinModelFactory::ApplyNameAndComment(DataModel::IObjectInfo& info, const Attributes& attributes,
-                                            const char* prefix) {
-    info.SetName(attributes.GetAttribute(JoinTwo(prefix, "name").GetText()));
-    info.SetComment(attributes.GetAttribute(JoinTwo(prefix, "comment").GetText()));
+bool CSkinModelFactory::PreParseObject(const Attributes& attributes) {
+    if (IsAttributeEqual(attributes, "persistent", "true") || IsAttributeEqual(attributes, "exposed", "true"))
+        Expose(attributes, "id");
     return true;
 }
 
 bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& info, const Attributes& attributes,
                                                 const char* prefix) {
-    using DataModel::Objects::IConstParamInfo;
-    using DataModel::Objects::IParamInfo;
-    const Core::CCharString typeName = JoinTwo(prefix, "type");
-    const Core::CCharString maxName = JoinTwo(prefix, "max");
-
-    info.SetType(ParseParamTypeAttribute(attributes, typeName.GetText()));
-    if (info.GetType() == DataModel::Objects::kParamTypeBoolean) {
-        info.SetMin(0.0f);
-        info.SetMax(1.0f);
-    }
-    const bool maxGiven = attributes.GetAttribute(maxName.GetText()) != nullptr;
-    ReadInfoNumber(info, attributes, maxName, &IConstParamInfo::GetMax, &IParamInfo::SetMax);
-    ReadInfoNumber(info, attributes, JoinTwo(prefix, "min"), &IConstParamInfo::GetMin, &IParamInfo::SetMin);
-    ReadInfoNumber(info, attributes, JoinTwo(prefix, "default"), &IConstParamInfo::GetDefault, &IParamInfo::SetDefault);
-    info.SetUnit(attributes.GetAttribute(JoinTwo(prefix, "unit").GetText()));
-    ApplyNameAndComment(info, attributes, prefix);
-
-    const char* enumValues = attributes.GetAttribute(JoinTwo(prefix, "enum_values").GetText());
-    if (enumValues == nullptr || !IsAttributeEqual(attributes, typeName.GetText(), "enumeration"))
+    const char* enumValues = ReadParamInfo(attributes, m_log, info, prefix);
+    if (enumValues == nullptr)
         return true;
-    // One value more than separators: "off;low;high" spans min to min + 2.
-    const auto count = static_cast<float>(std::count(enumValues, enumValues + std::strlen(enumValues), ';'));
-    if (maxGiven && info.GetMax() - info.GetMin() != count)
-        LogMessage(Core::IMessageLog::kWarning,
-                   "the number of values in the enumeration list is different from specified min/max range");
-    info.SetMax(info.GetMin() + count);
-
     auto* texts = new DataModel::Objects::CParamTextEnumValueBuilderString(&info);
     texts->SetValue(enumValues);
     texts->GetWritableInfo().SetName("Enum Values");
@@ -82,7 +35,7 @@ bool CSkinModelFactory::ReadParamInfoAttributes(DataModel::Objects::IParamInfo& 
 }
 
 bool CSkinModelFactory::OnParam(const Attributes& attributes) {
-    const char* id = GetElementId(attributes, "Cannot create parameter, id field is empty.");
+    const char* id = ReadElementId(attributes, m_log, "Cannot create parameter, id field is empty.");
     if (id == nullptr)
         return false;
     const unsigned flags = m_exposure->GetParamExposure(id);
@@ -99,7 +52,7 @@ bool CSkinModelFactory::OnParam(const Attributes& attributes) {
 }
 
 bool CSkinModelFactory::OnCurve(const Attributes& attributes) {
-    const char* id = GetElementId(attributes, "Cannot create curve, id field is empty.");
+    const char* id = ReadElementId(attributes, m_log, "Cannot create curve, id field is empty.");
     if (id == nullptr)
         return false;
     const unsigned flags = m_exposure->GetCurveExposure(id);
@@ -116,7 +69,7 @@ bool CSkinModelFactory::OnCurve(const Attributes& attributes) {
 }
 
 bool CSkinModelFactory::OnString(const Attributes& attributes) {
-    const char* id = GetElementId(attributes, "Cannot create string, id field is empty.");
+    const char* id = ReadElementId(attributes, m_log, "Cannot create string, id field is empty.");
     if (id == nullptr)
         return false;
     const unsigned flags = m_exposure->GetObjectExposure(id);
@@ -125,7 +78,7 @@ bool CSkinModelFactory::OnString(const Attributes& attributes) {
     auto* text = new DataModel::Objects::CCaptureString();
     DataModel::Objects::CStringInfo& info = text->GetWritableInfo();
     info.SetDefault(attributes.GetAttribute("default"));
-    ApplyNameAndComment(info, attributes, nullptr);
+    ReadNameAndComment(attributes, info, nullptr);
     text->SetValue(info.GetDefault());
     m_model->AddString(id, text, flags, ISkinModel::kOwned); // a failed add does not fail the element
     ApplyPersistenceAttributes(id, attributes);

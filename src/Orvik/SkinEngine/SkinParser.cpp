@@ -1,5 +1,5 @@
-// The skin parser: safe SAX2 reading, the element dispatch with its records, includes, definitions
-// and templates in the read, and content recording.
+// The skin parser: safe SAX2 reading (the one file that sees the XML library's reader), the element
+// dispatch with its records, definitions and templates in the read, and content recording.
 #include "Orvik/SkinEngine/SkinParser.h"
 
 #include "Orvik/Containers/NamedAttributesWalk.h"
@@ -14,6 +14,7 @@
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -35,7 +36,6 @@ using namespace ParserText;
 
 namespace {
 
-constexpr const char* kTemplateElementName = "TEMPLATE";
 constexpr const char* kTemplatePlaceholderName = "TEMPLATE_INNER_CONTENT";
 constexpr const char* kRecordedContentId = "RecordedContent";
 
@@ -90,9 +90,62 @@ struct CSkinParser::CRecord {
     Core::CCharString templateId;
 };
 
-void CXMLNamedAttributes::AddXMLAttribute(const XMLCh* name, const XMLCh* value) {
-    SetAttribute(TranscodeToUtf8(name).GetText(), TranscodeToUtf8(value).GetText());
-}
+// The SAX2 handler of one file's read: it hands the XML reader's elements to the parser as elements
+// and attribute sets of this framework, its messages to the parser's log, and knows the file's
+// current line. Every entity request is answered with an empty input. DefaultHandler brings the six
+// SAX2 handler interfaces; only these callbacks do work.
+class CSkinParser::CXMLFileReader : public xercesc::DefaultHandler {
+public:
+    explicit CXMLFileReader(CSkinParser& parser) : m_parser(parser) {}
+
+    int GetLineNumber() const { return m_locator != nullptr ? static_cast<int>(m_locator->getLineNumber()) : 0; }
+
+    void startElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/, const XMLCh* qualifiedName,
+                      const xercesc::Attributes& attributes) override {
+        m_parser.EnterFileElement(TranscodeToUtf8(qualifiedName));
+        // A name given twice keeps its last value.
+        Containers::CNamedAttributes set;
+        const XMLSize_t count = attributes.getLength();
+        for (XMLSize_t index = 0; index < count; ++index)
+            set.SetAttribute(TranscodeToUtf8(attributes.getQName(index)).GetText(),
+                             TranscodeToUtf8(attributes.getValue(index)).GetText());
+        m_parser.BeginElement(m_parser.m_currentElementName.GetText(), set);
+    }
+
+    void endElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/, const XMLCh* qualifiedName) override {
+        m_parser.LeaveFileElement(TranscodeToUtf8(qualifiedName).GetText());
+    }
+
+    void setDocumentLocator(const xercesc::Locator* locator) override { m_locator = locator; }
+
+    void warning(const xercesc::SAXParseException& exception) override {
+        Log("%d: ", Core::IMessageLog::kWarning, exception);
+    }
+
+    void error(const xercesc::SAXParseException& exception) override {
+        Log("line %d: ", Core::IMessageLog::kError, exception);
+    }
+
+    void fatalError(const xercesc::SAXParseException& exception) override {
+        Log("Fatal error line %d: ", Core::IMessageLog::kError, exception);
+        // The file could not be read to its end: the read has failed, whatever the handlers said.
+        m_parser.m_success = false;
+    }
+
+    xercesc::InputSource* resolveEntity(const XMLCh* /*publicId*/, const XMLCh* /*systemId*/) override {
+        static const XMLByte kNothing[] = {0};
+        return new xercesc::MemBufInputSource(kNothing, 0, "", false);
+    }
+
+private:
+    void Log(const char* prefix, int type, const xercesc::SAXParseException& exception) {
+        m_parser.LogXMLMessage(prefix, type, static_cast<int>(exception.getLineNumber()),
+                               TranscodeToUtf8(exception.getMessage()));
+    }
+
+    CSkinParser& m_parser;
+    const xercesc::Locator* m_locator = nullptr;
+};
 
 bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& stream) const {
     const bool rootWritten = stream.WriteString("rootFilePath", m_parser->m_rootFilePath.GetText());
@@ -149,22 +202,6 @@ void CSkinParser::ClearElementHandlers() {
     m_endHandlers.clear();
 }
 
-void CSkinParser::RegisterPreprocessorHandlers() {
-    RegisterBeginElementHandler("INCLUDE", this, &CSkinParser::OnInclude);
-    RegisterBeginElementHandler("INCLUDE_ONCE", this, &CSkinParser::OnIncludeOnce);
-    RegisterBeginElementHandler("DEFINE", this, &CSkinParser::OnDefine);
-    RegisterEndElementHandler("DEFINE", this, &CSkinParser::OnDefineEnd);
-    RegisterBeginElementHandler("UNDEFINE", this, &CSkinParser::OnUndefine);
-    RegisterEndElementHandler("UNDEFINE", this, &CSkinParser::OnUndefineEnd);
-    RegisterBeginElementHandler(kTemplateElementName, this, &CSkinParser::OnTemplate);
-    RegisterEndElementHandler(kTemplateElementName, this, &CSkinParser::OnTemplateEnd);
-    RegisterBeginElementHandler("VARIABLE", this, &CSkinParser::OnVariable);
-    RegisterBeginElementHandler("LOCAL_VARIABLE", this, &CSkinParser::OnLocalVariable);
-    RegisterBeginElementHandler(kRepeatElementName, this, &CSkinParser::OnRepeat);
-    RegisterEndElementHandler(kRepeatElementName, this, &CSkinParser::OnRepeatEnd);
-    RegisterBeginElementHandler("SCRIPT", this, &CSkinParser::OnScript);
-}
-
 void CSkinParser::ResetElementHandlers() {
     ClearElementHandlers();
     RegisterPreprocessorHandlers();
@@ -190,17 +227,13 @@ bool CSkinParser::Parse(const char* file) {
 }
 
 bool CSkinParser::ReadFile(const char* file) {
-    // The current file and locator are the including file's again afterwards, also when the read
-    // was stopped and the stop travels on to the including file's reader.
+    // The current file is the including file's again afterwards, also when the read was stopped and
+    // the stop travels on to the including file's reader.
     struct CRestore {
         CSkinParser& parser;
         Core::CCharString file;
-        const xercesc::Locator* locator;
-        ~CRestore() {
-            parser.m_currentFile = std::move(file);
-            parser.m_locator = locator;
-        }
-    } restore{*this, m_currentFile, m_locator};
+        ~CRestore() { parser.m_currentFile = std::move(file); }
+    } restore{*this, m_currentFile};
 
     // Beyond the read's file budget every include is refused alike; the refusal was logged once.
     if (m_fileReads >= kMaximumFileReads && (m_limitsLogged & kFileReadsLimit) != 0) {
@@ -245,18 +278,20 @@ bool CSkinParser::ReadOpenedFile() {
     ++m_fileReads;
     m_openFiles.push_back(m_currentFile);
     const std::size_t base = m_records.size();
-    xercesc::SAX2XMLReader* savedReader = m_reader;
+    // The line is the including file's again afterwards.
+    const CXMLFileReader* savedFileReader = m_fileReader;
+    CXMLFileReader fileReader(*this);
     const int savedFileNesting = m_fileNesting;
     m_fileNesting = 0;
     bool result = false;
     bool stopped = false;
     try {
         const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
-        reader->setContentHandler(this);
-        reader->setErrorHandler(this);
+        reader->setContentHandler(&fileReader);
+        reader->setErrorHandler(&fileReader);
         // The file names nothing else that is read: no DTD, no schema, no external entity (each is
         // answered with an empty input by resolveEntity), and a bound on entity expansion.
-        reader->setEntityResolver(this);
+        reader->setEntityResolver(&fileReader);
         reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
         reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
         reader->setFeature(xercesc::XMLUni::fgXercesSchema, false);
@@ -264,8 +299,7 @@ bool CSkinParser::ReadOpenedFile() {
         xercesc::SecurityManager security;
         security.setEntityExpansionLimit(kMaximumEntityExpansions);
         reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &security);
-        m_reader = reader.get();
-        m_locator = nullptr;
+        m_fileReader = &fileReader;
         // A local file, whatever the name looks like: never a URL the library would fetch.
         const CXMLText path(m_currentFile.GetText());
         xercesc::LocalFileInputSource source(path.Get());
@@ -279,9 +313,8 @@ bool CSkinParser::ReadOpenedFile() {
     } catch (...) {
         Log(Core::IMessageLog::kError, "Internal error");
     }
-    m_reader = savedReader;
+    m_fileReader = savedFileReader;
     m_fileNesting = savedFileNesting;
-    m_locator = nullptr;
     // Elements the file left open (it ended in a fatal error, or the read was stopped) close
     // without their end handlers: nothing opened in this file reaches the including one.
     DropRecordsAbove(base);
@@ -304,9 +337,7 @@ bool CSkinParser::FileExists(const char* path) {
 
 void CSkinParser::ClearFileExistsCache() { m_fileExists.clear(); }
 
-int CSkinParser::GetLineNumber() const {
-    return m_locator != nullptr ? static_cast<int>(m_locator->getLineNumber()) : 0;
-}
+int CSkinParser::GetLineNumber() const { return m_fileReader != nullptr ? m_fileReader->GetLineNumber() : 0; }
 
 void CSkinParser::BeginContentRecording(void* target) {
     if (m_contentRecorder != nullptr)
@@ -690,11 +721,11 @@ void CSkinParser::Log(int type, const Core::CCharString& text) {
         m_log->LogMessage(type, text.GetText(), 0);
 }
 
-void CSkinParser::LogXMLMessage(const char* prefix, int type, const xercesc::SAXParseException& exception) {
+void CSkinParser::LogXMLMessage(const char* prefix, int type, int line, const Core::CCharString& message) {
     Core::CCharString text;
     text.Reserve(64, false);
-    text.Format(prefix, static_cast<int>(exception.getLineNumber()));
-    text.AppendString(TranscodeToUtf8(exception.getMessage()));
+    text.Format(prefix, line);
+    text.AppendString(message);
     Core::CCharString file(m_currentFile);
     file.MakeRelativePath(m_rootFilePath.GetText());
     text.Append(" (", false);
@@ -703,21 +734,10 @@ void CSkinParser::LogXMLMessage(const char* prefix, int type, const xercesc::SAX
     Log(type, text);
 }
 
-Core::CCharString CSkinParser::ResolveRootFile(const Containers::IConstNamedAttributes& attributes) const {
-    const char* value = attributes.GetAttribute("file");
-    if (value == nullptr)
-        return Core::CCharString();
-    Core::CCharString path(m_rootFilePath);
-    path.AppendPathElement(value);
-    path.NormalizePath();
-    return path;
-}
-
-void CSkinParser::startElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/, const XMLCh* qualifiedName,
-                               const xercesc::Attributes& attributes) {
+void CSkinParser::EnterFileElement(Core::CCharString name) {
     if (m_stopped)
         throw CReadStopped();
-    m_currentElementName = TranscodeToUtf8(qualifiedName);
+    m_currentElementName = std::move(name);
     if (++m_fileNesting > kMaximumFileNesting) {
         static_assert(kMaximumFileNesting == 2048, "the message names the limit");
         LogOnce(kFileNestingLimit, Core::IMessageLog::kError,
@@ -726,82 +746,13 @@ void CSkinParser::startElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/,
                              "file is ignored."}));
         throw CFileStopped();
     }
-    CXMLNamedAttributes set;
-    const XMLSize_t count = attributes.getLength();
-    for (XMLSize_t index = 0; index < count; ++index)
-        set.AddXMLAttribute(attributes.getQName(index), attributes.getValue(index));
-    BeginElement(m_currentElementName.GetText(), set);
 }
 
-void CSkinParser::endElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/, const XMLCh* qualifiedName) {
+void CSkinParser::LeaveFileElement(const char* name) {
     if (m_stopped)
         throw CReadStopped();
     --m_fileNesting;
-    const Core::CCharString name = TranscodeToUtf8(qualifiedName);
-    EndElement(name.GetText());
-}
-
-void CSkinParser::setDocumentLocator(const xercesc::Locator* locator) { m_locator = locator; }
-
-void CSkinParser::warning(const xercesc::SAXParseException& exception) {
-    LogXMLMessage("%d: ", Core::IMessageLog::kWarning, exception);
-}
-
-void CSkinParser::error(const xercesc::SAXParseException& exception) {
-    LogXMLMessage("line %d: ", Core::IMessageLog::kError, exception);
-}
-
-void CSkinParser::fatalError(const xercesc::SAXParseException& exception) {
-    LogXMLMessage("Fatal error line %d: ", Core::IMessageLog::kError, exception);
-    // The file could not be read to its end: the read has failed, whatever the handlers said.
-    m_success = false;
-}
-
-xercesc::InputSource* CSkinParser::resolveEntity(const XMLCh* /*publicId*/, const XMLCh* /*systemId*/) {
-    static const XMLByte kNothing[] = {0};
-    return new xercesc::MemBufInputSource(kNothing, 0, "", false);
-}
-
-bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes) {
-    return ReadFile(ResolveRootFile(attributes).GetText());
-}
-
-bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attributes) {
-    Core::CCharString path = ResolveRootFile(attributes);
-    if (!m_includedOnce.insert(path).second)
-        return true;
-    return ReadFile(path.GetText());
-}
-
-bool CSkinParser::OnDefine(const Containers::IConstNamedAttributes& /*attributes*/) {
-    m_inDefine = true;
-    return true;
-}
-
-bool CSkinParser::OnDefineEnd() {
-    m_inDefine = false;
-    return true;
-}
-
-bool CSkinParser::OnUndefine(const Containers::IConstNamedAttributes& /*attributes*/) {
-    m_inUndefine = true;
-    return true;
-}
-
-bool CSkinParser::OnUndefineEnd() {
-    m_inUndefine = false;
-    return true;
-}
-
-bool CSkinParser::OnTemplate(const Containers::IConstNamedAttributes& attributes) {
-    m_inTemplate = true;
-    return m_templateRecorder.StartDefinition(attributes);
-}
-
-bool CSkinParser::OnTemplateEnd() {
-    const bool result = m_templateRecorder.EndDefinition();
-    m_inTemplate = false;
-    return result;
+    EndElement(name);
 }
 
 } // namespace Orvik::SkinEngine

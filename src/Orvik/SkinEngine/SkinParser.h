@@ -1,6 +1,7 @@
 // The skin parser: reads a skin or model file and the files it includes with the XML library's SAX2
 // reader, runs the preprocessor (includes, definitions, templates) and dispatches every resulting
-// element, attributes substituted, to the element handlers readers register by tag name.
+// element, attributes substituted, to the element handlers readers register by tag name. The XML
+// library stays inside SkinParser.cpp: readers see elements and attribute sets of this framework only.
 //
 // Every file enters the system here and is written by anyone: readers never touch the network or
 // read what the file names through entities, and every read works within the budget of
@@ -21,10 +22,8 @@
 #include "Orvik/SkinEngine/ParserLimits.h"
 #include "Orvik/SkinEngine/TemplateParser.h"
 
-#include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <vector>
@@ -44,17 +43,8 @@ struct CRepeatState {
     bool recording = false;
 };
 
-// An attribute set filled from the XML library's texts, transcoded to UTF-8; a name already
-// present has its value replaced.
-class CXMLNamedAttributes : public Containers::CNamedAttributes {
-public:
-    virtual void AddXMLAttribute(const XMLCh* name, const XMLCh* value);
-};
-
 // One parser is used by one thread at a time; parsers on different threads may read at once.
-// DefaultHandler brings the six SAX2 handler interfaces; only the element, locator and error
-// callbacks do work, and entity requests are answered with an empty input.
-class CSkinParser : public xercesc::DefaultHandler, public IParserElementHandler {
+class CSkinParser : public IParserElementHandler {
 public:
     // "rootFilePath" then "currentFile": what a replay of recorded content in another parser needs
     // to resolve file attributes as the read that recorded it did.
@@ -85,6 +75,16 @@ public:
     }
     template <class Target> bool RegisterEndElementHandler(const char* name, Target* object, bool (Target::*method)()) {
         return RegisterEndElementHandler(name, new Core::TReturnCommand<Target, bool>(object, method));
+    }
+    // Registers every row of a reader's table: its begin handler and, where the row has one, its end
+    // handler, both called on `target`.
+    template <class Target, std::size_t N>
+    void RegisterElementRows(Target* target, const TElementHandlerRow<Target> (&rows)[N]) {
+        for (const TElementHandlerRow<Target>& row : rows) {
+            RegisterBeginElementHandler(row.element, target, row.begin);
+            if (row.end != nullptr)
+                RegisterEndElementHandler(row.element, target, row.end);
+        }
     }
     void UnregisterBeginElementHandler(const char* name);
     void UnregisterEndElementHandler(const char* name);
@@ -146,18 +146,8 @@ public:
     bool BeginElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
     bool EndElement(const char* name) override;
 
-    // SAX2 callbacks.
-    void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qualifiedName,
-                      const xercesc::Attributes& attributes) override;
-    void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qualifiedName) override;
-    void setDocumentLocator(const xercesc::Locator* locator) override;
-    void warning(const xercesc::SAXParseException& exception) override;
-    void error(const xercesc::SAXParseException& exception) override;
-    void fatalError(const xercesc::SAXParseException& exception) override;
-    xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
-
-protected:
-    // Preprocessor handlers of this reader.
+    // ---- Preprocessor elements, registered by RegisterPreprocessorHandlers from the row table of
+    // SkinParserPreprocessor.cpp, where they live.
     bool OnInclude(const Containers::IConstNamedAttributes& attributes);
     bool OnIncludeOnce(const Containers::IConstNamedAttributes& attributes);
     bool OnDefine(const Containers::IConstNamedAttributes& attributes);
@@ -172,6 +162,7 @@ protected:
     bool OnRepeatEnd();
     bool OnScript(const Containers::IConstNamedAttributes& attributes);
 
+protected:
     // Removes the local variables whose scope has ended at the current element depth.
     void ReleaseLocalVariables();
     void ResetRepeatState();
@@ -190,6 +181,7 @@ protected:
 
 private:
     struct CRecord;
+    class CXMLFileReader;
     class CReadStopped;
     class CFileStopped;
 
@@ -214,7 +206,13 @@ private:
     void EndReading();
     void LogOnce(unsigned int limit, int type, const Core::CCharString& text);
     void Log(int type, const Core::CCharString& text);
-    void LogXMLMessage(const char* prefix, int type, const xercesc::SAXParseException& exception);
+    // The XML reader's own messages: the prefix formats the line, the file follows the text.
+    void LogXMLMessage(const char* prefix, int type, int line, const Core::CCharString& message);
+    // The elements of the file being read, as the XML reader reports them: the begin counts the
+    // file's nesting (the element's name is the current element name from now on) and may stop the
+    // file or the read, by exception, before the element is dispatched.
+    void EnterFileElement(Core::CCharString name);
+    void LeaveFileElement(const char* name);
     Core::CCharString ResolveRootFile(const Containers::IConstNamedAttributes& attributes) const;
     // Sets a variable within the read's bound on variable text; false, and nothing set, beyond it.
     bool StoreVariable(const char* name, const char* value);
@@ -236,8 +234,7 @@ private:
     bool m_inDefine = false;
     bool m_inUndefine = false;
     bool m_inTemplate = false;
-    xercesc::SAX2XMLReader* m_reader = nullptr;
-    const xercesc::Locator* m_locator = nullptr;
+    const CXMLFileReader* m_fileReader = nullptr; // of the file being read, which knows the line
     Core::CCharString m_rootElementName;
     Core::CCharString m_currentFile;
     Core::CCharString m_rootFilePath;

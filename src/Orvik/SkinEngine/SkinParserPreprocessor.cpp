@@ -1,5 +1,5 @@
-// The preprocessor elements of the skin parser that work on text: VARIABLE, LOCAL_VARIABLE, REPEAT
-// and SCRIPT, and the attribute values that need the read (formulas, files below the root folder).
+// The preprocessor elements of the skin parser, which every reader gets: INCLUDE, INCLUDE_ONCE,
+// DEFINE, UNDEFINE, TEMPLATE, VARIABLE, LOCAL_VARIABLE, REPEAT and SCRIPT; their row table and handlers.
 #include "Orvik/SkinEngine/SkinParser.h"
 
 #include "Orvik/Containers/NamedAttributesWalk.h"
@@ -34,7 +34,80 @@ bool EvaluateConstantFormula(const char* text, float& value) {
     return true;
 }
 
+// Registered before every reader's own rows, and again whenever a reader clears the handlers.
+constexpr TElementHandlerRow<CSkinParser> kPreprocessorRows[] = {
+    {"INCLUDE", &CSkinParser::OnInclude, nullptr},
+    {"INCLUDE_ONCE", &CSkinParser::OnIncludeOnce, nullptr},
+    {"DEFINE", &CSkinParser::OnDefine, &CSkinParser::OnDefineEnd},
+    {"UNDEFINE", &CSkinParser::OnUndefine, &CSkinParser::OnUndefineEnd},
+    {kTemplateElementName, &CSkinParser::OnTemplate, &CSkinParser::OnTemplateEnd},
+    {"VARIABLE", &CSkinParser::OnVariable, nullptr},
+    {"LOCAL_VARIABLE", &CSkinParser::OnLocalVariable, nullptr},
+    {kRepeatElementName, &CSkinParser::OnRepeat, &CSkinParser::OnRepeatEnd},
+    {"SCRIPT", &CSkinParser::OnScript, nullptr},
+};
+
 } // namespace
+
+void CSkinParser::RegisterPreprocessorHandlers() { RegisterElementRows(this, kPreprocessorRows); }
+
+// ---- INCLUDE, INCLUDE_ONCE: the file, below the root file's folder, is read in place.
+
+Core::CCharString CSkinParser::ResolveRootFile(const Containers::IConstNamedAttributes& attributes) const {
+    const char* value = attributes.GetAttribute("file");
+    if (value == nullptr)
+        return Core::CCharString();
+    Core::CCharString path(m_rootFilePath);
+    path.AppendPathElement(value);
+    path.NormalizePath();
+    return path;
+}
+
+bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes) {
+    return ReadFile(ResolveRootFile(attributes).GetText());
+}
+
+bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attributes) {
+    Core::CCharString path = ResolveRootFile(attributes);
+    if (!m_includedOnce.insert(path).second)
+        return true;
+    return ReadFile(path.GetText());
+}
+
+// ---- DEFINE, UNDEFINE, TEMPLATE: modes of the dispatch for the children, which it applies.
+
+bool CSkinParser::OnDefine(const Containers::IConstNamedAttributes& /*attributes*/) {
+    m_inDefine = true;
+    return true;
+}
+
+bool CSkinParser::OnDefineEnd() {
+    m_inDefine = false;
+    return true;
+}
+
+bool CSkinParser::OnUndefine(const Containers::IConstNamedAttributes& /*attributes*/) {
+    m_inUndefine = true;
+    return true;
+}
+
+bool CSkinParser::OnUndefineEnd() {
+    m_inUndefine = false;
+    return true;
+}
+
+bool CSkinParser::OnTemplate(const Containers::IConstNamedAttributes& attributes) {
+    m_inTemplate = true;
+    return m_templateRecorder.StartDefinition(attributes);
+}
+
+bool CSkinParser::OnTemplateEnd() {
+    const bool result = m_templateRecorder.EndDefinition();
+    m_inTemplate = false;
+    return result;
+}
+
+// ---- VARIABLE, LOCAL_VARIABLE: texts substituted into the attributes of later elements.
 
 bool CSkinParser::StoreVariable(const char* name, const char* value) {
     const long long total =
@@ -94,6 +167,8 @@ bool CSkinParser::OnLocalVariable(const Containers::IConstNamedAttributes& attri
         m_localVariables.push_back(CLocalVariable{m_elementDepth - 1, name});
     return result;
 }
+
+// ---- REPEAT: the body is recorded, then replayed once per index.
 
 bool CSkinParser::GetIntOrFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                                            int& value) {
@@ -205,6 +280,8 @@ void CSkinParser::ReplayWithParameters(IParsedTemplate& body, const Containers::
     }
 }
 
+// ---- SCRIPT: no script host; the element is checked and skipped.
+
 bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes) {
     if (attributes.GetAttribute("src") == nullptr) {
         Log(Core::IMessageLog::kError, "SCRIPT: missing mandatory src attribute.");
@@ -212,54 +289,6 @@ bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes) 
     }
     Log(Core::IMessageLog::kWarning, "SCRIPT: current engine does not supports scripts.");
     return true;
-}
-
-char* CSkinParser::GetNamedFileAttribute(const Containers::IConstNamedAttributes& attributes, const char* name) const {
-    return GetFileAttribute(attributes, name, m_rootFilePath.GetText());
-}
-
-char* CSkinParser::GetFileAttributeByParts(const Containers::IConstNamedAttributes& attributes,
-                                           const NameParts& parts) const {
-    return GetNamedFileAttribute(attributes, JoinParts(parts, 0, parts.size()).GetText());
-}
-
-char* CSkinParser::FindVariantFile(const Containers::IConstNamedAttributes& attributes, const NameParts& parts) {
-    for (std::size_t named = parts.size(); named >= 1; --named) {
-        const std::unique_ptr<char[]> path(GetNamedFileAttribute(attributes, JoinParts(parts, 0, named).GetText()));
-        if (path == nullptr)
-            continue;
-        Core::CCharString candidate(path.get());
-        candidate.InsertBeforeExtension(JoinParts(parts, named, parts.size()).GetText());
-        if (FileExists(candidate.GetText()))
-            return CopyToNewText(candidate);
-    }
-    return nullptr;
-}
-
-char* CSkinParser::FindFileAttribute(const Containers::IConstNamedAttributes& attributes, const NameParts& parts) {
-    if (char* exact = GetFileAttributeByParts(attributes, parts); exact != nullptr)
-        return exact;
-    for (std::size_t used = parts.size(); used >= 1; --used)
-        if (char* found = FindVariantFile(attributes, NameParts(parts.begin(), parts.begin() + used)); found != nullptr)
-            return found;
-    return nullptr;
-}
-
-char* CSkinParser::FindStateFileAttribute(const Containers::IConstNamedAttributes& attributes,
-                                          const NameParts& nameParts, const NameParts& stateParts) {
-    NameParts all(nameParts);
-    all.insert(all.end(), stateParts.begin(), stateParts.end());
-    if (char* exact = GetFileAttributeByParts(attributes, all); exact != nullptr)
-        return exact;
-    for (std::size_t used = nameParts.size(); used >= 1; --used) {
-        for (std::size_t from = 0; from < stateParts.size(); ++from) {
-            NameParts candidate(nameParts.begin(), nameParts.begin() + used);
-            candidate.insert(candidate.end(), stateParts.begin() + from, stateParts.end());
-            if (char* found = FindVariantFile(attributes, candidate); found != nullptr)
-                return found;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace Orvik::SkinEngine

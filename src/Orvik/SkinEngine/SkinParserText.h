@@ -9,6 +9,7 @@
 namespace Orvik::SkinEngine::ParserText {
 
 constexpr const char* kRepeatElementName = "REPEAT";
+constexpr const char* kTemplateElementName = "TEMPLATE";
 constexpr const char* kRepeatTemplateId = "RepeatTemplate";
 
 // The limit messages, each logged once per read (one bit each).

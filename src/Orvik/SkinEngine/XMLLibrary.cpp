@@ -7,10 +7,13 @@
 
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 namespace Orvik::SkinEngine {
 
 namespace {
+
+static_assert(std::is_same_v<XMLCh, XMLLibraryChar>, "the header names the library's character");
 
 constexpr const char* kUtf8 = "UTF-8";
 

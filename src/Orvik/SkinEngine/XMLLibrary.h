@@ -1,12 +1,14 @@
 // The XML library as the skin reader uses it: initialised once for the module's life, and texts
-// converted between its UTF-16 and the framework's UTF-8 whatever the process locale is.
+// converted between its UTF-16 and the framework's UTF-8 whatever the process locale is. Its own
+// headers stay in the sources that drive it (SkinParser.cpp and XMLLibrary.cpp).
 #pragma once
 
 #include "Orvik/Core/CharString.h"
 
-#include <xercesc/util/XercesDefs.hpp>
-
 namespace Orvik::SkinEngine {
+
+// The library's character: a UTF-16 code unit (checked where the library is included).
+using XMLLibraryChar = char16_t;
 
 // Initialises the library on first use, under a lock, and terminates it when the module unloads:
 // readers made at any time on any thread find it ready. False when initialisation failed (it is
@@ -14,7 +16,7 @@ namespace Orvik::SkinEngine {
 bool InitializeXMLLibrary();
 
 // The text as UTF-8; null, or a text that cannot be converted, gives the empty text.
-Core::CCharString TranscodeToUtf8(const XMLCh* text);
+Core::CCharString TranscodeToUtf8(const XMLLibraryChar* text);
 
 // A UTF-8 text as the library's UTF-16, for as long as the object lives.
 class CXMLText {
@@ -24,10 +26,10 @@ public:
     CXMLText& operator=(const CXMLText&) = delete;
     ~CXMLText();
 
-    const XMLCh* Get() const { return m_text; }
+    const XMLLibraryChar* Get() const { return m_text; }
 
 private:
-    XMLCh* m_text = nullptr;
+    XMLLibraryChar* m_text = nullptr;
 };
 
 } // namespace Orvik::SkinEngine

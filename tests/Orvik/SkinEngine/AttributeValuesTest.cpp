@@ -1,6 +1,7 @@
 // The typed attribute values of the skin language: numbers in the classic locale that never leave
 // the int or float range, colours, keywords and file paths.
 #include "Orvik/SkinEngine/AttributeValues.h"
+#include "Orvik/CoreUtilities/MemMessageLog.h"
 #include "Orvik/SkinEngine/SkinReaderTestSupport.h"
 #include "Support/CommaDecimalLocale.h"
 
@@ -9,6 +10,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,6 +167,70 @@ TEST(AttributeValuesTest, GetFileAttributeAppendsAndNormalises) {
         EXPECT_STREQ(path.get(), testCase.expected);
     }
     EXPECT_EQ(GetFileAttribute(attributes, "missing", "/root"), nullptr);
+}
+
+using AttributePairs = std::vector<std::pair<const char*, const char*>>;
+
+// Every message of the log as "type:text", first to last.
+std::vector<std::string> LoggedAttributeMessages(const Orvik::CoreUtilities::CMemMessageLog& log) {
+    std::vector<std::string> texts;
+    for (const auto& message : log.GetMessages())
+        texts.push_back(std::to_string(message.type) + ":" + message.text.GetText());
+    return texts;
+}
+
+TEST(AttributeValuesTest, ReadElementIdLogsTheElementsTextWhenTheIdIsMissingOrEmpty) {
+    const std::string error = std::to_string(Orvik::Core::IMessageLog::kError) + ":";
+    struct {
+        AttributePairs attributes;
+        const char* emptyIdText;
+        const char* expected; // null: no id
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {{{"id", "gain"}}, "no id", "gain", {}},
+        {{{"id", ""}}, "no id", nullptr, {error + "no id"}},
+        {{{"name", "gain"}}, "no id", nullptr, {error + "no id"}},
+        {{}, nullptr, nullptr, {}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(::testing::PrintToString(testCase.attributes));
+        const Orvik::Containers::CNamedAttributes attributes = OrvikTest::MakeAttributeSet(testCase.attributes);
+        Orvik::CoreUtilities::CMemMessageLog log;
+        const char* id = ReadElementId(attributes, &log, testCase.emptyIdText);
+        EXPECT_STREQ(id, testCase.expected);
+        EXPECT_EQ(LoggedAttributeMessages(log), testCase.messages);
+        EXPECT_EQ(ReadElementId(attributes, nullptr, testCase.emptyIdText), id);
+    }
+}
+
+TEST(AttributeValuesTest, ReadRequiredAttributePairNamesTheMissingOneInTheFile) {
+    constexpr SRequiredAttributePair kEnds = {"link", "from", "to"};
+    const std::string error = std::to_string(Orvik::Core::IMessageLog::kError) + ":";
+    struct {
+        AttributePairs attributes;
+        bool read;
+        const char* first;
+        const char* second;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {{{"from", "a"}, {"to", "b"}}, true, "a", "b", {}},
+        {{{"from", "a"}}, false, "a", "", {error + "/m.xml: invalid link, missing to attribute."}},
+        {{{"to", "b"}}, false, "", "b", {error + "/m.xml: invalid link, missing from attribute."}},
+        {{{"from", ""}, {"to", "b"}}, false, "", "b", {error + "/m.xml: invalid link, missing from attribute."}},
+        {{}, false, "", "", {error + "/m.xml: invalid link, missing to attribute."}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(::testing::PrintToString(testCase.attributes));
+        const Orvik::Containers::CNamedAttributes attributes = OrvikTest::MakeAttributeSet(testCase.attributes);
+        Orvik::CoreUtilities::CMemMessageLog log;
+        Orvik::Core::CCharString first("old");
+        Orvik::Core::CCharString second("old");
+        EXPECT_EQ(ReadRequiredAttributePair(attributes, &log, "/m.xml", kEnds, first, second), testCase.read);
+        EXPECT_STREQ(first.GetText(), testCase.first);
+        EXPECT_STREQ(second.GetText(), testCase.second);
+        EXPECT_EQ(LoggedAttributeMessages(log), testCase.messages);
+        EXPECT_EQ(ReadRequiredAttributePair(attributes, nullptr, "/m.xml", kEnds, first, second), testCase.read);
+    }
 }
 
 } // namespace

@@ -43,6 +43,15 @@ MakeAttributes(std::initializer_list<std::pair<const char*, const char*>> pairs)
     return attributes;
 }
 
+// The same from a list kept in a table of cases.
+inline Orvik::Containers::CNamedAttributes
+MakeAttributeSet(const std::vector<std::pair<const char*, const char*>>& pairs) {
+    Orvik::Containers::CNamedAttributes attributes;
+    for (const auto& [name, value] : pairs)
+        attributes.SetAttribute(name, value);
+    return attributes;
+}
+
 // Records one element (and nothing inside it) into a recorder.
 inline void RecordEmptyElement(Orvik::SkinEngine::CTemplateParser& recorder, const char* name,
                                std::initializer_list<std::pair<const char*, const char*>> attributes = {}) {

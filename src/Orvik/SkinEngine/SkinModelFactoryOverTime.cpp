@@ -1,13 +1,10 @@
-// The model elements whose objects are derived from other objects or from the passing of time: the
-// params that read a curve or a surface at positions given by params, the curve and surface that
-// record a param's or a curve's history, and the param animator. Each is built on the model's
-// placeholders and finds its real sources in the link phase.
+// CURVE_FROM_PARAM_OVER_TIME, SURFACE_FROM_CURVE_OVER_TIME, PARAM_ANIMATOR: the curve and surface
+// that record a param's or a curve's history, and the param that moves another param over time.
+// Each is built on the model's placeholders and finds its real source in the link phase.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
-#include "Orvik/DataModel/Objects/CaptureCurveValueParam.h"
 #include "Orvik/DataModel/Objects/CaptureParamAnimation.h"
 #include "Orvik/DataModel/Objects/CaptureSurfaceFromCurveOverTime.h"
-#include "Orvik/DataModel/Objects/CaptureSurfaceValueParam.h"
 #include "Orvik/DataModel/Objects/CurveFromParamOverTime.h"
 #include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/ModelConnectCommands.h"
@@ -16,81 +13,14 @@ namespace Orvik::SkinEngine {
 
 namespace {
 
-using DataModel::Objects::CCaptureCurveValueParam;
 using DataModel::Objects::CCaptureParamAnimation;
 using DataModel::Objects::CCaptureSurfaceFromCurveOverTime;
-using DataModel::Objects::CCaptureSurfaceValueParam;
 using DataModel::Objects::CCurveFromParamOverTime;
-using SkinModelAttributes = Containers::IConstNamedAttributes;
 
 // The history a curve or surface over time records when the element gives no duration.
 constexpr int kTimeObjectDefaultDurationMs = 5000;
 // What "duration_ms" of an animator must not be for the animator's own duration to be replaced.
 constexpr int kAnimatorKeepsItsDuration = -1;
-
-// One source of a value param: its attribute and the command that connects it in the link phase.
-template <class Target> struct SValueParamSourceRow {
-    const char* attribute;
-    Core::TIReturnCommand<bool>* (*makeCommand)(ISkinDynamicObjectsDictionary* dictionary, Target* target,
-                                                const char* id);
-};
-
-template <class Target, class Source, void (Target::*Method)(Source*)>
-Core::TIReturnCommand<bool>* MakeValueParamConnect(ISkinDynamicObjectsDictionary* dictionary, Target* target,
-                                                   const char* id) {
-    return new TConnectCommand<Target, Source>(dictionary, target, Method, id);
-}
-
-constexpr SValueParamSourceRow<CCaptureSurfaceValueParam> kSurfaceValueParamSources[] = {
-    {"surface_id",
-     &MakeValueParamConnect<CCaptureSurfaceValueParam, IConstSurface, &CCaptureSurfaceValueParam::SetSurface>},
-    {"x_param_id",
-     &MakeValueParamConnect<CCaptureSurfaceValueParam, IConstParam, &CCaptureSurfaceValueParam::SetXParam>},
-    {"y_param_id",
-     &MakeValueParamConnect<CCaptureSurfaceValueParam, IConstParam, &CCaptureSurfaceValueParam::SetYParam>},
-};
-
-constexpr SValueParamSourceRow<CCaptureCurveValueParam> kCurveValueParamSources[] = {
-    {"curve_id", &MakeValueParamConnect<CCaptureCurveValueParam, IConstCurve, &CCaptureCurveValueParam::SetCurve>},
-    {"x_param_id", &MakeValueParamConnect<CCaptureCurveValueParam, IConstParam, &CCaptureCurveValueParam::SetXParam>},
-};
-
-// A value param: registered as soon as its id is referenced, then one connect command per source
-// in the rows' order, up to the first source attribute that is missing.
-template <class Target, std::size_t N>
-bool ReadValueParamElement(CSkinModelFactory& factory, const SkinModelAttributes& attributes, const char* emptyIdText,
-                           const char* missingIdText, Target* (*create)(ISkinModel& model),
-                           const SValueParamSourceRow<Target> (&sources)[N]) {
-    const char* id = factory.GetElementId(attributes, emptyIdText);
-    if (id == nullptr)
-        return false;
-    ISkinModel& model = *factory.GetModel();
-    const unsigned flags = factory.GetExposure()->GetParamExposure(id);
-    if (flags == 0)
-        return true;
-    Target* object = create(model);
-    if (!model.AddConstParamWrapper(id, object, flags, ISkinModel::kOwned))
-        return false;
-    for (const SValueParamSourceRow<Target>& source : sources) {
-        const char* sourceId = attributes.GetAttribute(source.attribute);
-        if (sourceId == nullptr) {
-            if (Core::IMessageLog* log = factory.GetMessageLog(); log != nullptr)
-                log->LogMessage(Core::IMessageLog::kError, missingIdText, 0);
-            return false;
-        }
-        factory.AddConnectCommand(source.makeCommand(factory.GetObjectsDictionary(), object, sourceId));
-    }
-    return true;
-}
-
-CCaptureSurfaceValueParam* CreateSurfaceValueParam(ISkinModel& model) {
-    return new CCaptureSurfaceValueParam(model.GetNotFoundSurface(), model.GetNotFoundParam(),
-                                         model.GetNotFoundParam());
-}
-
-CCaptureCurveValueParam* CreateCurveValueParam(ISkinModel& model) {
-    return new CCaptureCurveValueParam(model.GetNotFoundCurve(), model.GetNotFoundParam());
-}
 
 // What differs between the curve of a param's history and the surface of a curve's history.
 struct SCurveOverTimeKind {
@@ -124,9 +54,9 @@ struct SSurfaceOverTimeKind {
 // A history object: duration, refresh time, texts and paused state from the element, registered,
 // its source queued, and its paused param when the refresh-time param could be made.
 template <class Kind>
-bool ReadObjectOverTimeElement(CSkinModelFactory& factory, const SkinModelAttributes& attributes) {
+bool ReadObjectOverTimeElement(CSkinModelFactory& factory, const Containers::IConstNamedAttributes& attributes) {
     using Object = typename Kind::Object;
-    const char* id = factory.GetElementId(attributes, Kind::kEmptyIdText);
+    const char* id = ReadElementId(attributes, factory.GetMessageLog(), Kind::kEmptyIdText);
     if (id == nullptr)
         return false;
     ISkinModel& model = *factory.GetModel();
@@ -157,16 +87,14 @@ bool ReadObjectOverTimeElement(CSkinModelFactory& factory, const SkinModelAttrib
 
 } // namespace
 
-bool CSkinModelFactory::OnSurfaceValueParam(const Attributes& attributes) {
-    return ReadValueParamElement(*this, attributes, "Cannot create surface, id field is empty.",
-                                 "Cannot create surface, an id field is missing.", &CreateSurfaceValueParam,
-                                 kSurfaceValueParamSources);
+bool CSkinModelFactory::PreParseSurfaceFromCurveOverTime(const Attributes& attributes) {
+    Expose(attributes, "curve_id");
+    return PreParseObject(attributes);
 }
 
-bool CSkinModelFactory::OnCurveValueParam(const Attributes& attributes) {
-    return ReadValueParamElement(*this, attributes, "Cannot create curve, id field is empty.",
-                                 "Cannot create curve, an id field is missing.", &CreateCurveValueParam,
-                                 kCurveValueParamSources);
+bool CSkinModelFactory::PreParseParamAnimator(const Attributes& attributes) {
+    Expose(attributes, "param_id");
+    return PreParseObject(attributes);
 }
 
 bool CSkinModelFactory::OnCurveFromParamOverTime(const Attributes& attributes) {

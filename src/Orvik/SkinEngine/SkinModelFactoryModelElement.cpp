@@ -1,6 +1,6 @@
-// The MODEL element of the model reader: refresh times and the "alive" param at its begin, and at
-// its end the link phase, which runs the deferred commands, applies persistence and exposure and
-// switches the model on.
+// MODEL, PERSISTENT_PARAMS, PERSISTENT_OBJECTS, EXPOSED_OBJECTS: the model element, with refresh
+// times and the "alive" param at its begin and at its end the link phase, which runs the deferred
+// commands, applies persistence and exposure and switches the model on; and the id lists it applies.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/Core/CharStringTokenizer.h"
@@ -129,6 +129,12 @@ bool CSkinModelFactory::OnModelEnd() {
     Reset();
     m_model->SetEnabled(true);
     return result;
+}
+
+bool CSkinModelFactory::PreParseObjectList(const Attributes& attributes) {
+    ExposeIdList(attributes.GetAttribute("object_ids"));
+    ExposeIdList(attributes.GetAttribute("param_ids"));
+    return true;
 }
 
 bool CSkinModelFactory::OnPersistentObjects(const Attributes& attributes) {

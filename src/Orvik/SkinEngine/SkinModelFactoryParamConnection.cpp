@@ -9,6 +9,14 @@
 
 namespace Orvik::SkinEngine {
 
+bool CSkinModelFactory::PreParseParamConnection(const Attributes& attributes) {
+    Core::CCharString first;
+    Core::CCharString second;
+    if (CheckConnectionAttributes(attributes, first, second))
+        ExposeBoth(first, second);
+    return true;
+}
+
 bool CSkinModelFactory::OnParamConnection(const Attributes& attributes) {
     using DataModel::Objects::CCaptureParamConnection;
     Core::CCharString first;

@@ -5,6 +5,7 @@
 #include "Orvik/CoreUtilities/DestroyAdapter.h"
 #include "Orvik/DataModel/Objects/Action.h"
 #include "Orvik/DataModel/Objects/CaptureString.h"
+#include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/ModelConnectCommands.h"
 #include "Orvik/SkinEngine/ModelOpenUrlCommand.h"
 
@@ -18,8 +19,16 @@ bool CSkinModelFactory::IsQuotedLiteral(const char* text) {
     return length > 1 && text[0] == '\'' && text[length - 1] == '\'';
 }
 
+bool CSkinModelFactory::PreParseFunctionInvokeAction(const Attributes& attributes) {
+    if (!IsAttributeEqual(attributes, "function", "OpenUrl"))
+        return true;
+    if (const char* url = attributes.GetAttribute("arg_url"); url != nullptr && !IsQuotedLiteral(url))
+        m_exposure->Expose(url);
+    return true;
+}
+
 bool CSkinModelFactory::OnFunctionInvokeAction(const Attributes& attributes) {
-    const char* id = GetElementId(attributes, "Cannot create action, id field is empty.");
+    const char* id = ReadElementId(attributes, m_log, "Cannot create action, id field is empty.");
     if (id == nullptr)
         return false;
     if (m_exposure->GetObjectExposure(id) == 0)

@@ -1,7 +1,7 @@
-// The link elements of the model reader: one-to-one links (param, param to string, curve, string,
-// animated param) and multi links (param, curve, string). Each creates its link, owned by the
-// model, applies the element's settings and queues the lookups of its ends for the link phase,
-// so a link may name objects declared after it or brought in by another model.
+// PARAM_LINK, PARAM_TO_STRING_LINK, CURVE_LINK, STRING_LINK, PARAM_ANIMATED_LINK, PARAM_MULTI_LINK,
+// CURVE_MULTI_LINK, STRING_MULTI_LINK: the link elements. Each creates its link, owned by the model,
+// applies the element's settings and queues the lookups of its ends for the link phase, so a link
+// may name objects declared after it or brought in by another model.
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include "Orvik/Core/CharStringTokenizer.h"
@@ -104,6 +104,23 @@ void ReadMultiLinkTriggerBound(const Containers::IConstNamedAttributes& attribut
 }
 
 } // namespace
+
+bool CSkinModelFactory::PreParseLink(const Attributes& attributes) {
+    Core::CCharString from;
+    Core::CCharString to;
+    if (CheckLinkAttributes(attributes, from, to))
+        ExposeBoth(from, to);
+    return true;
+}
+
+bool CSkinModelFactory::PreParseMultiLink(const Attributes& attributes) {
+    Core::CCharString from;
+    Core::CCharString to;
+    CheckLinkAttributes(attributes, from, to);
+    ExposeIdList(from.GetText());
+    ExposeIdList(to.GetText());
+    return true;
+}
 
 template <class Link> bool CSkinModelFactory::ConnectMultiLinkObjects(const Attributes& attributes, Link& link) {
     link.SetModifyOnly(IsAttributeEqual(attributes, "trigger_condition", "modify"));
