@@ -19,6 +19,11 @@ void CallPreviousProcedure(HWND window, WNDPROC previous, INativeEvent& event);
 // result is 0 and the answer true (the message is handled).
 bool HandleOwnInvokeMessage(INativeEvent& event, System::IThreadInvoker& current, CWin32WindowThreadInvoker& own);
 
+// WM_ENABLE in pre-processing: the stored flag follows the message (enabled when wParam is exactly 1);
+// a change names the enabled-changed event, raised after the message.
+void FollowEnableMessage(const INativeEvent& event, bool& enabled, Core::IEventProvider& enabledChanged,
+                         Core::IEventProvider*& provider);
+
 // The events an object raises after handling a message.
 struct SProcessedEvents {
     Core::CEventProvider& destroyed;

@@ -3,6 +3,7 @@
 
 #include "Orvik/GUI/Cursor.h"
 #include "Orvik/GUI/LightWidgetInterfaces.h"
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/NativeEventSteps.h"
 #include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/WidgetHandles.h"
@@ -402,110 +403,129 @@ void CWidget::CallDefaultIfWindow(INativeEvent& event) {
 }
 
 void CWidget::HandleNativeEvent(INativeEvent& event) {
-    switch (event.GetMessage()) {
-    case WM_CREATE: {
-        CWin32OpenEvent openEvent(event);
-        if (GetEventsTarget().OnCreate(openEvent)) {
-            DeleteStaleRegion();
-            m_lastKnownRectangle = GetRectangleInParent();
-            event.SetResult(0);
-        } else {
-            event.SetResult(-1);
-        }
-        return;
-    }
-    case WM_DESTROY:
-        GetEventsTarget().OnDestroy(Private::CEvent(event));
+    using Handler = void (CWidget::*)(INativeEvent&);
+    static constexpr TMessageHandler<Handler> kHandlers[] = {
+        {WM_CREATE, &CWidget::OnWmCreate},
+        {WM_DESTROY, &CWidget::OnWmDestroy},
+        {WM_MOVE, &CWidget::OnWmMove},
+        {WM_SIZE, &CWidget::OnWmSize},
+        {WM_PAINT, &CWidget::OnWmPaint},
+        {WM_ERASEBKGND, &CWidget::OnWmEraseBkgnd},
+        {WM_PRINTCLIENT, &CWidget::OnWmPrintClient},
+        {WM_ENABLE, &CWidget::OnWmEnable},
+        {WM_NCHITTEST, &CWidget::OnWmNcHitTest},
+        {WM_KEYDOWN, &CWidget::OnWmKeyDown},
+        {WM_CHAR, &CWidget::OnWmChar},
+        {WM_KEYUP, &CWidget::OnWmKeyUp},
+        {WM_MOUSEWHEEL, &CWidget::OnWmMouseWheel},
+        {WM_MOUSELEAVE, &CWidget::OnWmMouseLeave},
+        {WM_CAPTURECHANGED, &CWidget::OnWmCaptureChanged},
+        {WM_MOUSEMOVE, &CWidget::OnWmMouseMove},
+        {WM_LBUTTONDOWN, &CWidget::OnWmLButtonDown},
+        {WM_LBUTTONUP, &CWidget::OnWmLButtonUp},
+        {WM_LBUTTONDBLCLK, &CWidget::OnWmLButtonDblClk},
+        {WM_RBUTTONDOWN, &CWidget::OnWmRButtonDown},
+        {WM_RBUTTONUP, &CWidget::OnWmRButtonUp},
+        {WM_RBUTTONDBLCLK, &CWidget::OnWmRButtonDblClk},
+        {WM_MBUTTONDOWN, &CWidget::OnWmMButtonDown},
+        {WM_MBUTTONUP, &CWidget::OnWmMButtonUp},
+        {WM_MOUSEHOVER, &CWidget::OnWmMouseHover},
+    };
+    if (!CallMessageHandler(kHandlers, event, *this, event))
+        OnOtherMessage(event);
+}
+
+void CWidget::OnWmCreate(INativeEvent& event) {
+    CWin32OpenEvent openEvent(event);
+    if (GetEventsTarget().OnCreate(openEvent)) {
         DeleteStaleRegion();
-        return;
-    case WM_MOVE:
-        RepaintAroundMovedChild();
-        GetEventsTarget().OnMove(CWin32PositionEvent(event));
-        return;
-    case WM_SIZE: {
-        const CWin32SizeEvent sizeEvent(event);
-        if (Graphics::I2DGraphics* graphics = GetGraphics())
-            graphics->SetSize(sizeEvent.GetSize());
-        if (m_offscreenType != 0) {
-            RECT client{};
-            GetClientRect(m_window, &client);
-            DeleteStaleRegion();
-            m_staleRegion = CreateRectRgn(0, 0, client.right, client.bottom);
-        }
-        RepaintAroundMovedChild();
-        GetEventsTarget().OnSize(sizeEvent);
-        return;
+        m_lastKnownRectangle = GetRectangleInParent();
+        event.SetResult(0);
+    } else {
+        event.SetResult(-1);
     }
-    case WM_PAINT:
-        if (GetGraphics() != nullptr || (IsTransparent() && IsChildWindow(m_window)))
-            Paint();
-        else
-            CallDefaultIfWindow(event);
-        return;
-    case WM_ERASEBKGND:
-        if (Graphics::I2DGraphics* graphics = GetGraphics())
-            EraseBackground(event, *graphics);
-        else
-            CallDefaultIfWindow(event);
-        return;
-    case WM_PRINTCLIENT:
-        if (Graphics::I2DGraphics* graphics = GetGraphics())
-            PrintClient(event, *graphics);
-        else
-            CallDefaultIfWindow(event);
-        return;
-    case WM_ENABLE:
-        GetEventsTarget().OnEnable(CWin32EnableEvent(event));
-        return;
-    case WM_NCHITTEST: {
-        POINT point{static_cast<short>(LOWORD(event.GetLParam())), static_cast<short>(HIWORD(event.GetLParam()))};
-        ScreenToClient(m_window, &point);
-        if (!AcceptsMouseAt({point.x, point.y}))
-            event.SetResult(HTTRANSPARENT);
-        else
-            CallDefaultIfWindow(event);
-        return;
+}
+
+void CWidget::OnWmDestroy(INativeEvent& event) {
+    GetEventsTarget().OnDestroy(Private::CEvent(event));
+    DeleteStaleRegion();
+}
+
+void CWidget::OnWmMove(INativeEvent& event) {
+    RepaintAroundMovedChild();
+    GetEventsTarget().OnMove(CWin32PositionEvent(event));
+}
+
+void CWidget::OnWmSize(INativeEvent& event) {
+    const CWin32SizeEvent sizeEvent(event);
+    if (Graphics::I2DGraphics* graphics = GetGraphics())
+        graphics->SetSize(sizeEvent.GetSize());
+    if (m_offscreenType != 0) {
+        RECT client{};
+        GetClientRect(m_window, &client);
+        DeleteStaleRegion();
+        m_staleRegion = CreateRectRgn(0, 0, client.right, client.bottom);
     }
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_KEYUP:
-        HandleKeyEvent(event);
-        return;
-    case WM_MOUSEWHEEL:
-        GetMouseTarget().OnMouseWheel(CWin32MouseWheelEvent(event));
-        return;
-    case WM_MOUSELEAVE:
-        m_mouseOver = false;
-        GetMouseTarget().OnMouseLeave(Private::CEvent(event));
-        m_mouseOverChangedEvent.Notify();
-        return;
-    case WM_CAPTURECHANGED:
-        // A menu, a message box or a modal loop opened by a press takes the capture, and the
-        // release never comes: what was pressed is let go, so later moves are no drags and a later
-        // release is no click.
-        if (HasCustomMouseTarget() && reinterpret_cast<HWND>(event.GetLParam()) != m_window)
-            m_leftPressed = m_rightPressed = m_middlePressed = false;
+    RepaintAroundMovedChild();
+    GetEventsTarget().OnSize(sizeEvent);
+}
+
+void CWidget::OnWmPaint(INativeEvent& event) {
+    if (GetGraphics() != nullptr || (IsTransparent() && IsChildWindow(m_window)))
+        Paint();
+    else
         CallDefaultIfWindow(event);
-        return;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MOUSEHOVER:
-        HandleMouseEvent(event);
-        return;
-    default:
-        if (!DispatchKeyboardFocusEvent(event, GetKeyboardTarget(),
-                                        &GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget),
-                                        *this))
-            CallDefaultIfWindow(event);
-        return;
-    }
+}
+
+void CWidget::OnWmEraseBkgnd(INativeEvent& event) {
+    if (Graphics::I2DGraphics* graphics = GetGraphics())
+        EraseBackground(event, *graphics);
+    else
+        CallDefaultIfWindow(event);
+}
+
+void CWidget::OnWmPrintClient(INativeEvent& event) {
+    if (Graphics::I2DGraphics* graphics = GetGraphics())
+        PrintClient(event, *graphics);
+    else
+        CallDefaultIfWindow(event);
+}
+
+void CWidget::OnWmEnable(INativeEvent& event) { GetEventsTarget().OnEnable(CWin32EnableEvent(event)); }
+
+void CWidget::OnWmNcHitTest(INativeEvent& event) {
+    POINT point{static_cast<short>(LOWORD(event.GetLParam())), static_cast<short>(HIWORD(event.GetLParam()))};
+    ScreenToClient(m_window, &point);
+    if (!AcceptsMouseAt({point.x, point.y}))
+        event.SetResult(HTTRANSPARENT);
+    else
+        CallDefaultIfWindow(event);
+}
+
+void CWidget::OnWmKeyDown(INativeEvent& event) { HandleKeyEvent(event); }
+
+void CWidget::OnWmChar(INativeEvent& event) { HandleKeyEvent(event); }
+
+void CWidget::OnWmKeyUp(INativeEvent& event) { HandleKeyEvent(event); }
+
+void CWidget::OnWmMouseWheel(INativeEvent& event) { GetMouseTarget().OnMouseWheel(CWin32MouseWheelEvent(event)); }
+
+void CWidget::OnWmMouseLeave(INativeEvent& event) {
+    m_mouseOver = false;
+    GetMouseTarget().OnMouseLeave(Private::CEvent(event));
+    m_mouseOverChangedEvent.Notify();
+}
+
+void CWidget::OnWmCaptureChanged(INativeEvent& event) {
+    if (reinterpret_cast<HWND>(event.GetLParam()) != m_window)
+        m_gesture.LoseCapture(GetGestureCapture());
+    CallDefaultIfWindow(event);
+}
+
+void CWidget::OnOtherMessage(INativeEvent& event) {
+    if (!DispatchKeyboardFocusEvent(event, GetKeyboardTarget(),
+                                    &GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget), *this))
+        CallDefaultIfWindow(event);
 }
 
 void CWidget::HandleKeyEvent(INativeEvent& event) {
@@ -521,83 +541,67 @@ void CWidget::HandleKeyEvent(INativeEvent& event) {
     }
 }
 
-void CWidget::PressButton(bool& pressed) {
-    pressed = true;
+// --- The mouse gesture -----------------------------------------------------------------------------
+
+void CWidget::PressButton(INativeEvent& event, int button, MouseOperation down) {
+    if (down != nullptr) {
+        m_gesture.Press(button, GetGestureCapture()); // counted while the target hears it; capture after
+        (GetMouseTarget().*down)(CWin32MouseEvent(event));
+    }
+    const bool takeCapture = m_gesture.Press(button, GetGestureCapture());
     if (m_mouseSensitive)
         SetFocus(true);
-    if (HasCustomMouseTarget())
+    if (takeCapture)
         ::SetCapture(m_window);
 }
 
-bool CWidget::ReleaseButton(bool& pressed) {
-    const bool wasPressed = pressed;
-    pressed = false;
-    return wasPressed;
-}
-
-void CWidget::HandleMouseEvent(INativeEvent& event) {
+void CWidget::ReleaseButton(INativeEvent& event, int button, MouseOperation up, MouseOperation click) {
     const CWin32MouseEvent mouseEvent(event);
     IMouseTarget& target = GetMouseTarget();
-    // Taking the capture only for a custom target lets a widget that handles the mouse itself keep
-    // the moves and the release outside its window.
-    const auto releaseCapture = [this] {
-        if (HasCustomMouseTarget() && !AnyButtonPressed())
-            ReleaseCapture();
-    };
-    switch (event.GetMessage()) {
-    case WM_MOUSEMOVE:
-        if (!m_mouseOver) {
-            m_mouseOver = true;
-            target.OnMouseEnter(mouseEvent);
-            m_mouseOverChangedEvent.Notify();
-        }
-        target.OnMouseMove(mouseEvent);
-        if (AnyButtonPressed())
-            target.OnMouseDrag(mouseEvent);
-        return;
-    case WM_LBUTTONDOWN:
-        m_leftPressed = true;
-        target.OnLeftButtonDown(mouseEvent);
-        PressButton(m_leftPressed);
-        return;
-    case WM_RBUTTONDOWN:
-        m_rightPressed = true;
-        target.OnRightButtonDown(mouseEvent);
-        PressButton(m_rightPressed);
-        return;
-    case WM_MBUTTONDOWN:
-        PressButton(m_middlePressed);
-        return;
-    case WM_LBUTTONUP: {
-        const bool click = ReleaseButton(m_leftPressed);
-        target.OnLeftButtonUp(mouseEvent);
-        releaseCapture();
-        if (click)
-            target.OnLeftClick(mouseEvent);
-        return;
-    }
-    case WM_RBUTTONUP: {
-        const bool click = ReleaseButton(m_rightPressed);
-        target.OnRightButtonUp(mouseEvent);
-        releaseCapture();
-        if (click)
-            target.OnRightClick(mouseEvent);
-        return;
-    }
-    case WM_MBUTTONUP:
-        ReleaseButton(m_middlePressed);
-        releaseCapture();
-        return;
-    case WM_LBUTTONDBLCLK:
-        target.OnLeftDoubleClick(mouseEvent);
-        return;
-    case WM_RBUTTONDBLCLK:
-        target.OnRightDoubleClick(mouseEvent);
-        return;
-    default: // WM_MOUSEHOVER
-        target.OnMouseHover(mouseEvent);
-        return;
-    }
+    const bool clicked = m_gesture.Release(button);
+    if (up != nullptr)
+        (target.*up)(mouseEvent);
+    if (m_gesture.ReleasesCapture(GetGestureCapture()))
+        ReleaseCapture();
+    if (clicked && click != nullptr)
+        (target.*click)(mouseEvent);
 }
+
+void CWidget::OnWmMouseMove(INativeEvent& event) {
+    const CWin32MouseEvent mouseEvent(event);
+    IMouseTarget& target = GetMouseTarget();
+    if (!m_mouseOver) {
+        m_mouseOver = true;
+        target.OnMouseEnter(mouseEvent);
+        m_mouseOverChangedEvent.Notify();
+    }
+    target.OnMouseMove(mouseEvent);
+    if (m_gesture.IsDrag())
+        target.OnMouseDrag(mouseEvent);
+}
+
+void CWidget::OnWmLButtonDown(INativeEvent& event) { PressButton(event, kLeftButton, &IMouseTarget::OnLeftButtonDown); }
+
+void CWidget::OnWmRButtonDown(INativeEvent& event) {
+    PressButton(event, kRightButton, &IMouseTarget::OnRightButtonDown);
+}
+
+void CWidget::OnWmMButtonDown(INativeEvent& event) { PressButton(event, kMiddleButton, nullptr); }
+
+void CWidget::OnWmLButtonUp(INativeEvent& event) {
+    ReleaseButton(event, kLeftButton, &IMouseTarget::OnLeftButtonUp, &IMouseTarget::OnLeftClick);
+}
+
+void CWidget::OnWmRButtonUp(INativeEvent& event) {
+    ReleaseButton(event, kRightButton, &IMouseTarget::OnRightButtonUp, &IMouseTarget::OnRightClick);
+}
+
+void CWidget::OnWmMButtonUp(INativeEvent& event) { ReleaseButton(event, kMiddleButton, nullptr, nullptr); }
+
+void CWidget::OnWmLButtonDblClk(INativeEvent& event) { GetMouseTarget().OnLeftDoubleClick(CWin32MouseEvent(event)); }
+
+void CWidget::OnWmRButtonDblClk(INativeEvent& event) { GetMouseTarget().OnRightDoubleClick(CWin32MouseEvent(event)); }
+
+void CWidget::OnWmMouseHover(INativeEvent& event) { GetMouseTarget().OnMouseHover(CWin32MouseEvent(event)); }
 
 } // namespace Orvik::GUI

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Orvik/GUI/EventTargets.h"
+#include "Orvik/GUI/MouseGesture.h"
 #include "Orvik/GUI/NativeTargets.h"
 #include "Orvik/GUI/WidgetBase.h"
 
@@ -104,12 +105,49 @@ private:
     Core::C2DRectangle GetRectangleInParent();
     void CallDefaultIfWindow(INativeEvent& event);
     bool HasCustomMouseTarget() { return &GetMouseTarget() != static_cast<IMouseTarget*>(&m_mouseTarget); }
-    bool AnyButtonPressed() const { return m_leftPressed || m_rightPressed || m_middlePressed; }
-    void HandleMouseEvent(INativeEvent& event);
+    // Taking the capture only for a custom target lets a widget that handles the mouse itself keep
+    // the moves and the release outside its window.
+    EGestureCapture GetGestureCapture() {
+        return HasCustomMouseTarget() ? EGestureCapture::kWhilePressed : EGestureCapture::kNone;
+    }
+
+    // The dispatcher's handlers, one per message (HandleNativeEvent's table).
+    void OnWmCreate(INativeEvent& event);
+    void OnWmDestroy(INativeEvent& event);
+    void OnWmMove(INativeEvent& event);
+    void OnWmSize(INativeEvent& event);
+    void OnWmPaint(INativeEvent& event);
+    void OnWmEraseBkgnd(INativeEvent& event);
+    void OnWmPrintClient(INativeEvent& event);
+    void OnWmEnable(INativeEvent& event);
+    void OnWmNcHitTest(INativeEvent& event);
+    void OnWmKeyDown(INativeEvent& event);
+    void OnWmChar(INativeEvent& event);
+    void OnWmKeyUp(INativeEvent& event);
+    void OnWmMouseWheel(INativeEvent& event);
+    void OnWmMouseLeave(INativeEvent& event);
+    void OnWmCaptureChanged(INativeEvent& event);
+    void OnWmMouseMove(INativeEvent& event);
+    void OnWmLButtonDown(INativeEvent& event);
+    void OnWmLButtonUp(INativeEvent& event);
+    void OnWmLButtonDblClk(INativeEvent& event);
+    void OnWmRButtonDown(INativeEvent& event);
+    void OnWmRButtonUp(INativeEvent& event);
+    void OnWmRButtonDblClk(INativeEvent& event);
+    void OnWmMButtonDown(INativeEvent& event);
+    void OnWmMButtonUp(INativeEvent& event);
+    void OnWmMouseHover(INativeEvent& event);
+    // The keyboard-focus messages, else the default procedure.
+    void OnOtherMessage(INativeEvent& event);
     void HandleKeyEvent(INativeEvent& event);
-    void PressButton(bool& pressed);
-    // Clears the flag; true when it had been set.
-    bool ReleaseButton(bool& pressed);
+    using MouseOperation = void (IMouseTarget::*)(const IMouseEvent&);
+    // The button counts as pressed already while the target hears the press (`down`, when the target
+    // has one for it), so a move pumped meanwhile is a drag; after it the gesture presses it again
+    // and a mouse-sensitive widget takes the focus, then the capture when the gesture says so.
+    void PressButton(INativeEvent& event, int button, MouseOperation down);
+    // The gesture's release, the target's `up`, the capture let go when the gesture says so, then
+    // the target's `click` when the release is one (null operations: the target hears nothing).
+    void ReleaseButton(INativeEvent& event, int button, MouseOperation up, MouseOperation click);
 
     int m_offscreenType = OffscreenKind::kNone;
     HRGN m_staleRegion = nullptr;
@@ -121,9 +159,7 @@ private:
     // The window rectangle in the parent's client coordinates when it was last seen.
     Core::C2DRectangle m_lastKnownRectangle;
     bool m_eraseBackground = false;
-    bool m_rightPressed = false;
-    bool m_leftPressed = false;
-    bool m_middlePressed = false;
+    CMouseGesture m_gesture;
 };
 
 // Creates a native widget or window inside the host of a light widget: moved by the light

@@ -2,6 +2,7 @@
 #include "Orvik/GUI/WidgetBase.h"
 
 #include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/NativeEventSteps.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/WidgetIterator.h"
@@ -72,63 +73,85 @@ void CWidgetBase::ProcessNativeEvent(INativeEvent& event) {
 void CWidgetBase::HandleNativeEvent(INativeEvent& event) { CallDefaultProc(event); }
 
 bool CWidgetBase::PreprocessNativeEvent(INativeEvent& event, Core::IEventProvider*& provider) {
-    const WPARAM wParam = event.GetWParam();
-    const LPARAM lParam = event.GetLParam();
-    switch (event.GetMessage()) {
-    case WM_DESTROY:
-        m_invoker.SetTargetWindow(nullptr);
-        m_updatePending = false;
+    using Preprocessor = bool (CWidgetBase::*)(INativeEvent&, Core::IEventProvider*&);
+    static constexpr TMessageHandler<Preprocessor> kPreprocessors[] = {
+        {WM_DESTROY, &CWidgetBase::PreprocessWmDestroy},
+        {WM_SIZE, &CWidgetBase::PreprocessWmSize},
+        {WM_ENABLE, &CWidgetBase::PreprocessWmEnable},
+        {WM_SETCURSOR, &CWidgetBase::PreprocessWmSetCursor},
+        {WM_NOTIFY, &CWidgetBase::PreprocessWmNotify},
+        {WM_COMMAND, &CWidgetBase::PreprocessWmCommand},
+        {WM_TIMER, &CWidgetBase::PreprocessWmTimer},
+        {WM_CTLCOLOREDIT, &CWidgetBase::PreprocessWmCtlColor},
+        {WM_CTLCOLORSTATIC, &CWidgetBase::PreprocessWmCtlColor},
+        {WM_MOUSEMOVE, &CWidgetBase::PreprocessWmMouseMove},
+        {kInvokeMessage, &CWidgetBase::PreprocessInvokeMessage},
+    };
+    return AskMessageHandler(kPreprocessors, event, true, *this, event, provider);
+}
+
+bool CWidgetBase::PreprocessWmDestroy(INativeEvent&, Core::IEventProvider*&) {
+    m_invoker.SetTargetWindow(nullptr);
+    m_updatePending = false;
+    return true;
+}
+
+bool CWidgetBase::PreprocessWmSize(INativeEvent&, Core::IEventProvider*&) {
+    m_geometry.SetSize(GetSize());
+    return true;
+}
+
+bool CWidgetBase::PreprocessWmEnable(INativeEvent& event, Core::IEventProvider*& provider) {
+    FollowEnableMessage(event, m_enabled, m_enabledChangedEvent, provider);
+    return true;
+}
+
+bool CWidgetBase::PreprocessWmSetCursor(INativeEvent& event, Core::IEventProvider*&) {
+    if (m_cursor == nullptr)
         return true;
-    case WM_SIZE:
-        m_geometry.SetSize(GetSize());
+    SetCursorIfDifferent(m_cursor->GetHandle());
+    event.SetResult(1);
+    return false;
+}
+
+bool CWidgetBase::PreprocessWmNotify(INativeEvent& event, Core::IEventProvider*&) {
+    const auto* header = reinterpret_cast<const NMHDR*>(event.GetLParam());
+    if (header != nullptr && header->hwndFrom != nullptr)
+        event.SetResult(SendMessageA(header->hwndFrom, kReflectedNotify, event.GetWParam(), event.GetLParam()));
+    return true;
+}
+
+bool CWidgetBase::PreprocessWmCommand(INativeEvent& event, Core::IEventProvider*&) {
+    const LPARAM control = event.GetLParam();
+    if (control != 0)
+        event.SetResult(SendMessageA(reinterpret_cast<HWND>(control), kReflectedCommand, event.GetWParam(), control));
+    return true;
+}
+
+bool CWidgetBase::PreprocessWmTimer(INativeEvent& event, Core::IEventProvider*&) {
+    m_timers.ExecuteTimer(event.GetWParam());
+    return true;
+}
+
+bool CWidgetBase::PreprocessWmCtlColor(INativeEvent& event, Core::IEventProvider*&) {
+    const auto control = reinterpret_cast<HWND>(event.GetLParam());
+    if (control == m_window || !IsWidgetHandle(control))
         return true;
-    case WM_ENABLE: {
-        const bool enabled = wParam == 1;
-        if (enabled != m_enabled) {
-            m_enabled = enabled;
-            provider = &m_enabledChangedEvent;
-        }
-        return true;
-    }
-    case WM_SETCURSOR:
-        if (m_cursor == nullptr)
-            return true;
-        SetCursorIfDifferent(m_cursor->GetHandle());
-        event.SetResult(1);
-        return false;
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header != nullptr && header->hwndFrom != nullptr)
-            event.SetResult(SendMessageA(header->hwndFrom, kReflectedNotify, wParam, lParam));
-        return true;
-    }
-    case WM_COMMAND:
-        if (lParam != 0)
-            event.SetResult(SendMessageA(reinterpret_cast<HWND>(lParam), kReflectedCommand, wParam, lParam));
-        return true;
-    case WM_TIMER:
-        m_timers.ExecuteTimer(wParam);
-        return true;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: {
-        const auto control = reinterpret_cast<HWND>(lParam);
-        if (control == m_window || !IsWidgetHandle(control))
-            return true;
-        event.SetResult(SendMessageA(control, kReflectedMessageBase + event.GetMessage(), wParam, lParam));
-        return false;
-    }
-    case WM_MOUSEMOVE: {
-        if (m_autoFocus && (!IsChildWindow(m_window) || IsInActiveWindow(*this)))
-            SetFocus(true);
-        TRACKMOUSEEVENT tracking{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, m_window, m_hoverTime};
-        TrackMouseEvent(&tracking);
-        return true;
-    }
-    case kInvokeMessage:
-        return !HandleOwnInvokeMessage(event, GetThreadInvoker(), m_invoker);
-    default:
-        return true;
-    }
+    event.SetResult(
+        SendMessageA(control, kReflectedMessageBase + event.GetMessage(), event.GetWParam(), event.GetLParam()));
+    return false;
+}
+
+bool CWidgetBase::PreprocessWmMouseMove(INativeEvent&, Core::IEventProvider*&) {
+    if (m_autoFocus && (!IsChildWindow(m_window) || IsInActiveWindow(*this)))
+        SetFocus(true);
+    TRACKMOUSEEVENT tracking{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, m_window, m_hoverTime};
+    TrackMouseEvent(&tracking);
+    return true;
+}
+
+bool CWidgetBase::PreprocessInvokeMessage(INativeEvent& event, Core::IEventProvider*&) {
+    return !HandleOwnInvokeMessage(event, GetThreadInvoker(), m_invoker);
 }
 
 void CWidgetBase::PostprocessNativeEvent(INativeEvent& event, Core::IEventProvider* provider) {

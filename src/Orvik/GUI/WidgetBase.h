@@ -77,6 +77,23 @@ protected:
     void UpdateNow();
 
 private:
+    // The pre-processing handlers, one per message (PreprocessNativeEvent's table); each answers as
+    // PreprocessNativeEvent does.
+    bool PreprocessWmDestroy(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmSize(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmEnable(INativeEvent& event, Core::IEventProvider*& provider);
+    // A widget with a cursor sets it and answers the message fully.
+    bool PreprocessWmSetCursor(INativeEvent& event, Core::IEventProvider*& provider);
+    // WM_NOTIFY and WM_COMMAND go back to the control that sent them, as the reflected messages.
+    bool PreprocessWmNotify(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmCommand(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmTimer(INativeEvent& event, Core::IEventProvider*& provider);
+    // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC: reflected to a framework control other than the widget.
+    bool PreprocessWmCtlColor(INativeEvent& event, Core::IEventProvider*& provider);
+    // Focus on entry (auto-focus) and the tracking of hover and leave.
+    bool PreprocessWmMouseMove(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessInvokeMessage(INativeEvent& event, Core::IEventProvider*& provider);
+
     void ApplyEnabled(bool enabled);
     void ApplyShown(bool show);
     bool IsOnWindowThread() const;

@@ -1,6 +1,7 @@
 // The concrete top-level window and its dialog and frame window classes.
 #include "Orvik/GUI/Window.h"
 
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/NativeEventSteps.h"
 #include "Orvik/GUI/Widget.h"
 #include "Orvik/GUI/WidgetHandles.h"
@@ -75,45 +76,59 @@ LRESULT CWindow::ClassWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 void CWindow::HandleNativeEvent(INativeEvent& event) {
-    switch (event.GetMessage()) {
-    case WM_CREATE: {
-        CWin32OpenEvent openEvent(event);
-        if (!GetEventsTarget().OnCreate(openEvent)) {
-            event.SetResult(-1);
-            return;
-        }
-        event.SetResult(0);
-        m_defaultButtons.SetDefaultButton(m_defaultButtons.GetCurrentButton());
+    // clang-format off
+    static constexpr TMessageHandler<void (CWindow::*)(INativeEvent&)> kHandlers[] = {
+        {WM_CREATE, &CWindow::OnWmCreate},
+        {WM_DESTROY, &CWindow::OnWmDestroy},
+        {WM_MOVE, &CWindow::OnWmMove},
+        {WM_SIZE, &CWindow::OnWmSize},
+        {WM_ENABLE, &CWindow::OnWmEnable},
+        {WM_KEYDOWN, &CWindow::OnWmKeyDown},
+        {WM_CHAR, &CWindow::OnWmChar},
+        {WM_KEYUP, &CWindow::OnWmKeyUp},
+    };
+    // clang-format on
+    if (!CallMessageHandler(kHandlers, event, *this, event))
+        OnOtherMessage(event);
+}
+
+void CWindow::OnWmCreate(INativeEvent& event) {
+    CWin32OpenEvent openEvent(event);
+    if (!GetEventsTarget().OnCreate(openEvent)) {
+        event.SetResult(-1);
         return;
     }
-    case WM_DESTROY:
-        GetEventsTarget().OnDestroy(Private::CEvent(event));
+    event.SetResult(0);
+    m_defaultButtons.SetDefaultButton(m_defaultButtons.GetCurrentButton());
+}
+
+void CWindow::OnWmDestroy(INativeEvent& event) { GetEventsTarget().OnDestroy(Private::CEvent(event)); }
+
+void CWindow::OnWmMove(INativeEvent& event) {
+    m_geometry.SetPosition(GetPosition());
+    GetEventsTarget().OnMove(CWin32PositionEvent(event));
+}
+
+void CWindow::OnWmSize(INativeEvent& event) {
+    m_geometry.SetSize(GetSize());
+    GetEventsTarget().OnSize(CWin32SizeEvent(event));
+}
+
+void CWindow::OnWmEnable(INativeEvent& event) { GetEventsTarget().OnEnable(CWin32EnableEvent(event)); }
+
+void CWindow::OnWmKeyDown(INativeEvent& event) { HandleKeyEvent(event); }
+
+void CWindow::OnWmChar(INativeEvent& event) { HandleKeyEvent(event); }
+
+void CWindow::OnWmKeyUp(INativeEvent& event) { HandleKeyEvent(event); }
+
+void CWindow::OnOtherMessage(INativeEvent& event) {
+    if (DispatchKeyboardFocusEvent(event, GetKeyboardTarget(),
+                                   &GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget), *this))
         return;
-    case WM_MOVE:
-        m_geometry.SetPosition(GetPosition());
-        GetEventsTarget().OnMove(CWin32PositionEvent(event));
-        return;
-    case WM_SIZE:
-        m_geometry.SetSize(GetSize());
-        GetEventsTarget().OnSize(CWin32SizeEvent(event));
-        return;
-    case WM_ENABLE:
-        GetEventsTarget().OnEnable(CWin32EnableEvent(event));
-        return;
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_KEYUP:
-        HandleKeyEvent(event);
-        return;
-    default:
-        if (DispatchKeyboardFocusEvent(event, GetKeyboardTarget(),
-                                       &GetKeyboardTarget() == static_cast<IKeyboardTarget*>(&m_keyboardTarget), *this))
-            return;
-        // Control notifications are not reflected: controls live in a content widget that does.
-        if (m_window != nullptr)
-            CWindowBase::HandleNativeEvent(event);
-        return;
-    }
+    // Control notifications are not reflected: controls live in a content widget that does.
+    if (m_window != nullptr)
+        CWindowBase::HandleNativeEvent(event);
 }
 
 void CWindow::HandleKeyEvent(INativeEvent& event) {

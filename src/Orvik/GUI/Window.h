@@ -46,6 +46,17 @@ public:
 
 private:
     bool CreateClassWindow(const char* classSuffix, int backgroundColour, DWORD extendedStyle, HWND owner);
+    // The dispatcher's handlers, one per message (HandleNativeEvent's table).
+    void OnWmCreate(INativeEvent& event);
+    void OnWmDestroy(INativeEvent& event);
+    void OnWmMove(INativeEvent& event);
+    void OnWmSize(INativeEvent& event);
+    void OnWmEnable(INativeEvent& event);
+    void OnWmKeyDown(INativeEvent& event);
+    void OnWmChar(INativeEvent& event);
+    void OnWmKeyUp(INativeEvent& event);
+    // The keyboard-focus messages, then the window base's handling.
+    void OnOtherMessage(INativeEvent& event);
     void HandleKeyEvent(INativeEvent& event);
 
     CNativeWidgetEventsHandler m_eventsHandler;

@@ -1,6 +1,7 @@
 // The binding of a top-level window to its native window and the processing of every message.
 #include "Orvik/GUI/WindowBase.h"
 
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/NativeEventSteps.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/Win32Events.h"
@@ -76,43 +77,60 @@ void CWindowBase::HandleNativeEvent(INativeEvent& event) {
 }
 
 bool CWindowBase::PreprocessNativeEvent(INativeEvent& event, Core::IEventProvider*& provider) {
-    switch (event.GetMessage()) {
-    case WM_MOVE:
-    case WM_SIZE:
-        m_geometry.SetSize(GetSize());
-        return true;
-    case WM_ENABLE: {
-        const bool enabled = event.GetWParam() == 1;
-        if (enabled != m_enabled) {
-            m_enabled = enabled;
-            provider = &m_enabledChangedEvent;
-        }
-        return true;
+    using Preprocessor = bool (CWindowBase::*)(INativeEvent&, Core::IEventProvider*&);
+    static constexpr TMessageHandler<Preprocessor> kPreprocessors[] = {
+        {WM_MOVE, &CWindowBase::PreprocessWmMove},
+        {WM_SIZE, &CWindowBase::PreprocessWmSize},
+        {WM_ENABLE, &CWindowBase::PreprocessWmEnable},
+        {WM_NCDESTROY, &CWindowBase::PreprocessWmNcDestroy},
+        {WM_KEYDOWN, &CWindowBase::PreprocessWmKeyDown},
+        {WM_TIMER, &CWindowBase::PreprocessWmTimer},
+        {kInvokeMessage, &CWindowBase::PreprocessInvokeMessage},
+    };
+    return AskMessageHandler(kPreprocessors, event, true, *this, event, provider);
+}
+
+// A move refreshes the stored size, as a size change does.
+bool CWindowBase::PreprocessWmMove(INativeEvent& event, Core::IEventProvider*& provider) {
+    return PreprocessWmSize(event, provider);
+}
+
+bool CWindowBase::PreprocessWmSize(INativeEvent&, Core::IEventProvider*&) {
+    m_geometry.SetSize(GetSize());
+    return true;
+}
+
+bool CWindowBase::PreprocessWmEnable(INativeEvent& event, Core::IEventProvider*& provider) {
+    FollowEnableMessage(event, m_enabled, m_enabledChangedEvent, provider);
+    return true;
+}
+
+bool CWindowBase::PreprocessWmNcDestroy(INativeEvent&, Core::IEventProvider*&) {
+    StopFittingToWindowWidget();
+    return true;
+}
+
+bool CWindowBase::PreprocessWmKeyDown(INativeEvent& event, Core::IEventProvider*&) {
+    const CWin32KeyEvent keyEvent(event);
+    if (keyEvent.GetKey() == kKeyReturn && m_defaultButtons.GetCurrentButton() != nullptr) {
+        m_defaultButtons.GetCurrentButton()->Click();
+        return false;
     }
-    case WM_NCDESTROY:
-        StopFittingToWindowWidget();
-        return true;
-    case WM_KEYDOWN: {
-        const CWin32KeyEvent keyEvent(event);
-        if (keyEvent.GetKey() == kKeyReturn && m_defaultButtons.GetCurrentButton() != nullptr) {
-            m_defaultButtons.GetCurrentButton()->Click();
-            return false;
-        }
-        if (keyEvent.GetKey() == kKeyEscape && m_closeOnEscape) {
-            DestroyHandle();
-            return false;
-        }
-        return true;
+    if (keyEvent.GetKey() == kKeyEscape && m_closeOnEscape) {
+        DestroyHandle();
+        return false;
     }
-    case WM_TIMER:
-        if (event.GetWParam() != 0)
-            m_timers.ExecuteTimer(event.GetWParam());
-        return true;
-    case kInvokeMessage:
-        return !HandleOwnInvokeMessage(event, GetThreadInvoker(), m_invoker);
-    default:
-        return true;
-    }
+    return true;
+}
+
+bool CWindowBase::PreprocessWmTimer(INativeEvent& event, Core::IEventProvider*&) {
+    if (event.GetWParam() != 0)
+        m_timers.ExecuteTimer(event.GetWParam());
+    return true;
+}
+
+bool CWindowBase::PreprocessInvokeMessage(INativeEvent& event, Core::IEventProvider*&) {
+    return !HandleOwnInvokeMessage(event, GetThreadInvoker(), m_invoker);
 }
 
 void CWindowBase::PostprocessNativeEvent(INativeEvent& event, Core::IEventProvider* provider) {

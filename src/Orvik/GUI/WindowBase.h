@@ -41,6 +41,17 @@ protected:
     virtual void PostprocessNativeEvent(INativeEvent& event, Core::IEventProvider* provider);
 
 private:
+    // The pre-processing handlers, one per message (PreprocessNativeEvent's table); each answers as
+    // PreprocessNativeEvent does.
+    bool PreprocessWmMove(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmSize(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmEnable(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmNcDestroy(INativeEvent& event, Core::IEventProvider*& provider);
+    // Return clicks the current default button, Escape closes a window that closes on it; either
+    // handles the key fully.
+    bool PreprocessWmKeyDown(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessWmTimer(INativeEvent& event, Core::IEventProvider*& provider);
+    bool PreprocessInvokeMessage(INativeEvent& event, Core::IEventProvider*& provider);
     void StopFittingToWindowWidget();
 
     WNDPROC m_previousProc = nullptr;

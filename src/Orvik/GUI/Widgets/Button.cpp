@@ -1,6 +1,7 @@
 // The native push button and what it shares with the check box about the platform control.
 #include "Orvik/GUI/Widgets/Button.h"
 
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/WindowHelpers.h"
 
@@ -78,25 +79,30 @@ void CButton::Click() { SendMessageA(m_window, BM_CLICK, 0, 0); }
 void CButton::HandleNativeEvent(INativeEvent& event) {
     if (ButtonControl::PaintOrPressOnReturn(*this, event))
         return;
-    switch (event.GetMessage()) {
-    case WM_SETFOCUS:
-        SetDefault(true);
-        break;
-    case kReflectedCommand:
-        switch (ButtonControl::NotificationCode(event)) {
-        case BN_CLICKED:
-            m_clickedEvent.Notify();
-            return;
-        case BN_DOUBLECLICKED:
-            return;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
+    static constexpr TMessageHandler<void (CButton::*)(INativeEvent&)> kHandlers[] = {
+        {WM_SETFOCUS, &CButton::OnWmSetFocus},
+        {kReflectedCommand, &CButton::OnReflectedCommand},
+    };
+    if (!CallMessageHandler(kHandlers, event, *this, event))
+        CWidget::HandleNativeEvent(event);
+}
+
+void CButton::OnWmSetFocus(INativeEvent& event) {
+    SetDefault(true);
     CWidget::HandleNativeEvent(event);
+}
+
+void CButton::OnReflectedCommand(INativeEvent& event) {
+    switch (ButtonControl::NotificationCode(event)) {
+    case BN_CLICKED:
+        m_clickedEvent.Notify();
+        return;
+    case BN_DOUBLECLICKED:
+        return;
+    default:
+        CWidget::HandleNativeEvent(event);
+        return;
+    }
 }
 
 } // namespace Orvik::GUI::Widgets

@@ -59,6 +59,10 @@ public:
     void HandleNativeEvent(INativeEvent& event) override;
 
 private:
+    // The dispatcher's handlers, one per message (HandleNativeEvent's table).
+    void OnWmSetFocus(INativeEvent& event);
+    void OnReflectedCommand(INativeEvent& event);
+
     Core::CEventProvider m_clickedEvent;
     Core::CCharString m_caption;
 };

@@ -1,6 +1,7 @@
 // The scrollable pane: its content, scroll ranges, scrolling and its key and wheel handling.
 #include "Orvik/GUI/Widgets/ScrollablePane.h"
 
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/Win32Events.h"
 #include "Orvik/GUI/WindowHelpers.h"
 
@@ -160,23 +161,30 @@ void CScrollablePane::HandleScrollRequest(int bar, int request) {
 }
 
 void CScrollablePane::HandleNativeEvent(INativeEvent& event) {
-    switch (event.GetMessage()) {
-    case WM_SIZE: {
+    static constexpr TMessageHandler<void (CScrollablePane::*)(INativeEvent&)> kHandlers[] = {
+        {WM_SIZE, &CScrollablePane::OnWmSize},
+        {WM_VSCROLL, &CScrollablePane::OnWmVScroll},
+        {WM_HSCROLL, &CScrollablePane::OnWmHScroll},
+    };
+    if (!CallMessageHandler(kHandlers, event, *this, event))
         CWidget::HandleNativeEvent(event);
-        const LPARAM size = event.GetLParam();
-        SetRanges({LOWORD(size), HIWORD(size)});
-        event.SetResult(0);
-        return;
-    }
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        HandleScrollRequest(event.GetMessage() == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(event.GetWParam()));
-        event.SetResult(0);
-        return;
-    default:
-        CWidget::HandleNativeEvent(event);
-        return;
-    }
+}
+
+void CScrollablePane::OnWmSize(INativeEvent& event) {
+    CWidget::HandleNativeEvent(event);
+    const LPARAM size = event.GetLParam();
+    SetRanges({LOWORD(size), HIWORD(size)});
+    event.SetResult(0);
+}
+
+void CScrollablePane::OnWmVScroll(INativeEvent& event) {
+    HandleScrollRequest(SB_VERT, LOWORD(event.GetWParam()));
+    event.SetResult(0);
+}
+
+void CScrollablePane::OnWmHScroll(INativeEvent& event) {
+    HandleScrollRequest(SB_HORZ, LOWORD(event.GetWParam()));
+    event.SetResult(0);
 }
 
 void CScrollablePane::CPaneMouseTarget::OnMouseWheel(const IMouseWheelEvent& event) {

@@ -78,6 +78,10 @@ private:
         CScrollablePane* m_pane; // not owned
     };
 
+    // The dispatcher's handlers, one per message (HandleNativeEvent's table).
+    void OnWmSize(INativeEvent& event);
+    void OnWmVScroll(INativeEvent& event);
+    void OnWmHScroll(INativeEvent& event);
     // Both bars' ranges from the stored content size, with the given client size as pages.
     void SetRanges(const Core::C2DSize& client);
     // Moves the bar's position by a number of pixels.

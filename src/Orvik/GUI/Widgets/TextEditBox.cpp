@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Widgets/TextEditBox.h"
 
 #include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/Graphics/IFont.h"
 
@@ -136,7 +137,7 @@ void CTextEditBoxBase::DeleteBackgroundBrush() {
     m_backgroundBrush = nullptr;
 }
 
-void CTextEditBoxBase::AnswerColors(INativeEvent& event) {
+void CTextEditBoxBase::OnReflectedColor(INativeEvent& event) {
     if (reinterpret_cast<HWND>(event.GetLParam()) != m_window || m_window == nullptr) {
         event.SetResult(0);
         return;
@@ -151,48 +152,58 @@ void CTextEditBoxBase::AnswerColors(INativeEvent& event) {
 }
 
 void CTextEditBoxBase::HandleNativeEvent(INativeEvent& event) {
-    switch (event.GetMessage()) {
-    case WM_SETFOCUS:
-        m_value.BeginCapture();
+    static constexpr TMessageHandler<void (CTextEditBoxBase::*)(INativeEvent&)> kHandlers[] = {
+        {WM_SETFOCUS, &CTextEditBoxBase::OnWmSetFocus},
+        {WM_KILLFOCUS, &CTextEditBoxBase::OnWmKillFocus},
+        {WM_CHAR, &CTextEditBoxBase::OnWmChar},
+        {kReflectedCommand, &CTextEditBoxBase::OnReflectedCommand},
+        {WM_PAINT, &CTextEditBoxBase::OnWmPaint},
+        {kReflectedColorEdit, &CTextEditBoxBase::OnReflectedColor},
+        {kReflectedColorStatic, &CTextEditBoxBase::OnReflectedColor},
+    };
+    if (!CallMessageHandler(kHandlers, event, *this, event))
         CWidget::HandleNativeEvent(event);
-        event.SetResult(0);
-        return;
-    case WM_KILLFOCUS:
+}
+
+void CTextEditBoxBase::OnWmSetFocus(INativeEvent& event) {
+    m_value.BeginCapture();
+    CWidget::HandleNativeEvent(event);
+    event.SetResult(0);
+}
+
+void CTextEditBoxBase::OnWmKillFocus(INativeEvent& event) {
+    Commit();
+    m_value.EndCapture();
+    CWidget::HandleNativeEvent(event);
+}
+
+void CTextEditBoxBase::OnWmChar(INativeEvent& event) {
+    if (event.GetWParam() == kEditReturnCharacter) {
+        // One gesture per confirmed entry: the text written closes it, and the next one opens.
         Commit();
         m_value.EndCapture();
-        break;
-    case WM_CHAR:
-        if (event.GetWParam() == kEditReturnCharacter) {
-            // One gesture per confirmed entry: the text written closes it, and the next one opens.
-            Commit();
-            m_value.EndCapture();
-            m_value.BeginCapture();
-            m_returnEvent.Notify();
-            event.SetResult(0);
-            return;
-        }
-        if (event.GetWParam() == kEditTabCharacter) {
-            event.SetResult(0);
-            return;
-        }
-        break;
-    case kReflectedCommand:
-        // The box's own copy of the value is already in the value: not written back.
-        if (HIWORD(event.GetWParam()) == EN_UPDATE && m_liveUpdate && !m_updating)
-            Commit();
-        break;
-    case WM_PAINT:
-        CWidget::HandleNativeEvent(event);
-        DeleteBackgroundBrush();
+        m_value.BeginCapture();
+        m_returnEvent.Notify();
+        event.SetResult(0);
         return;
-    case kReflectedColorEdit:
-    case kReflectedColorStatic:
-        AnswerColors(event);
+    }
+    if (event.GetWParam() == kEditTabCharacter) {
+        event.SetResult(0);
         return;
-    default:
-        break;
     }
     CWidget::HandleNativeEvent(event);
+}
+
+void CTextEditBoxBase::OnReflectedCommand(INativeEvent& event) {
+    // The box's own copy of the value is already in the value: not written back.
+    if (HIWORD(event.GetWParam()) == EN_UPDATE && m_liveUpdate && !m_updating)
+        Commit();
+    CWidget::HandleNativeEvent(event);
+}
+
+void CTextEditBoxBase::OnWmPaint(INativeEvent& event) {
+    CWidget::HandleNativeEvent(event);
+    DeleteBackgroundBrush();
 }
 
 } // namespace Orvik::GUI::Widgets

@@ -67,13 +67,25 @@ protected:
     Core::ICommand* AddListenerTo(Core::IEventProvider& event, void (CTextEditBoxBase::*method)());
 
 private:
+    // The dispatcher's handlers, one per message (HandleNativeEvent's table).
+    // Each focus period is one edit gesture: opened here, closed with the text at WM_KILLFOCUS.
+    void OnWmSetFocus(INativeEvent& event);
+    void OnWmKillFocus(INativeEvent& event);
+    // Return writes the text and raises the return event; Tab is swallowed.
+    void OnWmChar(INativeEvent& event);
+    // EN_UPDATE writes the text with live update.
+    void OnReflectedCommand(INativeEvent& event);
+    // The brush of the colour answers is made again at the next paint.
+    void OnWmPaint(INativeEvent& event);
+    // The reflected WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC: the box's colours.
+    void OnReflectedColor(INativeEvent& event);
+
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
     // Puts the text in the control as the box's own copy of the value: its edit notification is
     // not written back.
     void ShowValueText(const char* text);
     // Writes the control's text into the value.
     void Commit();
-    void AnswerColors(INativeEvent& event);
     void DeleteBackgroundBrush();
 
     DataModel::TICaptureValue<const char*>& m_value;

@@ -2,6 +2,7 @@
 #include "Orvik/GUI/Widgets/Tooltip.h"
 
 #include "Orvik/GUI/LightWidgetInterfaces.h"
+#include "Orvik/GUI/MessageHandlers.h"
 #include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/Graphics/Font.h"
@@ -126,32 +127,35 @@ void CTooltipBase::OnOwnerEvent(const IEvent& event) {
     const INativeEvent* native = event.GetNativeEvent();
     if (native == nullptr)
         return;
-    switch (native->GetMessage()) {
-    case WM_MOUSEMOVE:
-        RelayMouseMove();
-        return;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        if (m_showOnClick) {
-            Activate(true);
-            RelayMouseMove();
-        } else {
-            Activate(false);
-        }
-        return;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
+    // clang-format off
+    static constexpr TMessageHandler<void (CTooltipBase::*)()> kOwnerHandlers[] = {
+        {WM_MOUSEMOVE, &CTooltipBase::OnOwnerWmMouseMove},
+        {WM_LBUTTONDOWN, &CTooltipBase::OnOwnerButtonDown},
+        {WM_RBUTTONDOWN, &CTooltipBase::OnOwnerButtonDown},
+        {WM_MBUTTONDOWN, &CTooltipBase::OnOwnerButtonDown},
+        {WM_LBUTTONUP, &CTooltipBase::OnOwnerButtonUp},
+        {WM_RBUTTONUP, &CTooltipBase::OnOwnerButtonUp},
+        {WM_MBUTTONUP, &CTooltipBase::OnOwnerButtonUp},
+        {WM_MOUSELEAVE, &CTooltipBase::OnOwnerWmMouseLeave},
+    };
+    // clang-format on
+    CallMessageHandler(kOwnerHandlers, *native, *this);
+}
+
+void CTooltipBase::OnOwnerWmMouseMove() { RelayMouseMove(); }
+
+void CTooltipBase::OnOwnerButtonDown() {
+    if (m_showOnClick) {
         Activate(true);
-        return;
-    case WM_MOUSELEAVE:
-        Rearm();
-        return;
-    default:
-        return;
+        RelayMouseMove();
+    } else {
+        Activate(false);
     }
 }
+
+void CTooltipBase::OnOwnerButtonUp() { Activate(true); }
+
+void CTooltipBase::OnOwnerWmMouseLeave() { Rearm(); }
 
 void CTooltipBase::OnOwnerMouseOverChanged() {
     if (m_lightOwner != nullptr && !m_lightOwner->IsMouseOver())

@@ -79,6 +79,14 @@ protected:
     void OnOwnerMouseOverChanged();
 
 private:
+    // OnOwnerEvent's handlers, one per message of the owner (its table).
+    void OnOwnerWmMouseMove();
+    // WM_LBUTTONDOWN, WM_RBUTTONDOWN and WM_MBUTTONDOWN: shown at once when asked, else hidden.
+    void OnOwnerButtonDown();
+    // WM_LBUTTONUP, WM_RBUTTONUP and WM_MBUTTONUP.
+    void OnOwnerButtonUp();
+    void OnOwnerWmMouseLeave();
+
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
     void Activate(bool active) const;
     // Hidden, and ready to show again on the next hover.
