@@ -460,7 +460,7 @@ void CWidget::OnWmSize(INativeEvent& event) {
     const CWin32SizeEvent sizeEvent(event);
     if (Graphics::I2DGraphics* graphics = GetGraphics())
         graphics->SetSize(sizeEvent.GetSize());
-    if (m_offscreenType != 0) {
+    if (m_offscreenType != OffscreenKind::kNone) {
         RECT client{};
         GetClientRect(m_window, &client);
         DeleteStaleRegion();
