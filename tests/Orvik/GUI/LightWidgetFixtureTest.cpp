@@ -7,6 +7,7 @@
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/DataModel/Controls/ParamControl.h"
 #include "Orvik/GUI/LightWidget.h"
+#include "Orvik/GUI/MouseGesture.h"
 #include "Orvik/Graphics/2DGraphicsBase.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 
@@ -58,8 +59,8 @@ private:
 
 // A horizontal bar that shows a param and sets it from the pointer's column: the press begins the
 // param's gesture and sets it, each drag sets it, the release sets it and ends the gesture; a double
-// click resets the param to its default as a gesture of its own. Test code only: a product widget
-// takes press, drag, release and capture loss from the shared gesture helper.
+// click resets the param to its default as a gesture of its own. Press and release go through the
+// shared mouse gesture, as in a product widget.
 class CFixtureBar : public Orvik::GUI::CLightWidget {
 public:
     CFixtureBar(Orvik::DataModel::Controls::IParamObject& param, const C2DSize& size)
@@ -72,20 +73,22 @@ public:
     Orvik::GUI::IMouseTarget& GetUserMouseTarget() override { return m_mouse; }
 
 private:
-    // The control's own capture state tells whether a press of this bar is under way.
+    // The host holds the light capture for the bar, so the gesture takes none of its own. The host
+    // delivers drags only while its press holds: after a capture loss, moves are no drags.
     class CBarMouse : public Orvik::GUI::CMouseTarget {
     public:
         explicit CBarMouse(CFixtureBar& bar) : m_bar(&bar) {}
         void OnLeftButtonDown(const Orvik::GUI::IMouseEvent& event) override {
+            m_gesture.Press(Orvik::GUI::kLeftButton, Orvik::GUI::EGestureCapture::kNone);
             m_bar->m_control.BeginCapture();
             Follow(event);
         }
         void OnMouseDrag(const Orvik::GUI::IMouseEvent& event) override {
-            if (m_bar->m_control.IsCapturing())
+            if (m_gesture.IsPressed(Orvik::GUI::kLeftButton))
                 Follow(event);
         }
         void OnLeftButtonUp(const Orvik::GUI::IMouseEvent& event) override {
-            if (!m_bar->m_control.IsCapturing())
+            if (!m_gesture.Release(Orvik::GUI::kLeftButton))
                 return;
             Follow(event);
             m_bar->m_control.EndCapture();
@@ -104,6 +107,7 @@ private:
         }
 
         CFixtureBar* m_bar;
+        Orvik::GUI::CMouseGesture m_gesture;
     };
 
     CParamControl m_control;
