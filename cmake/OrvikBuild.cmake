@@ -221,7 +221,7 @@ endfunction()
 set(ORVIK_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity translation unit (0: no unity build)")
 
 # orvik_add_test_binary(<name> FOLDERS <folder under tests>... LIBRARIES <libs>...)
-# One GoogleTest binary per subsystem; its tests are discovered when ctest runs, so building stays fast.
+# One GoogleTest binary per subsystem; its suites are listed right after it is built.
 function(orvik_add_test_binary name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;LIBRARIES;EXTRA" ${ARGN})
     set(sources "")
@@ -229,8 +229,7 @@ function(orvik_add_test_binary name)
         file(GLOB folder_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
         list(APPEND sources ${folder_sources})
     endforeach()
-    # With the sanitizers' defaults (stack traces, third-party leak suppressions): a property
-    # ENVIRONMENT of gtest_discover_tests carries one variable only.
+    # With the sanitizers' defaults (stack traces, third-party leak suppressions), linked in.
     add_executable(${name} ${sources} ${ARG_EXTRA} "${PROJECT_SOURCE_DIR}/tests/SanitizerDefaults.cpp")
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     orvik_link_whole(${name} ${ARG_LIBRARIES})
@@ -243,8 +242,19 @@ function(orvik_add_test_binary name)
         # are rightly file-local: the warning does not apply to them.
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1")
+    # One ctest case a suite (cmake/TestSuites.cmake), listed once the binary is built; until then
+    # ctest shows one failing placeholder for the binary.
+    set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" -D "BINARY=$<TARGET_FILE:${name}>" -D "NAME=${name}"
+                -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+                -D "ENVIRONMENT=ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1"
+                -D "OUTPUT=${suites_file}" -P "${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake"
+        VERBATIM)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake"
+        "if(EXISTS [=[${suites_file}]=])\n  include([=[${suites_file}]=])\nelse()\n"
+        "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
     set_property(GLOBAL APPEND PROPERTY ORVIK_TEST_BINARIES "$<TARGET_FILE:${name}>")
 endfunction()
 
