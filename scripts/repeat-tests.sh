@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test binary twice in one process, in shuffled order, to find process-wide state that a
-# test leaves behind (configuration, registry and data folders, registrations). ctest runs each test
-# in a process of its own and cannot see it. Build the preset first.
+# test leaves behind (configuration, registry and data folders, registrations). ctest runs each suite
+# in a process of its own and cannot see it across suites. Build the preset first.
 #   scripts/repeat-tests.sh [preset] [more GoogleTest options...]
 # e.g. scripts/repeat-tests.sh ci, or scripts/repeat-tests.sh tsan --gtest_filter='Capture*'
 set -euo pipefail
