@@ -220,6 +220,15 @@ endfunction()
 # PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON). 0 turns the unity builds off.
 set(ORVIK_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity translation unit (0: no unity build)")
 
+# The test code itself (fixtures, assertions, the GoogleTest macros' expansions) is compiled without
+# optimisation in the debug configurations (ci, tsan): optimising and instrumenting it was half of a
+# test batch's compile time, while what the tests exercise, the libraries, keeps the preset's -O1 and
+# runs as fast as before. Empty keeps the preset's level for the tests too. Unoptimised, GCC's
+# maybe-uninitialized analysis has no data flow to go on and flags the temporaries that the address
+# sanitizer adds to a conditional expression (`flag ? &member : nullptr`), so it is left to the
+# optimised library code, where it is meaningful.
+set(ORVIK_TEST_DEBUG_OPTIMIZE "-O0" CACHE STRING "Optimisation flag of the test binaries' own code in Debug builds (empty: the preset's)")
+
 # orvik_add_test_binary(<name> FOLDERS <folder under tests>... LIBRARIES <libs>...)
 # One GoogleTest binary per subsystem; its suites are listed right after it is built.
 function(orvik_add_test_binary name)
@@ -234,6 +243,9 @@ function(orvik_add_test_binary name)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     orvik_link_whole(${name} ${ARG_LIBRARIES})
     target_link_libraries(${name} PRIVATE OrvikTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+    if(ORVIK_TEST_DEBUG_OPTIMIZE)
+        target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:${ORVIK_TEST_DEBUG_OPTIMIZE};-Wno-maybe-uninitialized>")
+    endif()
     if(ORVIK_TEST_UNITY_BATCH GREATER 0)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVIK_TEST_UNITY_BATCH})
         # GCC warns about a class deriving from a type of an anonymous namespace when that type
