@@ -369,12 +369,11 @@ TEST(ImageActionButtonLifetime, AnActionThatOutlivesTheButtonNoLongerReachesIt) 
         int* runs;
     };
     Orvik::DataModel::Objects::CAction action(new SRun(runs), true);
-    {
-        CGUIImageActionButton button(action);
-        CButtonDriver user(button);
-        for (EStep step : {Enter, Down, Up})
-            user.Do(step);
-    }
+    auto button = std::make_unique<CGUIImageActionButton>(action);
+    CButtonDriver user(*button);
+    for (EStep step : {Enter, Down, Up})
+        user.Do(step);
+    button.reset();
     EXPECT_EQ(runs, 1);
     action.SetEnabled(false);
     action.SetEnabled(true);

@@ -9,33 +9,16 @@
 
 #include "Orvik/DataModel/EventCounter.h"
 
+#include "../../GUI/GUITestLightWidget.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 
 using namespace Orvik::DataModel::GUIWidgets;
 using OrvikTest::CEventCounter;
 
 namespace {
-
-// Only stores its widgets, so that the test can give the widget the focus without a host.
-class CStateTestInputManager : public Orvik::GUI::IInputManager {
-public:
-    Orvik::GUI::ILightWidget* SetFocusWidget(Orvik::GUI::ILightWidget* widget) override {
-        return std::exchange(m_focus, widget);
-    }
-    Orvik::GUI::ILightWidget* GetFocusWidget() override { return m_focus; }
-    Orvik::GUI::ILightWidget* SetCaptureWidget(Orvik::GUI::ILightWidget* widget) override {
-        return std::exchange(m_capture, widget);
-    }
-    Orvik::GUI::ILightWidget* GetCaptureWidget() override { return m_capture; }
-    bool IsCaptureWidget(Orvik::GUI::ILightWidget* widget) override { return widget == m_capture; }
-
-private:
-    Orvik::GUI::ILightWidget* m_focus = nullptr;
-    Orvik::GUI::ILightWidget* m_capture = nullptr;
-};
 
 // A light widget whose mouse-over, focus and enabled flags the test sets as the host would: through
 // its light targets, which update its own state value.
@@ -70,7 +53,7 @@ public:
 
 private:
     Orvik::Graphics::C2DEmptyGraphics m_graphics;
-    CStateTestInputManager m_manager;
+    GUITest::CStoringInputManager m_manager; // the focus without a host
 };
 
 } // namespace
