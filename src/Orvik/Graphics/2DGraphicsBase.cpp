@@ -16,7 +16,7 @@ void C2DGraphicsBase::SetSize(const Core::C2DSize& size) {
 
 void C2DGraphicsBase::Invalidate() {
     const Core::C2DSize size = GetSize();
-    m_redrawEvent.Notify(Core::C2DRectangle(0, 0, size.width, size.height));
+    InvalidateRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
 }
 
 Core::C2DRectangle C2DGraphicsBase::GetUpdateRectangle(const ISimple2DRegion* updateRegion) const {

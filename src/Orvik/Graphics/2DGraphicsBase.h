@@ -27,6 +27,9 @@ public:
     void Invalidate();
 
 protected:
+    // Asks for a repaint of part of the graphic (a graphic that passes on the requests of a graphic
+    // it draws with).
+    void InvalidateRectangle(const Core::C2DRectangle& rectangle) { m_redrawEvent.Notify(rectangle); }
     // The area a Draw must cover: the bounding box of the update region, or the whole graphic
     // without one.
     Core::C2DRectangle GetUpdateRectangle(const ISimple2DRegion* updateRegion) const;
