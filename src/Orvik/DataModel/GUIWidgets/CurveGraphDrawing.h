@@ -5,6 +5,8 @@
 
 #include "Orvik/Core/2DGeometry.h"
 #include "Orvik/Graphics/Bitmap.h"
+#include "Orvik/Graphics/Color.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 
 #include <memory>
@@ -52,6 +54,21 @@ public:
 
     // Null when the cache has no surface (a bitmap that could not be made): nothing is drawn.
     Graphics::IDrawSurface* Get() { return m_target; }
+    // Runs paint(target) with the target's state saved, its background transparent (which also
+    // leaves the gaps of dashed and dotted lines untouched) and the pen in `color` and `penStyle`,
+    // then delivers. Nothing without a target.
+    template <class Paint> void PaintCurve(const Graphics::CColor& color, int penStyle, Paint paint) {
+        if (m_target == nullptr)
+            return;
+        {
+            const Graphics::CDrawSurfaceStateGuard state(*m_target);
+            m_target->SetTextBackgroundTransparent(true);
+            m_target->SetColor(color);
+            m_target->SetLineStyle(penStyle);
+            paint(*m_target);
+        }
+        Deliver();
+    }
     // Puts what was drawn into the cache onto the surface; nothing for a direct target.
     void Deliver();
 

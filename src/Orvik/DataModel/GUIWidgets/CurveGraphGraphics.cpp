@@ -4,7 +4,6 @@
 
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/DataModel/GUIWidgets/CurveGraphDrawing.h"
-#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/FloatPoint.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 
@@ -123,16 +122,10 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
     // The cache target is made first, as a paint that draws nothing still clears and releases it.
     CCurveGraphTarget target(surface, m_cache, size, GetUpdateRectangle(updateRegion),
                              CCurveGraphTarget::ECache::kTransparent);
-    if (target.Get() == nullptr || !(sampling.stepX > 0.0f && sampling.count > 1 && sampling.stepY > 0.0f))
+    if (!(sampling.stepX > 0.0f && sampling.count > 1 && sampling.stepY > 0.0f))
         return;
-    {
-        Graphics::IDrawSurface& drawing = *target.Get();
-        const Graphics::CDrawSurfaceStateGuard state(drawing);
-        // A transparent background also leaves the gaps of dashed and dotted lines untouched.
-        drawing.SetTextBackgroundTransparent(true);
-        drawing.SetColor(m_color);
-        drawing.SetLineStyle(m_penStyle);
-        const float step = plane.vertical ? sampling.stepY : sampling.stepX;
+    const float step = plane.vertical ? sampling.stepY : sampling.stepX;
+    target.PaintCurve(m_color, m_penStyle, [&](Graphics::IDrawSurface& drawing) {
         if (m_graphStyle == 0) {
             if (m_antiAlias)
                 DrawLineGraph<CFloatPoint>(drawing, sampling.count, step);
@@ -143,8 +136,7 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
         } else {
             DrawBarGraph<C2DPoint>(drawing, step, true);
         }
-    }
-    target.Deliver();
+    });
 }
 
 // n samples through one polyline; when the running coordinate stops short of the last pixel, a
