@@ -10,11 +10,10 @@
 
 namespace Orvik::DataModel::GUIWidgets {
 
-namespace {
-constexpr int kMaxPixel = static_cast<int>(kMaxPixelCoordinate);
-
-int LimitPixel(std::int64_t pixel) { return static_cast<int>(std::clamp<std::int64_t>(pixel, -kMaxPixel, kMaxPixel)); }
-} // namespace
+int LimitPixel(std::int64_t pixel) {
+    constexpr std::int64_t kMaxPixel = static_cast<std::int64_t>(kMaxPixelCoordinate);
+    return static_cast<int>(std::clamp(pixel, -kMaxPixel, kMaxPixel));
+}
 
 float LimitPixelCoordinate(float coordinate) {
     if (std::isnan(coordinate))

@@ -9,6 +9,7 @@
 #include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Orvik::DataModel::GUIWidgets {
@@ -19,6 +20,8 @@ inline constexpr float kMaxPixelCoordinate = 1048576.0f;
 // The most samples one paint takes, whatever a skin gives as sample rate or positions count.
 inline constexpr int kMaxSamplesPerPaint = 65536;
 
+// An integer pixel coordinate limited to +-kMaxPixelCoordinate.
+int LimitPixel(std::int64_t pixel);
 // A float pixel coordinate limited to +-kMaxPixelCoordinate; NaN gives -kMaxPixelCoordinate.
 float LimitPixelCoordinate(float coordinate);
 // int(coordinate + 0.5) (truncated toward zero) of the limited coordinate.

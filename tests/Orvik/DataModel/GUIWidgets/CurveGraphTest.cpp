@@ -28,10 +28,10 @@ using Orvik::Graphics::CColor;
 using SkinWidgetsTest::AlphaAt;
 using SkinWidgetsTest::CTestCurve;
 
-namespace {
+using SkinWidgetsTest::kInfinity;
+using SkinWidgetsTest::kNaN;
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+namespace {
 
 // A curve, its viewer and the graphics on it, drawn into a cleared 32-bit DIB of the same size.
 struct SCurveScene {

@@ -9,10 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
 namespace SkinWidgetsTest {
+
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // y = f(x); every x it is read at is appended to `readAt` (clones share nothing).
 class CLambdaFunction : public Orvik::Math::IFunction {
