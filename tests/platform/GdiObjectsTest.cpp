@@ -254,6 +254,40 @@ TEST(GdiObjects, ClippingIsKeptInDeviceCoordinates) {
     DeleteObject(clip);
 }
 
+struct SClipBoxCase {
+    const char* name;
+    RECT clip[2]; // a second rectangle of zero size is none
+    int type;
+    const char* box;
+};
+
+// The clip box is the box of the bitmap's bounds and the clip region, whether the region is one
+// rectangle (worked out without building the region) or several; a clip that misses the bitmap is
+// empty, with the box (0,0,0,0).
+TEST(GdiObjects, ClipBoxOfOneRectangleOrMany) {
+    const SClipBoxCase cases[] = {
+        {"inside", {{2, 1, 5, 4}, {}}, SIMPLEREGION, "(2,1,5,4)"},
+        {"over the edge", {{-3, 5, 4, 20}, {}}, SIMPLEREGION, "(0,5,4,7)"},
+        {"beside the bitmap", {{12, 0, 20, 5}, {}}, NULLREGION, "(0,0,0,0)"},
+        {"touching its edge", {{10, 0, 20, 5}, {}}, NULLREGION, "(0,0,0,0)"},
+        {"two rectangles", {{1, 1, 3, 2}, {6, 4, 8, 6}}, COMPLEXREGION, "(1,1,8,6)"},
+        {"two, one outside", {{1, 1, 3, 2}, {11, 4, 18, 6}}, SIMPLEREGION, "(1,1,3,2)"},
+    };
+    for (const SClipBoxCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        CCanvas canvas(10, 7, 32);
+        HRGN region = CreateRectRgnIndirect(&test.clip[0]);
+        HRGN second = CreateRectRgnIndirect(&test.clip[1]);
+        CombineRgn(region, region, second, RGN_OR);
+        SelectClipRgn(canvas.Dc(), region);
+        RECT box{-1, -1, -1, -1};
+        EXPECT_EQ(GetClipBox(canvas.Dc(), &box), test.type);
+        EXPECT_EQ(Text(box), test.box);
+        DeleteObject(second);
+        DeleteObject(region);
+    }
+}
+
 struct SCombineCase {
     int mode;
     int type;

@@ -402,15 +402,47 @@ int GetClipRgn(HDC dc, HRGN region) {
     return 1;
 }
 
+// The effective clip's box and type, in surface coordinates, without building the region when each
+// part of it is one rectangle or none (a bitmap's bounds, a paint's update rectangle, a clip
+// rectangle): drawing code asks for the clip box at every line, curve and fill, and a region costs
+// heap allocations. The intersection of rectangles is one rectangle, as the region would have it.
+int EffectiveClipBoxLocked(CDcObject& dc, RECT& box) {
+    const CSurface* surface = SurfaceLocked(dc);
+    bool simple = surface != nullptr;
+    if (simple) {
+        box = surface->Bounds();
+        for (const std::optional<CRegion>* part : {&dc.systemClip, &dc.state.clip}) {
+            if (*part && (*part)->Rects().size() > 1)
+                simple = false;
+            else if (*part && (*part)->IsEmpty())
+                box = RECT{};
+            else if (*part) {
+                const RECT& rect = (*part)->Rects().front();
+                box = RECT{std::max(box.left, rect.left), std::max(box.top, rect.top), std::min(box.right, rect.right),
+                           std::min(box.bottom, rect.bottom)};
+            }
+        }
+    }
+    if (!simple) {
+        const CRegion clip = EffectiveClipLocked(dc);
+        box = clip.Box();
+        return clip.Type();
+    }
+    if (box.left >= box.right || box.top >= box.bottom) {
+        box = RECT{};
+        return NULLREGION;
+    }
+    return SIMPLEREGION;
+}
+
 int GetClipBox(HDC dc, LPRECT rect) {
     auto lock = LockGdi();
     CDcObject* object = FindDcLocked(dc);
     if (object == nullptr || rect == nullptr)
         return ERROR;
-    const CRegion clip = EffectiveClipLocked(*object);
-    *rect = clip.Box();
-    if (!clip.IsEmpty())
+    const int type = EffectiveClipBoxLocked(*object, *rect);
+    if (type != NULLREGION)
         OffsetRect(rect, -object->state.origin.x - object->deviceOrigin.x,
                    -object->state.origin.y - object->deviceOrigin.y);
-    return clip.Type();
+    return type;
 }

@@ -337,15 +337,14 @@ TEST(CurveGraphics, DrawsUnboundedValuesFarOutsideOnTheirSide) {
 }
 
 // The graphic allocates the line graph's point array and nothing per sample: a paint of twice the
-// samples costs no more allocations than the surface's own calls for the extra samples (the DIB
-// surface reads the device context's clip box at each call, which allocates in the platform layer).
-TEST(CurveGraphics, PaintAllocatesNothingPerSampleBeyondTheSurfacesCalls) {
+// samples costs no more allocations, for lines and for bars (one surface call per bar), and a line
+// of the DIB surface allocates nothing.
+TEST(CurveGraphics, PaintAllocatesNothingPerSample) {
     GraphicsTest::SDibTarget probe(8, 8, 32);
-    long long perSurfaceLine = 0;
     {
         const OrvikTest::CThreadAllocationCounter allocations;
         probe.surface->DrawLine(Orvik::Graphics::CFloatPoint(0, 0), Orvik::Graphics::CFloatPoint(5, 5));
-        perSurfaceLine = allocations.Count();
+        EXPECT_EQ(allocations.Count(), 0);
     }
     for (int graphStyle : {0, 1}) {
         SCOPED_TRACE(graphStyle);
@@ -361,7 +360,7 @@ TEST(CurveGraphics, PaintAllocatesNothingPerSampleBeyondTheSurfacesCalls) {
             scene.graphics.Draw(*scene.target.surface, nullptr);
             paintAllocations[half] = allocations.Count();
         }
-        EXPECT_EQ(paintAllocations[0] - paintAllocations[1], graphStyle == 0 ? 0 : 384 * perSurfaceLine);
+        EXPECT_EQ(paintAllocations[0], paintAllocations[1]);
     }
 }
 
