@@ -178,13 +178,16 @@ using CInputParamsAdapter =
 using COutputParamsAdapter =
     TParamsAdapter<Orvik::DataModel::TIConstCaptureObject<float, Orvik::DataModel::Objects::IConstParamInfo>>;
 
-// Data paths with the factory presets file "factory.presets" and the global preferences
-// "global.pref" in `folder` (each there only when a test writes it).
+// Data paths with the factory presets file "factory.presets", the global preferences
+// "global.pref" and the model files "Model/model.model" and "Model/shared.model" in `folder`
+// (each there only when a test writes it), as in the installation's data folder.
 class CPresetsDataPaths : public Orvik::Audio::Plugin::CAudioPluginFilePathsBase {
 public:
     explicit CPresetsDataPaths(const std::string& folder) {
         m_factoryPresetsFilePath.SetText((folder + "/factory.presets").c_str(), true);
         m_globalPreferencesFilePath.SetText((folder + "/global.pref").c_str(), true);
+        m_modelFilePath.SetText((folder + "/Model/model.model").c_str(), true);
+        m_sharedModelFilePath.SetText((folder + "/Model/shared.model").c_str(), true);
     }
 };
 
