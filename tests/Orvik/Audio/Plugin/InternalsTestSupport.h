@@ -60,9 +60,11 @@ struct SCoreShape {
     int surfaces = 0;
     int curveSamples = 16;
     bool ownSync = false;
+    int triggerParam = -1; // the input param whose description has type 3 (a trigger); -1: none
 };
 
-// Input param i: "P<i>", float from -i to 10 + i, default 0.5 + i. Output param i: "O<i>", 0..1.
+// Input param i: "P<i>", float from -i to 10 + i, default 0.5 + i (the trigger param of the shape
+// a trigger, 0..1, default 0). Output param i: "O<i>", 0..1.
 // Every output starts at 0 ("" for strings); tests change them and set the dirty flags.
 class CTestCore : public Orvik::Audio::DSP::CBaseCoreDSPFilter {
 public:
