@@ -9,7 +9,9 @@
 #include "Orvik/Audio/Plugin/PluginTestSupport.h"
 #include "Orvik/Serialization/MemDataObject.h"
 #include "Orvik/Serialization/XmlDataObject.h"
+#include "Orvik/SkinEngine/ModelExport.h"
 #include "Orvik/SkinEngine/SkinModel.h"
+#include "Orvik/System/ThreadInvokerSerializer.h"
 #include "Orvik/System/ThreadTestHelpers.h"
 #include "Support/TemporaryFolder.h"
 
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -344,4 +347,83 @@ TEST_F(AudioPluginModel, AnUnknownElementIsSkippedAndTheModelLoads) {
     ASSERT_NE(instance->Instance(), nullptr);
     EXPECT_EQ(instance->Read(*instance->Instance(), "level"), 2.0f);
     EXPECT_EQ(instance->Instance()->GetObjects()->GetObject("k"), nullptr);
+}
+
+namespace {
+
+// An editor whose skin model, on the test thread, holds multi-thread proxies of the instance's
+// and the shared model's exposed objects, as the real editor's skin does. Letting go of the
+// connections destroys the skin model, whose proxies leave their sources on the model thread.
+class CSkinEditor : public OrvikTest::CTestGUI {
+public:
+    CSkinEditor() { invoker.Start(); }
+
+    void SetConnections(const Audio::Plugin::IPluginGUIConnections* connections) override {
+        CTestGUI::SetConnections(connections);
+        if (connections == nullptr)
+            skin.reset();
+    }
+    void OpenSkin() {
+        Audio::Plugin::IAudioPluginModel* plugin = copied.GetPluginModel();
+        skin = std::make_unique<SkinEngine::CSkinModel>(&timers, &invoker, nullptr);
+        EXPECT_TRUE(SkinEngine::ExportModelObjectsThroughProxies(*skin, *plugin->GetModel(), nullptr));
+        EXPECT_TRUE(SkinEngine::ExportModelObjectsThroughProxies(*skin, *plugin->GetSharedModel(), nullptr));
+    }
+
+    OrvikTest::CManualTimerProvider timers;
+    OrvikTest::CQueueInvoker direct; // synchronous calls on the editor's own thread
+    System::CThreadInvokerSerializer invoker{&direct, &timers};
+    std::unique_ptr<SkinEngine::CSkinModel> skin;
+};
+
+} // namespace
+
+TEST_F(AudioPluginModel, TheEditorsSkinLetsGoOfTheModelsBeforeTheyAreUnloadedWhileAWriterChangesThem) {
+    Write(SharedPath(), kSharedModel);
+    Write(ModelPath(), "<MODEL id=\"inst\"><PARAM id=\"level\" max=\"10\" exposed=\"true\"/></MODEL>");
+    auto* editor = new CSkinEditor();
+    auto instance = std::make_unique<SInstance>(m_config, editor);
+    ASSERT_NE(instance->Instance(), nullptr);
+    ASSERT_NE(instance->Shared(), nullptr);
+    editor->OpenSkin();
+    SkinEngine::IConstParam* seenGain = editor->skin->GetObjects()->FindReadOnlyParam("shared.gain");
+    ASSERT_NE(seenGain, nullptr);
+    OrvikTest::SCallCounter gainChanges; // never taken off: the skin goes first
+    seenGain->GetValueChangedEvent().AddListener(&gainChanges);
+    ASSERT_NE(editor->skin->GetObjects()->FindReadOnlyParam("inst.level"), nullptr);
+
+    // A writer of its own holds the model thread and keeps changing both models' objects on it,
+    // finding them anew each time: after the unload there is nothing left to change.
+    CAudioPluginModel* plugin = &instance->Model();
+    CModelThreadHolder writerHolder;
+    System::CMessageLoopThread* thread = writerHolder.GetInstance();
+    std::atomic<bool> stop{false};
+    OrvikTest::CCountSignal writes;
+    std::thread writer([&] {
+        for (int round = 1; !stop.load(); ++round) {
+            const float value = static_cast<float>(round % 10);
+            thread->InvokeSync(new OrvikTest::CFunctionCommand([plugin, value] {
+                                   if (SkinEngine::ISkinModel* own = plugin->GetModel())
+                                       own->GetObjects()->FindParam("level")->SetValue(value);
+                                   if (SkinEngine::ISkinModel* shared = plugin->GetSharedModel())
+                                       shared->GetObjects()->FindParam("gain")->SetValue(value);
+                               }),
+                               true);
+            writes.Notify();
+        }
+    });
+    // The changes reach the skin in the editor's batches.
+    ASSERT_TRUE(writes.WaitFor(3));
+    editor->invoker.Execute();
+    EXPECT_GT(gainChanges.count, 0);
+
+    const int before = writes.Count();
+    instance->internals->DisconnectHost();
+    EXPECT_EQ(editor->skin, nullptr);
+    EXPECT_EQ(instance->Instance(), nullptr);
+    EXPECT_EQ(instance->Shared(), nullptr);
+    ASSERT_TRUE(writes.WaitFor(before + 3)); // the writer goes on over the unloaded models
+    stop.store(true);
+    writer.join();
+    instance.reset();
 }

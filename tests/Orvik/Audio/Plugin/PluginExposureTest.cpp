@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -401,6 +402,37 @@ TEST_F(PluginExposure, TheLastMessageIsRelayedOnTheModelsTimer) {
     EXPECT_EQ(changes.count, 0);
     timers.TickAll();
     EXPECT_EQ(changes.count, 1);
+}
+
+// Every listener of a fully exposed model is released while its event still exists, even while
+// other threads keep changing the MIDI settings and the last message under it.
+TEST_F(PluginExposure, AFullyExposedModelGoesWhileWritersChangeTheMIDIState) {
+    Audio::Plugin::CMIDIController& controller = internals->GetMIDIController();
+    for (int round = 0; round < 3; ++round) {
+        Expose(std::nullopt);
+        std::atomic<bool> stop{false};
+        OrvikTest::CCountSignal changes;
+        std::thread settingsWriter([&] {
+            for (int i = 0; !stop.load(); ++i) {
+                controller.GetInputCCSettings().GetAt(i % 4)->SetChannel(i % 16);
+                controller.GetOutputCCSettings().GetAt(i % 2)->SetEnabled(i % 2 == 0);
+                changes.Notify();
+            }
+        });
+        std::thread messageWriter([&] {
+            Audio::Plugin::CMIDICCMessage received;
+            for (int i = 0; !stop.load(); ++i) {
+                received.SetController(i % 128);
+                controller.GetLastMessage().Set(received, true);
+            }
+        });
+        ASSERT_TRUE(changes.WaitFor(10));
+        timers.TickAll();
+        model.reset();
+        stop.store(true);
+        settingsWriter.join();
+        messageWriter.join();
+    }
 }
 
 // ---- Model files
