@@ -300,6 +300,30 @@ TEST_F(PluginExposure, NamesAndDescribesEveryParam) {
               nullptr);
 }
 
+// Output surfaces have names of their own: a core with a string and a surface gets both, the surface
+// here only with the description objects and the pause switch its names ask for.
+TEST_F(PluginExposure, OutputSurfacesAndStringsHaveNamesOfTheirOwn) {
+    OrvikTest::SCoreShape shape;
+    shape.strings = 1;
+    shape.surfaces = 1;
+    auto* other = new OrvikTest::CTestCore(shape);
+    CAudioPluginInternalsBase plugin(other, 50.0, nullptr, nullptr, &m_config);
+    OrvikTest::CInputParamsAdapter hostInputs(plugin.GetInputParamsInfo());
+    plugin.ConnectHost(&hostInputs, nullptr);
+    {
+        CSkinModel surfaces(&timers, &invoker, nullptr);
+        CSkinModelExposure exposure;
+        exposure.Expose("dsp.output_surface0.z_info");
+        exposure.Expose("dsp.output_surface0.paused");
+        exposure.Expose("dsp.output_string0");
+        ExposePluginObjects(plugin.GetConnections(), surfaces, &exposure, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(Ids(surfaces), (std::vector<std::string>{"dsp.output_string0", "dsp.output_surface0.paused",
+                                                           "dsp.output_surface0.x_info", "dsp.output_surface0.y_info",
+                                                           "dsp.output_surface0.z_info", "midi.last_message"}));
+    }
+    plugin.DisconnectHost();
+}
+
 // A proxy referred to only through its pause switch is not registered, yet lives as long as the
 // model: the switch and the listeners built over it keep working.
 TEST_F(PluginExposure, APauseSwitchAloneKeepsItsProxyAndPausesIt) {
