@@ -24,7 +24,7 @@ template <class Held> void AdoptIntoModel(SkinEngine::ISkinModel& model, Held* o
 
 } // namespace
 
-template <CPausableTimerProxy Proxy>
+template <PausableTimerProxy Proxy>
 SkinEngine::IParamWrapper* CreatePauseWrapper(Proxy* target, const DataModel::Objects::IConstParamInfo& info,
                                               typename TPauseWrapper<Proxy>::Getter getter,
                                               typename TPauseWrapper<Proxy>::Setter setter,

@@ -43,7 +43,7 @@ template <class Proxy> using TPauseWrapper = TExposureWrapper<Proxy, bool, bool,
 // The proxies that have a pause switch: the writable and read-only param timer proxies and the
 // timer proxies of curves, strings and surfaces, all pausing through CCaptureTimerProxyBase.
 template <class Proxy>
-concept CPausableTimerProxy = std::same_as<Proxy, DataModel::Objects::CCaptureParamTimerProxy> ||
+concept PausableTimerProxy = std::same_as<Proxy, DataModel::Objects::CCaptureParamTimerProxy> ||
     std::same_as<Proxy, DataModel::Objects::CConstCaptureParamTimerProxy> ||
     std::same_as<Proxy, CConstCurveTimerProxy> || std::same_as<Proxy, CConstStringTimerProxy> ||
     std::same_as<Proxy, CConstSurfaceTimerProxy>;
@@ -65,7 +65,7 @@ using CEnableWrapper = TExposureWrapper<Core::IEnable, bool, bool, System::CMTEv
 // nothing) as the wrapper's value-changed event.
 
 // Getter and setter are CCaptureTimerProxyBase::IsPaused and CCaptureTimerProxyBase::SetPaused.
-template <CPausableTimerProxy Proxy>
+template <PausableTimerProxy Proxy>
 SkinEngine::IParamWrapper* CreatePauseWrapper(Proxy* target, const DataModel::Objects::IConstParamInfo& info,
                                               typename TPauseWrapper<Proxy>::Getter getter,
                                               typename TPauseWrapper<Proxy>::Setter setter,
