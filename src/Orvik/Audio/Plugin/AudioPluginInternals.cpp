@@ -40,13 +40,6 @@ bool SameText(const char* first, const char* second) {
     return std::strcmp(first, second) == 0;
 }
 
-// The model of the instance is not part of this build: its state is an empty object, and reading
-// it does nothing.
-class CNoModelState : public virtual Serialization::ISerialize {
-public:
-    bool Serialize(Serialization::IWriteDataStream& /*stream*/) const override { return true; }
-};
-
 // Reads the object `name` into `target`; when the stream has no such object, lets the target read
 // from empty data so that it resets to its defaults.
 void ReadObjectOrDefaults(const Serialization::IReadDataStream& stream, const char* name,
@@ -174,8 +167,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
 }
 
 CAudioPluginInternalsBase::~CAudioPluginInternalsBase() {
-    if (m_gui != nullptr)
-        m_gui->SetConnections(nullptr);
+    DisconnectHost();
     delete m_gui;
     m_gui = nullptr;
     delete m_filter;
@@ -206,7 +198,7 @@ void CAudioPluginInternalsBase::ConnectHost(IInputParams* inputParams, IOutputPa
     m_connections.curveFactories = &m_curveFactories;
     m_connections.stringFactories = &m_stringFactories;
     m_connections.surfaceFactories = &m_surfaceFactories;
-    m_connections.pluginModel = nullptr; // no instance model in this build
+    m_connections.pluginModel = &m_model;
     m_connections.presetSerializable = this;
     m_connections.historyManager = &m_history;
     m_connections.midiController = &m_midiController;
@@ -216,6 +208,7 @@ void CAudioPluginInternalsBase::ConnectHost(IInputParams* inputParams, IOutputPa
     m_connections.useGlobalAutomation = &m_automationOutputDefault;
     m_connections.presets = m_presets;
     m_connections.dataPaths = &m_staticSettings->GetDataPaths();
+    m_model.SetConnections(&m_connections);
     if (m_gui != nullptr)
         m_gui->SetConnections(&m_connections);
 }
@@ -223,6 +216,7 @@ void CAudioPluginInternalsBase::ConnectHost(IInputParams* inputParams, IOutputPa
 void CAudioPluginInternalsBase::DisconnectHost() {
     if (m_gui != nullptr)
         m_gui->SetConnections(nullptr);
+    m_model.SetConnections(nullptr);
 }
 
 // ---- The output path
@@ -338,7 +332,7 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
              result;
     if (m_gui != nullptr)
         result = stream.WriteObject("GUI", *m_gui) && result;
-    result = stream.WriteObject("model", CNoModelState()) && result;
+    result = stream.WriteObject("model", m_model) && result;
     result = WriteOwnList(stream, m_automationOutputDefault.GetValue(), "AutomationOutputDefault",
                           "AutomationOutputSettings", controller.GetOutputAutomationSettings()) &&
              result;
@@ -375,6 +369,7 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
 
     if (m_gui != nullptr)
         ReadObjectOrDefaults(stream, "GUI", *m_gui);
+    ReadObjectOrDefaults(stream, "model", m_model);
 
     defaults.GetOutputAutomationSettings(m_midiController.GetOutputAutomationSettings());
     m_automationOutputDefault.SetValue(true);

@@ -1,6 +1,7 @@
 // The host-independent heart of one plug-in instance: the product core behind the "Bypass"
-// parameter and its bypass manager, the MIDI controller, the undo history, the presets and the
-// thread-safe copies of the core's outputs, joined to the editor through one connection record.
+// parameter and its bypass manager, the MIDI controller, the undo history, the presets, the
+// instance's models and the thread-safe copies of the core's outputs, joined to the editor and the
+// models through one connection record.
 // Its serialized state is the preset document.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include "Orvik/Audio/DSP/Filter.h"
 #include "Orvik/Audio/DSP/FilterBypassManager.h"
 #include "Orvik/Audio/DSP/OutputDataSync.h"
+#include "Orvik/Audio/Plugin/AudioPluginModel.h"
 #include "Orvik/Audio/Plugin/AudioPluginPresets.h"
 #include "Orvik/Audio/Plugin/CurvesPublisher.h"
 #include "Orvik/Audio/Plugin/MIDIController.h"
@@ -68,8 +70,12 @@ public:
     ~CAudioPluginInternalsBase() override;
 
     // Fills the connection record with the host's parameter adapters (borrowed, valid until
-    // DisconnectHost) and hands it to the editor.
+    // DisconnectHost), loads the shared model and the instance model over it, then hands it to the
+    // editor.
     void ConnectHost(IInputParams* inputParams, IOutputParams* outputParams);
+    // Disconnects the editor first (its skin may hold proxies of the models' objects), then unloads
+    // the instance model and the shared model: when it returns nothing refers to the host's
+    // parameter adapters any more.
     void DisconnectHost();
 
     // The default output sync's period, the bypass manager's rate and 10 ms fade, then the core.
@@ -104,6 +110,7 @@ public:
     CMIDIController& GetMIDIController() { return m_midiController; }
     DSP::COutputDataSync& GetDefaultOutputDataSync() { return m_defaultOutputDataSync; }
     const IPluginGUIConnections& GetConnections() const { return m_connections; }
+    CAudioPluginModel& GetPluginModel() { return m_model; }
     Serialization::CIncrementalHistoryManager& GetHistoryManager() { return m_history; }
     Core::TValue<bool>& GetMIDIInputDefault() { return m_midiInputDefault; }
     Core::TValue<bool>& GetMIDIOutputDefault() { return m_midiOutputDefault; }
@@ -136,6 +143,7 @@ private:
     Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamsInfo; // "Bypass", then the core's
     Containers::IVector<DataModel::Objects::IConstParamInfo>* m_outputParamsInfo;  // the core's
     CGUIConnections m_connections;
+    CAudioPluginModel m_model;
     DataModel::Objects::CProductInfo* m_productInfo = nullptr; // owned, may be null
     CMIDIController m_midiController;
     Core::TValue<bool> m_midiInputDefault{true};

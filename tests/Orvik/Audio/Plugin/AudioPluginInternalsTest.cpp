@@ -278,7 +278,7 @@ TEST_F(AudioPluginInternals, ConnectHostHandsTheEditorTheWholeRecordAndDisconnec
     EXPECT_EQ(record.GetCurveFactories(), &plugin.GetCurveFactories());
     EXPECT_EQ(record.GetStringFactories(), &plugin.GetStringFactories());
     EXPECT_EQ(record.GetSurfaceFactories(), &plugin.GetSurfaceFactories());
-    EXPECT_EQ(record.GetPluginModel(), nullptr);
+    EXPECT_EQ(record.GetPluginModel(), &plugin.GetPluginModel());
     EXPECT_EQ(record.GetPresetSerializable(), static_cast<Serialization::ISerializable*>(&plugin));
     EXPECT_EQ(record.GetHistoryManager(), &plugin.GetHistoryManager());
     EXPECT_EQ(record.GetMIDIController(), &plugin.GetMIDIController());

@@ -221,8 +221,8 @@ private:
 class CCountedSettingWrapper final : public Audio::Plugin::CMIDICCSettingWrapper {
 public:
     CCountedSettingWrapper(IMIDICCSetting& setting, int& deletions)
-        : CMIDICCSettingWrapper(&setting, &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel, nullptr, nullptr,
-                                &setting.GetChangedEvent()),
+        : Audio::Plugin::CMIDICCSettingWrapper(&setting, &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel,
+                                               nullptr, nullptr, &setting.GetChangedEvent()),
           m_deletions(deletions) {}
     ~CCountedSettingWrapper() override { ++m_deletions; }
 

@@ -21,7 +21,9 @@ CTestCore::CTestCore(const SCoreShape& shape, std::vector<std::string>* log)
         const float f = static_cast<float>(i);
         const std::string name = "P" + std::to_string(i);
         m_inputParamsInfo.GetItems().data[i].CopyFrom(
-            CParamInfo(kParamTypeFloat, -f, 10.0f + f, 0.5f + f, name.c_str()));
+            i == shape.triggerParam
+                ? CParamInfo(Orvik::DataModel::Objects::kParamTypeTrigger, 0.0f, 1.0f, 0.0f, name.c_str())
+                : CParamInfo(kParamTypeFloat, -f, 10.0f + f, 0.5f + f, name.c_str()));
     }
     m_outputParamsInfo.GetItems().SetSize(shape.outputParams, false);
     for (int i = 0; i < shape.outputParams; ++i) {

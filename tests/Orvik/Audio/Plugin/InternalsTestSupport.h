@@ -60,9 +60,11 @@ struct SCoreShape {
     int surfaces = 0;
     int curveSamples = 16;
     bool ownSync = false;
+    int triggerParam = -1; // the input param whose description has type 3 (a trigger); -1: none
 };
 
-// Input param i: "P<i>", float from -i to 10 + i, default 0.5 + i. Output param i: "O<i>", 0..1.
+// Input param i: "P<i>", float from -i to 10 + i, default 0.5 + i (the trigger param of the shape
+// a trigger, 0..1, default 0). Output param i: "O<i>", 0..1.
 // Every output starts at 0 ("" for strings); tests change them and set the dirty flags.
 class CTestCore : public Orvik::Audio::DSP::CBaseCoreDSPFilter {
 public:
@@ -178,13 +180,16 @@ using CInputParamsAdapter =
 using COutputParamsAdapter =
     TParamsAdapter<Orvik::DataModel::TIConstCaptureObject<float, Orvik::DataModel::Objects::IConstParamInfo>>;
 
-// Data paths with the factory presets file "factory.presets" and the global preferences
-// "global.pref" in `folder` (each there only when a test writes it).
+// Data paths with the factory presets file "factory.presets", the global preferences
+// "global.pref" and the model files "Model/model.model" and "Model/shared.model" in `folder`
+// (each there only when a test writes it), as in the installation's data folder.
 class CPresetsDataPaths : public Orvik::Audio::Plugin::CAudioPluginFilePathsBase {
 public:
     explicit CPresetsDataPaths(const std::string& folder) {
         m_factoryPresetsFilePath.SetText((folder + "/factory.presets").c_str(), true);
         m_globalPreferencesFilePath.SetText((folder + "/global.pref").c_str(), true);
+        m_modelFilePath.SetText((folder + "/Model/model.model").c_str(), true);
+        m_sharedModelFilePath.SetText((folder + "/Model/shared.model").c_str(), true);
     }
 };
 
