@@ -19,9 +19,7 @@ CGUISysParamCheckBox::CGUISysParamCheckBox(Controls::IParamObject& param) : m_co
     m_control.GetPositionChangedEvent().AddListener(m_refreshCommand);
 }
 
-CGUISysParamCheckBox::~CGUISysParamCheckBox() {
-    m_control.GetPositionChangedEvent().RemoveListener(&m_refreshCommand);
-}
+CGUISysParamCheckBox::~CGUISysParamCheckBox() { m_control.GetPositionChangedEvent().RemoveListener(&m_refreshCommand); }
 
 void CGUISysParamCheckBox::Invalidate() {
     const bool wanted = m_control.GetPosition() > kCheckBoxTickThreshold;

@@ -100,8 +100,10 @@ TEST_F(SysTooltips, BalloonFlagGivesTheBalloonStyle) {
     };
     const DWORD rectangle = TTS_ALWAYSTIP | TTS_NOPREFIX;
     const SCase cases[] = {
-        {false, false, rectangle}, {false, true, rectangle | TTS_BALLOON},
-        {true, false, rectangle},  {true, true, rectangle | TTS_BALLOON},
+        {false, false, rectangle},
+        {false, true, rectangle | TTS_BALLOON},
+        {true, false, rectangle},
+        {true, true, rectangle | TTS_BALLOON},
     };
     for (const SCase& row : cases) {
         SCOPED_TRACE(std::string(row.param ? "param" : "string") + (row.balloon ? " balloon" : ""));
@@ -136,15 +138,15 @@ TEST_F(SysTooltips, ScriptedHoverPressReleaseLeaveWhileTheParamChanges) {
     EXPECT_EQ(DescribeSysTooltip(tooltip).tools[0].text, "70.00 dB");
 
     const SysTooltipTraffic expected = {
-        {TTM_ADDTOOLA, 0, 0},                // creation: the one tool over the owner
-        {TTM_UPDATETIPTEXTA, 0, 0},          // "No text" replaced by the param's text at once
-        {TTM_SETMAXTIPWIDTH, 0, 0},          //
-        {TTM_RELAYEVENT, 0, WM_MOUSEMOVE},   // the hover
-        {TTM_UPDATETIPTEXTA, 0, 0},          // 60
-        {TTM_ACTIVATE, FALSE, 0},            // the press hides the tip
-        {TTM_UPDATETIPTEXTA, 0, 0},          // 70
-        {TTM_ACTIVATE, TRUE, 0},             // the release arms it again
-        {TTM_ACTIVATE, FALSE, 0},            // leaving re-arms it
+        {TTM_ADDTOOLA, 0, 0},              // creation: the one tool over the owner
+        {TTM_UPDATETIPTEXTA, 0, 0},        // "No text" replaced by the param's text at once
+        {TTM_SETMAXTIPWIDTH, 0, 0},        // wide: only line breaks wrap
+        {TTM_RELAYEVENT, 0, WM_MOUSEMOVE}, // the hover
+        {TTM_UPDATETIPTEXTA, 0, 0},        // 60
+        {TTM_ACTIVATE, FALSE, 0},          // the press hides the tip
+        {TTM_UPDATETIPTEXTA, 0, 0},        // 70
+        {TTM_ACTIVATE, TRUE, 0},           // the release arms it again
+        {TTM_ACTIVATE, FALSE, 0},          // leaving re-arms it
         {TTM_ACTIVATE, TRUE, 0},
     };
     EXPECT_EQ(SysTooltipTrafficFrom(tooltip, 0), expected);
