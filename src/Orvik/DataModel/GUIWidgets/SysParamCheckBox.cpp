@@ -6,10 +6,11 @@ namespace Orvik::DataModel::GUIWidgets {
 namespace {
 
 // Positions above it tick the box; the middle itself is unticked.
-constexpr float kCheckBoxTickThreshold = 0.5f;
+constexpr float kSysCheckBoxTickThreshold = 0.5f;
 
-constexpr float kUntickedPosition = 0.0f;
-constexpr float kTickedPosition = 1.0f;
+// The bottom and the top of the param's range.
+constexpr float kSysCheckBoxUntickedPosition = 0.0f;
+constexpr float kSysCheckBoxTickedPosition = 1.0f;
 
 } // namespace
 
@@ -22,7 +23,7 @@ CGUISysParamCheckBox::CGUISysParamCheckBox(Controls::IParamObject& param) : m_co
 CGUISysParamCheckBox::~CGUISysParamCheckBox() { m_control.GetPositionChangedEvent().RemoveListener(&m_refreshCommand); }
 
 void CGUISysParamCheckBox::Invalidate() {
-    const bool wanted = m_control.GetPosition() > kCheckBoxTickThreshold;
+    const bool wanted = m_control.GetPosition() > kSysCheckBoxTickThreshold;
     if (wanted != IsChecked())
         SetChecked(wanted);
     CCheckBoxBase::Invalidate();
@@ -32,7 +33,7 @@ void CGUISysParamCheckBox::ApplyClick() {
     m_control.BeginCapture();
     // The gesture starts at the present value, so that a host records where it began.
     m_control.SetPosition(m_control.GetPosition());
-    m_control.SetPosition(IsChecked() ? kTickedPosition : kUntickedPosition);
+    m_control.SetPosition(IsChecked() ? kSysCheckBoxTickedPosition : kSysCheckBoxUntickedPosition);
     m_control.EndCapture();
 }
 
