@@ -14,7 +14,6 @@ namespace {
 
 // TTS_ALWAYSTIP | TTS_NOPREFIX: tips also while the owner's window is inactive, '&' shown as is.
 constexpr DWORD kRectangularTipStyle = TTS_ALWAYSTIP | TTS_NOPREFIX;
-constexpr int kBalloonTipStyle = 1;
 
 // The tool is the whole owner window (TTF_IDISHWND); the tip lets the mouse through to it.
 constexpr UINT kToolFlags = TTF_IDISHWND | TTF_TRANSPARENT;

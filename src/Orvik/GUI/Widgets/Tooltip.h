@@ -33,10 +33,14 @@ namespace Orvik::GUI::Widgets {
 // A native owner of the toolkit may be deleted before the tooltip (its window takes the tip's
 // window along only when it is the top-level one): the tooltip then lets go of it at once. A light
 // owner gives no such notice: its tooltip goes, or loses its window, before it does.
+// The tip styles of CTooltipBase.
+inline constexpr int kRectangleTipStyle = 0;
+inline constexpr int kBalloonTipStyle = 1;
+
 class CTooltipBase : public CWidget, public CWidgetEventsTarget {
 public:
-    // The text is not owned and must outlive the tooltip. Tip style 1 is a balloon, any other value
-    // a rectangle. No window yet; the font is a copy of the default GUI font.
+    // The text is not owned and must outlive the tooltip. Tip style kBalloonTipStyle is a balloon,
+    // any other value a rectangle. No window yet; the font is a copy of the default GUI font.
     CTooltipBase(Core::TIConstValue<const char*>* text, int tipStyle);
     ~CTooltipBase() override;
 

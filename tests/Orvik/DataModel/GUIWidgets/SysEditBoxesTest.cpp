@@ -2,7 +2,8 @@
 // typed text read as a number, clamped and shown in the param's own format (a table of texts,
 // good and bad), the string written at every keystroke inside one gesture, a change of the source
 // while the user types, the held control outliving the edit box, re-binding, and what the user sees.
-#include "Orvik/DataModel/GUIWidgets/SysEditBoxes.h"
+#include "Orvik/DataModel/GUIWidgets/SysParamTextEditBox.h"
+#include "Orvik/DataModel/GUIWidgets/SysStringEditBox.h"
 
 #include "Orvik/DataModel/Objects/CaptureParam.h"
 #include "Orvik/DataModel/Objects/CaptureString.h"

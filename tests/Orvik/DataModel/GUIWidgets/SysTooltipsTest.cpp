@@ -3,7 +3,8 @@
 // for a scripted hover, press, release and leave while the param changes, delays given before the
 // window, a param tooltip over a light knob-like widget following its drag, and deletion through an
 // interface while the held viewer's source lives on.
-#include "Orvik/DataModel/GUIWidgets/SysTooltips.h"
+#include "Orvik/DataModel/GUIWidgets/SysParamTooltip.h"
+#include "Orvik/DataModel/GUIWidgets/SysStringTooltip.h"
 
 #include "Orvik/DataModel/Controls/ParamControl.h"
 #include "Orvik/DataModel/Objects/CaptureParam.h"

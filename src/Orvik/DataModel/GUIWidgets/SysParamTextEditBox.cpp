@@ -1,10 +1,7 @@
-// The native edit boxes of the skins and the settings pages.
-#include "Orvik/DataModel/GUIWidgets/SysEditBoxes.h"
+// The native edit box of a param.
+#include "Orvik/DataModel/GUIWidgets/SysParamTextEditBox.h"
 
 namespace Orvik::DataModel::GUIWidgets {
-
-CGUISysStringEditBox::CGUISysStringEditBox(Controls::IStringObject& string)
-    : TRefHolder<Controls::CStringControl>(string), CTextEditBoxBase(GetHeld()) {}
 
 CGUISysParamTextEditBox::CGUISysParamTextEditBox(Controls::IParamObject& param)
     : TRefHolder<Controls::CParamTextControl>(&param), CTextEditBoxBase(GetHeld()) {
