@@ -16,6 +16,7 @@
 #include "Orvik/Layout/TableLayoutCell.h"
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 #include "Orvik/SkinEngine/SkinParser.h"
+#include "Orvik/SkinEngine/UIConnectCommands.h"
 #include "Orvik/SkinEngine/UISkinData.h"
 
 #include <deque>
@@ -178,6 +179,22 @@ public:
     // "persistent_viewpoint" exactly "true".
     bool PreParseView3D(const Attributes& attributes);
 
+    // ---- Deferred model bindings (UIBindings.cpp). Each queues, for the link phase of the model
+    // reader, the connection of the target to the object named by the attribute (the prefix, when
+    // given, then the base name; null id when missing), and hands the skin data the command that
+    // puts the target back on the model's placeholder at disconnect. The same reset runs when the
+    // object leaves the dictionary earlier (a collection item destroyed), before it dies.
+    void BindParam(SUIParamBinding::Target* target, const Attributes& attributes, const char* prefix = nullptr);
+    void BindConstParam(SUIConstParamBinding::Target* target, const Attributes& attributes);
+    void BindString(SUIStringBinding::Target* target, const Attributes& attributes);
+    void BindConstString(SUIConstStringBinding::Target* target, const Attributes& attributes);
+    void BindConstCurve(SUIConstCurveBinding::Target* target, const Attributes& attributes,
+                        const char* prefix = nullptr);
+    void BindConstSurface(SUIConstSurfaceBinding::Target* target, const Attributes& attributes);
+    void BindParamInfo(SUIParamInfoBinding::Target* config, const Attributes& attributes, const char* prefix = nullptr);
+    // "action", else "action_id".
+    void BindAction(SUIActionBinding::Target* target, const Attributes& attributes);
+
     // ---- LOAD_FONT (UILoadFont.cpp).
     bool OnLoadFont(const Attributes& attributes);
 
@@ -196,6 +213,7 @@ public:
 
 private:
     void LogError(const char* text);
+    template <class Binding> void Bind(typename Binding::Target* target, const char* id);
     // Records the attribute's value in the exposure when the element has the attribute.
     void ExposeAttribute(const Attributes& attributes, const char* name);
 
