@@ -52,7 +52,7 @@ void CGUISkinData::Disconnect() {
         cell->RemoveFromParent();
     for (GUI::ILightWidget* widget : m_lightWidgets)
         widget->SetParent(nullptr, true);
-    // A command may add another (a widget releasing what it holds): run until none is left.
+    // By index: a command that registers another one does not invalidate the walk, and that one runs too.
     for (std::size_t i = 0; i < m_disconnectCommands.size(); ++i) {
         Core::ICommand* command = m_disconnectCommands[i];
         command->Execute();
