@@ -1,0 +1,241 @@
+// The reader of the widget part of the skin language: the skin parser calls its handlers, by tag,
+// for every UI element of a skin, and it turns the element tree into layout cells, widgets and 3D
+// objects bound to the skin's model, which its embedded model reader builds from the same skin.
+// This is its frame: the nesting state that every element builder pushes and pops, the deferred
+// creation of native windows, the tag tables of both passes and the shared attribute readers.
+#pragma once
+
+#include "Orvik/Containers/NamedAttributes.h"
+#include "Orvik/Core/Command.h"
+#include "Orvik/Core/MessageLog.h"
+#include "Orvik/GUI/LightWidgetInterfaces.h"
+#include "Orvik/GUI/ObjectInterfaces.h"
+#include "Orvik/Graphics/FontManager.h"
+#include "Orvik/Graphics/GraphicResourcesManager.h"
+#include "Orvik/Layout/LayoutCell.h"
+#include "Orvik/Layout/TableLayoutCell.h"
+#include "Orvik/SkinEngine/SkinModelFactory.h"
+#include "Orvik/SkinEngine/SkinParser.h"
+#include "Orvik/SkinEngine/UIConnectCommands.h"
+#include "Orvik/SkinEngine/UISkinData.h"
+
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Orvik::GUI::OpenGL {
+class I3DObject;
+} // namespace Orvik::GUI::OpenGL
+
+namespace Orvik::SkinEngine {
+
+// The commands that create the native windows of a skin, run in the order added once the whole
+// skin is read. The key is the object whose creation is deferred.
+class ISkinWidgetOpenList {
+public:
+    // Appends; the list owns the command.
+    virtual void AddWidget(GUI::IChildCreate* key, Core::ICommand* command) = 0;
+    // Deletes the first command of that key unrun; nothing for a key without one.
+    virtual void RemoveWidget(GUI::IChildCreate* key) = 0;
+    virtual ~ISkinWidgetOpenList() = default;
+};
+
+// Whatever a load hands its open list to for later (the item factories of the skin's collections,
+// which queue the windows of items built during the load). Null: open them yourself.
+class ISkinWidgetOpenListUser {
+public:
+    virtual void SetOpenList(ISkinWidgetOpenList* openList) = 0;
+    virtual ~ISkinWidgetOpenListUser() = default;
+};
+
+// One thread at a time: the skin load's. The parser must not run the reader's handlers once the
+// reader is gone.
+class CSkinUIElementsHandler : public virtual ISkinWidgetOpenList {
+public:
+    using Attributes = Containers::IConstNamedAttributes;
+
+    // One complete nesting state; the root state is current while every stack is empty.
+    class CHandlerState {
+    public:
+        // The root defaults: nothing open, a copy of the default GUI font at weight 400 without
+        // underline, black text, light widgets where possible.
+        CHandlerState();
+        CHandlerState(const CHandlerState& other);
+        CHandlerState& operator=(const CHandlerState& other);
+        ~CHandlerState() = default;
+
+        // Remember where the cell and the table insert now, so that a later state inserts there.
+        void SaveInsertionPoints();
+        void RestoreInsertionPoints();
+
+        Layout::IGroupLayoutCell* parentCell = nullptr;
+        Layout::ILayoutCell* insertAfterCell = nullptr; // null: at the front of parentCell
+        Layout::CTableLayoutCell* table = nullptr;
+        Layout::ITableLayoutRow* tableRow = nullptr;
+        GUI::IWidget* nativeParent = nullptr;
+        GUI::ILightWidget* lightParent = nullptr; // null when children are native
+        GUI::IWidget* lastClosedNative = nullptr;
+        GUI::ILightWidget* lastClosedLight = nullptr;
+        GUI::OpenGL::I3DObject* object3D = nullptr;
+        Graphics::CSharedFont font;
+        unsigned textColor = 0; // 0x00BBGGRR
+        bool lightMode = true;
+    };
+
+    // None is owned. With a parent skin data the reader builds a collection item: its model reader
+    // resolves ids in the parent's model. Registers the parse table.
+    CSkinUIElementsHandler(Core::IMessageLog* log, CSkinParser* parser, ISkinUI* skinData,
+                           Graphics::CGraphicResourcesManager* graphicResources, ISkinUI* parentSkinData = nullptr);
+    // Clear: queued open commands are deleted unrun.
+    ~CSkinUIElementsHandler() override;
+    CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+    CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+
+    // The model reader's table, then the UI elements'. Installing again replaces each handler.
+    void RegisterParseHandlers();
+    // The model reader's pre-parse table, then the UI pre-parse table.
+    void RegisterPreParseHandlers();
+    // Deletes the queued open commands unrun; empties every stack (the 3D one too, so a read that
+    // stopped inside VIEW_3D leaves no deleted root behind); tells the pending item factories to
+    // forget the open list and forgets them; empties the model reader's pending lists.
+    void Clear();
+
+    // ---- The state the builders read: the top of each stack, else the root state's field.
+    Layout::IGroupLayoutCell* GetCurrentParentCell() const;
+    Layout::CTableLayoutCell* GetCurrentTable() const;
+    GUI::OpenGL::I3DObject* GetCurrent3DObject() const;
+    GUI::IWidget* GetCurrentNativeParent() const;
+    GUI::ILightWidget* GetCurrentLightParent() const;
+    const Graphics::CSharedFont& GetCurrentFont() const;
+    unsigned GetCurrentTextColor() const;
+
+    // ---- What the open handlers push and the close handlers pop.
+    void PushCell(Layout::IGroupLayoutCell* cell) { m_cellStack.push_back(cell); }
+    void PushTable(Layout::CTableLayoutCell* table) { m_tableStack.push_back(table); }
+    void Push3DObject(GUI::OpenGL::I3DObject* object) { m_object3DStack.push_back(object); }
+    void PushContainer(GUI::IWidget* nativeContainer, GUI::ILightWidget* lightContainer);
+    // Pushes the element's font (the current one with the element's font attributes) and its text
+    // colour ("text_color", else the current one). Every element that calls it pushes one of each.
+    void ReadTextColor(const Attributes& attributes);
+    // Font, colour and cell, each when its stack is not empty.
+    void PopState();
+    // The top container pair becomes the last closed one (the root state's pair when none is open).
+    void PopContainer();
+    void Pop3DObject();
+
+    // Queue the creation of a native widget in the current container (light first), placed just
+    // above the widget closed last, or of a window (a tooltip) that is only created. Nothing is
+    // queued without a container: the widget is then never opened by the reader.
+    void QueueOpenWidget(GUI::ICreatableWidget* widget);
+    void QueueOpenWindow(GUI::IChildCreate* window);
+    // Runs the queued open commands in order, deleting each, and empties the list.
+    void OpenQueuedWidgets();
+
+    // ISkinWidgetOpenList.
+    void AddWidget(GUI::IChildCreate* key, Core::ICommand* command) override;
+    void RemoveWidget(GUI::IChildCreate* key) override;
+
+    // ---- Collection items.
+    CHandlerState CaptureState() const;
+    CHandlerState GetRootState() const;
+    void SetRootState(const CHandlerState& state);
+    void DisableFinalLayout() { m_enableLayoutAtEnd = false; }
+    bool IsFinalLayoutEnabled() const { return m_enableLayoutAtEnd; }
+    void UseOwnOpenList() { m_openList = this; }
+    void SetOpenList(ISkinWidgetOpenList* openList) { m_openList = openList; }
+    ISkinWidgetOpenList* GetOpenList() const { return m_openList; }
+    // Not owned: it forgets the open list at the end of the load or at Clear.
+    void AddPendingItemFactory(ISkinWidgetOpenListUser* factory) { m_pendingItemFactories.push_back(factory); }
+    // Every pending factory forgets the open list; the list is emptied.
+    void ReleasePendingItemFactories();
+    // The model reader's MODEL handler; an item copies its parent's refresh priority.
+    bool BeginItemModel(const Attributes& attributes);
+
+    CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
+    CSkinParser* GetParser() const { return m_parser; }
+    Core::IMessageLog* GetMessageLog() const { return m_messageLog; }
+    ISkinUI* GetSkinData() const { return m_skinData; }
+    Graphics::CGraphicResourcesManager* GetGraphicResources() const { return m_graphicResources; }
+    CHandlerState& GetWritableRootState() { return m_rootState; }
+
+    // ---- The handlers, one family per file named after its elements (the rows of both passes
+    // are in UIElementsHandler.cpp).
+
+    // ---- The pre-parse of every widget element that names model objects (UIPreParse.cpp): each
+    // records in the model reader's exposure the value of each of its id attributes that is
+    // present, as written. All return true.
+    bool PreParseStringWidget(const Attributes& attributes);
+    bool PreParseParamWidget(const Attributes& attributes);
+    bool PreParseXYZParamWidget(const Attributes& attributes);
+    bool PreParseXYZoomSelectPad(const Attributes& attributes);
+    bool PreParseParamInfoWidget(const Attributes& attributes);
+    bool PreParseGrid(const Attributes& attributes);
+    bool PreParseCurveWidget(const Attributes& attributes);
+    bool PreParseSurfaceWidget(const Attributes& attributes);
+    bool PreParseActionWidget(const Attributes& attributes);
+    bool PreParseXYCurves3D(const Attributes& attributes);
+    // The six params of a persistent viewpoint: only with a non-empty "id" and
+    // "persistent_viewpoint" exactly "true".
+    bool PreParseView3D(const Attributes& attributes);
+
+    // ---- Deferred model bindings (UIBindings.cpp). Each queues, for the link phase of the model
+    // reader, the connection of the target to the object named by the attribute (the prefix, when
+    // given, then the base name; null id when missing), and hands the skin data the command that
+    // puts the target back on the model's placeholder at disconnect. The same reset runs when the
+    // object leaves the dictionary earlier (a collection item destroyed), before it dies.
+    void BindParam(SUIParamBinding::Target* target, const Attributes& attributes, const char* prefix = nullptr);
+    void BindConstParam(SUIConstParamBinding::Target* target, const Attributes& attributes);
+    void BindString(SUIStringBinding::Target* target, const Attributes& attributes);
+    void BindConstString(SUIConstStringBinding::Target* target, const Attributes& attributes);
+    void BindConstCurve(SUIConstCurveBinding::Target* target, const Attributes& attributes,
+                        const char* prefix = nullptr);
+    void BindConstSurface(SUIConstSurfaceBinding::Target* target, const Attributes& attributes);
+    void BindParamInfo(SUIParamInfoBinding::Target* config, const Attributes& attributes, const char* prefix = nullptr);
+    // "action", else "action_id".
+    void BindAction(SUIActionBinding::Target* target, const Attributes& attributes);
+
+    // ---- LOAD_FONT (UILoadFont.cpp).
+    bool OnLoadFont(const Attributes& attributes);
+
+    // ---- The close handlers of the frame (UIElementsHandler.cpp). Each returns true.
+    bool OnWidgetEnd();
+    bool OnView3DEnd();
+    bool On3DObjectEnd();
+    bool OnTableEnd();
+    bool OnColumnEnd();
+    bool OnRowEnd();
+    bool OnCellEnd();
+    bool OnLayerStackEnd();
+    bool OnTableRowEnd();
+    bool OnParamTooltipEnd();
+    bool OnTooltipEnd();
+
+private:
+    void LogError(const char* text);
+    template <class Binding> void Bind(typename Binding::Target* target, const char* id);
+    // Records the attribute's value in the exposure when the element has the attribute.
+    void ExposeAttribute(const Attributes& attributes, const char* name);
+
+    CSkinParser* m_parser; // not owned
+    std::deque<Layout::IGroupLayoutCell*> m_cellStack;
+    std::deque<Layout::CTableLayoutCell*> m_tableStack;
+    std::deque<GUI::OpenGL::I3DObject*> m_object3DStack;
+    std::deque<std::pair<GUI::IWidget*, GUI::ILightWidget*>> m_containerStack;
+    std::deque<Graphics::CSharedFont> m_fontStack;
+    std::deque<unsigned> m_textColorStack;
+    GUI::IWidget* m_lastClosedNative = nullptr;
+    GUI::ILightWidget* m_lastClosedLight = nullptr;
+    std::vector<std::pair<GUI::IChildCreate*, std::unique_ptr<Core::ICommand>>> m_openCommands;
+    std::vector<ISkinWidgetOpenListUser*> m_pendingItemFactories; // not owned
+    Core::IMessageLog* m_messageLog;                              // not owned
+    Graphics::CGraphicResourcesManager* m_graphicResources;       // not owned
+    CSkinModelFactory m_modelFactory;
+    ISkinUI* m_skinData;       // not owned
+    ISkinUI* m_parentSkinData; // not owned; null unless the reader builds a collection item
+    ISkinWidgetOpenList* m_openList;
+    bool m_enableLayoutAtEnd = true;
+    CHandlerState m_rootState;
+};
+
+} // namespace Orvik::SkinEngine
