@@ -23,10 +23,14 @@ CGUISysParamCheckBox::CGUISysParamCheckBox(Controls::IParamObject& param) : m_co
 CGUISysParamCheckBox::~CGUISysParamCheckBox() { m_control.GetPositionChangedEvent().RemoveListener(&m_refreshCommand); }
 
 void CGUISysParamCheckBox::Invalidate() {
+    ShowParamTick();
+    CCheckBoxBase::Invalidate();
+}
+
+void CGUISysParamCheckBox::ShowParamTick() {
     const bool wanted = m_control.GetPosition() > kSysCheckBoxTickThreshold;
     if (wanted != IsChecked())
         SetChecked(wanted);
-    CCheckBoxBase::Invalidate();
 }
 
 void CGUISysParamCheckBox::ApplyClick() {
@@ -35,6 +39,9 @@ void CGUISysParamCheckBox::ApplyClick() {
     m_control.SetPosition(m_control.GetPosition());
     m_control.SetPosition(IsChecked() ? kSysCheckBoxTickedPosition : kSysCheckBoxUntickedPosition);
     m_control.EndCapture();
+    // The native control has flipped its tick already; a disabled control ignores the new position,
+    // and the box must not show a value the param does not have.
+    ShowParamTick();
 }
 
 } // namespace Orvik::DataModel::GUIWidgets

@@ -44,6 +44,8 @@ public:
 private:
     // The control has already flipped its tick: the param follows it inside one gesture.
     void ApplyClick();
+    // Ticks the control exactly when the param's position is above the middle.
+    void ShowParamTick();
 
     Controls::CParamControl m_control;
     CGUISysParamCheckBoxEventsHandler m_eventsHandler{*this};

@@ -143,6 +143,20 @@ TEST_F(SysParamCheckBoxes, EachClickIsOneGestureMovingTheParamToTheEndOfItsRange
     }
 }
 
+// A click on a box whose control is disabled changes nothing, and the box keeps showing the
+// param's value rather than the tick the native control flipped.
+TEST_F(SysParamCheckBoxes, ClickWithTheControlDisabledKeepsShowingTheParam) {
+    ASSERT_TRUE(box->Create(content));
+    box->GetParamControl().SetEnabled(false);
+    box->Click();
+    EXPECT_EQ(param.GetValue(), 0.0f);
+    EXPECT_FALSE(box->IsChecked());
+    box->GetParamControl().SetEnabled(true);
+    box->Click();
+    EXPECT_EQ(param.GetValue(), 10.0f);
+    EXPECT_TRUE(box->IsChecked());
+}
+
 TEST_F(SysParamCheckBoxes, DeletedBeforeTheParamLeavesItsEvents) {
     ASSERT_TRUE(box->Create(content));
     box->Click();
