@@ -1,14 +1,23 @@
 // The skin widgets' drawing on the analyzer view's refresh tick: twelve overlapping curve graphs of
 // 768 x 320 pixels, 768 samples each, with and without anti-aliasing, into a 32-bit DIB (the worst
 // case per tick; the goal is under 2 ms a frame on one core), line and bar graphs; an XY curves
-// graph of 1024 positions; and a ruler of 12 labels. Time per frame; with ORVIK_GRAPHICS_PNG_DIR
-// set, one curve frame is written there as "skin-widgets-curves.png".
+// graph of 1024 positions; a ruler of 12 labels; the curve grid and the curve scales repainted with
+// the curves on every refresh (goal: grid and both scales under 0.5 ms together); and a surface
+// colour map sampled afresh at each paint. Time per frame; with ORVIK_GRAPHICS_PNG_DIR set, one
+// curve frame is written there as "skin-widgets-curves.png", the grid with its scales as
+// "skin-widgets-grid.png" and the colour map as "skin-widgets-colour-map.png".
 #include "Orvik/DataModel/Controls/CurveViewer.h"
 #include "Orvik/DataModel/Controls/ParamViewerConfig.h"
+#include "Orvik/DataModel/Controls/SurfaceViewer.h"
 #include "Orvik/DataModel/GUIWidgets/CurveGraphGraphics.h"
+#include "Orvik/DataModel/GUIWidgets/CurveGrid.h"
+#include "Orvik/DataModel/GUIWidgets/CurveXScale.h"
+#include "Orvik/DataModel/GUIWidgets/CurveYScale.h"
 #include "Orvik/DataModel/GUIWidgets/RulerGraphics.h"
+#include "Orvik/DataModel/GUIWidgets/SurfaceColourMapDrawer.h"
 #include "Orvik/DataModel/GUIWidgets/XYCurvesGraphGraphics.h"
 #include "Orvik/DataModel/Objects/CaptureCurve.h"
+#include "Orvik/DataModel/Objects/CaptureSurface.h"
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 #include "Platform/Desktop.h"
@@ -186,5 +195,94 @@ void BM_Ruler12Labels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Ruler12Labels)->Unit(benchmark::kMicrosecond);
+
+// The spectrum view's backdrop: a 768 x 320 curve grid with 12 vertical and 13 horizontal main
+// lines and one subdivision per interval, the x scale under it and the y scale beside it, drawn
+// into the frame in that order.
+struct SGridAndScales {
+    SGridAndScales() : graph(0), grid(graph.curve), xScale(graph.curve), yScale(graph.curve) {
+        for (Orvik::DataModel::Controls::ICurveViewer* viewer :
+             {&grid.GetCurveViewer(), &xScale.GetCurveViewer(), &yScale.GetCurveViewer()}) {
+            viewer->GetXConfig().SetPositionsCount(13);
+            viewer->GetYConfig().SetPositionsCount(14);
+        }
+        grid.SetSize({kWidth, kHeight});
+        Orvik::DataModel::GUIWidgets::CGridGraphics& lines = grid.GetGridGraphics();
+        lines.SetColor(CColor(90, 90, 90));
+        lines.SetOriginColor(CColor(200, 200, 200));
+        lines.SetSubdivColor(CColor(45, 45, 45));
+        lines.SetSubdivPenStyle(2);
+        lines.SetXSubdivCount(1);
+        lines.SetYSubdivCount(1);
+        xScale.SetSize({kWidth, 20});
+        yScale.SetSize({50, kHeight});
+        for (Orvik::DataModel::GUIWidgets::CGUIRulerGraphics* ruler :
+             {&xScale.GetRulerGraphics(), &yScale.GetRulerGraphics()})
+            ruler->SetColor(CColor(255, 255, 255));
+    }
+    SCurveGraph graph;
+    Orvik::DataModel::GUIWidgets::CGUICurveGridViewer grid;
+    Orvik::DataModel::GUIWidgets::CGUIXCurveRuler xScale;
+    Orvik::DataModel::GUIWidgets::CGUIYCurveRuler yScale;
+};
+
+// args: what is drawn (0 the grid, 1 the x scale, 2 the y scale, 3 all three).
+void BM_CurveGridAndScales(benchmark::State& state) {
+    SGridAndScales scene;
+    SDibFrame gridFrame(kWidth, kHeight);
+    SDibFrame xFrame(kWidth, 20);
+    SDibFrame yFrame(50, kHeight);
+    const int part = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (part == 0 || part == 3)
+            scene.grid.GetGraphics()->Draw(*gridFrame.surface, nullptr);
+        if (part == 1 || part == 3)
+            scene.xScale.GetGraphics()->Draw(*xFrame.surface, nullptr);
+        if (part == 2 || part == 3)
+            scene.yScale.GetGraphics()->Draw(*yFrame.surface, nullptr);
+        benchmark::ClobberMemory();
+    }
+    if (part == 3)
+        gridFrame.SaveForViewing("skin-widgets-grid");
+}
+BENCHMARK(BM_CurveGridAndScales)->ArgNames({"part"})->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A surface z = f(x, y) of a few transcendental terms, as a formula surface computes it.
+class CFormulaSurface : public Orvik::Math::IBinaryFunction {
+public:
+    float GetValue(float x, float y) const override {
+        return 0.5f + 0.25f * std::sin(9.0f * x) * std::cos(7.0f * y) + 0.2f * std::exp(-4.0f * (x - y) * (x - y)) -
+               0.1f;
+    }
+    IBinaryFunction* Clone() const override { return new CFormulaSurface(*this); }
+    const char* GetTypeId() const override { return "{bench-formula-surface}"; }
+    bool Serialize(Orvik::Serialization::IWriteDataStream&) const override { return false; }
+    bool DeSerialize(const Orvik::Serialization::IReadDataStream&) override { return false; }
+};
+
+// A 400 x 200 colour map at one sample per pixel, blue to red: 80000 samples and the stretch at
+// each paint.
+void BM_SurfaceColourMap(benchmark::State& state) {
+    CFormulaSurface function;
+    Orvik::DataModel::Objects::CConstCaptureSurface surface(&function, false);
+    for (Orvik::DataModel::Objects::CParamInfo* axis :
+         {&surface.GetWritableInfo().GetXInfo(), &surface.GetWritableInfo().GetYInfo(),
+          &surface.GetWritableInfo().GetZInfo()}) {
+        axis->SetMin(0.0f);
+        axis->SetMax(1.0f);
+    }
+    Orvik::DataModel::Controls::CSurfaceViewer viewer(surface);
+    Orvik::DataModel::GUIWidgets::CGUISurfaceColorMapDrawer drawer(&viewer);
+    drawer.SetSize({400, 200});
+    drawer.SetLowColor(CColor(0, 0, 255));
+    drawer.SetHighColor(CColor(255, 0, 0));
+    SDibFrame frame(400, 200);
+    for (auto _ : state) {
+        drawer.Draw(*frame.surface, nullptr);
+        benchmark::ClobberMemory();
+    }
+    frame.SaveForViewing("skin-widgets-colour-map");
+}
+BENCHMARK(BM_SurfaceColourMap)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Orvik::DataModel::GUIWidgets {
@@ -56,8 +57,11 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
     surface.SetTextBackgroundTransparent(true);
     m_labelParam.GetWritableInfo().CopyFrom(m_config->GetParamInfo());
     const float step = 1.0f / (count - 1.0f);
-    // No more labels in one direction than the axis has positions, plus the anchor.
-    const int cap = Core::SaturatingTruncateToInt(static_cast<double>(count) + 1.0);
+    // No more labels in one direction than the axis has positions, plus the anchor, nor than the
+    // ruler's larger dimension has pixels (a positions count beyond that would stack labels on one
+    // another by the million).
+    const double mostLabels = static_cast<double>(std::max(size.width, size.height)) + 2.0;
+    const int cap = Core::SaturatingTruncateToInt(std::min(static_cast<double>(count) + 1.0, mostLabels));
     CAxisPositionWalk walk(m_config->GetDefaultPosition(false), step, -step / 2.0f, 1.0f + step / 2.0f, cap);
     const bool vertical = m_orientation != 0;
     const std::int64_t extent = vertical ? size.height : size.width;

@@ -16,13 +16,12 @@ namespace Orvik::DataModel::GUIWidgets {
 // default value and walked from there upwards and downwards over the axis, labels from -d/2 to
 // 1 + d/2 with d the step between positions (CAxisPositionWalk: a default position that is not
 // finite draws nothing, one far outside starts at the first label inside, and no axis makes the
-// walk run away). Horizontal labels sit at margin + int(p L + 0.5) along the width, L = width -
-// 2 margin - 1, centred on it when asked; vertical ones at height - int(p L + 0.5) - margin,
-// right-aligned one pixel inside the right edge, the column moved up by half the first label's
-// height when centred. The label texts come from a copy of the config's description made at each
-// paint, formatted by the text viewer's own formatter, whose value-format settings survive the
-// copies. Only labels are drawn, not clipped against the update region. Repaints on any change of
-// the configuration. The configuration must outlive the graphics.
+// walk run away; no more labels each way than the larger dimension has pixels). Horizontal labels sit at margin + int(p
+// L + 0.5) along the width, L = width - 2 margin - 1, centred on it when asked; vertical ones at height - int(p L +
+// 0.5) - margin, right-aligned one pixel inside the right edge, the column moved up by half the first label's height
+// when centred. The label texts come from a copy of the config's description made at each paint, formatted by the text
+// viewer's own formatter, whose value-format settings survive the copies. Only labels are drawn, not clipped against
+// the update region. Repaints on any change of the configuration. The configuration must outlive the graphics.
 class CGUIRulerGraphics : public Graphics::C2DGraphicsBase, public virtual Graphics::I2DGraphics {
 public:
     explicit CGUIRulerGraphics(Controls::IParamViewerConfig* config);

@@ -6,7 +6,7 @@
 #include "CurveTestObjects.h"
 #include "Orvik/GUI/LightWidgetFixture.h"
 #include "Orvik/Graphics/GraphicEventsRecorder.h"
-#include "Orvik/Graphics/RecordingDrawSurface.h"
+#include "RulerLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -25,41 +25,11 @@ using Orvik::DataModel::Objects::kParamTypeFloat;
 using Orvik::DataModel::Objects::kParamTypeInteger;
 using Orvik::Graphics::CColor;
 
+using SkinWidgetsTest::DrawLabels;
+using SkinWidgetsTest::SLabel;
+using SkinWidgetsTest::Texts;
+
 namespace {
-
-// One drawn label: its text and the rectangle it was drawn in, in the ruler's coordinates.
-struct SLabel {
-    std::string text;
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
-// Draws the ruler on a recording surface and reads the labels back from the origin moves and the
-// texts drawn.
-std::vector<SLabel> DrawLabels(CGUIRulerGraphics& ruler) {
-    GraphicsTest::CRecordingDrawSurface surface;
-    ruler.Draw(surface, nullptr);
-    std::vector<SLabel> labels;
-    int originX = 0;
-    int originY = 0;
-    for (const std::string& line : surface.GetLog()) {
-        int a = 0, b = 0, c = 0, d = 0;
-        if (std::sscanf(line.c_str(), "OffsetOrigin(%d, %d)", &a, &b) == 2) {
-            originX += a;
-            originY += b;
-        } else if (line.rfind("DrawText(\"", 0) == 0) {
-            const size_t textEnd = line.find("\", ", 10);
-            EXPECT_EQ(std::sscanf(line.c_str() + textEnd + 3, "%d, %d, %d, %d", &a, &b, &c, &d), 4);
-            std::string text = line.substr(10, textEnd - 10);
-            while (!text.empty() && text.back() == ' ') // the empty unit after the value
-                text.pop_back();
-            labels.push_back({text, originX + a, originY + b, c, d});
-        }
-    }
-    return labels;
-}
 
 // A ruler over an integer param 0 to 10 (11 positions, a label per unit) with the given default,
 // 111 pixels long, margin 5: positions 10 pixels apart from 5 to 105.
@@ -75,13 +45,6 @@ struct SRulerScene {
     CParamViewerConfig config{description};
     CGUIRulerGraphics ruler{&config};
 };
-
-std::vector<std::string> Texts(const std::vector<SLabel>& labels) {
-    std::vector<std::string> texts;
-    for (const SLabel& label : labels)
-        texts.push_back(label.text);
-    return texts;
-}
 
 } // namespace
 
