@@ -289,21 +289,27 @@ void CBrevane::SectionValues(int s, const IConstValueVector<float>& v, int varia
     ComputeNonLinearMapping(v.GetValue(kBrevaneNonLinear), v.GetValue(kBrevaneCompDist), variation == 0, out);
 }
 
+void CBrevane::SwitchOversamplingAtOnce(bool oversampling) {
+    // The idle state: no fade, full gain, so a later ramped switch starts from it.
+    m_fadeStep = 0.0f;
+    m_fadeGain = 1.0f;
+    m_oversampling = oversampling;
+    bool reset = true;
+    OnSamplingRateChanged(reset);
+}
+
 void CBrevane::SwitchUpdate(const IConstValueVector<float>& values, bool ramped) {
     m_outputsNeedUpdate = true;
     const bool request = On(values.GetValue(kBrevaneOversample));
     if (!ramped) {
-        if (request != m_oversampling) {
-            // The idle state: no fade, full gain, so a later ramped switch starts from it.
-            m_fadeStep = 0.0f;
-            m_fadeGain = 1.0f;
-            m_oversampling = request;
-            bool reset = true;
-            OnSamplingRateChanged(reset);
-        }
+        if (request != m_oversampling)
+            SwitchOversamplingAtOnce(request);
     } else if (m_fadeStep >= 0.0f) {
+        // Without a rate no fade can be timed: the switch then acts at once, as outside a block.
         if (request != m_oversampling && GetSamplingRate() > 0.0)
             m_fadeStep = static_cast<float>(-1.0 / (GetSamplingRate() * kOversamplingFadeSeconds));
+        else if (request != m_oversampling)
+            SwitchOversamplingAtOnce(request);
     } else if (request == m_oversampling) {
         m_fadeStep = -m_fadeStep;
     }

@@ -52,9 +52,9 @@ CSondrelMulti::CSondrelMulti() {
 }
 
 CSondrelMulti::CSondrelMulti(const CSondrelMulti& other)
-    : Orvik::Audio::DSP::IFilter(other), CBaseCoreDSPFilter(other), m_analyzer1(other.m_analyzer1),
-      m_analyzer2(other.m_analyzer2), m_dirtyFlags(other.m_dirtyFlags), m_resetAverageState(other.m_resetAverageState),
-      m_resetPeakState(other.m_resetPeakState), m_stereoMode(other.m_stereoMode), m_monoBinding(other.m_monoBinding) {
+    : Orvik::Audio::DSP::IFilter(other), CBaseCoreDSPFilter(other), m_dirtyFlags(other.m_dirtyFlags),
+      m_resetAverageState(other.m_resetAverageState), m_resetPeakState(other.m_resetPeakState),
+      m_stereoMode(other.m_stereoMode), m_monoBinding(other.m_monoBinding) {
     SetUpOutputs();
 }
 

@@ -36,8 +36,8 @@ public:
     static constexpr float kFloor = -200.0f;
 
     CSondrelMulti();
-    // Copies the base, both analyzers (settings and state), the dirty flags, the trigger states and
-    // the stereo mode; the copy's curves are its own analyzers'.
+    // Copies the base, the dirty flags, the trigger states and the stereo mode. Both analyzers are
+    // built new, unconfigured until the next UpdateParams; the copy's curves are its own analyzers'.
     CSondrelMulti(const CSondrelMulti& other);
     CSondrelMulti& operator=(const CSondrelMulti&) = delete;
     ~CSondrelMulti() override = default;

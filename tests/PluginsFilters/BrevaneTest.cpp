@@ -218,6 +218,19 @@ TEST(BrevaneTest, OversamplingChangedInABlockFadesOutSwitchesAndFadesIn) {
     EXPECT_NEAR(out.back(), 0.5f, 1e-4f); // the half-band pair passes the level through
 }
 
+TEST(BrevaneTest, OversamplingChangedInABlockBeforeARateIsSetSwitchesAtOnce) {
+    CBrevane core;
+    CParamsValues values = Defaults(core);
+    core.UpdateParams(values);
+    values.SetValue(kBrevaneOversample, 1.0f);
+    const std::vector<float> out = RunBlock(core, 64, &values);
+    EXPECT_TRUE(core.IsOversampling());
+    EXPECT_EQ(core.GetFadeStep(), 0.0f);
+    EXPECT_EQ(core.GetFadeGain(), 1.0f);
+    for (const float sample : out)
+        ASSERT_TRUE(std::isfinite(sample));
+}
+
 TEST(BrevaneTest, WithdrawnOversamplingRequestFadesBackInWithoutSwitching) {
     CBrevane core;
     CParamsValues values = Defaults(core);

@@ -432,23 +432,25 @@ TEST_F(SondrelMultiAt32k, InMonoModeTheCombinedCurvesAreTheMonoAnalysis) {
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantAvg, kExactTone), (kQuarterScaleLevel + kFloor) / 2, 0.02f);
 }
 
-TEST_F(SondrelMultiAt32k, ACloneAnalysesOnItsOwnFromTheSameState) {
+TEST_F(SondrelMultiAt32k, ACloneHasNewAnalyzersConfiguredByItsNextUpdate) {
     m_core.Set(PluginsFilters::kParamStereoMode, 1.0f);
     Analyse(0.5f, 0.5f);
     std::unique_ptr<Orvik::Audio::DSP::IFilter> clone(m_core.Core().Clone());
     auto& copy = dynamic_cast<CSondrelMulti&>(*clone);
     EXPECT_EQ(copy.GetStereoMode(), PluginsFilters::kStereoModeMono);
-    EXPECT_EQ(copy.GetAnalyzer(0).GetSize(), 512);
-    for (int i = 0; i < 12; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(copy.GetOutputCurves().GetValue(i).GetValue(kExactTone), m_core.Curve(i, kExactTone));
-        EXPECT_NE(&copy.GetOutputCurves().GetValue(i), &m_core.Core().GetOutputCurves().GetValue(i));
-    }
+    EXPECT_EQ(copy.GetSamplingRate(), kExactRate);
+    // Neither analyzer is copied: no size and no tail until the parameters come again.
+    EXPECT_EQ(copy.GetAnalyzer(0).GetSize(), 0);
+    EXPECT_EQ(copy.GetAnalyzer(1).GetSize(), 0);
+    EXPECT_EQ(copy.GetTailSize(), 0);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NE(&copy.GetOutputCurves().GetValue(i), &m_core.Core().GetOutputCurves().GetValue(i)) << i;
 
-    // The copy goes on alone: the source changes, the copy does not, and the copy keeps working.
-    Analyse(0.25f, 0.25f);
-    EXPECT_NEAR(copy.GetOutputCurves().GetValue(PluginsFilters::kCurveInstantAvg).GetValue(kExactTone), kHalfScaleLevel,
-                kLevelTolerance);
+    copy.UpdateParams(m_core.Values());
+    EXPECT_EQ(copy.GetAnalyzer(0).GetSize(), 512);
+    EXPECT_EQ(copy.GetTailSize(), m_core.Core().GetTailSize());
+
+    // The copy analyses on its own: what it takes does not reach the source.
     std::vector<float> quiet = Tone(1024, kExactTone, kExactRate, 0.25f, 0.25f);
     Orvik::Audio::DSP::CAudioStream streams[2];
     for (int channel = 0; channel < 2; ++channel)
@@ -462,6 +464,7 @@ TEST_F(SondrelMultiAt32k, ACloneAnalysesOnItsOwnFromTheSameState) {
     copy.UpdateOutputs();
     EXPECT_NEAR(copy.GetOutputCurves().GetValue(PluginsFilters::kCurveInstantMax).GetValue(kExactTone),
                 kQuarterScaleLevel, kLevelTolerance);
+    EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantMax, kExactTone), kHalfScaleLevel, kLevelTolerance);
 }
 
 // The whole path at 44.1 kHz: the host's creation, streaming start, blocks through the bypass

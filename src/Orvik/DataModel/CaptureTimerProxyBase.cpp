@@ -35,7 +35,8 @@ void CCaptureTimerProxyBase::OnTimer() {
     if (changed && sourceCapturing)
         m_beginCaptureEvent.Notify();
     UpdateProxyValue();
-    if (changed && !sourceCapturing)
+    // Read again: a value listener may have begun a gesture on the proxy, which then goes on.
+    if (changed && !m_deliveredCapturing.load())
         m_endCaptureEvent.Notify();
 }
 

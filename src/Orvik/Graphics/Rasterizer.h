@@ -326,8 +326,10 @@ template <class TPixels> void DrawAntiAliasedPoint(TPixels& pixels, const CFloat
         return;
     const int ix = Core::TruncateToInt(point.x);
     const int iy = Core::TruncateToInt(point.y);
-    const double fx = point.x - ix;
-    const double fy = point.y - iy;
+    // Truncation toward zero leaves a negative fraction left of or above the origin; held within
+    // 0..1, the four weights stay within 0..1 and add up to one point.
+    const double fx = std::clamp(static_cast<double>(point.x - ix), 0.0, 1.0);
+    const double fy = std::clamp(static_cast<double>(point.y - iy), 0.0, 1.0);
     const struct {
         int x;
         int y;

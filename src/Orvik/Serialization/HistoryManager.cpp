@@ -48,16 +48,17 @@ void CIncrementalHistoryManager::StoreState() {
 void CIncrementalHistoryManager::DropStatesBeyondLimit() {
     if (m_maxStates == kUnlimited)
         return;
-    while (m_count > m_maxStates && !m_states.empty()) {
-        const bool droppedCurrent = m_current == m_states.begin();
-        m_states.pop_front();
-        --m_count;
-        // The new oldest state's base is gone; its shared values live on through their records.
-        if (!m_states.empty())
-            m_states.front()->DetachBase();
-        if (droppedCurrent)
-            m_current = m_states.begin();
-    }
+    // One oldest state per store: a limit lowered below the count takes effect gradually.
+    if (m_count <= m_maxStates || m_states.empty())
+        return;
+    const bool droppedCurrent = m_current == m_states.begin();
+    m_states.pop_front();
+    --m_count;
+    // The new oldest state's base is gone; its shared values live on through their records.
+    if (!m_states.empty())
+        m_states.front()->DetachBase();
+    if (droppedCurrent)
+        m_current = m_states.begin();
 }
 
 void CIncrementalHistoryManager::MoveAndLoad(int step) {

@@ -98,11 +98,20 @@ int CParamEnvelope::FindSegmentLocked(REFERENCE_TIME t) const {
         return -1;
     if (t >= m_segments.back().rtEnd)
         return static_cast<int>(m_segments.size()) - 1;
-    // The last segment whose start is at or before t.
-    const auto after = std::upper_bound(
-        m_segments.begin(), m_segments.end(), t,
-        [](REFERENCE_TIME time, const MP_ENVELOPE_SEGMENT& segment) { return time < segment.rtStart; });
-    return static_cast<int>(after - m_segments.begin()) - 1;
+    // The last segment whose start is at or before t, by bisection. Adding looks up while freshly
+    // appended segments may still be out of order, so the search must stay defined on any order.
+    std::size_t first = 0;
+    std::size_t length = m_segments.size();
+    while (length > 0) {
+        const std::size_t half = length / 2;
+        if (t < m_segments[first + half].rtStart) {
+            length = half;
+        } else {
+            first += half + 1;
+            length -= half + 1;
+        }
+    }
+    return static_cast<int>(first) - 1;
 }
 
 REFERENCE_TIME CParamEnvelope::SnapToEdgeLocked(REFERENCE_TIME t, int sampleRate) const {
@@ -200,11 +209,6 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
     }
     CAutoLock lock(this);
     m_segments.reserve(m_segments.size() + count); // the only step that can fail, before any change
-    // The segments already passed are dropped when the new ones start before the last evaluation.
-    // The lookup runs over the stored segments, which are sorted, before the new ones join them.
-    const int index = FindSegmentLocked(earliest);
-    if (index > 0 && earliest < m_lastTime)
-        m_segments.erase(m_segments.begin(), m_segments.begin() + index);
     // A host may send values outside the parameter's range (one envelope for every parameter
     // does): they are clamped as SetParam clamps, so that no curve leaves the range.
     const auto added = m_segments.insert(m_segments.end(), segments, segments + count);
@@ -212,6 +216,12 @@ void CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* segments, DWORD coun
         segment->valStart = Clamp(segment->valStart);
         segment->valEnd = Clamp(segment->valEnd);
     }
+    // The segments already passed are dropped when the new ones start before the last evaluation.
+    // The lookup includes the new segments: one that governs its own start replaces the old
+    // segment it overlaps instead of leaving both to cut the block.
+    const int index = FindSegmentLocked(earliest);
+    if (index > 0 && earliest < m_lastTime)
+        m_segments.erase(m_segments.begin(), m_segments.begin() + index);
     std::stable_sort(m_segments.begin(), m_segments.end(),
                      [](const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b) { return a.rtStart < b.rtStart; });
     m_segments.erase(std::unique(m_segments.begin(), m_segments.end(), SameSegment), m_segments.end());

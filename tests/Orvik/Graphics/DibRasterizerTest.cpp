@@ -134,6 +134,13 @@ std::vector<SRasterCase> RasterCases() {
                          s.DrawPoint(CFloatPoint{5.25f, 5.0f});
                      },
                      {{{5, 6}, WhiteAt(63)}, {{6, 6}, WhiteAt(191)}}});
+    cases.push_back({"AA point above the bitmap gives no pixel more than its whole weight",
+                     32,
+                     std::nullopt,
+                     [](IDrawSurface& s) {
+                         s.DrawPoint(CFloatPoint{5.25f, -0.5f});
+                     },
+                     {{{5, 1}, WhiteAt(63)}, {{6, 1}, WhiteAt(191)}}});
     cases.push_back({"AA point at whole coordinates lights the pixel below right",
                      32,
                      std::nullopt,

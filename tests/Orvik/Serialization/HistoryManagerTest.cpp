@@ -181,6 +181,19 @@ TEST_F(HistoryManager, KeepsTheNewestStatesWithinItsLimit) {
     EXPECT_EQ(target.value, 30);
 }
 
+TEST_F(HistoryManager, ALimitLoweredBelowTheCountDropsOneOldestStatePerStore) {
+    StoreOneTo(5);
+    history->SetMaxStates(3);
+    Store(6);
+    ExpectState(true, false, 5);
+    Store(7);
+    ExpectState(true, false, 5);
+    for (int undo = 0; undo < 4; ++undo)
+        history->Undo();
+    EXPECT_EQ(target.value, 3);
+    EXPECT_FALSE(history->CanUndo());
+}
+
 TEST_F(HistoryManager, ALimitOfOneKeepsTheNewestStateAndALimitOfZeroKeepsNone) {
     history->SetMaxStates(1);
     Store(1);

@@ -210,6 +210,23 @@ TEST(ParamEnvelopeTest, AddingBeforeTheLastEvaluationDropsTheSegmentsAlreadyPass
     EXPECT_EQ(stored[2].rtStart, 200 * kSample);
 }
 
+TEST(ParamEnvelopeTest, ANewSegmentGoverningItsOwnStartReplacesTheSegmentsBeforeIt) {
+    CParamEnvelope envelope(RangeInfo(0, 1, 0));
+    const MP_ENVELOPE_SEGMENT first[] = {Segment(0, 100 * kSample, 0, 1), Segment(100 * kSample, 200 * kSample, 1, 0)};
+    envelope.AddSegments(first, 2, kRate);
+    envelope.UpdateValueAt(150 * kSample, kRate);
+    ASSERT_FLOAT_EQ(envelope.GetCurrentValue(), 0.5f);
+    // The new segment starts before the last evaluation and is the last to start at or before its
+    // own start: both older segments go, so no point of theirs cuts a block any more.
+    const MP_ENVELOPE_SEGMENT replacing = Segment(120 * kSample, 300 * kSample, 0.2f, 0.2f);
+    envelope.AddSegments(&replacing, 1, kRate);
+    const std::vector<MP_ENVELOPE_SEGMENT> stored = SegmentsOf(envelope);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].rtStart, 120 * kSample);
+    envelope.UpdateValueAt(110 * kSample, kRate);
+    EXPECT_FLOAT_EQ(envelope.GetCurrentValue(), 0.5f); // before the first segment: unchanged
+}
+
 TEST(ParamEnvelopeTest, AddingAfterTheLastEvaluationKeepsEverySegment) {
     CParamEnvelope envelope(RangeInfo(0, 1, 0));
     const MP_ENVELOPE_SEGMENT first[] = {Segment(0, 100 * kSample, 0, 1), Segment(100 * kSample, 200 * kSample, 1, 0)};

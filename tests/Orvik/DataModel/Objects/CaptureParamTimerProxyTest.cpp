@@ -181,6 +181,26 @@ TEST_F(ParamTimerProxy, WritableEditsNotifyAtOnceAndNoTickRepeatsThem) {
     EXPECT_EQ(log.events.size(), 3u);
 }
 
+TEST_F(ParamTimerProxy, AGestureBegunByAValueListenerDuringATickIsNotEndedByThatTick) {
+    CCaptureParamTimerProxy proxy(&source, &timers);
+    source.BeginCapture();
+    timers.TickAll();
+    SEventLog log(proxy);
+    // A listener that starts the next gesture as soon as it sees a value outside one.
+    CEventCounter restart(proxy.GetValueChangedEvent(), [&proxy] {
+        if (!proxy.IsCapturing())
+            proxy.BeginCapture();
+    });
+    source.SetValue(6.0f);
+    source.EndCapture();
+    timers.TickAll();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"value 6", "begin"}));
+    EXPECT_TRUE(proxy.IsCapturing());
+    EXPECT_TRUE(source.IsCapturing());
+    timers.TickAll();
+    EXPECT_EQ(log.events.size(), 2u);
+}
+
 TEST_F(ParamTimerProxy, WritingTheCurrentValueWithNothingPendingFiresNothing) {
     CCaptureParamTimerProxy proxy(&source, &timers);
     CEventCounter changed(proxy.GetValueChangedEvent());

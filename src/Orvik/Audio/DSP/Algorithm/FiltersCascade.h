@@ -91,11 +91,12 @@ public:
     }
     virtual ~TFiltersCascade() = default;
 
-    // Room for order n: n / 2 sections, freshly zeroed (coefficients and states are dropped). The
-    // caller follows it with SetOrder.
+    // Room for order n: n / 2 sections, freshly zeroed, and the first-order stage zeroed as well
+    // (coefficients and states are dropped). The caller follows it with SetOrder.
     void SetMaxOrder(int n) {
         m_capacity = std::max(n, 0) / 2;
         m_sections = std::make_unique<SCascadeSection[]>(static_cast<std::size_t>(m_capacity));
+        m_firstOrder = SCascadeFirstOrder{};
         m_count = std::min(m_count, m_capacity);
     }
 

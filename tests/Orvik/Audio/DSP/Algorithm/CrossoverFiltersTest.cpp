@@ -89,6 +89,19 @@ TEST(FiltersCascade, SetOrderClearsOnlyStagesThatBecomeActive) {
     EXPECT_EQ(lowPass.GetFirstOrder().y1, 0.0);
 }
 
+TEST(FiltersCascade, SetMaxOrderClearsTheFirstOrderStageWithTheSections) {
+    CCrossoverFilters crossover = MakeCrossover(3, AngleOf(1000.0));
+    auto& lowPass = crossover.GetLowPass1();
+    for (int n = 0; n < 50; ++n)
+        lowPass.Process(1.0f);
+    ASSERT_NE(lowPass.GetFirstOrder().y1, 0.0);
+    lowPass.SetMaxOrder(3);
+    lowPass.SetOrder(3);
+    EXPECT_EQ(lowPass.GetFirstOrder().b0, 0.0);
+    EXPECT_EQ(lowPass.GetFirstOrder().fb, 0.0);
+    EXPECT_EQ(lowPass.Process(0.0f), 0.0f); // nothing of the earlier signal rings on
+}
+
 TEST(FiltersCascade, DroppingTheFirstOrderStageKeepsItsCoefficients) {
     CCrossoverFilters crossover = MakeCrossover(3, AngleOf(1000.0));
     auto& lowPass = crossover.GetLowPass1();
