@@ -6,6 +6,15 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 if(ORVIK_WERROR)
     add_compile_options(-Werror)
 endif()
+# Every program links whole archives of the libraries it uses (orvik_link_whole below); LLVM's
+# linker does that in a third of the default linker's time (a sanitized test binary: 2 s against
+# 6 s), and a build links some forty programs. Scripts/setup.sh installs it; without it the
+# default linker is used.
+find_program(ORVIK_LLD_LINKER ld.lld)
+option(ORVIK_USE_LLD "Link with LLVM's linker (ld.lld) when it is installed" ON)
+if(ORVIK_USE_LLD AND ORVIK_LLD_LINKER)
+    add_link_options(-fuse-ld=lld)
+endif()
 if(ORVIK_SANITIZE)
     list(JOIN ORVIK_SANITIZE "," _orvik_sanitizers)
     add_compile_options(-fsanitize=${_orvik_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -5,6 +5,7 @@ set -euo pipefail
 # One package per line; each is named where the build needs it.
 packages=(
     cmake ninja-build g++ pkg-config     # the tool chain
+    lld                                  # the linker: whole-archive links in a third of the default's time
     libgtest-dev libgmock-dev            # unit tests
     libbenchmark-dev                     # benchmarks
     libfftw3-dev                         # reference FFT of the benchmarks
