@@ -240,6 +240,14 @@ set(ORVIK_TEST_DEBUG_OPTIMIZE "-O0" CACHE STRING "Optimisation flag of the test 
 
 # orvik_add_test_binary(<name> FOLDERS <folder under tests>... LIBRARIES <libs>...)
 # One GoogleTest binary per subsystem; its suites are listed right after it is built.
+# The compile options of test code (test binaries, fuzz replays): ORVIK_TEST_DEBUG_OPTIMIZE above.
+function(orvik_test_code_options target)
+    if(ORVIK_TEST_DEBUG_OPTIMIZE)
+        target_compile_options(${target} PRIVATE "$<$<CONFIG:Debug>:${ORVIK_TEST_DEBUG_OPTIMIZE}>"
+                               "$<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-Wno-maybe-uninitialized>")
+    endif()
+endfunction()
+
 function(orvik_add_test_binary name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;LIBRARIES;EXTRA" ${ARGN})
     set(sources "")
@@ -252,10 +260,7 @@ function(orvik_add_test_binary name)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     orvik_link_whole(${name} ${ARG_LIBRARIES})
     target_link_libraries(${name} PRIVATE OrvikTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
-    if(ORVIK_TEST_DEBUG_OPTIMIZE)
-        target_compile_options(${name} PRIVATE "$<$<CONFIG:Debug>:${ORVIK_TEST_DEBUG_OPTIMIZE}>"
-                               "$<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-Wno-maybe-uninitialized>")
-    endif()
+    orvik_test_code_options(${name})
     if(ORVIK_TEST_UNITY_BATCH GREATER 0)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVIK_TEST_UNITY_BATCH})
         # GCC warns about a class deriving from a type of an anonymous namespace when that type
