@@ -7,7 +7,6 @@
 #include "Orvik/SkinEngine/UIAttributeValues.h"
 #include "Orvik/SkinEngine/UIElementsHandler.h"
 
-
 namespace Orvik::SkinEngine {
 
 namespace {
@@ -129,12 +128,12 @@ bool CSkinUIElementsHandler::ReadMarginAttributes(Layout::IGroupLayoutCell& cell
                                     &Group::SetVerticalMargin}) &&
            ExposeLayoutProperty(m_modelFactory, id, cell,
                                 SLayoutProperty<Group, EHAlign, EHAlign>{
-                                    "internal_h_align", "Internal H-Align", kIntegerParamType, 0.0f, 2.0f,
-                                    kHAlignTexts, &Group::GetHorizontalAlignment, &Group::SetHorizontalAlignment}) &&
+                                    "internal_h_align", "Internal H-Align", kIntegerParamType, 0.0f, 2.0f, kHAlignTexts,
+                                    &Group::GetHorizontalAlignment, &Group::SetHorizontalAlignment}) &&
            ExposeLayoutProperty(m_modelFactory, id, cell,
                                 SLayoutProperty<Group, EVAlign, EVAlign>{
-                                    "internal_v_align", "Internal V-Align", kIntegerParamType, 0.0f, 2.0f,
-                                    kVAlignTexts, &Group::GetVerticalAlignment, &Group::SetVerticalAlignment}) &&
+                                    "internal_v_align", "Internal V-Align", kIntegerParamType, 0.0f, 2.0f, kVAlignTexts,
+                                    &Group::GetVerticalAlignment, &Group::SetVerticalAlignment}) &&
            ExposeLayoutProperty(m_modelFactory, id, static_cast<Cell&>(cell),
                                 SLayoutProperty<Cell, bool, bool>{"display", "Display", kBooleanParamType, 0.0f, 1.0f,
                                                                   "false;true", &Cell::IsVisible, &Cell::SetVisible});
@@ -149,15 +148,14 @@ bool CSkinUIElementsHandler::ReadGroupLayoutAttributes(Layout::CGroupLayoutCell&
     using Group = Layout::CGroupLayoutCell;
     return ExposeLayoutProperty(m_modelFactory, id, cell,
                                 SLayoutProperty<Group, Layout::ELayoutType, Layout::ELayoutType>{
-                                    "layout_type", "Layout", kIntegerParamType, 0.0f, 2.0f,
-                                    "horizontal;vertical;stack", &Group::GetLayoutType, &Group::SetLayoutType}) &&
-           ExposeLayoutProperty(
-               m_modelFactory, id, cell,
-               SLayoutProperty<Group, int, int>{
-                   "spacing", "Spacing", kIntegerParamType,
-                   static_cast<float>(GetIntAttribute(attributes, "min_spacing", kLayoutParamMin)),
-                   static_cast<float>(GetIntAttribute(attributes, "max_spacing", kLayoutParamMax)), nullptr,
-                   &Group::GetSpacing, &Group::SetSpacing});
+                                    "layout_type", "Layout", kIntegerParamType, 0.0f, 2.0f, "horizontal;vertical;stack",
+                                    &Group::GetLayoutType, &Group::SetLayoutType}) &&
+           ExposeLayoutProperty(m_modelFactory, id, cell,
+                                SLayoutProperty<Group, int, int>{
+                                    "spacing", "Spacing", kIntegerParamType,
+                                    static_cast<float>(GetIntAttribute(attributes, "min_spacing", kLayoutParamMin)),
+                                    static_cast<float>(GetIntAttribute(attributes, "max_spacing", kLayoutParamMax)),
+                                    nullptr, &Group::GetSpacing, &Group::SetSpacing});
 }
 
 } // namespace Orvik::SkinEngine

@@ -116,8 +116,12 @@ TEST(UILayoutAttributesReaderTest, PixelQuantitiesAreLimited) {
         int size;
     };
     const SCase cases[] = {
-        {"2000000000", 8192, 8192}, {"-99999999999", -8192, 0}, {"-1", -1, -1}, {"-5", -5, 0},
-        {"120", 120, 120},          {"abc", 3, 3},
+        {"2000000000", 8192, 8192},
+        {"-99999999999", -8192, 0},
+        {"-1", -1, -1},
+        {"-5", -5, 0},
+        {"120", 120, 120},
+        {"abc", 3, 3},
     };
     for (const SCase& test : cases) {
         Containers::CNamedAttributes attributes;
