@@ -11,12 +11,17 @@ namespace Orvik::DataModel {
 // A param value written to a property. Any value other than zero is true (NaN is not); integers
 // and enumerations (whose setters take int) are truncated toward zero without rounding or clamping
 // to the description, NaN giving 0 and values beyond the int range its nearest bound; a double is
-// widened exactly.
+// widened exactly. An enumeration setter gets the same int: only enumerations fixed to int are
+// accepted, since they hold every int, so a value outside the listed ones is no undefined cast and
+// the target decides what it means.
 template <class SetT> SetT FromWrappedValue(float value) noexcept {
     if constexpr (std::is_same_v<SetT, bool>) {
         return value > 0.0f || value < 0.0f; // both false for 0, -0 and NaN
     } else if constexpr (std::is_same_v<SetT, int>) {
         return Core::SaturatingTruncateToInt(value);
+    } else if constexpr (std::is_enum_v<SetT>) {
+        static_assert(std::is_same_v<std::underlying_type_t<SetT>, int>, "an enumeration written must be fixed to int");
+        return static_cast<SetT>(Core::SaturatingTruncateToInt(value));
     } else if constexpr (std::is_same_v<SetT, float> || std::is_same_v<SetT, double>) {
         return value;
     } else {
@@ -24,7 +29,7 @@ template <class SetT> SetT FromWrappedValue(float value) noexcept {
     }
 }
 
-// SetT: what the setter takes (int where the getter returns an enumeration). The capture members
+// SetT: what the setter takes (bool, int, an enumeration fixed to int, float or double). The capture members
 // are optional (null); with them the wrapper's gestures are the target's. The kinds of target
 // follow three patterns, all handled by the rules of BeginCapture and EndCapture:
 // - gesture members and all three target events (a param control): the target reports the gesture

@@ -6,8 +6,10 @@
 #include "Orvik/SkinEngine/AttributeValues.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -157,6 +159,29 @@ int ReadDrawStyle(const Containers::IConstNamedAttributes& attributes) {
     int style = 2;
     FindWord(kDrawStyles, attributes.GetAttribute("draw_style"), style);
     return style;
+}
+
+int GetPixelAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue) {
+    return std::clamp(GetIntAttribute(attributes, name, defaultValue), -kMaxLayoutPixels, kMaxLayoutPixels);
+}
+
+int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue) {
+    const int size = GetIntAttribute(attributes, name, defaultValue);
+    return size == -1 ? -1 : std::clamp(size, 0, kMaxLayoutPixels);
+}
+
+bool ReadPercentAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, float& fraction) {
+    const char* value = attributes.GetAttribute(name);
+    if (value == nullptr)
+        return false;
+    const std::size_t length = std::strlen(value);
+    if (length == 0 || value[length - 1] != '%')
+        return false;
+    const float percent = ParseFloat(std::numeric_limits<float>::quiet_NaN(), value);
+    if (std::isnan(percent))
+        return false;
+    fraction = percent * 0.01f;
+    return true;
 }
 
 } // namespace Orvik::SkinEngine

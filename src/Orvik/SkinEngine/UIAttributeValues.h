@@ -21,6 +21,22 @@ void ReadFontAttributes(const Containers::IConstNamedAttributes& attributes, Gra
 // The colour of "text_color" ("#RRGGBB") as 0x00BBGGRR, else the inherited one.
 unsigned ReadTextColorAttribute(const Containers::IConstNamedAttributes& attributes, unsigned inherited);
 
+// The largest pixel quantity a skin may give the layout (positions, margins, spacing, sizes, row
+// heights), so that layout arithmetic cannot overflow and no surface is sized by a skin's whim.
+constexpr int kMaxLayoutPixels = 8192;
+
+// A pixel quantity ("h_position", margins, spacing, row heights): the integer of the attribute
+// (the default when absent or unreadable) limited to -kMaxLayoutPixels .. kMaxLayoutPixels.
+int GetPixelAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue);
+
+// A size ("width", "height"): limited to 0 .. kMaxLayoutPixels, except -1, which keeps its meaning
+// of "not given" (also when it is the default).
+int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue);
+
+// A value that ends with '%' read as a fraction ("50%" gives 0.5); false, leaving `fraction` as it
+// was, when the attribute is absent, does not end with '%' or has no number before it.
+bool ReadPercentAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, float& fraction);
+
 // The widget's cursor: "cursor" resolved against the skin's folder names either a system cursor
 // ("system::" and its name, also behind a folder) or a cursor file. Null, with a warning, for an
 // unknown name or a file that gives no cursor; null without one when the attribute is missing or

@@ -16,6 +16,12 @@ using Reader = CSkinUIElementsHandler;
 // The UI elements in the order they are installed; each builder adds its rows at their place.
 constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"LOAD_FONT", &Reader::OnLoadFont, nullptr},
+    {"COLUMN", &Reader::OnColumn, &Reader::OnColumnEnd},
+    {"ROW", &Reader::OnRow, &Reader::OnRowEnd},
+    {"CELL", &Reader::OnCell, &Reader::OnCellEnd},
+    {"LAYER_STACK", &Reader::OnLayerStack, &Reader::OnLayerStackEnd},
+    {"TABLE", &Reader::OnTable, &Reader::OnTableEnd},
+    {"TABLE_ROW", &Reader::OnTableRow, &Reader::OnTableRowEnd},
 };
 
 // The widget elements that name model objects, in the order they are installed for the pre-parse.

@@ -12,6 +12,7 @@
 #include "Orvik/GUI/ObjectInterfaces.h"
 #include "Orvik/Graphics/FontManager.h"
 #include "Orvik/Graphics/GraphicResourcesManager.h"
+#include "Orvik/Layout/GroupLayoutCell.h"
 #include "Orvik/Layout/LayoutCell.h"
 #include "Orvik/Layout/TableLayoutCell.h"
 #include "Orvik/SkinEngine/SkinModelFactory.h"
@@ -197,6 +198,33 @@ public:
 
     // ---- LOAD_FONT (UILoadFont.cpp).
     bool OnLoadFont(const Attributes& attributes);
+
+    // ---- COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW (UILayoutElements.cpp).
+    bool OnColumn(const Attributes& attributes);
+    bool OnRow(const Attributes& attributes);
+    bool OnCell(const Attributes& attributes);
+    bool OnLayerStack(const Attributes& attributes);
+    bool OnTable(const Attributes& attributes);
+    bool OnTableRow(const Attributes& attributes);
+    // The open handler of the group elements: a group cell of that type, with its margins, spacing
+    // and fixed size, attached to the current parent cell and made the current one.
+    bool OpenGroupCell(const Attributes& attributes, Layout::ELayoutType layoutType);
+    // Adds the cell to the current parent cell (owned by it) with fresh placement options read from
+    // the attributes, registers it with the skin data when that parent is the root state's cell,
+    // and pushes it as the current parent cell. Without a current parent the cell is only pushed
+    // and stays the caller's; a parent that refuses it (a table without a row) leaves it to the
+    // skin data, which deletes it at its clear. False when an exposure was refused.
+    bool AttachCell(Layout::IGroupLayoutCell* cell, const Attributes& attributes);
+
+    // ---- The layout attribute readers (UILayoutAttributes.cpp). Each applies its attributes, then
+    // publishes the properties that the skin refers to under "<id>.<suffix>"; false when the model
+    // refused one (the values applied so far stay applied).
+    // Placement in the parent group; null options give true at once.
+    bool ReadLayoutAttributes(Layout::ILayoutOptions* options, const Attributes& attributes);
+    // Internal alignment and display of a group cell, and the exposure of its margins.
+    bool ReadMarginAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
+    // The margin attributes, then the exposure of the layout type and the spacing.
+    bool ReadGroupLayoutAttributes(Layout::CGroupLayoutCell& cell, const Attributes& attributes);
 
     // ---- The close handlers of the frame (UIElementsHandler.cpp). Each returns true.
     bool OnWidgetEnd();

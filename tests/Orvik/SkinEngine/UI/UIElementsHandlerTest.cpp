@@ -245,9 +245,9 @@ TEST_F(UIElementsHandlerTest, AnItemModelTakesTheRefreshPriorityOfItsParentSkin)
 
 TEST_F(UIElementsHandlerTest, ElementsWithoutABuilderAreSkippedAsUnknownTags) {
     reader->RegisterParseHandlers(); // twice: still one handler per name
-    EXPECT_TRUE(ParseSkin("<COLUMN font_size=\"20\"><TEXT string_id=\"x\"/></COLUMN>"));
-    EXPECT_EQ(MessagesWith("unknown tag"),
-              (std::vector<std::string>{"I Skipping 'COLUMN': unknown tag", "I Skipping 'TEXT': unknown tag"}));
+    EXPECT_TRUE(ParseSkin("<IMAGE_GROUP_BOX font_size=\"20\"><TEXT string_id=\"x\"/></IMAGE_GROUP_BOX>"));
+    EXPECT_EQ(MessagesWith("unknown tag"), (std::vector<std::string>{"I Skipping 'IMAGE_GROUP_BOX': unknown tag",
+                                                                     "I Skipping 'TEXT': unknown tag"}));
     EXPECT_TRUE(linked);
 }
 
