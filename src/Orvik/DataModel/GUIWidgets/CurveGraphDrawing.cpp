@@ -57,7 +57,7 @@ CCurveGraphTarget::CCurveGraphTarget(Graphics::IDrawSurface& surface, Graphics::
     m_cacheSurface.reset(cache.CreateDrawSurface(&surface));
     if (!m_cacheSurface)
         return;
-    m_cacheSurface->SaveState();
+    m_cacheState.emplace(*m_cacheSurface);
     m_cacheSurface->IntersectClipRectangle(clip);
     if (kind == ECache::kTransparent)
         cache.Clear();
@@ -69,9 +69,7 @@ CCurveGraphTarget::CCurveGraphTarget(Graphics::IDrawSurface& surface, Graphics::
 CCurveGraphTarget::~CCurveGraphTarget() { ReleaseCacheSurface(); }
 
 void CCurveGraphTarget::ReleaseCacheSurface() {
-    if (!m_cacheSurface)
-        return;
-    m_cacheSurface->RestoreState();
+    m_cacheState.reset();
     m_cacheSurface.reset();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Orvik::DataModel::GUIWidgets {
 
@@ -83,6 +84,8 @@ private:
     Core::C2DRectangle m_clip;
     ECache m_kind;
     std::unique_ptr<Graphics::IDrawSurface> m_cacheSurface;
+    // The cache surface's state while the target draws on it (its clip), restored before it goes.
+    std::optional<Graphics::CDrawSurfaceStateGuard> m_cacheState;
     Graphics::IDrawSurface* m_target = nullptr;
 };
 
