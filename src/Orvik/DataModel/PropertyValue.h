@@ -9,7 +9,7 @@
 namespace Orvik::DataModel {
 
 // A param value written to a property. Any value other than zero is true (NaN is not); integers
-// and enumerations (whose setters take int) are truncated toward zero without rounding or clamping
+// and enumerations are truncated toward zero without rounding or clamping
 // to the description, NaN giving 0 and values beyond the int range its nearest bound; a double is
 // widened exactly. An enumeration setter gets the same int: only enumerations fixed to int are
 // accepted, since they hold every int, so a value outside the listed ones is no undefined cast and

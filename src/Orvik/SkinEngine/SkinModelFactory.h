@@ -30,6 +30,9 @@ namespace Orvik::SkinEngine {
 class CSkinModelFactory {
 public:
     using Attributes = Containers::IConstNamedAttributes;
+    // Records the value of the attribute `name`, as written, as an id the skin refers to; nothing
+    // without the attribute. Shared by the model's and the UI's pre-parse handlers.
+    void Expose(const Attributes& attributes, const char* name);
 
     // None of the pointers is owned. With a parent model the ids are looked up in the parent's
     // dictionary and exposed in the parent's exposure. The parse table is registered at once.
@@ -226,7 +229,6 @@ public:
 private:
     // The part the three multi links share: trigger condition, the id lists, the enabled param.
     template <class Link> bool ConnectMultiLinkObjects(const Attributes& attributes, Link& link);
-    void Expose(const Attributes& attributes, const char* name);
     void ExposeBoth(const Core::CCharString& first, const Core::CCharString& second);
     bool PreParseFormula(const Attributes& attributes, int variables);
     void SetUpPass();

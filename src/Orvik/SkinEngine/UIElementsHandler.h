@@ -242,8 +242,6 @@ public:
 private:
     void LogError(const char* text);
     template <class Binding> void Bind(typename Binding::Target* target, const char* id);
-    // Records the attribute's value in the exposure when the element has the attribute.
-    void ExposeAttribute(const Attributes& attributes, const char* name);
 
     CSkinParser* m_parser; // not owned
     std::deque<Layout::IGroupLayoutCell*> m_cellStack;

@@ -20,68 +20,62 @@ constexpr const char* kViewpointSuffixes[] = {".transform.tx", ".transform.ty", 
 
 } // namespace
 
-void CSkinUIElementsHandler::ExposeAttribute(const Attributes& attributes, const char* name) {
-    // As written: no trimming, an empty value is an empty name.
-    if (const char* value = attributes.GetAttribute(name))
-        m_modelFactory.GetExposure()->Expose(value);
-}
-
 bool CSkinUIElementsHandler::PreParseStringWidget(const Attributes& attributes) {
-    ExposeAttribute(attributes, "string_id");
+    m_modelFactory.Expose(attributes, "string_id");
     return true;
 }
 
 bool CSkinUIElementsHandler::PreParseParamWidget(const Attributes& attributes) {
-    ExposeAttribute(attributes, "param_id");
+    m_modelFactory.Expose(attributes, "param_id");
     return true;
 }
 
 // Two-axis pads read a third axis too.
 bool CSkinUIElementsHandler::PreParseXYZParamWidget(const Attributes& attributes) {
     for (const char* prefix : kAxisPrefixes)
-        ExposeAttribute(attributes, JoinTwo(prefix, "param_id").GetText());
+        m_modelFactory.Expose(attributes, JoinTwo(prefix, "param_id").GetText());
     return true;
 }
 
 bool CSkinUIElementsHandler::PreParseXYZoomSelectPad(const Attributes& attributes) {
     for (const char* name :
          {"x_param_id", "y_param_id", "x_zoom_param_id", "y_zoom_param_id", "x_offset_param_id", "y_offset_param_id"})
-        ExposeAttribute(attributes, name);
+        m_modelFactory.Expose(attributes, name);
     return true;
 }
 
 bool CSkinUIElementsHandler::PreParseParamInfoWidget(const Attributes& attributes) {
-    ExposeAttribute(attributes, "param_info_id");
+    m_modelFactory.Expose(attributes, "param_info_id");
     return true;
 }
 
 bool CSkinUIElementsHandler::PreParseGrid(const Attributes& attributes) {
     for (const char* prefix : kAxisPrefixes)
-        ExposeAttribute(attributes, JoinTwo(prefix, "param_info_id").GetText());
+        m_modelFactory.Expose(attributes, JoinTwo(prefix, "param_info_id").GetText());
     return true;
 }
 
 bool CSkinUIElementsHandler::PreParseCurveWidget(const Attributes& attributes) {
-    ExposeAttribute(attributes, "curve_id");
+    m_modelFactory.Expose(attributes, "curve_id");
     return true;
 }
 
 bool CSkinUIElementsHandler::PreParseSurfaceWidget(const Attributes& attributes) {
-    ExposeAttribute(attributes, "surface_id");
+    m_modelFactory.Expose(attributes, "surface_id");
     return true;
 }
 
 // Both names when both are given: the build takes "action", but the pre-parse cannot know which
 // one the plug-in serves.
 bool CSkinUIElementsHandler::PreParseActionWidget(const Attributes& attributes) {
-    ExposeAttribute(attributes, "action_id");
-    ExposeAttribute(attributes, "action");
+    m_modelFactory.Expose(attributes, "action_id");
+    m_modelFactory.Expose(attributes, "action");
     return true;
 }
 
 bool CSkinUIElementsHandler::PreParseXYCurves3D(const Attributes& attributes) {
-    ExposeAttribute(attributes, "x_curve_id");
-    ExposeAttribute(attributes, "y_curve_id");
+    m_modelFactory.Expose(attributes, "x_curve_id");
+    m_modelFactory.Expose(attributes, "y_curve_id");
     return true;
 }
 

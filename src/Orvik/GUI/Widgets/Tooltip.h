@@ -21,6 +21,10 @@ class IFont;
 
 namespace Orvik::GUI::Widgets {
 
+// The tip styles of CTooltipBase.
+inline constexpr int kRectangleTipStyle = 0;
+inline constexpr int kBalloonTipStyle = 1;
+
 // The tip shows after the initial delay of a hover over the owner and hides after the show time;
 // a mouse press on the owner hides it (with show-on-click it keeps the tip up, or brings it), a
 // release arms it again, and leaving the owner re-arms it for the next hover.
@@ -33,10 +37,6 @@ namespace Orvik::GUI::Widgets {
 // A native owner of the toolkit may be deleted before the tooltip (its window takes the tip's
 // window along only when it is the top-level one): the tooltip then lets go of it at once. A light
 // owner gives no such notice: its tooltip goes, or loses its window, before it does.
-// The tip styles of CTooltipBase.
-inline constexpr int kRectangleTipStyle = 0;
-inline constexpr int kBalloonTipStyle = 1;
-
 class CTooltipBase : public CWidget, public CWidgetEventsTarget {
 public:
     // The text is not owned and must outlive the tooltip. Tip style kBalloonTipStyle is a balloon,
