@@ -24,25 +24,15 @@ using Orvik::DataModel::Controls::CParamControl;
 using Orvik::DataModel::Objects::CCaptureParam;
 using PadTest::CPadRecordingTarget;
 using PadTest::CPadTestMouseEvent;
-using PadTest::CPadTestWheelEvent;
 
 namespace {
-
-void DescribeUnitParam(CCaptureParam& param, float value) {
-    Orvik::DataModel::Objects::IParamInfo& info = param.GetWritableInfo();
-    info.SetType(Orvik::DataModel::Objects::kParamTypeFloat);
-    info.SetMin(0.0f);
-    info.SetMax(1.0f);
-    info.SetDefault(0.5f);
-    param.SetValue(value);
-}
 
 // A pad of a given size over two params over [0, 1], both starting at a value that no move in the
 // tables writes, so that an unwritten axis shows.
 struct SPad {
     explicit SPad(const C2DSize& size) {
-        DescribeUnitParam(xParam, kUnwritten);
-        DescribeUnitParam(yParam, kUnwritten);
+        PadTest::DescribeFloatParam(xParam, 0.0f, 1.0f, 0.5f, kUnwritten);
+        PadTest::DescribeFloatParam(yParam, 0.0f, 1.0f, 0.5f, kUnwritten);
         area.SetSize(size);
     }
 
@@ -127,21 +117,7 @@ TEST(MouseCoordinatesMouseControl, BeginsNoGestureWhateverTheButtons) {
 
 TEST(MouseCoordinatesMouseControl, PassesEveryEventOnUnchanged) {
     SPad pad({101, 101});
-    const CPadTestMouseEvent at({7, 9});
-    pad.control.OnLeftButtonDown(at);
-    pad.control.OnLeftButtonUp(at);
-    pad.control.OnLeftClick(at);
-    pad.control.OnLeftDoubleClick(at);
-    pad.control.OnRightButtonDown(at);
-    pad.control.OnRightButtonUp(at);
-    pad.control.OnRightClick(at);
-    pad.control.OnRightDoubleClick(at);
-    pad.control.OnMouseEnter(at);
-    pad.control.OnMouseMove(at);
-    pad.control.OnMouseHover(at);
-    pad.control.OnMouseLeave(at);
-    pad.control.OnMouseDrag(at);
-    pad.control.OnMouseWheel(CPadTestWheelEvent());
+    PadTest::SendEveryMouseEvent(pad.control, {7, 9});
     EXPECT_EQ(pad.next.log,
               (std::vector<std::string>{"LeftButtonDown 7,9", "LeftButtonUp 7,9", "LeftClick 7,9",
                                         "LeftDoubleClick 7,9", "RightButtonDown 7,9", "RightButtonUp 7,9",

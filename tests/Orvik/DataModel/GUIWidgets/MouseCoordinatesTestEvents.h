@@ -1,7 +1,9 @@
-// Synthetic mouse events and a recording next target for the tests of the pointer-driven pads
-// (the XY param pad and the zoom selector), which drive their mouse controls without a window.
+// Synthetic mouse events, a recording next target and float params for the tests of the
+// pointer-driven pads (the XY param pad and the zoom selector), which drive their mouse controls
+// without a window.
 #pragma once
 
+#include "Orvik/DataModel/Objects/CaptureParam.h"
 #include "Orvik/GUI/EventTargets.h"
 #include "Orvik/GUI/Events.h"
 
@@ -58,5 +60,35 @@ private:
         log.push_back(std::string(name) + " " + std::to_string(point.x) + "," + std::to_string(point.y));
     }
 };
+
+// Every operation of the mouse target once, in slot order, at the point (the wheel at none).
+inline void SendEveryMouseEvent(Orvik::GUI::IMouseTarget& target, const Orvik::Core::C2DPoint& point) {
+    const CPadTestMouseEvent at(point);
+    target.OnLeftButtonDown(at);
+    target.OnLeftButtonUp(at);
+    target.OnLeftClick(at);
+    target.OnLeftDoubleClick(at);
+    target.OnRightButtonDown(at);
+    target.OnRightButtonUp(at);
+    target.OnRightClick(at);
+    target.OnRightDoubleClick(at);
+    target.OnMouseEnter(at);
+    target.OnMouseMove(at);
+    target.OnMouseHover(at);
+    target.OnMouseLeave(at);
+    target.OnMouseDrag(at);
+    target.OnMouseWheel(CPadTestWheelEvent());
+}
+
+// A float param over [min, max] with its default, holding the value.
+inline void DescribeFloatParam(Orvik::DataModel::Objects::CCaptureParam& param, float min, float max,
+                               float defaultValue, float value) {
+    Orvik::DataModel::Objects::IParamInfo& info = param.GetWritableInfo();
+    info.SetType(Orvik::DataModel::Objects::kParamTypeFloat);
+    info.SetMin(min);
+    info.SetMax(max);
+    info.SetDefault(defaultValue);
+    param.SetValue(value);
+}
 
 } // namespace PadTest

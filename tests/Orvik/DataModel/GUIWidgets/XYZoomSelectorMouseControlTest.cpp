@@ -27,18 +27,8 @@ using Orvik::Core::C2DSize;
 using Orvik::DataModel::Objects::CCaptureParam;
 using PadTest::CPadRecordingTarget;
 using PadTest::CPadTestMouseEvent;
-using PadTest::CPadTestWheelEvent;
 
 namespace {
-
-void Describe(CCaptureParam& param, float min, float max, float defaultValue, float value) {
-    Orvik::DataModel::Objects::IParamInfo& info = param.GetWritableInfo();
-    info.SetType(Orvik::DataModel::Objects::kParamTypeFloat);
-    info.SetMin(min);
-    info.SetMax(max);
-    info.SetDefault(defaultValue);
-    param.SetValue(value);
-}
 
 // Zooms and offsets of both axes, as the params hold them.
 struct SView {
@@ -54,12 +44,12 @@ struct SView {
 class CSelectorBench {
 public:
     CSelectorBench(const C2DSize& size, float xZoomMax, const SView& view) {
-        Describe(xParam, 0.0f, 1.0f, 0.5f, 0.0f);
-        Describe(yParam, 0.0f, 1.0f, 0.5f, 0.0f);
-        Describe(xZoom, 1.0f, xZoomMax, 1.0f, view.xZoom);
-        Describe(yZoom, 1.0f, 16.0f, 1.0f, view.yZoom);
-        Describe(xOffset, -1.0f, 2.0f, 0.0f, view.xOffset);
-        Describe(yOffset, -1.0f, 2.0f, 0.0f, view.yOffset);
+        PadTest::DescribeFloatParam(xParam, 0.0f, 1.0f, 0.5f, 0.0f);
+        PadTest::DescribeFloatParam(yParam, 0.0f, 1.0f, 0.5f, 0.0f);
+        PadTest::DescribeFloatParam(xZoom, 1.0f, xZoomMax, 1.0f, view.xZoom);
+        PadTest::DescribeFloatParam(yZoom, 1.0f, 16.0f, 1.0f, view.yZoom);
+        PadTest::DescribeFloatParam(xOffset, -1.0f, 2.0f, 0.0f, view.xOffset);
+        PadTest::DescribeFloatParam(yOffset, -1.0f, 2.0f, 0.0f, view.yOffset);
         selector.SetSize(size);
         FollowView();
     }
@@ -325,24 +315,12 @@ TEST(XYZoomSelectorMouseControl, PassesOnAllButTheRightButton) {
     CSelectorBench bench(kSelectorSize, 16.0f, kUnzoomed);
     CPadRecordingTarget next;
     CGUIXYZoomSelectorMouseControl control(&next, bench.selector);
-    const CPadTestMouseEvent at({7, 9});
-    control.OnLeftButtonDown(at);
-    control.OnMouseMove(at);
-    control.OnMouseDrag(at);
-    control.OnLeftButtonUp(at);
-    control.OnLeftClick(at);
-    control.OnLeftDoubleClick(at);
-    control.OnRightButtonDown(at);
-    control.OnRightButtonUp(at);
-    control.OnRightClick(at);
-    control.OnMouseEnter(at);
-    control.OnMouseLeave(at);
-    control.OnMouseWheel(CPadTestWheelEvent());
+    PadTest::SendEveryMouseEvent(control, {7, 9});
     control.OnLeftButtonDown(CPadTestMouseEvent({7, 9}, true));
-    EXPECT_EQ(next.log,
-              (std::vector<std::string>{"LeftButtonDown 7,9", "MouseMove 7,9", "MouseDrag 7,9", "LeftButtonUp 7,9",
-                                        "LeftClick 7,9", "LeftDoubleClick 7,9", "RightClick 7,9", "MouseEnter 7,9",
-                                        "MouseLeave", "MouseWheel", "LeftButtonDown 7,9"}));
+    EXPECT_EQ(next.log, (std::vector<std::string>{"LeftButtonDown 7,9", "LeftButtonUp 7,9", "LeftClick 7,9",
+                                                  "LeftDoubleClick 7,9", "RightClick 7,9", "RightDoubleClick 7,9",
+                                                  "MouseEnter 7,9", "MouseMove 7,9", "MouseHover 7,9", "MouseLeave",
+                                                  "MouseDrag 7,9", "MouseWheel", "LeftButtonDown 7,9"}));
 }
 
 } // namespace
