@@ -4,6 +4,8 @@
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/DataModel/GUIWidgets/XYZoomSelector.h"
 
+#include <algorithm>
+
 namespace Orvik::DataModel::GUIWidgets {
 
 namespace {
@@ -139,9 +141,12 @@ void CGUIXYZoomSelectorMouseControl::ZoomToSelection(const Core::C2DPoint& point
 }
 
 void CGUIXYZoomSelectorMouseControl::ShowSelectionTo(const Core::C2DPoint& point) {
-    Core::C2DRectangle selection = Core::C2DRectangle::FromCorners(m_start, point);
-    selection.Normalize();
-    m_selector->GetSelectorGraphics().SetSelection(selection);
+    // Both corners belong to the selection whichever way it is dragged: a rectangle dragged up or
+    // left is the same one dragged down and right (moving the origin by the negative extent would
+    // leave out the start and the pointer).
+    const Core::C2DPoint topLeft(std::min(m_start.x, point.x), std::min(m_start.y, point.y));
+    const Core::C2DPoint bottomRight(std::max(m_start.x, point.x), std::max(m_start.y, point.y));
+    m_selector->GetSelectorGraphics().SetSelection(Core::C2DRectangle::FromCorners(topLeft, bottomRight));
 }
 
 void CGUIXYZoomSelectorMouseControl::BeginCaptures() {

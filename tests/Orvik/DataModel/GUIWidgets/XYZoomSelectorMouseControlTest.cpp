@@ -185,14 +185,14 @@ TEST(XYZoomSelectorMouseControl, SelectionsZoomOntoTheSelectedRectangle) {
           {Drag, {99, 100}, 1, 0, {50, 0, 50, 101}, {}},
           {LeftUp, {99, 100}, 1, 1, {99, 100, 0, 0}, {}}},
          {2.02f, 0.995098f, 1.0f, 0.0f}},
-        {"dragged up and left: the rectangle is normalised, both axes zoom",
+        {"dragged up and left: both corners included, the same view as the same rectangle dragged down",
          kSelectorSize,
          16.0f,
          kUnzoomed,
          {{LeftDown, {74, 100}, 1, 0, {74, 100, 1, 1}, {}},
-          {Drag, {25, 0}, 1, 0, {26, 1, 48, 99}, {}},
+          {Drag, {25, 0}, 1, 0, {25, 0, 50, 101}, {}},
           {LeftUp, {25, 0}, 1, 1, {25, 0, 0, 0}, {}}},
-         {101.0f / 48.0f, 0.5f, 101.0f / 99.0f, 0.2475f}},
+         {2.02f, 0.5f, 1.0f, 0.0f}},
         {"one pixel wide: the x zoom stays and, at zoom 1, the x offset too",
          kSelectorSize,
          16.0f,
@@ -214,9 +214,9 @@ TEST(XYZoomSelectorMouseControl, SelectionsZoomOntoTheSelectedRectangle) {
          16.0f,
          {2.0f, 0.5f, 2.0f, 0.5f},
          {{LeftDown, {50, 50}, 1, 0, {50, 50, 1, 1}, {}},
-          {Drag, {-80, 200}, 1, 0, {-79, 50, 129, 151}, {}},
+          {Drag, {-80, 200}, 1, 0, {-80, 50, 131, 151}, {}},
           {LeftUp, {-80, 200}, 1, 1, {-80, 200, 0, 0}, {}}},
-         {2.0f * 101.0f / 98.0f, 0.0241346f, 2.0f, -0.005f}},
+         {2.0f * 101.0f / 100.0f, 0.0148039f, 2.0f, -0.005f}},
         {"a second selection zooms further from the first view",
          kSelectorSize,
          16.0f,
@@ -293,7 +293,7 @@ TEST(XYZoomSelectorMouseControl, WritesThePointersPlaceDuringTheDrag) {
     EXPECT_FLOAT_EQ(bench.yParam.GetValue(), 0.75f);
     Deliver(target, Drag, {150, 50}); // outside: the frame follows, the positions stay
     EXPECT_FLOAT_EQ(bench.xParam.GetValue(), 0.75f);
-    EXPECT_EQ(bench.Selection(), C2DRectangle(25, 51, 126, 24));
+    EXPECT_EQ(bench.Selection(), C2DRectangle(25, 50, 126, 26));
 }
 
 TEST(XYZoomSelectorMouseControl, ZoomsBeyondTheIntRangeSaturateThePixelBounds) {
