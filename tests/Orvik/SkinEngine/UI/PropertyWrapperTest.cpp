@@ -1,9 +1,9 @@
 // Tests of the value wrappers of widget properties: each creation function binds the right members
 // and events, owns a copy of the caller's description, converts written values as the setters
 // need, and lets go of its target for good once disconnected.
+#include "Orvik/DataModel/PropertyWrapper.h"
 #include "Orvik/DataModel/EventCounter.h"
 #include "Orvik/DataModel/Objects/EnumToText.h"
-#include "Orvik/DataModel/PropertyWrapper.h"
 #include "Orvik/Layout/LayoutOptions.h"
 
 #include <gtest/gtest.h>
@@ -125,10 +125,9 @@ TEST(PropertyWrapperTest, ReadOnlyFormFollowsTheTargetsValueAndCaptureEvents) {
 
 TEST(PropertyWrapperTest, WritableFormCallsTheGivenMembersOnce) {
     CGestureTarget target;
-    std::unique_ptr<DataModel::IPropertyParam> level(
-        MakePropertyWrapper(&target, CParamInfo(), &CGestureTarget::GetLevel, &CGestureTarget::SetLevel,
-                            &CGestureTarget::Begin, &CGestureTarget::End, &target.changed, &target.beginEvent,
-                            &target.endEvent));
+    std::unique_ptr<DataModel::IPropertyParam> level(MakePropertyWrapper(
+        &target, CParamInfo(), &CGestureTarget::GetLevel, &CGestureTarget::SetLevel, &CGestureTarget::Begin,
+        &CGestureTarget::End, &target.changed, &target.beginEvent, &target.endEvent));
     OrvikTest::CEventCounter changes(level->GetValueChangedEvent());
     OrvikTest::CEventCounter begins(level->GetBeginCaptureEvent());
     level->BeginCapture();
