@@ -207,6 +207,27 @@ TEST_F(UILayoutAttributesTest, WritesReachTheLiveCellTruncatedAndUnclamped) {
     }
 }
 
+TEST_F(UILayoutAttributesTest, PlacementWritesReachTheLiveOptionsTruncatedAndUnclamped) {
+    PreParseSkin(R"(<PARAM_TEXT param_id="e.h_align"/><PARAM_TEXT param_id="e.flex"/>)");
+    ASSERT_TRUE(ParseSkin(R"(<ROW id="e" width="40" height="10" flex="1"/>)"));
+    SkinEngine::IParam* hAlign = Param("e.h_align");
+    SkinEngine::IParam* flex = Param("e.flex");
+    ASSERT_TRUE(hAlign != nullptr && flex != nullptr);
+    EXPECT_STREQ(hAlign->GetInfo().GetName(), "H Align");
+    rootCell.SetFixedSize(Core::C2DSize(200, 100));
+    // Values outside the enumeration reach the options as ints, and the layout places them.
+    const std::pair<float, int> values[] = {{2.7f, 2}, {7.0f, 7}, {-1.0f, -1}, {-0.5f, 0}, {2147483648.0f, INT_MAX}};
+    for (const auto& [value, expected] : values) {
+        hAlign->SetValue(value);
+        EXPECT_FLOAT_EQ(hAlign->GetValue(), static_cast<float>(expected)) << value;
+        rootCell.SetLayoutEnabled(true);
+        rootCell.SetLayoutEnabled(false);
+    }
+    // A float property keeps what is written.
+    flex->SetValue(2.5f);
+    EXPECT_FLOAT_EQ(flex->GetValue(), 2.5f);
+}
+
 TEST_F(UILayoutAttributesTest, ElementsWithoutIdPublishNothing) {
     ASSERT_TRUE(ParseExposed(R"(<ROW/><COLUMN id=""/><CELL id="other"/>)"));
     EXPECT_EQ(Model().GetObjects()->GetObject("e.h_align"), nullptr);
