@@ -29,6 +29,15 @@ namespace Orvik::GUI::OpenGL {
 class I3DObject;
 } // namespace Orvik::GUI::OpenGL
 
+namespace Orvik::DataModel::Controls {
+class IParamViewerConfig;
+class IParamControl;
+} // namespace Orvik::DataModel::Controls
+
+namespace Orvik::DataModel::GUIWidgets {
+class CPushableWidgetState;
+} // namespace Orvik::DataModel::GUIWidgets
+
 namespace Orvik::SkinEngine {
 
 // The commands that create the native windows of a skin, run in the order added once the whole
@@ -225,6 +234,38 @@ public:
     bool ReadMarginAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes);
     // The margin attributes, then the exposure of the layout type and the spacing.
     bool ReadGroupLayoutAttributes(Layout::CGroupLayoutCell& cell, const Attributes& attributes);
+
+    // ---- Properties published as params (UILayoutAttributes.cpp): the name "<id>.<prefix><suffix>"
+    // (no prefix when null) and its exposure flags; 0, publish nothing, when the element has no
+    // non-empty "id" or nothing in the skin refers to that name.
+    unsigned GetPropertyExposure(const Attributes& attributes, const char* prefix, const char* suffix,
+                                 Core::CCharString& name) const;
+
+    // ---- The layout cells of widgets (UILayoutAttributes.cpp): a group cell bound to the widget,
+    // of the element's "layout_type", margins and spacing, sized automatically per axis or, with
+    // `useFixedSize` and an axis not automatic, to `size`; its group attributes read, attached to
+    // the current parent cell and pushed, and "<id>.visible" published when referred to. Null when
+    // a reader failed or the model refused the param; the cell stays attached (to the skin data as
+    // a root cell when there was no parent) and pushed.
+    Layout::CGroupLayoutCell* CreateWidgetLayoutCell(GUI::IWidget* widget, const Attributes& attributes,
+                                                     const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                     bool useFixedSize);
+    Layout::CGroupLayoutCell* CreateLightWidgetLayoutCell(GUI::ILightWidget* widget, const Attributes& attributes,
+                                                          const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                          bool useFixedSize);
+
+    // ---- Control behaviour (UIControlBehaviour.cpp). The prefix (null for none) goes in front of
+    // every attribute name and after the point of every published name ("<id>.<prefix>zoom").
+    // How the control maps positions to values: positions count, response curve, reversal, zoom,
+    // offset, zoom positions and scale, then the zoom, offset and positions-count params the skin
+    // refers to. False when the model refused one; the settings stay applied.
+    bool ReadControlBehaviour(DataModel::Controls::IParamViewerConfig* config, const Attributes& attributes,
+                              const char* prefix = nullptr);
+    // "<id>.<prefix>value": the control's position, writable, with its gestures.
+    bool ExposeControlValueParam(DataModel::Controls::IParamControl* control, const Attributes& attributes,
+                                 const char* prefix = nullptr);
+    // "<id>.pushed": whether the button is held down, read-only.
+    bool ExposePushedParam(DataModel::GUIWidgets::CPushableWidgetState* state, const Attributes& attributes);
 
     // ---- The close handlers of the frame (UIElementsHandler.cpp). Each returns true.
     bool OnWidgetEnd();
