@@ -470,6 +470,9 @@ HRESULT CDXPlug::WriteToStream(IStream* stream) {
 HRESULT CDXPlug::ReadFromStream(IStream* stream) {
     CAutoLock lock(this);
     HRESULT result = E_FAIL;
+    // Once a body was read the core takes the parameters as they now are, whatever the body held;
+    // a stream that ends before its body leaves the core alone.
+    bool bodyRead = true;
     switch (ReadPresetDocument(stream, GetInternals())) {
     case EPresetDocumentRead::Loaded:
     case EPresetDocumentRead::Truncated: // the state is kept and the host carries on
@@ -479,8 +482,13 @@ HRESULT CDXPlug::ReadFromStream(IStream* stream) {
     case EPresetDocumentRead::Failed:
         result = E_FAIL;
         break;
+    case EPresetDocumentRead::NoLength:
+        result = E_FAIL;
+        bodyRead = false;
+        break;
     }
-    RefreshParamsAndOutputs();
+    if (bodyRead)
+        RefreshParamsAndOutputs();
     GetInternals().GetHistoryManager().StoreState();
     return result;
 }

@@ -58,16 +58,16 @@ HRESULT WritePresetDocument(IStream* stream, const Orvik::Serialization::ISerial
 
 EPresetDocumentRead ReadPresetDocument(IStream* stream, Orvik::Serialization::IDeSerialize& state) {
     if (stream == nullptr)
-        return EPresetDocumentRead::Failed;
+        return EPresetDocumentRead::NoLength;
     BYTE lengthBytes[4];
     ULONG read = 0;
     if (FAILED(stream->Read(lengthBytes, sizeof lengthBytes, &read)) || read != sizeof lengthBytes)
-        return EPresetDocumentRead::Failed;
+        return EPresetDocumentRead::NoLength;
     std::uint32_t length = 0;
     for (int i = 0; i < 4; ++i)
         length |= static_cast<std::uint32_t>(lengthBytes[i]) << (8 * i);
     if (length == 0)
-        return EPresetDocumentRead::Failed;
+        return EPresetDocumentRead::NoLength;
 
     std::string body;
     while (body.size() < length) {

@@ -21,7 +21,8 @@ enum class EPresetDocumentRead {
     Loaded,    // the document parsed and the state accepted it
     Rejected,  // the document parsed but the state refused it
     Truncated, // the body was shorter than its length field: nothing applied
-    Failed,    // no length, a length of 0, or text that is not an XML document: nothing applied
+    NoLength,  // no length field, or a length of 0: no body was read, nothing applied
+    Failed,    // text that is not an XML document: nothing applied
 };
 
 // Reads what WritePresetDocument wrote and, when the document parses, hands it to `state`. The

@@ -148,18 +148,21 @@ TEST_F(DXPlugStateTest, DamagedStreamsKeepTheStateAndStillStoreAnUndoState) {
         bytes.insert(bytes.end(), body.begin(), body.end());
         return bytes;
     };
+    // refreshes: the core takes a value the host set without telling it (its gain 1 becomes 3),
+    // which a load does once it has read a body.
     struct SCase {
         const char* name;
         std::vector<BYTE> bytes;
         HRESULT expected;
+        bool refreshes;
     };
     const SCase cases[] = {
-        {"length 0", framed(0, document + '\0'), E_FAIL},
-        {"not XML", framed(6, std::string("hello") + '\0'), E_FAIL},
+        {"length 0", framed(0, document + '\0'), E_FAIL, false},
+        {"not XML", framed(6, std::string("hello") + '\0'), E_FAIL, true},
         {"body shorter than its length", framed(static_cast<std::uint32_t>(document.size() + 50), document + '\0'),
-         S_OK},
-        {"length larger than any stream", framed(0xFFFFFFF0u, document + '\0'), S_OK},
-        {"no length", VersionBlock(), E_FAIL},
+         S_OK, true},
+        {"length larger than any stream", framed(0xFFFFFFF0u, document + '\0'), S_OK, true},
+        {"no length", VersionBlock(), E_FAIL, false},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -170,6 +173,15 @@ TEST_F(DXPlugStateTest, DamagedStreamsKeepTheStateAndStillStoreAnUndoState) {
         EXPECT_EQ(test.expected, Load(*filter.Get(), test.bytes));
         EXPECT_EQ(values, InputValues(*filter.Get()));
         EXPECT_EQ(statesBefore + 1, filter->GetInternals().GetHistoryManager().GetStatesCount());
+
+        auto* core = new OrvikTest::CRecordingCore();
+        THeld<CDXPlug> recorded(OrvikTest::NewFilter(core));
+        ASSERT_EQ(1.0f, core->gain);
+        TInterface<IMediaParams> params(*recorded.Get(), IID_IMediaParams);
+        ASSERT_EQ(S_OK, params->SetParam(1, 3.0f));
+        ASSERT_EQ(1.0f, core->gain);
+        EXPECT_EQ(test.expected, Load(*recorded.Get(), test.bytes));
+        EXPECT_EQ(test.refreshes ? 3.0f : 1.0f, core->gain);
     }
 }
 

@@ -116,9 +116,9 @@ TEST(HostStateStream, DamagedStreamsApplyNothing) {
         EPresetDocumentRead expected;
     };
     const SCase cases[] = {
-        {"empty stream", {}, EPresetDocumentRead::Failed},
-        {"short length field", {7, 0}, EPresetDocumentRead::Failed},
-        {"length 0", Framed(0, document + '\0'), EPresetDocumentRead::Failed},
+        {"empty stream", {}, EPresetDocumentRead::NoLength},
+        {"short length field", {7, 0}, EPresetDocumentRead::NoLength},
+        {"length 0", Framed(0, document + '\0'), EPresetDocumentRead::NoLength},
         {"a single NUL", Framed(1, std::string(1, '\0')), EPresetDocumentRead::Failed},
         {"not XML", Framed(12, std::string("hello world") + '\0'), EPresetDocumentRead::Failed},
         {"body shorter than its length", Framed(static_cast<std::uint32_t>(document.size() + 100), document + '\0'),
