@@ -96,14 +96,14 @@ IConstPropertyParam* MakePropertyWrapper(Target* target, const Objects::IConstPa
 
 // Writable over the caller's members: getter, setter, and the optional gesture members (null for
 // none) that the wrapper's BeginCapture and EndCapture call on the target; the three target events
-// may be null.
+// may be null. With the defaults it is the plain writable wrapper that announces its own writes.
 template <class Target, CPropertyMember Getter, CPropertyMember Setter>
 IPropertyParam*
 MakePropertyWrapper(Target* target, const Objects::IConstParamInfo& info, Getter getter, Setter setter,
-                    std::type_identity_t<CoreUtilities::TMemberFunction<Target, void()>> beginCaptureMember,
-                    std::type_identity_t<CoreUtilities::TMemberFunction<Target, void()>> endCaptureMember,
-                    Core::IEventProvider* valueChanged, Core::IEventProvider* beginCapture,
-                    Core::IEventProvider* endCapture) {
+                    std::type_identity_t<CoreUtilities::TMemberFunction<Target, void()>> beginCaptureMember = nullptr,
+                    std::type_identity_t<CoreUtilities::TMemberFunction<Target, void()>> endCaptureMember = nullptr,
+                    Core::IEventProvider* valueChanged = nullptr, Core::IEventProvider* beginCapture = nullptr,
+                    Core::IEventProvider* endCapture = nullptr) {
     using Wrapper = TPropertyWrapper<Target, typename TPropertyMember<Getter>::Value,
                                      typename TPropertyMember<Setter>::Value>;
     return PropertyWrapperDetail::WithInfo(new Wrapper(target, getter, setter, beginCaptureMember, endCaptureMember,

@@ -304,6 +304,12 @@ public:
     // The margin attributes, then the exposure of the layout type and the spacing.
     bool ReadGroupLayoutAttributes(Layout::CGroupLayoutCell& cell, const Attributes& attributes);
 
+    // ---- Properties published as params (UILayoutAttributes.cpp): the name "<id>.<prefix><suffix>"
+    // (no prefix when null) and its exposure flags; 0, publish nothing, when the element has no
+    // non-empty "id" or nothing in the skin refers to that name.
+    unsigned GetPropertyExposure(const Attributes& attributes, const char* prefix, const char* suffix,
+                                 Core::CCharString& name) const;
+
     // ---- The layout cells of widgets (UILayoutAttributes.cpp): a group cell bound to the widget,
     // of the element's "layout_type", margins and spacing, sized automatically per axis or, with
     // `useFixedSize` and an axis not automatic, to `size`; its group attributes read, attached to

@@ -3,6 +3,8 @@
 // params named after the element's id.
 #include "Orvik/Core/CharString.h"
 #include "Orvik/DataModel/Objects/ParamValueToText.h"
+#include "Orvik/DataModel/PropertyWrapper.h"
+#include "Orvik/GUI/WidgetLayoutCells.h"
 #include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/UIAttributeValues.h"
 #include "Orvik/SkinEngine/UIElementsHandler.h"
@@ -20,40 +22,116 @@ constexpr const char* kVAlignTexts = "top;center;bottom";
 constexpr int kLayoutParamMin = -100;
 constexpr int kLayoutParamMax = 100;
 
-// One layout property published as a param: its description, and the members that reach it.
-template <class Target, class GetT, class SetT> struct SLayoutProperty {
+// How a layout property is described when published: its id suffix, its name (null: the whole id),
+// type, range and enumeration texts (null: whole numbers).
+struct SLayoutParam {
     const char* suffix;
     const char* name;
     int type;
     float min;
     float max;
-    const char* valueTexts; // null: whole numbers
-    CoreUtilities::TMemberFunction<Target, GetT()> getter;
-    CoreUtilities::TMemberFunction<Target, void(SetT)> setter;
+    const char* valueTexts;
 };
 
-// Publishes the property as "<id>.<suffix>" when the skin refers to it; its default is the
-// property's value now. No change event of the target: a change made through the param reports
-// itself, one made by other code does not.
-template <class Target, class GetT, class SetT>
-bool ExposeLayoutProperty(CSkinModelFactory& factory, const char* id, Target& target,
-                          const SLayoutProperty<Target, GetT, SetT>& property) {
-    const Core::CCharString name = JoinTwo(JoinTwo(id, ".").GetText(), property.suffix);
-    DataModel::Objects::CParamInfo info = CSkinModelFactory::MakeControlParamInfo(
-        property.name, property.type, property.min, property.max,
-        DataModel::ToWrappedValue<float>(property.getter(target)), nullptr, property.valueTexts);
-    if (property.valueTexts == nullptr)
+constexpr SLayoutParam kHAlignParam{"h_align", "H Align", kIntegerParamType, 0.0f, 2.0f, kHAlignTexts};
+constexpr SLayoutParam kVAlignParam{"v_align", "V Align", kIntegerParamType, 0.0f, 2.0f, kVAlignTexts};
+constexpr SLayoutParam kFlexParam{"flex", "Flex", kFloatParamType, 0.0f, 100.0f, nullptr};
+constexpr SLayoutParam kInternalHAlignParam{"internal_h_align", "Internal H-Align", kIntegerParamType,
+                                            0.0f,               2.0f,               kHAlignTexts};
+constexpr SLayoutParam kInternalVAlignParam{"internal_v_align", "Internal V-Align", kIntegerParamType,
+                                            0.0f,               2.0f,               kVAlignTexts};
+constexpr SLayoutParam kDisplayParam{"display", "Display", kBooleanParamType, 0.0f, 1.0f, "false;true"};
+constexpr SLayoutParam kLayoutTypeParam{"layout_type", "Layout", kIntegerParamType, 0.0f, 2.0f,
+                                        "horizontal;vertical;stack"};
+constexpr SLayoutParam kWidgetVisibleParam{"visible", nullptr, kBooleanParamType, 0.0f, 1.0f, "Hide;Show"};
+
+// Publishes "<id>.<suffix>" when the skin refers to it, over the wrapper that `make` builds with
+// the description; the default is the property's value now. The layout rows follow no change event
+// of their target: a change made through the param reports itself, one made by other code does not.
+template <class Make>
+bool ExposeLayoutProperty(CSkinUIElementsHandler& reader, const Containers::IConstNamedAttributes& attributes,
+                          const SLayoutParam& param, float current, Make make) {
+    Core::CCharString id;
+    const unsigned flags = reader.GetPropertyExposure(attributes, nullptr, param.suffix, id);
+    if (flags == 0)
+        return true;
+    DataModel::Objects::CParamInfo info =
+        CSkinModelFactory::MakeControlParamInfo(param.name != nullptr ? param.name : id.GetText(), param.type,
+                                                param.min, param.max, current, nullptr, param.valueTexts);
+    if (param.valueTexts == nullptr)
         info.SetValueToText(new DataModel::Objects::CParamValueToText("%.0f", "{value}"), true);
-    return factory.AddControlParam(name.GetText(), target, property.getter, property.setter, nullptr, info);
+    return reader.GetModelFactory().GetModel()->AddParamWrapper(id.GetText(), make(info), flags, ISkinModel::kOwned);
 }
 
-// The element's id when it has a non-empty one: only such an element publishes anything.
-const char* GetExposedId(const Containers::IConstNamedAttributes& attributes) {
-    const char* id = attributes.GetAttribute("id");
-    return id != nullptr && id[0] != '\0' ? id : nullptr;
+// A margin or spacing param: its range from the "min_..." and "max_..." attributes, -100 .. 100 when
+// they are absent or not numbers.
+SLayoutParam PixelParam(const Containers::IConstNamedAttributes& attributes, const char* suffix, const char* name,
+                        const char* minName, const char* maxName) {
+    return {suffix,
+            name,
+            kIntegerParamType,
+            static_cast<float>(GetIntAttribute(attributes, minName, kLayoutParamMin)),
+            static_cast<float>(GetIntAttribute(attributes, maxName, kLayoutParamMax)),
+            nullptr};
+}
+
+template <class Value> float Wrapped(Value value) {
+    return DataModel::ToWrappedValue<float>(value);
+}
+
+// The widget-cell builders' one algorithm over their two cell classes.
+template <class Cell, class Widget>
+Layout::CGroupLayoutCell* CreateBoundLayoutCell(CSkinUIElementsHandler& reader, Widget* widget,
+                                                const Containers::IConstNamedAttributes& attributes,
+                                                const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                                bool useFixedSize) {
+    int layoutType = Layout::kVertical;
+    if (IsAttributeEqual(attributes, "layout_type", "row"))
+        layoutType = Layout::kHorizontal;
+    else if (IsAttributeEqual(attributes, "layout_type", "layer_stack"))
+        layoutType = Layout::kStack;
+    const int margin = GetPixelAttribute(attributes, "margin", 0);
+    auto* cell = new Cell(widget, GetPixelAttribute(attributes, "h_margin", margin),
+                          GetPixelAttribute(attributes, "v_margin", margin),
+                          GetPixelAttribute(attributes, "spacing", 0), layoutType);
+    cell->SetAutoWidth(autoWidth);
+    cell->SetAutoHeight(autoHeight);
+    if ((!autoWidth || !autoHeight) && useFixedSize)
+        cell->SetFixedSize(size);
+
+    const bool hasParent = reader.GetCurrentParentCell() != nullptr;
+    const bool attributesRead = reader.ReadGroupLayoutAttributes(*cell, attributes);
+    const bool attached = reader.AttachCell(cell, attributes);
+    const bool exposed =
+        attributesRead && attached &&
+        ExposeLayoutProperty(reader, attributes, kWidgetVisibleParam, Wrapped(cell->IsWidgetVisible()),
+                             [cell](const DataModel::Objects::CParamInfo& info) {
+                                 return DataModel::MakePropertyWrapper(cell, info, &Cell::IsWidgetVisible,
+                                                                       &Cell::SetWidgetVisible);
+                             });
+    if (exposed)
+        return cell;
+    // The caller drops a failed element's cell: with no parent to own it, the skin data does, so
+    // that its clear deletes it. It stays on the cell stack until the element's close pops it.
+    if (!hasParent)
+        reader.GetSkinData()->AddRootCell(cell);
+    return nullptr;
 }
 
 } // namespace
+
+unsigned CSkinUIElementsHandler::GetPropertyExposure(const Attributes& attributes, const char* prefix,
+                                                     const char* suffix, Core::CCharString& name) const {
+    const char* id = attributes.GetAttribute("id");
+    if (id == nullptr || id[0] == '\0')
+        return 0;
+    name = Core::CCharString(id);
+    name.Append(".", false);
+    if (prefix != nullptr)
+        name.Append(prefix, false);
+    name.Append(suffix, false);
+    return m_modelFactory.GetExposure()->GetParamExposure(name.GetText());
+}
 
 bool CSkinUIElementsHandler::ReadLayoutAttributes(Layout::ILayoutOptions* options, const Attributes& attributes) {
     if (options == nullptr)
@@ -77,21 +155,18 @@ bool CSkinUIElementsHandler::ReadLayoutAttributes(Layout::ILayoutOptions* option
         options->SetHeight(fraction);
     options->SetFlex(ParseFloat(0.0f, attributes.GetAttribute("flex")));
 
-    const char* id = GetExposedId(attributes);
-    if (id == nullptr)
-        return true;
-    using Options = Layout::ILayoutOptions;
-    return ExposeLayoutProperty(m_modelFactory, id, *options,
-                                SLayoutProperty<Options, EHAlign, EHAlign>{
-                                    "h_align", "H Align", kIntegerParamType, 0.0f, 2.0f, kHAlignTexts,
-                                    &Options::GetHorizontalAlignment, &Options::SetHorizontalAlignment}) &&
-           ExposeLayoutProperty(m_modelFactory, id, *options,
-                                SLayoutProperty<Options, EVAlign, EVAlign>{
-                                    "v_align", "V Align", kIntegerParamType, 0.0f, 2.0f, kVAlignTexts,
-                                    &Options::GetVerticalAlignment, &Options::SetVerticalAlignment}) &&
-           ExposeLayoutProperty(m_modelFactory, id, *options,
-                                SLayoutProperty<Options, float, float>{"flex", "Flex", kFloatParamType, 0.0f, 100.0f,
-                                                                       nullptr, &Options::GetFlex, &Options::SetFlex});
+    using DataModel::MakePropertyWrapper;
+    using DataModel::Objects::CParamInfo;
+    return ExposeLayoutProperty(*this, attributes, kHAlignParam, Wrapped(options->GetHorizontalAlignment()),
+                                [options](const CParamInfo& info) {
+                                    return MakePropertyWrapper<EHAlign>(options, info);
+                                }) &&
+           ExposeLayoutProperty(*this, attributes, kVAlignParam, Wrapped(options->GetVerticalAlignment()),
+                                [options](const CParamInfo& info) {
+                                    return MakePropertyWrapper<EVAlign>(options, info);
+                                }) &&
+           ExposeLayoutProperty(*this, attributes, kFlexParam, options->GetFlex(),
+                                [options](const CParamInfo& info) { return MakePropertyWrapper<float>(options, info); });
 }
 
 bool CSkinUIElementsHandler::ReadMarginAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes) {
@@ -108,54 +183,76 @@ bool CSkinUIElementsHandler::ReadMarginAttributes(Layout::IGroupLayoutCell& cell
     cell.SetAlignment(horizontal, vertical);
     cell.SetVisible(!IsAttributeEqual(attributes, "display", "false"));
 
-    const char* id = GetExposedId(attributes);
-    if (id == nullptr)
-        return true;
-    const auto range = [&attributes](const char* name, int defaultValue) {
-        return static_cast<float>(GetIntAttribute(attributes, name, defaultValue));
-    };
+    using DataModel::MakePropertyWrapper;
+    using DataModel::Objects::CParamInfo;
     using Group = Layout::IGroupLayoutCell;
-    using Cell = Layout::ILayoutCell;
-    return ExposeLayoutProperty(m_modelFactory, id, cell,
-                                SLayoutProperty<Group, int, int>{
-                                    "h_margin", "H Margin", kIntegerParamType, range("min_h_margin", kLayoutParamMin),
-                                    range("max_h_margin", kLayoutParamMax), nullptr, &Group::GetHorizontalMargin,
-                                    &Group::SetHorizontalMargin}) &&
-           ExposeLayoutProperty(m_modelFactory, id, cell,
-                                SLayoutProperty<Group, int, int>{
-                                    "v_margin", "V Margin", kIntegerParamType, range("min_v_margin", kLayoutParamMin),
-                                    range("max_v_margin", kLayoutParamMax), nullptr, &Group::GetVerticalMargin,
-                                    &Group::SetVerticalMargin}) &&
-           ExposeLayoutProperty(m_modelFactory, id, cell,
-                                SLayoutProperty<Group, EHAlign, EHAlign>{
-                                    "internal_h_align", "Internal H-Align", kIntegerParamType, 0.0f, 2.0f, kHAlignTexts,
-                                    &Group::GetHorizontalAlignment, &Group::SetHorizontalAlignment}) &&
-           ExposeLayoutProperty(m_modelFactory, id, cell,
-                                SLayoutProperty<Group, EVAlign, EVAlign>{
-                                    "internal_v_align", "Internal V-Align", kIntegerParamType, 0.0f, 2.0f, kVAlignTexts,
-                                    &Group::GetVerticalAlignment, &Group::SetVerticalAlignment}) &&
-           ExposeLayoutProperty(m_modelFactory, id, static_cast<Cell&>(cell),
-                                SLayoutProperty<Cell, bool, bool>{"display", "Display", kBooleanParamType, 0.0f, 1.0f,
-                                                                  "false;true", &Cell::IsVisible, &Cell::SetVisible});
+    Group* group = &cell;
+    Layout::ILayoutCell* visibility = &cell;
+    return ExposeLayoutProperty(*this, attributes,
+                                PixelParam(attributes, "h_margin", "H Margin", "min_h_margin", "max_h_margin"),
+                                Wrapped(cell.GetHorizontalMargin()),
+                                [group](const CParamInfo& info) {
+                                    return MakePropertyWrapper(group, info, &Group::GetHorizontalMargin,
+                                                               &Group::SetHorizontalMargin);
+                                }) &&
+           ExposeLayoutProperty(*this, attributes,
+                                PixelParam(attributes, "v_margin", "V Margin", "min_v_margin", "max_v_margin"),
+                                Wrapped(cell.GetVerticalMargin()),
+                                [group](const CParamInfo& info) {
+                                    return MakePropertyWrapper(group, info, &Group::GetVerticalMargin,
+                                                               &Group::SetVerticalMargin);
+                                }) &&
+           ExposeLayoutProperty(*this, attributes, kInternalHAlignParam, Wrapped(cell.GetHorizontalAlignment()),
+                                [group](const CParamInfo& info) {
+                                    return MakePropertyWrapper(group, info, &Group::GetHorizontalAlignment,
+                                                               &Group::SetHorizontalAlignment);
+                                }) &&
+           ExposeLayoutProperty(*this, attributes, kInternalVAlignParam, Wrapped(cell.GetVerticalAlignment()),
+                                [group](const CParamInfo& info) {
+                                    return MakePropertyWrapper(group, info, &Group::GetVerticalAlignment,
+                                                               &Group::SetVerticalAlignment);
+                                }) &&
+           ExposeLayoutProperty(*this, attributes, kDisplayParam, Wrapped(cell.IsVisible()),
+                                [visibility](const CParamInfo& info) {
+                                    return MakePropertyWrapper(visibility, info, &Layout::ILayoutCell::IsVisible,
+                                                               &Layout::ILayoutCell::SetVisible);
+                                });
 }
 
 bool CSkinUIElementsHandler::ReadGroupLayoutAttributes(Layout::CGroupLayoutCell& cell, const Attributes& attributes) {
     if (!ReadMarginAttributes(cell, attributes))
         return false;
-    const char* id = GetExposedId(attributes);
-    if (id == nullptr)
-        return true;
+    using DataModel::MakePropertyWrapper;
+    using DataModel::Objects::CParamInfo;
     using Group = Layout::CGroupLayoutCell;
-    return ExposeLayoutProperty(m_modelFactory, id, cell,
-                                SLayoutProperty<Group, Layout::ELayoutType, Layout::ELayoutType>{
-                                    "layout_type", "Layout", kIntegerParamType, 0.0f, 2.0f, "horizontal;vertical;stack",
-                                    &Group::GetLayoutType, &Group::SetLayoutType}) &&
-           ExposeLayoutProperty(m_modelFactory, id, cell,
-                                SLayoutProperty<Group, int, int>{
-                                    "spacing", "Spacing", kIntegerParamType,
-                                    static_cast<float>(GetIntAttribute(attributes, "min_spacing", kLayoutParamMin)),
-                                    static_cast<float>(GetIntAttribute(attributes, "max_spacing", kLayoutParamMax)),
-                                    nullptr, &Group::GetSpacing, &Group::SetSpacing});
+    Group* group = &cell;
+    return ExposeLayoutProperty(*this, attributes, kLayoutTypeParam, Wrapped(cell.GetLayoutType()),
+                                [group](const CParamInfo& info) {
+                                    return MakePropertyWrapper(group, info, &Group::GetLayoutType,
+                                                               &Group::SetLayoutType);
+                                }) &&
+           ExposeLayoutProperty(*this, attributes,
+                                PixelParam(attributes, "spacing", "Spacing", "min_spacing", "max_spacing"),
+                                Wrapped(cell.GetSpacing()), [group](const CParamInfo& info) {
+                                    return MakePropertyWrapper(group, info, &Group::GetSpacing, &Group::SetSpacing);
+                                });
+}
+
+Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IWidget* widget,
+                                                                         const Attributes& attributes,
+                                                                         const Core::C2DSize& size, bool autoWidth,
+                                                                         bool autoHeight, bool useFixedSize) {
+    return CreateBoundLayoutCell<GUI::CWidgetLayoutCell>(*this, widget, attributes, size, autoWidth, autoHeight,
+                                                         useFixedSize);
+}
+
+Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateLightWidgetLayoutCell(GUI::ILightWidget* widget,
+                                                                              const Attributes& attributes,
+                                                                              const Core::C2DSize& size,
+                                                                              bool autoWidth, bool autoHeight,
+                                                                              bool useFixedSize) {
+    return CreateBoundLayoutCell<GUI::CLightWidgetLayoutCell>(*this, widget, attributes, size, autoWidth,
+                                                              autoHeight, useFixedSize);
 }
 
 } // namespace Orvik::SkinEngine
