@@ -27,27 +27,21 @@
 #include <utility>
 #include <vector>
 
+namespace Orvik::GUI::OpenGL {
+class I3DObject;
+} // namespace Orvik::GUI::OpenGL
+
 namespace Orvik::DataModel::Controls {
 class ICurveViewer;
+class IParamControl;
 class IParamViewer;
+class IParamViewerConfig;
 class ISurfaceViewer;
 } // namespace Orvik::DataModel::Controls
 
 namespace Orvik::DataModel::GUIWidgets {
 class CImageGroupBoxGraphics;
 class CPushableImageWidgetGraphics;
-} // namespace Orvik::DataModel::GUIWidgets
-
-namespace Orvik::GUI::OpenGL {
-class I3DObject;
-} // namespace Orvik::GUI::OpenGL
-
-namespace Orvik::DataModel::Controls {
-class IParamViewerConfig;
-class IParamControl;
-} // namespace Orvik::DataModel::Controls
-
-namespace Orvik::DataModel::GUIWidgets {
 class CPushableWidgetState;
 } // namespace Orvik::DataModel::GUIWidgets
 
@@ -241,7 +235,7 @@ public:
     // The control behaviour without prefix, then "<id>.value": the viewer's position, 0 to 1,
     // read-only, with the viewer's user capture.
     bool ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
-    // ReadControlBehaviour on a configuration that may be missing (null).
+    // ReadControlBehaviour on a configuration that may be missing: null reads nothing and gives true.
     bool ReadViewerConfigBehaviour(DataModel::Controls::IParamViewerConfig* config, const Attributes& attributes,
                                    const char* prefix);
 

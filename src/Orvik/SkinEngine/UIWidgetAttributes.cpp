@@ -25,19 +25,40 @@ using DataModel::Objects::kParamTypeFloat;
 // The skin's refresh priority above which native widgets repaint as soon as they are invalidated.
 constexpr int kNormalRefreshPriority = 1;
 
-// "<id>.<suffix>" of an element with a non-empty id; empty otherwise: such an element publishes
-// nothing.
-Core::CCharString StateParamName(const Containers::IConstNamedAttributes& attributes, const char* suffix) {
-    const char* id = attributes.GetAttribute("id");
-    if (id == nullptr || id[0] == '\0')
-        return {};
-    return JoinTwo(JoinTwo(id, ".").GetText(), suffix);
+// The description of a state param: named by its whole id, 0 to 1, the plain "%.2f" text unless
+// the values have names.
+DataModel::Objects::CParamInfo StateParamInfo(const Core::CCharString& name, int type, float current,
+                                              const char* valueTexts = nullptr) {
+    return CSkinModelFactory::MakeControlParamInfo(name.GetText(), type, 0.0f, 1.0f, current, nullptr, valueTexts);
 }
 
-// The description of a state param: named by its whole id, 0 to 1, the plain "%.2f" text.
-DataModel::Objects::CParamInfo StateParamInfo(const Core::CCharString& name, int type, float defaultValue,
-                                              const char* valueTexts = nullptr) {
-    return CSkinModelFactory::MakeControlParamInfo(name.GetText(), type, 0.0f, 1.0f, defaultValue, nullptr, valueTexts);
+// Publishes "<id>.<suffix>" read-only when the skin refers to it, over the wrapper that `make`
+// builds with the description.
+template <class Make>
+bool ExposeReadOnlyState(CSkinUIElementsHandler& reader, const Containers::IConstNamedAttributes& attributes,
+                         const char* suffix, int type, float current, Make make) {
+    Core::CCharString name;
+    const unsigned flags = reader.GetPropertyExposure(attributes, nullptr, suffix, name);
+    if (flags == 0)
+        return true;
+    return reader.GetModelFactory().GetModel()->AddConstParamWrapper(
+        name.GetText(), make(StateParamInfo(name, type, current)), flags, ISkinModel::kOwned);
+}
+
+// Publishes "<id>.<prefix><suffix>" writable when the skin refers to it, over the property's getter
+// and setter; `changed` is the target's change event, null when it has none.
+template <class Target, class T>
+bool ExposeWritableState(CSkinUIElementsHandler& reader, const Containers::IConstNamedAttributes& attributes,
+                         const char* prefix, const char* suffix, Target& target,
+                         CoreUtilities::TMemberFunction<Target, T()> getter,
+                         CoreUtilities::TMemberFunction<Target, void(T)> setter, Core::IEventProvider* changed,
+                         int type, const char* valueTexts = nullptr) {
+    Core::CCharString name;
+    if (reader.GetPropertyExposure(attributes, prefix, suffix, name) == 0)
+        return true;
+    return reader.GetModelFactory().AddControlParam<Target, T, T>(
+        name.GetText(), target, getter, setter, changed,
+        StateParamInfo(name, type, DataModel::ToWrappedValue<float>(getter(target)), valueTexts));
 }
 
 // "50%" is 0.5 and "0.5" is 0.5; a number missing before the '%' counts as 100, a text without '%'
@@ -75,29 +96,16 @@ bool ReadEnabledAndOpacity(CSkinUIElementsHandler& reader, GUI::IWidgetBase& wid
 // refused ".focus" skips ".opacity".
 bool ExposeWidgetState(CSkinUIElementsHandler& reader, GUI::IWidgetBase& widget,
                        const Containers::IConstNamedAttributes& attributes) {
-    CSkinModelFactory& factory = reader.GetModelFactory();
-    const Core::CCharString mouseOver = StateParamName(attributes, "mouse_over");
-    if (mouseOver.GetLength() == 0)
-        return true;
-    if (const unsigned flags = factory.GetExposure()->GetParamExposure(mouseOver.GetText()); flags != 0) {
-        using Widget = GUI::IWidgetBase;
-        if (!factory.GetModel()->AddConstParamWrapper(
-                mouseOver.GetText(),
-                DataModel::MakePropertyWrapper<Widget>(&widget, StateParamInfo(mouseOver, kParamTypeBoolean, 0.0f),
-                                                       &Widget::IsMouseOver, &widget.GetMouseOverChangedEvent()),
-                flags, ISkinModel::kOwned))
-            return false;
-    }
+    using Widget = GUI::IWidgetBase;
     using Object = GUI::IObject;
-    const Core::CCharString focus = StateParamName(attributes, "focus");
-    if (!factory.AddControlParam<Object, bool, bool>(focus.GetText(), widget, &Object::HasFocus, &Object::SetFocus,
-                                                     &widget.GetFocusChangedEvent(),
-                                                     StateParamInfo(focus, kParamTypeBoolean, 0.0f)))
-        return false;
-    const Core::CCharString opacity = StateParamName(attributes, "opacity");
-    return factory.AddControlParam<Object, float, float>(opacity.GetText(), widget, &Object::GetOpacity,
-                                                         &Object::SetOpacity, &widget.GetOpacityChangedEvent(),
-                                                         StateParamInfo(opacity, kParamTypeFloat, widget.GetOpacity()));
+    const auto makeMouseOver = [&widget](const DataModel::Objects::CParamInfo& info) {
+        return DataModel::MakePropertyWrapper(&widget, info, &Widget::IsMouseOver, &widget.GetMouseOverChangedEvent());
+    };
+    return ExposeReadOnlyState(reader, attributes, "mouse_over", kParamTypeBoolean, 0.0f, makeMouseOver) &&
+           ExposeWritableState<Object, bool>(reader, attributes, nullptr, "focus", widget, &Object::HasFocus,
+                                             &Object::SetFocus, &widget.GetFocusChangedEvent(), kParamTypeBoolean) &&
+           ExposeWritableState<Object, float>(reader, attributes, nullptr, "opacity", widget, &Object::GetOpacity,
+                                              &Object::SetOpacity, &widget.GetOpacityChangedEvent(), kParamTypeFloat);
 }
 
 } // namespace
@@ -130,6 +138,46 @@ bool CSkinUIElementsHandler::ReadWindowWidgetAttributes(GUI::IWidget& widget, co
         widget.SetAutoUpdate(true);
     const bool enabled = ReadEnabledAndOpacity(*this, widget, attributes);
     return ExposeWidgetState(*this, widget, attributes) && enabled;
+}
+
+bool CSkinUIElementsHandler::ReadCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer,
+                                                       const Attributes& attributes, const char* prefix) {
+    bool result = ReadControlBehaviour(&viewer.GetXConfig(), attributes, JoinTwo(prefix, "x_").GetText());
+    result = ReadControlBehaviour(&viewer.GetYConfig(), attributes, JoinTwo(prefix, "y_").GetText()) && result;
+    viewer.SetVertical(IsAttributeEqual(attributes, "orientation", "vertical"));
+
+    // The viewer announces no change of its own: a write through the param announces itself.
+    using Viewer = DataModel::Controls::ICurveViewer;
+    return ExposeWritableState<Viewer, bool>(*this, attributes, prefix, "orientation", viewer, &Viewer::IsVertical,
+                                             &Viewer::SetVertical, nullptr, kParamTypeBoolean, "horizontal;vertical") &&
+           result;
+}
+
+bool CSkinUIElementsHandler::ReadSurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer,
+                                                         const Attributes& attributes) {
+    const bool x = ReadControlBehaviour(&viewer.GetXConfig(), attributes, "x_");
+    const bool y = ReadControlBehaviour(&viewer.GetYConfig(), attributes, "y_");
+    const bool z = ReadControlBehaviour(&viewer.GetZConfig(), attributes, "z_");
+    return x && y && z;
+}
+
+bool CSkinUIElementsHandler::ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer,
+                                                       const Attributes& attributes) {
+    const bool result = ReadControlBehaviour(&viewer, attributes, nullptr);
+    // The normalized position, not the param's value; a gesture on the widget shows as a capture.
+    using Viewer = DataModel::Controls::IParamViewer;
+    const auto makeValue = [&viewer](const DataModel::Objects::CParamInfo& info) {
+        Core::IConstCapture& gesture = viewer.GetUserCapture();
+        return DataModel::MakePropertyWrapper(&viewer, info, &Viewer::GetPosition, &viewer.GetPositionChangedEvent(),
+                                              &gesture.GetBeginCaptureEvent(), &gesture.GetEndCaptureEvent());
+    };
+    return ExposeReadOnlyState(*this, attributes, "value", kParamTypeFloat, viewer.GetPosition(), makeValue) && result;
+}
+
+bool CSkinUIElementsHandler::ReadViewerConfigBehaviour(DataModel::Controls::IParamViewerConfig* config,
+                                                       const Attributes& attributes, const char* prefix) {
+    // Without a configuration there is nothing to read into, and nothing to publish.
+    return config == nullptr || ReadControlBehaviour(config, attributes, prefix);
 }
 
 } // namespace Orvik::SkinEngine

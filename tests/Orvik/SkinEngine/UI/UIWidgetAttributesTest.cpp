@@ -4,6 +4,7 @@
 #include "Orvik/GUI/ContainerWidgets.h"
 #include "Orvik/SkinEngine/UI/UIReaderTestSupport.h"
 
+#include "Orvik/DataModel/EventCounter.h"
 #include "Orvik/GUI/GUITestLightWidget.h"
 #include "Orvik/GUI/LightWidgetFixture.h"
 
@@ -16,26 +17,6 @@
 namespace {
 
 using namespace Orvik;
-using Attribute = std::pair<const char*, const char*>;
-
-Containers::CNamedAttributes MakeAttributes(const std::vector<Attribute>& list) {
-    Containers::CNamedAttributes attributes;
-    for (const auto& [name, value] : list)
-        attributes.SetAttribute(name, value);
-    return attributes;
-}
-
-std::string Label(const std::vector<Attribute>& list) {
-    std::string label;
-    for (const auto& [name, value] : list)
-        label += std::string(name) + "=\"" + value + "\" ";
-    return label;
-}
-
-struct SCounter : Core::ICommand {
-    void Execute() override { ++count; }
-    int count = 0;
-};
 
 // A native widget that remembers whether it was asked to repaint as soon as it is invalidated.
 class CAutoUpdateWidget : public GUI::CCustomWidget {
@@ -49,7 +30,7 @@ public:
 
 TEST(UIWidgetAttributesReaderTest, LightWidgetAttributesApplyOnlyTheirKeywords) {
     struct SCase {
-        std::vector<Attribute> attributes;
+        std::vector<std::pair<const char*, const char*>> attributes;
         bool shown, autoFocus, enabled, cached;
         float opacity;
     };
@@ -75,13 +56,13 @@ TEST(UIWidgetAttributesReaderTest, LightWidgetAttributesApplyOnlyTheirKeywords) 
     };
     OrvikTest::CUIReaderFixture fixture;
     for (const SCase& test : cases) {
-        SCOPED_TRACE(Label(test.attributes));
+        SCOPED_TRACE(OrvikTest::SortedAttributesText(OrvikTest::MakeAttributeSet(test.attributes)));
         GUITest::CTestLightWidget widget({10, 10});
         widget.Show(false);
         widget.SetAutoFocus(true);
         widget.SetEnabled(false);
         widget.SetOpacity(0.25f);
-        ASSERT_TRUE(fixture.reader->ReadWidgetAttributes(widget, MakeAttributes(test.attributes)));
+        ASSERT_TRUE(fixture.reader->ReadWidgetAttributes(widget, OrvikTest::MakeAttributeSet(test.attributes)));
         EXPECT_EQ(widget.IsShown(), test.shown);
         EXPECT_EQ(widget.GetAutoFocus(), test.autoFocus);
         EXPECT_EQ(widget.IsEnabled(), test.enabled);
@@ -93,10 +74,11 @@ TEST(UIWidgetAttributesReaderTest, LightWidgetAttributesApplyOnlyTheirKeywords) 
 TEST(UIWidgetAttributesReaderTest, TheWidgetKeepsItsOwnCopyOfTheCursor) {
     OrvikTest::CUIReaderFixture fixture;
     GUITest::CTestLightWidget widget;
-    ASSERT_TRUE(fixture.reader->ReadWidgetAttributes(widget, MakeAttributes({{"cursor", "system::hand"}})));
+    ASSERT_TRUE(fixture.reader->ReadWidgetAttributes(widget, OrvikTest::MakeAttributes({{"cursor", "system::hand"}})));
     ASSERT_NE(widget.GetCursor(), nullptr);
     // An unknown cursor is reported and leaves the widget's cursor as it was.
-    ASSERT_TRUE(fixture.reader->ReadWidgetAttributes(widget, MakeAttributes({{"cursor", "system::nothing"}})));
+    ASSERT_TRUE(
+        fixture.reader->ReadWidgetAttributes(widget, OrvikTest::MakeAttributes({{"cursor", "system::nothing"}})));
     EXPECT_NE(widget.GetCursor(), nullptr);
     EXPECT_EQ(fixture.Messages(),
               std::vector<std::string>{"W 'nothing': unknown system cursor. Using default cursor instead."});
@@ -104,7 +86,7 @@ TEST(UIWidgetAttributesReaderTest, TheWidgetKeepsItsOwnCopyOfTheCursor) {
 
 TEST(UIWidgetAttributesReaderTest, NativeWidgetBufferingFollowsTheOffscreenTypeAndTheFlags) {
     struct SCase {
-        std::vector<Attribute> attributes;
+        std::vector<std::pair<const char*, const char*>> attributes;
         int offscreenType;
     };
     const std::vector<SCase> cases = {
@@ -119,10 +101,10 @@ TEST(UIWidgetAttributesReaderTest, NativeWidgetBufferingFollowsTheOffscreenTypeA
     };
     OrvikTest::CUIReaderFixture fixture;
     for (const SCase& test : cases) {
-        SCOPED_TRACE(Label(test.attributes));
+        SCOPED_TRACE(OrvikTest::SortedAttributesText(OrvikTest::MakeAttributeSet(test.attributes)));
         CAutoUpdateWidget widget;
         widget.SetDoubleBuffered(-1);
-        ASSERT_TRUE(fixture.reader->ReadWindowWidgetAttributes(widget, MakeAttributes(test.attributes)));
+        ASSERT_TRUE(fixture.reader->ReadWindowWidgetAttributes(widget, OrvikTest::MakeAttributeSet(test.attributes)));
         EXPECT_EQ(widget.GetOffscreenType(), test.offscreenType);
         EXPECT_FALSE(widget.autoUpdate);
     }
@@ -134,7 +116,7 @@ TEST(UIWidgetAttributesReaderTest, NativeWidgetsRepaintAtOnceOnlyUnderTheHighRef
         fixture.data.SetIntOption(priority);
         CAutoUpdateWidget widget;
         ASSERT_TRUE(fixture.reader->ReadWindowWidgetAttributes(
-            widget, MakeAttributes({{"visible", "false"}, {"enabled", "false"}, {"opacity", "20%"}})));
+            widget, OrvikTest::MakeAttributes({{"visible", "false"}, {"enabled", "false"}, {"opacity", "20%"}})));
         EXPECT_EQ(widget.autoUpdate, priority == 2) << priority;
         // The steps every widget has run for native widgets too.
         EXPECT_FALSE(widget.IsShown());
@@ -165,7 +147,7 @@ protected:
 
 TEST_F(UIWidgetAttributesTest, TheStateParamsAreNamedByTheirWholeIdAndDescribeTheWidget) {
     auto& widget = Host(new GUITest::CTestLightWidget({40, 30}));
-    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, MakeAttributes({{"id", "w"}, {"opacity", "40%"}})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, OrvikTest::MakeAttributes({{"id", "w"}, {"opacity", "40%"}})));
 
     struct SCase {
         const char* id;
@@ -203,11 +185,10 @@ TEST_F(UIWidgetAttributesTest, TheStateParamsAreNamedByTheirWholeIdAndDescribeTh
 TEST_F(UIWidgetAttributesTest, TheMouseOverParamFollowsTheMouse) {
     auto& widget = Host(new GUITest::CTestLightWidget({40, 30}));
     widget.content.hits = {{5, 5}};
-    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, MakeAttributes({{"id", "w"}})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, OrvikTest::MakeAttributes({{"id", "w"}})));
     SkinEngine::IConstParam* mouseOver = ReadOnlyParam("w.mouse_over");
     ASSERT_NE(mouseOver, nullptr);
-    SCounter changes;
-    mouseOver->GetValueChangedEvent().AddListener(&changes);
+    OrvikTest::CEventCounter changes(mouseOver->GetValueChangedEvent());
     MoveTo({5, 5});
     EXPECT_FLOAT_EQ(mouseOver->GetValue(), 1.0f);
     EXPECT_GE(changes.count, 1);
@@ -215,44 +196,39 @@ TEST_F(UIWidgetAttributesTest, TheMouseOverParamFollowsTheMouse) {
     MoveTo({-10, -10});
     EXPECT_FLOAT_EQ(mouseOver->GetValue(), 0.0f);
     EXPECT_GT(changes.count, entered);
-    mouseOver->GetValueChangedEvent().RemoveListener(&changes);
 }
 
 TEST_F(UIWidgetAttributesTest, WritingTheFocusParamGivesTheWidgetTheKeyboardFocus) {
     auto& widget = Host(new GUITest::CTestLightWidget({40, 30}));
-    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, MakeAttributes({{"id", "w"}})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, OrvikTest::MakeAttributes({{"id", "w"}})));
     SkinEngine::IParam* focus = Param("w.focus");
     ASSERT_NE(focus, nullptr);
-    SCounter changes;
-    focus->GetValueChangedEvent().AddListener(&changes);
+    OrvikTest::CEventCounter changes(focus->GetValueChangedEvent());
     focus->SetValue(1.0f);
     Platform::Desktop::PumpUntilIdle();
     EXPECT_TRUE(widget.HasFocus());
     EXPECT_FLOAT_EQ(focus->GetValue(), 1.0f);
     EXPECT_GE(changes.count, 1);
-    focus->GetValueChangedEvent().RemoveListener(&changes);
 }
 
 TEST_F(UIWidgetAttributesTest, TheOpacityParamDrivesAndFollowsTheWidget) {
     auto& widget = Host(new GUITest::CTestLightWidget({40, 30}));
-    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, MakeAttributes({{"id", "w"}})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(widget, OrvikTest::MakeAttributes({{"id", "w"}})));
     SkinEngine::IParam* opacity = Param("w.opacity");
     ASSERT_NE(opacity, nullptr);
     opacity->SetValue(0.25f);
     EXPECT_FLOAT_EQ(widget.GetOpacity(), 0.25f);
     // A change made by other code is announced through the widget's own event.
-    SCounter changes;
-    opacity->GetValueChangedEvent().AddListener(&changes);
+    OrvikTest::CEventCounter changes(opacity->GetValueChangedEvent());
     widget.SetOpacity(0.75f);
     EXPECT_EQ(changes.count, 1);
     EXPECT_FLOAT_EQ(opacity->GetValue(), 0.75f);
-    opacity->GetValueChangedEvent().RemoveListener(&changes);
 }
 
 TEST_F(UIWidgetAttributesTest, WritingTheFocusParamFocusesANativeWidget) {
     HWND window = TopLevel();
     ASSERT_TRUE(native.Create(*GUI::WidgetFromHandle(window)));
-    ASSERT_TRUE(reader->ReadWindowWidgetAttributes(native, MakeAttributes({{"id", "w"}})));
+    ASSERT_TRUE(reader->ReadWindowWidgetAttributes(native, OrvikTest::MakeAttributes({{"id", "w"}})));
     SkinEngine::IParam* focus = Param("w.focus");
     ASSERT_NE(focus, nullptr);
     focus->SetValue(1.0f);
@@ -264,10 +240,10 @@ TEST_F(UIWidgetAttributesTest, WritingTheFocusParamFocusesANativeWidget) {
 }
 
 TEST_F(UIWidgetAttributesTest, ARefusedMouseOverParamStopsTheReader) {
-    ASSERT_TRUE(reader->ReadWidgetAttributes(first, MakeAttributes({{"id", "w"}})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(first, OrvikTest::MakeAttributes({{"id", "w"}})));
     const SkinEngine::IConstParam* focus = ReadOnlyParam("w.focus");
     // The second widget of the same id: its first state param is refused.
-    EXPECT_FALSE(reader->ReadWidgetAttributes(second, MakeAttributes({{"id", "w"}, {"opacity", "0.5"}})));
+    EXPECT_FALSE(reader->ReadWidgetAttributes(second, OrvikTest::MakeAttributes({{"id", "w"}, {"opacity", "0.5"}})));
     // What came before the params is applied all the same; the first widget keeps its params.
     EXPECT_FLOAT_EQ(second.GetOpacity(), 0.5f);
     EXPECT_EQ(ReadOnlyParam("w.focus"), focus);
@@ -283,15 +259,15 @@ TEST_F(UIWidgetAttributesTest, ARefusedFocusParamSkipsTheOpacityParam) {
     ASSERT_TRUE(PreParseSkin(std::string(kReferences) + R"(<PARAM id="w.focus"/>)"));
     ASSERT_TRUE(ParseSkin(R"(<PARAM id="w.focus"/>)"));
     ASSERT_NE(Param("w.focus"), nullptr);
-    EXPECT_FALSE(reader->ReadWidgetAttributes(first, MakeAttributes({{"id", "w"}})));
+    EXPECT_FALSE(reader->ReadWidgetAttributes(first, OrvikTest::MakeAttributes({{"id", "w"}})));
     EXPECT_NE(ReadOnlyParam("w.mouse_over"), nullptr);
     EXPECT_EQ(ReadOnlyParam("w.opacity"), nullptr);
 }
 
 TEST_F(UIWidgetAttributesTest, WidgetsWithoutIdOrWithoutReferencesPublishNothing) {
-    ASSERT_TRUE(reader->ReadWidgetAttributes(first, MakeAttributes({{"id", ""}})));
-    ASSERT_TRUE(reader->ReadWidgetAttributes(first, MakeAttributes({})));
-    ASSERT_TRUE(reader->ReadWidgetAttributes(first, MakeAttributes({{"id", "other"}})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(first, OrvikTest::MakeAttributes({{"id", ""}})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(first, OrvikTest::MakeAttributes({})));
+    ASSERT_TRUE(reader->ReadWidgetAttributes(first, OrvikTest::MakeAttributes({{"id", "other"}})));
     for (const char* id : {".mouse_over", ".focus", ".opacity", "other.mouse_over", "other.focus", "other.opacity"})
         EXPECT_EQ(ReadOnlyParam(id), nullptr) << id;
 }
