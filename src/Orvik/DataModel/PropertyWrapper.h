@@ -79,8 +79,8 @@ IPropertyParam* MakePropertyWrapper(Target* target, const Objects::IConstParamIn
     using Wrapper =
         TPropertyWrapper<Target, typename TPropertyMember<std::remove_const_t<decltype(Property::kGetter)>>::Value,
                          typename TPropertyMember<std::remove_const_t<decltype(Property::kSetter)>>::Value>;
-    return PropertyWrapperDetail::WithInfo(
-        new Wrapper(target, Property::kGetter, Property::kSetter, nullptr, nullptr), info);
+    return PropertyWrapperDetail::WithInfo(new Wrapper(target, Property::kGetter, Property::kSetter, nullptr, nullptr),
+                                           info);
 }
 
 // Read-only over the caller's getter (a member of Target or of a base), following the target's
@@ -104,8 +104,8 @@ MakePropertyWrapper(Target* target, const Objects::IConstParamInfo& info, Getter
                     std::type_identity_t<CoreUtilities::TMemberFunction<Target, void()>> endCaptureMember = nullptr,
                     Core::IEventProvider* valueChanged = nullptr, Core::IEventProvider* beginCapture = nullptr,
                     Core::IEventProvider* endCapture = nullptr) {
-    using Wrapper = TPropertyWrapper<Target, typename TPropertyMember<Getter>::Value,
-                                     typename TPropertyMember<Setter>::Value>;
+    using Wrapper =
+        TPropertyWrapper<Target, typename TPropertyMember<Getter>::Value, typename TPropertyMember<Setter>::Value>;
     return PropertyWrapperDetail::WithInfo(new Wrapper(target, getter, setter, beginCaptureMember, endCaptureMember,
                                                        valueChanged, beginCapture, endCapture),
                                            info);

@@ -58,22 +58,21 @@ bool CSkinUIElementsHandler::ReadControlBehaviour(IParamViewerConfig* config, co
                                    }) &&
              result;
     const float maxZoom = ParseFloat(10.0f, attributes.GetAttribute(named("max_zoom").GetText()));
-    result = ExposeControlProperty(*this, attributes, prefix, "zoom", kFloatParamType, 1.0f, maxZoom,
-                                   config->GetZoom(),
+    result = ExposeControlProperty(*this, attributes, prefix, "zoom", kFloatParamType, 1.0f, maxZoom, config->GetZoom(),
                                    [config](const CParamInfo& info) {
                                        return MakePropertyWrapper(config, info, &IParamViewerConfig::GetZoom,
                                                                   &IParamViewerConfig::SetZoom, nullptr, nullptr,
                                                                   &config->GetZoomChangedEvent());
                                    }) &&
              result;
-    result = ExposeControlProperty(*this, attributes, prefix, "offset", kFloatParamType, 0.0f, 1.0f,
-                                   config->GetOffset(),
-                                   [config](const CParamInfo& info) {
-                                       return MakePropertyWrapper(config, info, &IParamViewerConfig::GetOffset,
-                                                                  &IParamViewerConfig::SetOffset, nullptr, nullptr,
-                                                                  &config->GetOffsetChangedEvent());
-                                   }) &&
-             result;
+    result =
+        ExposeControlProperty(*this, attributes, prefix, "offset", kFloatParamType, 0.0f, 1.0f, config->GetOffset(),
+                              [config](const CParamInfo& info) {
+                                  return MakePropertyWrapper(config, info, &IParamViewerConfig::GetOffset,
+                                                             &IParamViewerConfig::SetOffset, nullptr, nullptr,
+                                                             &config->GetOffsetChangedEvent());
+                              }) &&
+        result;
     return result;
 }
 
@@ -84,11 +83,10 @@ bool CSkinUIElementsHandler::ExposeControlValueParam(DataModel::Controls::IParam
     Core::IConstCapture& gesture = control->GetUserCapture();
     return ExposeControlProperty(*this, attributes, prefix, "value", kIntegerParamType, 0.0f, 1.0f,
                                  control->GetPosition(), [control, &gesture](const CParamInfo& info) {
-                                     return MakePropertyWrapper(control, info, &IParamControl::GetPosition,
-                                                                &IParamControl::SetPosition, nullptr, nullptr,
-                                                                &control->GetPositionChangedEvent(),
-                                                                &gesture.GetBeginCaptureEvent(),
-                                                                &gesture.GetEndCaptureEvent());
+                                     return MakePropertyWrapper(
+                                         control, info, &IParamControl::GetPosition, &IParamControl::SetPosition,
+                                         nullptr, nullptr, &control->GetPositionChangedEvent(),
+                                         &gesture.GetBeginCaptureEvent(), &gesture.GetEndCaptureEvent());
                                  });
 }
 

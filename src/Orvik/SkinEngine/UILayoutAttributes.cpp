@@ -18,6 +18,7 @@ using Core::Align::EVAlign;
 
 constexpr const char* kHAlignTexts = "left;center;right";
 constexpr const char* kVAlignTexts = "top;center;bottom";
+constexpr const char* kLayoutTypeTexts = "horizontal;vertical;stack";
 // The range of a margin or spacing param whose bounds the skin does not give.
 constexpr int kLayoutParamMin = -100;
 constexpr int kLayoutParamMax = 100;
@@ -36,13 +37,12 @@ struct SLayoutParam {
 constexpr SLayoutParam kHAlignParam{"h_align", "H Align", kIntegerParamType, 0.0f, 2.0f, kHAlignTexts};
 constexpr SLayoutParam kVAlignParam{"v_align", "V Align", kIntegerParamType, 0.0f, 2.0f, kVAlignTexts};
 constexpr SLayoutParam kFlexParam{"flex", "Flex", kFloatParamType, 0.0f, 100.0f, nullptr};
-constexpr SLayoutParam kInternalHAlignParam{"internal_h_align", "Internal H-Align", kIntegerParamType,
-                                            0.0f,               2.0f,               kHAlignTexts};
-constexpr SLayoutParam kInternalVAlignParam{"internal_v_align", "Internal V-Align", kIntegerParamType,
-                                            0.0f,               2.0f,               kVAlignTexts};
+constexpr SLayoutParam kInternalHAlignParam{"internal_h_align", "Internal H-Align", kIntegerParamType, 0.0f, 2.0f,
+                                            kHAlignTexts};
+constexpr SLayoutParam kInternalVAlignParam{"internal_v_align", "Internal V-Align", kIntegerParamType, 0.0f, 2.0f,
+                                            kVAlignTexts};
 constexpr SLayoutParam kDisplayParam{"display", "Display", kBooleanParamType, 0.0f, 1.0f, "false;true"};
-constexpr SLayoutParam kLayoutTypeParam{"layout_type", "Layout", kIntegerParamType, 0.0f, 2.0f,
-                                        "horizontal;vertical;stack"};
+constexpr SLayoutParam kLayoutTypeParam{"layout_type", "Layout", kIntegerParamType, 0.0f, 2.0f, kLayoutTypeTexts};
 constexpr SLayoutParam kWidgetVisibleParam{"visible", nullptr, kBooleanParamType, 0.0f, 1.0f, "Hide;Show"};
 
 // Publishes "<id>.<suffix>" when the skin refers to it, over the wrapper that `make` builds with
@@ -75,9 +75,7 @@ SLayoutParam PixelParam(const Containers::IConstNamedAttributes& attributes, con
             nullptr};
 }
 
-template <class Value> float Wrapped(Value value) {
-    return DataModel::ToWrappedValue<float>(value);
-}
+template <class Value> float Wrapped(Value value) { return DataModel::ToWrappedValue<float>(value); }
 
 // The widget-cell builders' one algorithm over their two cell classes.
 template <class Cell, class Widget>
@@ -102,13 +100,12 @@ Layout::CGroupLayoutCell* CreateBoundLayoutCell(CSkinUIElementsHandler& reader, 
     const bool hasParent = reader.GetCurrentParentCell() != nullptr;
     const bool attributesRead = reader.ReadGroupLayoutAttributes(*cell, attributes);
     const bool attached = reader.AttachCell(cell, attributes);
-    const bool exposed =
-        attributesRead && attached &&
-        ExposeLayoutProperty(reader, attributes, kWidgetVisibleParam, Wrapped(cell->IsWidgetVisible()),
-                             [cell](const DataModel::Objects::CParamInfo& info) {
-                                 return DataModel::MakePropertyWrapper(cell, info, &Cell::IsWidgetVisible,
-                                                                       &Cell::SetWidgetVisible);
-                             });
+    const bool exposed = attributesRead && attached &&
+                         ExposeLayoutProperty(reader, attributes, kWidgetVisibleParam, Wrapped(cell->IsWidgetVisible()),
+                                              [cell](const DataModel::Objects::CParamInfo& info) {
+                                                  return DataModel::MakePropertyWrapper(
+                                                      cell, info, &Cell::IsWidgetVisible, &Cell::SetWidgetVisible);
+                                              });
     if (exposed)
         return cell;
     // The caller drops a failed element's cell: with no parent to own it, the skin data does, so
@@ -157,16 +154,15 @@ bool CSkinUIElementsHandler::ReadLayoutAttributes(Layout::ILayoutOptions* option
 
     using DataModel::MakePropertyWrapper;
     using DataModel::Objects::CParamInfo;
-    return ExposeLayoutProperty(*this, attributes, kHAlignParam, Wrapped(options->GetHorizontalAlignment()),
-                                [options](const CParamInfo& info) {
-                                    return MakePropertyWrapper<EHAlign>(options, info);
-                                }) &&
-           ExposeLayoutProperty(*this, attributes, kVAlignParam, Wrapped(options->GetVerticalAlignment()),
-                                [options](const CParamInfo& info) {
-                                    return MakePropertyWrapper<EVAlign>(options, info);
-                                }) &&
-           ExposeLayoutProperty(*this, attributes, kFlexParam, options->GetFlex(),
-                                [options](const CParamInfo& info) { return MakePropertyWrapper<float>(options, info); });
+    return ExposeLayoutProperty(
+               *this, attributes, kHAlignParam, Wrapped(options->GetHorizontalAlignment()),
+               [options](const CParamInfo& info) { return MakePropertyWrapper<EHAlign>(options, info); }) &&
+           ExposeLayoutProperty(
+               *this, attributes, kVAlignParam, Wrapped(options->GetVerticalAlignment()),
+               [options](const CParamInfo& info) { return MakePropertyWrapper<EVAlign>(options, info); }) &&
+           ExposeLayoutProperty(*this, attributes, kFlexParam, options->GetFlex(), [options](const CParamInfo& info) {
+               return MakePropertyWrapper<float>(options, info);
+           });
 }
 
 bool CSkinUIElementsHandler::ReadMarginAttributes(Layout::IGroupLayoutCell& cell, const Attributes& attributes) {
@@ -188,20 +184,18 @@ bool CSkinUIElementsHandler::ReadMarginAttributes(Layout::IGroupLayoutCell& cell
     using Group = Layout::IGroupLayoutCell;
     Group* group = &cell;
     Layout::ILayoutCell* visibility = &cell;
-    return ExposeLayoutProperty(*this, attributes,
-                                PixelParam(attributes, "h_margin", "H Margin", "min_h_margin", "max_h_margin"),
-                                Wrapped(cell.GetHorizontalMargin()),
-                                [group](const CParamInfo& info) {
-                                    return MakePropertyWrapper(group, info, &Group::GetHorizontalMargin,
-                                                               &Group::SetHorizontalMargin);
-                                }) &&
-           ExposeLayoutProperty(*this, attributes,
-                                PixelParam(attributes, "v_margin", "V Margin", "min_v_margin", "max_v_margin"),
-                                Wrapped(cell.GetVerticalMargin()),
-                                [group](const CParamInfo& info) {
-                                    return MakePropertyWrapper(group, info, &Group::GetVerticalMargin,
-                                                               &Group::SetVerticalMargin);
-                                }) &&
+    return ExposeLayoutProperty(
+               *this, attributes, PixelParam(attributes, "h_margin", "H Margin", "min_h_margin", "max_h_margin"),
+               Wrapped(cell.GetHorizontalMargin()),
+               [group](const CParamInfo& info) {
+                   return MakePropertyWrapper(group, info, &Group::GetHorizontalMargin, &Group::SetHorizontalMargin);
+               }) &&
+           ExposeLayoutProperty(
+               *this, attributes, PixelParam(attributes, "v_margin", "V Margin", "min_v_margin", "max_v_margin"),
+               Wrapped(cell.GetVerticalMargin()),
+               [group](const CParamInfo& info) {
+                   return MakePropertyWrapper(group, info, &Group::GetVerticalMargin, &Group::SetVerticalMargin);
+               }) &&
            ExposeLayoutProperty(*this, attributes, kInternalHAlignParam, Wrapped(cell.GetHorizontalAlignment()),
                                 [group](const CParamInfo& info) {
                                     return MakePropertyWrapper(group, info, &Group::GetHorizontalAlignment,
@@ -248,11 +242,10 @@ Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateWidgetLayoutCell(GUI::IW
 
 Layout::CGroupLayoutCell* CSkinUIElementsHandler::CreateLightWidgetLayoutCell(GUI::ILightWidget* widget,
                                                                               const Attributes& attributes,
-                                                                              const Core::C2DSize& size,
-                                                                              bool autoWidth, bool autoHeight,
-                                                                              bool useFixedSize) {
-    return CreateBoundLayoutCell<GUI::CLightWidgetLayoutCell>(*this, widget, attributes, size, autoWidth,
-                                                              autoHeight, useFixedSize);
+                                                                              const Core::C2DSize& size, bool autoWidth,
+                                                                              bool autoHeight, bool useFixedSize) {
+    return CreateBoundLayoutCell<GUI::CLightWidgetLayoutCell>(*this, widget, attributes, size, autoWidth, autoHeight,
+                                                              useFixedSize);
 }
 
 } // namespace Orvik::SkinEngine

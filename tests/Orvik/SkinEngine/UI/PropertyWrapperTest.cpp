@@ -1,13 +1,20 @@
 // Tests of the value wrappers of widget properties: each creation function binds the right members
 // and events, owns a copy of the caller's description, converts written values as the setters
 // need, and lets go of its target for good once disconnected.
-#include "Orvik/DataModel/EventCounter.h"
-#include "Orvik/DataModel/Objects/EnumToText.h"
 #include "Orvik/DataModel/PropertyWrapper.h"
+
+#include "Orvik/DataModel/Controls/CurveViewer.h"
+#include "Orvik/DataModel/EventCounter.h"
+#include "Orvik/DataModel/GUIWidgets/CurveGraphGraphics.h"
+#include "Orvik/DataModel/GUIWidgets/XYCurvesGraphGraphics.h"
+#include "Orvik/DataModel/Objects/CaptureCurve.h"
+#include "Orvik/DataModel/Objects/EnumToText.h"
+#include "Orvik/GUI/GUITestLightWidget.h"
 #include "Orvik/Layout/LayoutOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -125,10 +132,9 @@ TEST(PropertyWrapperTest, ReadOnlyFormFollowsTheTargetsValueAndCaptureEvents) {
 
 TEST(PropertyWrapperTest, WritableFormCallsTheGivenMembersOnce) {
     CGestureTarget target;
-    std::unique_ptr<DataModel::IPropertyParam> level(
-        MakePropertyWrapper(&target, CParamInfo(), &CGestureTarget::GetLevel, &CGestureTarget::SetLevel,
-                            &CGestureTarget::Begin, &CGestureTarget::End, &target.changed, &target.beginEvent,
-                            &target.endEvent));
+    std::unique_ptr<DataModel::IPropertyParam> level(MakePropertyWrapper(
+        &target, CParamInfo(), &CGestureTarget::GetLevel, &CGestureTarget::SetLevel, &CGestureTarget::Begin,
+        &CGestureTarget::End, &target.changed, &target.beginEvent, &target.endEvent));
     OrvikTest::CEventCounter changes(level->GetValueChangedEvent());
     OrvikTest::CEventCounter begins(level->GetBeginCaptureEvent());
     level->BeginCapture();
@@ -149,6 +155,61 @@ TEST(PropertyWrapperTest, TextFormHandsOnTheTargetsText) {
         MakePropertyWrapper(&target, info, &CGestureTarget::GetLabel));
     EXPECT_STREQ(label->GetValue(), "label");
     EXPECT_STREQ(label->GetInfo().GetName(), "Renderer");
+}
+
+// The rows over widgets, viewers and graphics, each with the members and events of its target.
+TEST(PropertyWrapperTest, RowsOverWidgetsViewersAndGraphicsFollowTheirTargets) {
+    GUITest::CTestLightWidget widget({10, 10});
+    GUI::IObject* object = &widget;
+    std::unique_ptr<DataModel::IPropertyParam> opacity(
+        MakePropertyWrapper(object, CParamInfo(), &GUI::IObject::GetOpacity, &GUI::IObject::SetOpacity, nullptr,
+                            nullptr, &object->GetOpacityChangedEvent()));
+    OrvikTest::CEventCounter opacityChanges(opacity->GetValueChangedEvent());
+    opacity->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(widget.GetOpacity(), 0.25f);
+    EXPECT_EQ(opacityChanges.count, 1); // the target's event, not a second one of the wrapper
+    widget.SetOpacity(0.5f);
+    EXPECT_EQ(opacityChanges.count, 2);
+    EXPECT_FLOAT_EQ(opacity->GetValue(), 0.5f);
+    GUI::IWidgetBase* base = &widget;
+    std::unique_ptr<DataModel::IConstPropertyParam> mouseOver(
+        MakePropertyWrapper(base, CParamInfo(), &GUI::IWidgetBase::IsMouseOver, &base->GetMouseOverChangedEvent()));
+    EXPECT_FLOAT_EQ(mouseOver->GetValue(), 0.0f);
+
+    DataModel::Objects::CCaptureCurve curve;
+    DataModel::Controls::CCurveViewer viewer(curve);
+    DataModel::Controls::ICurveViewer* curveViewer = &viewer;
+    std::unique_ptr<DataModel::IPropertyParam> vertical(
+        MakePropertyWrapper(curveViewer, CParamInfo(), &DataModel::Controls::ICurveViewer::IsVertical,
+                            &DataModel::Controls::ICurveViewer::SetVertical));
+    vertical->SetValue(1.0f);
+    EXPECT_TRUE(viewer.IsVertical());
+    vertical->SetValue(0.0f);
+
+    using DataModel::GUIWidgets::CCurveGraphics;
+    CCurveGraphics graphics(&viewer);
+    graphics.SetSize({200, 100});
+    std::unique_ptr<DataModel::IConstPropertyParam> extraPixels(MakePropertyWrapper(
+        &graphics, CParamInfo(), &CCurveGraphics::GetXExtraPixels, &graphics.GetExtraPixelsChangedEvent()));
+    OrvikTest::CEventCounter extraChanges(extraPixels->GetValueChangedEvent());
+    viewer.GetXConfig().SetZoom(3.0f);
+    EXPECT_EQ(extraChanges.count, 1);
+    EXPECT_FLOAT_EQ(extraPixels->GetValue(), 400.0f);
+    std::unique_ptr<DataModel::IPropertyParam> antiAlias(
+        MakePropertyWrapper(&graphics, CParamInfo(), &CCurveGraphics::IsAntiAlias, &CCurveGraphics::SetAntiAlias));
+    antiAlias->SetValue(1.0f);
+    EXPECT_TRUE(graphics.IsAntiAlias());
+
+    using DataModel::GUIWidgets::CXYCurvesGraphics;
+    CXYCurvesGraphics xyGraphics(&viewer, &viewer);
+    std::unique_ptr<DataModel::IPropertyParam> style(MakePropertyWrapper(
+        &xyGraphics, CParamInfo(), &CXYCurvesGraphics::GetGraphStyle, &CXYCurvesGraphics::SetGraphStyle));
+    std::unique_ptr<DataModel::IPropertyParam> count(MakePropertyWrapper(
+        &xyGraphics, CParamInfo(), &CXYCurvesGraphics::GetPositionsCount, &CXYCurvesGraphics::SetPositionsCount));
+    style->SetValue(1.9f);
+    EXPECT_EQ(xyGraphics.GetGraphStyle(), 1);
+    count->SetValue(2147483648.0f);
+    EXPECT_EQ(xyGraphics.GetPositionsCount(), INT_MAX);
 }
 
 } // namespace

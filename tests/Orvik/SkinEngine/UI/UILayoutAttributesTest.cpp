@@ -1,6 +1,9 @@
 // Tests of the layout attribute readers of the skin UI reader: what each attribute does to the
-// placement options and group cells, the pixel limits, and the layout params a skin refers to.
+// placement options and group cells, the pixel limits, the layout params a skin refers to, and the
+// layout cells of widgets.
 #include "Orvik/Containers/NamedAttributes.h"
+#include "Orvik/GUI/GUITestLightWidget.h"
+#include "Orvik/GUI/WidgetLayoutCells.h"
 #include "Orvik/Layout/LayoutOptions.h"
 #include "Orvik/SkinEngine/UI/UIReaderTestSupport.h"
 #include "Orvik/SkinEngine/UIAttributeValues.h"
@@ -204,10 +207,186 @@ TEST_F(UILayoutAttributesTest, WritesReachTheLiveCellTruncatedAndUnclamped) {
     }
 }
 
+TEST_F(UILayoutAttributesTest, PlacementWritesReachTheLiveOptionsTruncatedAndUnclamped) {
+    PreParseSkin(R"(<PARAM_TEXT param_id="e.h_align"/><PARAM_TEXT param_id="e.flex"/>)");
+    ASSERT_TRUE(ParseSkin(R"(<ROW id="e" width="40" height="10" flex="1"/>)"));
+    SkinEngine::IParam* hAlign = Param("e.h_align");
+    SkinEngine::IParam* flex = Param("e.flex");
+    ASSERT_TRUE(hAlign != nullptr && flex != nullptr);
+    EXPECT_STREQ(hAlign->GetInfo().GetName(), "H Align");
+    rootCell.SetFixedSize(Core::C2DSize(200, 100));
+    // Values outside the enumeration reach the options as ints, and the layout places them.
+    const std::pair<float, int> values[] = {{2.7f, 2}, {7.0f, 7}, {-1.0f, -1}, {-0.5f, 0}, {2147483648.0f, INT_MAX}};
+    for (const auto& [value, expected] : values) {
+        hAlign->SetValue(value);
+        EXPECT_FLOAT_EQ(hAlign->GetValue(), static_cast<float>(expected)) << value;
+        rootCell.SetLayoutEnabled(true);
+        rootCell.SetLayoutEnabled(false);
+    }
+    // A float property keeps what is written.
+    flex->SetValue(2.5f);
+    EXPECT_FLOAT_EQ(flex->GetValue(), 2.5f);
+}
+
 TEST_F(UILayoutAttributesTest, ElementsWithoutIdPublishNothing) {
     ASSERT_TRUE(ParseExposed(R"(<ROW/><COLUMN id=""/><CELL id="other"/>)"));
     EXPECT_EQ(Model().GetObjects()->GetObject("e.h_align"), nullptr);
     EXPECT_EQ(Model().GetObjects()->GetObject("other.h_align"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The widgets of the builder tests, a base before the reader's fixture: the skin's model lets go of
+// their cells' params before they go.
+struct SBuilderWidgets {
+    GUITest::CTestLightWidget light{Core::C2DSize(5, 6)};
+    GUITest::CRecordingWidget native;
+    std::vector<Layout::CGroupLayoutCell*> cells;
+};
+
+// The test elements LIGHT and NATIVE build the cell of a light or native widget; "test_flags"
+// holds 'w' for an automatic width, 'h' for an automatic height and 'f' to use the fixed size
+// 30 x 20; ORPHAN builds a light widget's cell while no parent cell is open. Their close pops.
+class UIWidgetCellBuilderTest : public testing::Test, protected SBuilderWidgets, public OrvikTest::CUIReaderFixture {
+protected:
+    bool Read(const std::string& references, const std::string& body) {
+        PreParseSkin(references);
+        for (const char* element : {"LIGHT", "NATIVE", "ORPHAN"}) {
+            parser.RegisterBeginElementHandler(element, this, &UIWidgetCellBuilderTest::OnWidget);
+            parser.RegisterEndElementHandler(element, this, &UIWidgetCellBuilderTest::OnWidgetEnd);
+        }
+        return ParseSkin(body);
+    }
+    SkinEngine::IParam* Param(const char* id) { return Model().GetObjects()->FindParam(id); }
+
+private:
+    bool OnWidget(const Containers::IConstNamedAttributes& attributes) {
+        const std::string flags =
+            attributes.GetAttribute("test_flags") != nullptr ? attributes.GetAttribute("test_flags") : "wh";
+        const bool autoWidth = flags.find('w') != std::string::npos;
+        const bool autoHeight = flags.find('h') != std::string::npos;
+        const bool fixed = flags.find('f') != std::string::npos;
+        const Core::C2DSize size(30, 20);
+        const std::string element = parser.GetCurrentElementName();
+        Layout::IGroupLayoutCell* parent = reader->GetWritableRootState().parentCell;
+        if (element == "ORPHAN")
+            reader->GetWritableRootState().parentCell = nullptr;
+        Layout::CGroupLayoutCell* cell =
+            element == "NATIVE"
+                ? reader->CreateWidgetLayoutCell(&native, attributes, size, autoWidth, autoHeight, fixed)
+                : reader->CreateLightWidgetLayoutCell(&light, attributes, size, autoWidth, autoHeight, fixed);
+        reader->GetWritableRootState().parentCell = parent;
+        cells.push_back(cell);
+        return cell != nullptr;
+    }
+    bool OnWidgetEnd() {
+        reader->PopState();
+        return true;
+    }
+};
+
+TEST_F(UIWidgetCellBuilderTest, CellsTakeTheirTypeMarginsAndSizeFromTheElement) {
+    struct SCase {
+        const char* attributes;
+        int layoutType, hMargin, vMargin, spacing;
+        bool autoWidth, autoHeight;
+        Core::C2DSize fixedSize;
+    };
+    const SCase cases[] = {
+        {R"(layout_type="row" margin="4" v_margin="10" spacing="3")", 0, 4, 10, 3, true, true, {5, 6}},
+        {R"(layout_type="layer_stack" h_margin="2")", 2, 2, 0, 0, true, true, {5, 6}},
+        {R"(layout_type="column" margin="x")", 1, 0, 0, 0, true, true, {5, 6}},
+        {R"(layout_type="stack" spacing="99999")", 1, 0, 0, 8192, true, true, {5, 6}},
+        {R"(layout_type="Row")", 1, 0, 0, 0, true, true, {5, 6}},
+        {R"(test_flags="hf")", 1, 0, 0, 0, false, true, {30, 20}},
+        {R"(test_flags="whf")", 1, 0, 0, 0, true, true, {5, 6}},
+        {R"(test_flags="")", 1, 0, 0, 0, false, false, {5, 6}},
+        {R"(test_flags="f")", 1, 0, 0, 0, false, false, {30, 20}},
+    };
+    std::string body;
+    for (const SCase& test : cases)
+        body += std::string("<LIGHT ") + test.attributes + "/>";
+    ASSERT_TRUE(Read("", body));
+    ASSERT_EQ(cells.size(), std::size(cases));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cases[i].attributes);
+        const Layout::CGroupLayoutCell& cell = *cells[i];
+        EXPECT_NE(dynamic_cast<const GUI::CLightWidgetLayoutCell*>(&cell), nullptr);
+        EXPECT_EQ(cell.GetLayoutType(), cases[i].layoutType);
+        EXPECT_EQ(cell.GetHorizontalMargin(), cases[i].hMargin);
+        EXPECT_EQ(cell.GetVerticalMargin(), cases[i].vMargin);
+        EXPECT_EQ(cell.GetSpacing(), cases[i].spacing);
+        EXPECT_EQ(cell.IsAutoWidth(), cases[i].autoWidth);
+        EXPECT_EQ(cell.IsAutoHeight(), cases[i].autoHeight);
+        EXPECT_EQ(cell.GetFixedSize(), cases[i].fixedSize);
+        EXPECT_TRUE(cell.HasParent());
+    }
+    EXPECT_EQ(rootCell.GetInsertPosition(), cells.back());
+}
+
+TEST_F(UIWidgetCellBuilderTest, CellsArePlacedAndTheirGroupAttributesRead) {
+    ASSERT_TRUE(Read(R"(<PARAM_TEXT param_id="w.h_align"/><PARAM_TEXT param_id="w.spacing"/>)",
+                     R"(<NATIVE id="w" h_align="right" internal_v_align="top" display="false" spacing="7"/>)"));
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_NE(dynamic_cast<GUI::CWidgetLayoutCell*>(cells[0]), nullptr);
+    EXPECT_TRUE(cells[0]->HasParent());
+    EXPECT_FALSE(cells[0]->IsVisible());
+    EXPECT_EQ(cells[0]->GetVerticalAlignment(), Core::Align::kTop);
+    // The placement options read are the live ones of the parent's entry.
+    SkinEngine::IParam* hAlign = Param("w.h_align");
+    ASSERT_NE(hAlign, nullptr);
+    EXPECT_FLOAT_EQ(hAlign->GetValue(), 2.0f);
+    EXPECT_NE(Param("w.spacing"), nullptr);
+}
+
+TEST_F(UIWidgetCellBuilderTest, VisibleParamIsNamedByTheWholeIdAndDrivesTheWidget) {
+    ASSERT_TRUE(Read(R"(<PARAM_TEXT param_id="w.visible"/><PARAM_TEXT param_id="n.visible"/>)",
+                     R"(<LIGHT id="w"/><NATIVE id="n"/><LIGHT/>)"));
+    SkinEngine::IParam* visible = Param("w.visible");
+    ASSERT_NE(visible, nullptr);
+    const DataModel::Objects::IConstParamInfo& info = visible->GetInfo();
+    EXPECT_STREQ(info.GetName(), "w.visible");
+    EXPECT_EQ(info.GetType(), 0);
+    EXPECT_FLOAT_EQ(info.GetMin(), 0.0f);
+    EXPECT_FLOAT_EQ(info.GetMax(), 1.0f);
+    EXPECT_FLOAT_EQ(info.GetDefault(), 1.0f);
+    char* text = nullptr;
+    info.GetValueToText().ValueToText(0.0f, &text);
+    EXPECT_STREQ(text, "Hide");
+    delete[] text;
+
+    auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(cells[0]);
+    ASSERT_NE(cell, nullptr);
+    visible->SetValue(0.0f);
+    EXPECT_FALSE(cell->IsWidgetVisible());
+    EXPECT_FALSE(light.IsShown());
+    visible->SetValue(0.5f); // any value but 0 shows
+    EXPECT_TRUE(cell->IsWidgetVisible());
+
+    SkinEngine::IParam* nativeVisible = Param("n.visible");
+    ASSERT_NE(nativeVisible, nullptr);
+    nativeVisible->SetValue(0.0f);
+    EXPECT_FALSE(dynamic_cast<GUI::CWidgetLayoutCell&>(*cells[1]).IsWidgetVisible());
+}
+
+TEST_F(UIWidgetCellBuilderTest, ARefusedVisibleParamGivesNullWithTheCellStillOwned) {
+    // The second "w" cannot take the name; its cell stays in the root cell, which owns it.
+    EXPECT_FALSE(Read(R"(<PARAM_TEXT param_id="w.visible"/>)", R"(<LIGHT id="w"/><LIGHT id="w" h_align="left"/>)"));
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_NE(cells[0], nullptr);
+    EXPECT_EQ(cells[1], nullptr);
+    EXPECT_NE(rootCell.GetInsertPosition(), cells[0]);
+    EXPECT_EQ(reader->GetCurrentParentCell(), &rootCell); // the close popped the refused cell
+}
+
+TEST_F(UIWidgetCellBuilderTest, ARefusedCellWithoutParentIsDeletedWithTheSkin) {
+    // Nobody else would own it: the skin data deletes it at its clear (the leak checker of the
+    // sanitized build sees it otherwise).
+    EXPECT_FALSE(Read(R"(<PARAM_TEXT param_id="w.visible"/>)", R"(<LIGHT id="w"/><ORPHAN id="w"/>)"));
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1], nullptr);
 }
 
 } // namespace
