@@ -52,13 +52,12 @@ bool ExposeWritableState(CSkinUIElementsHandler& reader, const Containers::ICons
                          const char* prefix, const char* suffix, Target& target,
                          CoreUtilities::TMemberFunction<Target, T()> getter,
                          CoreUtilities::TMemberFunction<Target, void(T)> setter, Core::IEventProvider* changed,
-                         int type, const char* valueTexts = nullptr) {
+                         int type, float defaultValue, const char* valueTexts = nullptr) {
     Core::CCharString name;
     if (reader.GetPropertyExposure(attributes, prefix, suffix, name) == 0)
         return true;
-    return reader.GetModelFactory().AddControlParam<Target, T, T>(
-        name.GetText(), target, getter, setter, changed,
-        StateParamInfo(name, type, DataModel::ToWrappedValue<float>(getter(target)), valueTexts));
+    return reader.GetModelFactory().AddControlParam<Target, T, T>(name.GetText(), target, getter, setter, changed,
+                                                                  StateParamInfo(name, type, defaultValue, valueTexts));
 }
 
 // "50%" is 0.5 and "0.5" is 0.5; a number missing before the '%' counts as 100, a text without '%'
@@ -103,9 +102,11 @@ bool ExposeWidgetState(CSkinUIElementsHandler& reader, GUI::IWidgetBase& widget,
     };
     return ExposeReadOnlyState(reader, attributes, "mouse_over", kParamTypeBoolean, 0.0f, makeMouseOver) &&
            ExposeWritableState<Object, bool>(reader, attributes, nullptr, "focus", widget, &Object::HasFocus,
-                                             &Object::SetFocus, &widget.GetFocusChangedEvent(), kParamTypeBoolean) &&
+                                             &Object::SetFocus, &widget.GetFocusChangedEvent(), kParamTypeBoolean,
+                                             0.0f) &&
            ExposeWritableState<Object, float>(reader, attributes, nullptr, "opacity", widget, &Object::GetOpacity,
-                                              &Object::SetOpacity, &widget.GetOpacityChangedEvent(), kParamTypeFloat);
+                                              &Object::SetOpacity, &widget.GetOpacityChangedEvent(), kParamTypeFloat,
+                                              widget.GetOpacity());
 }
 
 } // namespace
@@ -149,7 +150,8 @@ bool CSkinUIElementsHandler::ReadCurveViewerAttributes(DataModel::Controls::ICur
     // The viewer announces no change of its own: a write through the param announces itself.
     using Viewer = DataModel::Controls::ICurveViewer;
     return ExposeWritableState<Viewer, bool>(*this, attributes, prefix, "orientation", viewer, &Viewer::IsVertical,
-                                             &Viewer::SetVertical, nullptr, kParamTypeBoolean, "horizontal;vertical") &&
+                                             &Viewer::SetVertical, nullptr, kParamTypeBoolean,
+                                             viewer.IsVertical() ? 1.0f : 0.0f, "horizontal;vertical") &&
            result;
 }
 
