@@ -7,6 +7,7 @@
 #include "Orvik/Graphics/IDrawSurface.h"
 #include "Orvik/Graphics/Simple2DRegion.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -51,8 +52,10 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
     const Graphics::ISimple2DRegion& workRegion = ownRegion ? *ownRegion : *updateRegion;
     const Graphics::CDrawSurfaceStateGuard state(surface);
     surface.IntersectClipRectangle((updateRegion != nullptr ? updateRegion : &workRegion)->GetBoundingBox());
-    // Opacities outside 0 to 1 are the callers' concern; the blend takes the alpha's low eight bits.
-    const int alpha = Core::SaturatingTruncateToInt(static_cast<double>(m_owner->GetOpacity()) * 255.0 + 0.5);
+    // The opacity is stored as given, but skins and model links write it with any value: above 1
+    // draws opaque, below 0 not at all, instead of blending with the alpha's low eight bits.
+    const int alpha = std::clamp(
+        Core::SaturatingTruncateToInt(static_cast<double>(m_owner->GetOpacity()) * 255.0 + 0.5), 0, kOpaqueAlpha);
     if (!m_cached && alpha == kOpaqueAlpha)
         DrawTree(surface, workRegion);
     else

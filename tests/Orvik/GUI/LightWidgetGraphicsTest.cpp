@@ -176,16 +176,23 @@ TEST_F(LightWidgetGraphics, ACachedSubtreeIsCopiedUntilARepaintRequestReachesIt)
     root.RemoveAllChildren();
 }
 
-TEST_F(LightWidgetGraphics, AnyOpacityGivesADefinedAlpha) {
-    // Outside 0 to 1 the alpha's low eight bits are used: the value saturates instead of overflowing.
-    for (float opacity : {1e30F, -1e30F, std::numeric_limits<float>::infinity(), 0.0F}) {
-        SCOPED_TRACE(opacity);
+TEST_F(LightWidgetGraphics, AnyOpacityDrawsWithinOpaqueAndInvisible) {
+    // Above 1 draws as 1 and below 0 as 0: 1.5 must not blend with the low eight bits of
+    // its alpha (382), which would show the widget about half transparent.
+    const struct {
+        float opacity;
+        SRecursivePixel pixel;
+    } cases[] = {{1.5F, {255, 0, 0}},  {1e30F, {255, 0, 0}},  {std::numeric_limits<float>::infinity(), {255, 0, 0}},
+                 {-0.5F, {0, 0, 255}}, {-1e30F, {0, 0, 255}}, {0.0F, {0, 0, 255}},
+                 {0.5F, {128, 0, 127}}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.opacity);
         CTestLightWidget widget({40, 20});
         widget.content.fill = CColor(255, 0, 0);
-        widget.SetOpacity(opacity);
+        widget.SetOpacity(entry.opacity);
         SBlueTarget target;
         widget.GetRecursiveGraphics()->Draw(*target.surface, nullptr);
-        EXPECT_EQ(widget.content.drawnRegions.size(), 1U);
+        ExpectRecursivePixel(target.bitmap, 10, 10, entry.pixel);
     }
 }
 
