@@ -1,0 +1,81 @@
+// Tests of the fine-edit dialogs end to end through the stand-in: opened from a scratch pad's double
+// click and from a bare opener, with the keys typed and the clicks made as a user would and the
+// messages run until idle. What is created and where, the edit box's text and format, the closings
+// (Return, a click outside, Escape, the box losing the focus), re-binding, and the destroy posted
+// by a closing that must never outlive its dialog.
+#include "Orvik/DataModel/GUIWidgets/FineEditDialogHolder.h"
+#include "Orvik/DataModel/GUIWidgets/ParamFineEditDialog.h"
+#include "Orvik/DataModel/GUIWidgets/ParamScratchPad.h"
+#include "Orvik/DataModel/GUIWidgets/StringFineEditDialog.h"
+
+#include "Orvik/DataModel/Objects/CaptureParam.h"
+#include "Orvik/DataModel/Objects/CaptureString.h"
+#include "Orvik/DataModel/Objects/ParamValueToText.h"
+#include "Platform/Desktop/Controls.h"
+
+#include "Orvik/DataModel/EventCounter.h"
+
+#include "../../GUI/LightWidgetFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using Orvik::Core::C2DPoint;
+using Orvik::DataModel::Controls::CParamControl;
+using Orvik::DataModel::GUIWidgets::CFineEditDialogHolder;
+using Orvik::DataModel::GUIWidgets::CGUISysParamFineEditDialog;
+using Orvik::DataModel::GUIWidgets::CGUISysStringFineEditDialog;
+using Orvik::DataModel::GUIWidgets::CParamScratchPad;
+namespace FineEditObjects = Orvik::DataModel::Objects;
+
+namespace {
+
+std::string FineEditTextOf(HWND window) { return Platform::Desktop::DescribeEdit(window).value().text; }
+
+// The y and z params, a base of the fixture so that they outlive the hosted widget.
+struct SFineEditParams {
+    FineEditObjects::CCaptureParam y;
+    FineEditObjects::CCaptureParam z;
+};
+
+// A scratch pad of 101 x 101 over three params of the fixture's kind: x is the fixture's param, y a
+// float over [-10, 10] in "dB", z a float over [0, 1000] in "Hz" named "Cutoff" holding 250.
+class FineEditDialogs : protected SFineEditParams, public GUITest::CLightWidgetFixture {
+protected:
+    FineEditDialogs() {
+        DescribeParam(y, FineEditObjects::kParamTypeFloat, -10.0f, 10.0f, 0.0f, 0.0f);
+        DescribeParam(z, FineEditObjects::kParamTypeFloat, 0.0f, 1000.0f, 500.0f, 250.0f);
+        y.GetWritableInfo().SetUnit("dB");
+        z.GetWritableInfo().SetUnit("Hz");
+        z.GetWritableInfo().SetName("Cutoff");
+    }
+
+    CParamScratchPad& HostPad() {
+        auto* pad = new CParamScratchPad(param, y, z);
+        pad->SetSize({101, 101});
+        return Host(pad);
+    }
+    static CGUISysParamFineEditDialog* ParamDialogOf(CParamScratchPad& pad) {
+        return dynamic_cast<CGUISysParamFineEditDialog*>(pad.GetMouseControl().GetDialog());
+    }
+};
+
+} // namespace
+
+TEST_F(FineEditDialogs, DoubleClickOpensAFocusedToolWindowAtThePointerShowingTheValueAndUnit) {
+    CParamScratchPad& pad = HostPad();
+    DoubleClick({30, 40});
+    CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->HasHandle());
+    EXPECT_EQ(GetWindowLongA(dialog->GetHandle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(GetWindow(dialog->GetHandle(), GW_OWNER), GetAncestor(Adapter().GetHandle(), GA_ROOT));
+    EXPECT_EQ(dialog->GetPosition(), C2DPoint(kWindowCorner.x + kMargin + 30, kWindowCorner.y + kMargin + 40));
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_STREQ(dialog->GetTitle(), "Cutoff");
+    EXPECT_EQ(GetFocus(), dialog->GetEditBox().GetHandle());
+    EXPECT_EQ(FineEditTextOf(dialog->GetEditBox().GetHandle()), "250.000000");
+    EXPECT_STREQ(dialog->GetUnitLabel().GetTextViewer().GetValue(), "Hz");
+}
