@@ -32,6 +32,20 @@ namespace FineEditObjects = Orvik::DataModel::Objects;
 
 namespace {
 
+// A mouse event at a point with no key or button down, for calling a control directly.
+class CFineEditPointEvent : public Orvik::GUI::IMouseEvent {
+public:
+    explicit CFineEditPointEvent(const C2DPoint& point) : m_point(point) {}
+    Orvik::GUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
+    C2DPoint GetPosition() const override { return m_point; }
+    bool IsModifierKeyDown(int) const override { return false; }
+    bool IsButtonDown(int) const override { return false; }
+    bool IsAnyButtonDown() const override { return false; }
+
+private:
+    C2DPoint m_point;
+};
+
 std::string FineEditTextOf(HWND window) { return Platform::Desktop::DescribeEdit(window).value().text; }
 
 // The y and z params, a base of the fixture so that they outlive the hosted widget.
@@ -78,4 +92,83 @@ TEST_F(FineEditDialogs, DoubleClickOpensAFocusedToolWindowAtThePointerShowingThe
     EXPECT_EQ(GetFocus(), dialog->GetEditBox().GetHandle());
     EXPECT_EQ(FineEditTextOf(dialog->GetEditBox().GetHandle()), "250.000000");
     EXPECT_STREQ(dialog->GetUnitLabel().GetTextViewer().GetValue(), "Hz");
+}
+
+TEST_F(FineEditDialogs, ReturnWritesTheTypedValueAndClosesAfterTheBoxHasHandledIt) {
+    CParamScratchPad& pad = HostPad();
+    DoubleClick({10, 10});
+    CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
+    ASSERT_NE(dialog, nullptr);
+    OrvikTest::CEventCounter begins(z.GetBeginCaptureEvent());
+    OrvikTest::CEventCounter ends(z.GetEndCaptureEvent());
+    // Heard after the dialog's own listener: the box still handles its message then.
+    bool windowsAtReturn = false;
+    OrvikTest::CEventCounter returns(dialog->GetEditBox().GetReturnEvent(), [&] {
+        windowsAtReturn = dialog->HasHandle() && IsWindow(dialog->GetEditBox().GetHandle());
+    });
+    Platform::Desktop::TypeText("612.5");
+    Platform::Desktop::PressKey(VK_RETURN);
+    GUITest::PumpTranslatedMessages();
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_EQ(returns.count, 1);
+    EXPECT_TRUE(windowsAtReturn);
+    EXPECT_EQ(z.GetValue(), 612.5f);
+    EXPECT_FALSE(dialog->HasHandle());
+    EXPECT_EQ(ParamDialogOf(pad), dialog) << "kept until the next opening";
+    // The box's gesture open since it took the focus ends at Return, the next one with the window.
+    EXPECT_EQ(begins.count, 1);
+    EXPECT_EQ(ends.count, 2);
+    EXPECT_FALSE(z.IsCapturing());
+}
+
+TEST_F(FineEditDialogs, ClickOutsideClosesAndTheBoxWritesItsTextOnLosingTheFocus) {
+    CParamScratchPad& pad = HostPad();
+    DoubleClick({10, 10});
+    CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
+    ASSERT_NE(dialog, nullptr);
+    Platform::Desktop::TypeText("75");
+    GUITest::PumpTranslatedMessages();
+    bool windowsAtFocusLoss = false;
+    OrvikTest::CEventCounter focusChanges(dialog->GetEditBox().GetFocusChangedEvent(), [&] {
+        windowsAtFocusLoss = dialog->HasHandle() && IsWindow(dialog->GetEditBox().GetHandle());
+    });
+    Press({90, 90}); // into the pad's window: it takes the focus
+    Release();
+    EXPECT_GE(focusChanges.count, 1);
+    EXPECT_TRUE(windowsAtFocusLoss);
+    EXPECT_FALSE(dialog->HasHandle());
+    EXPECT_EQ(z.GetValue(), 75.0f);
+    EXPECT_FALSE(z.IsCapturing());
+}
+
+TEST_F(FineEditDialogs, EscapeClosesAndTheDestroyedBoxWritesItsTextAsAnyFocusLossDoes) {
+    CParamScratchPad& pad = HostPad();
+    DoubleClick({10, 10});
+    CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
+    ASSERT_NE(dialog, nullptr);
+    Platform::Desktop::TypeText("80");
+    Platform::Desktop::PressKey(VK_ESCAPE);
+    GUITest::PumpTranslatedMessages();
+    Platform::Desktop::PumpUntilIdle();
+    EXPECT_FALSE(dialog->HasHandle());
+    EXPECT_EQ(z.GetValue(), 80.0f);
+    EXPECT_FALSE(z.IsCapturing());
+}
+
+TEST_F(FineEditDialogs, ThePostedDestroyOfAClosingIsDroppedWhenTheOpenerDeletesTheDialogFirst) {
+    CParamScratchPad& pad = HostPad();
+    DoubleClick({10, 10});
+    CGUISysParamFineEditDialog* first = ParamDialogOf(pad);
+    ASSERT_NE(first, nullptr);
+    const HWND firstWindow = first->GetHandle();
+    // The box loses the focus to the window, then the window to the pad's: both closings post.
+    SetFocus(firstWindow);
+    SetFocus(Adapter().GetHandle());
+    ASSERT_TRUE(first->HasHandle()) << "nothing destroyed before the messages run";
+    // A second opening deletes the first dialog before its destroys have run.
+    pad.GetMouseControl().OnLeftDoubleClick(CFineEditPointEvent({5, 5}));
+    EXPECT_FALSE(IsWindow(firstWindow));
+    Platform::Desktop::PumpUntilIdle();
+    ASSERT_NE(ParamDialogOf(pad), nullptr);
+    EXPECT_NE(ParamDialogOf(pad), first);
 }
