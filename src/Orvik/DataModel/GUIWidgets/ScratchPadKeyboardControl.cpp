@@ -38,7 +38,7 @@ void CScratchPadKeyboardControl::FollowShift(const GUI::IKeyEvent& event) {
 void CScratchPadKeyboardControl::Step(Controls::IParamControl& control, CScratchPadPixelRanges::EAxis axis,
                                       float steps) {
     control.BeginCapture();
-    control.SetPosition(control.GetPosition() + ScratchPadStepUnit(control, m_pixelRanges[axis]) * steps);
+    StepPosition(control, m_pixelRanges[axis], steps);
 }
 
 void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {

@@ -94,8 +94,7 @@ void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
     m_z->BeginCapture();
     m_z->SetFineMode(event.IsModifierKeyDown(GUI::kModifierShift));
-    const float step = ScratchPadStepUnit(*m_z, m_pixelRanges[CScratchPadPixelRanges::kZ]);
-    m_z->SetPosition(m_z->GetPosition() + step * static_cast<float>(event.GetWheelSteps()));
+    StepPosition(*m_z, m_pixelRanges[CScratchPadPixelRanges::kZ], static_cast<float>(event.GetWheelSteps()));
     m_z->SetFineMode(false);
     m_z->EndCapture();
     GUI::CMouseTarget::OnMouseWheel(event);

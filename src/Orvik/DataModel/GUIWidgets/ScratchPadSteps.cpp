@@ -3,9 +3,16 @@
 
 #include "Orvik/Core/FloatToInt.h"
 
+#include <cmath>
+
 namespace Orvik::DataModel::GUIWidgets {
 
-int CScratchPadPixelRanges::Get(EAxis axis) const { return Core::SaturatingTruncateToInt(m_ranges[axis] + 0.5f); }
+// To the nearest whole pixel, halves up, so that every range set reads back as it was.
+int CScratchPadPixelRanges::Get(EAxis axis) const {
+    return Core::SaturatingTruncateToInt(std::floor(m_ranges[axis] + 0.5f));
+}
+
+namespace {
 
 float ScratchPadStepUnit(const Controls::IParamControl& control, float pixelRange) {
     const float positions = control.GetVisiblePositions();
@@ -17,6 +24,14 @@ float ScratchPadStepUnit(const Controls::IParamControl& control, float pixelRang
     if (control.IsFineMode() && control.GetFineRatio() >= 1)
         unit /= static_cast<float>(control.GetFineRatio());
     return unit;
+}
+
+} // namespace
+
+void StepPosition(Controls::IParamControl& control, float pixelRange, float steps) {
+    const float unit = ScratchPadStepUnit(control, pixelRange);
+    if (unit != 0.0f)
+        control.SetPosition(control.GetPosition() + unit * steps);
 }
 
 void FollowShift(bool shift, Controls::IParamControl& first, Controls::IParamControl& second) {

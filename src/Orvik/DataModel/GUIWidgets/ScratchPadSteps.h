@@ -21,11 +21,12 @@ private:
     float m_ranges[3] = {kDefaultPixelRange, kDefaultPixelRange, kDefaultPixelRange};
 };
 
-// The position change of one step of the control: one position of a control with positions (the
-// fine ratio does not apply; with a single visible position or less there is no step), else the
-// part of the range that one pixel of `pixelRange` crosses, finer by the fine ratio in fine mode,
-// and 0 for a pixel range of 0.
-float ScratchPadStepUnit(const Controls::IParamControl& control, float pixelRange);
+// Moves the control's position by `steps` units. The unit is one position of a control with
+// positions (the fine ratio does not apply; with a single visible position or less there is no
+// step), else the part of the range that one pixel of `pixelRange` crosses, finer by the fine
+// ratio in fine mode, and nothing for a pixel range of 0. Without a step nothing is written (a
+// control with a single position would otherwise be set to it).
+void StepPosition(Controls::IParamControl& control, float pixelRange, float steps);
 
 // Sets fine mode on the controls to whether Shift is held.
 void FollowShift(bool shift, Controls::IParamControl& first, Controls::IParamControl& second);
