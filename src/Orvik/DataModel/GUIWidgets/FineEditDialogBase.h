@@ -5,9 +5,9 @@
 
 #include "Orvik/Core/Command.h"
 #include "Orvik/GUI/ForwardingTargets.h"
+#include "Orvik/GUI/WidgetLayoutCells.h"
 #include "Orvik/GUI/Widgets/TextEditBox.h"
 #include "Orvik/GUI/Window.h"
-#include "Orvik/GUI/WidgetLayoutCells.h"
 
 #include <memory>
 

@@ -21,7 +21,8 @@ public:
     // the widget's owner window, and shows it in front with its top-left corner at `point` (in the
     // widget's coordinates, taken to the screen through the widget's host; used as it is without
     // a host).
-    template <class Dialog, class Source> Dialog& Open(Source& source, GUI::CLightWidget& widget, Core::C2DPoint point) {
+    template <class Dialog, class Source>
+    Dialog& Open(Source& source, GUI::CLightWidget& widget, Core::C2DPoint point) {
         m_dialog.reset();
         auto* dialog = new Dialog(source);
         m_dialog.reset(dialog);

@@ -200,7 +200,8 @@ TEST_F(FineEditDialogs, OnlyAContinuousParamShowsEveryDecimalOthersKeepTheirWhol
         EXPECT_EQ(FineEditTextOf(dialog.GetEditBox().GetHandle()), row.shown);
         EXPECT_EQ(dialog.GetParamEditBox().GetParamTextControl().GetFormatter().GetContent(), std::string("{value}"));
         // The whole text is selected: typing replaces it.
-        const Platform::Desktop::SEditState edit = Platform::Desktop::DescribeEdit(dialog.GetEditBox().GetHandle()).value();
+        const Platform::Desktop::SEditState edit =
+            Platform::Desktop::DescribeEdit(dialog.GetEditBox().GetHandle()).value();
         EXPECT_EQ(edit.selectionStart, 0);
         EXPECT_EQ(edit.selectionEnd, static_cast<int>(std::string(row.shown).size()));
     }

@@ -184,11 +184,21 @@ TEST(ScratchPadMouseControl, DragsMoveXAndYByTheirPixelRangesInsideOneCaptureEac
     const SPadModifiers shift{true, false};
     RunPadCases({
         // 20 pixels right of 40: half the x range; 10 up: a quarter of y's 20 up from the middle.
-        {"right and up", [](CScratchPadRig& rig) { PadDrag(rig, {10, 50}, {{30, 40}}); }, 50.0f, 5.0f, 250.0f, 1, 1, 0},
-        {"left and down clamp", [](CScratchPadRig& rig) { PadDrag(rig, {50, 50}, {{0, 100}}); }, 0.0f, -10.0f, 250.0f,
-         1, 1, 0},
+        {"right and up",
+         [](CScratchPadRig& rig) {
+             PadDrag(rig, {10, 50}, {{30, 40}});
+         },
+         50.0f, 5.0f, 250.0f, 1, 1, 0},
+        {"left and down clamp",
+         [](CScratchPadRig& rig) {
+             PadDrag(rig, {50, 50}, {{0, 100}});
+         },
+         0.0f, -10.0f, 250.0f, 1, 1, 0},
         {"each step from the start",
-         [](CScratchPadRig& rig) { PadDrag(rig, {0, 50}, {{80, 50}, {20, 50}}); }, 50.0f, 0.0f, 250.0f, 1, 1, 0},
+         [](CScratchPadRig& rig) {
+             PadDrag(rig, {0, 50}, {{80, 50}, {20, 50}});
+         },
+         50.0f, 0.0f, 250.0f, 1, 1, 0},
         {"x range 0 keeps x",
          [](CScratchPadRig& rig) {
              rig.mouse.SetXPixelRange(0);
@@ -202,13 +212,21 @@ TEST(ScratchPadMouseControl, DragsMoveXAndYByTheirPixelRangesInsideOneCaptureEac
          },
          0.0f, 5.0f, 250.0f, 1, 1, 0},
         // Shift from the press: a tenth of the motion (the default fine ratio).
-        {"fine", [shift](CScratchPadRig& rig) { PadDrag(rig, {0, 50}, {{40, 50}}, shift); }, 10.0f, 0.0f, 250.0f, 1, 1,
-         0},
-        {"moves without a press", [](CScratchPadRig& rig) { rig.mouse.OnMouseDrag(CPadMouseEvent({40, 0}, {})); }, 0.0f,
-         0.0f, 250.0f, 0, 0, 0},
+        {"fine",
+         [shift](CScratchPadRig& rig) {
+             PadDrag(rig, {0, 50}, {{40, 50}}, shift);
+         },
+         10.0f, 0.0f, 250.0f, 1, 1, 0},
+        {"moves without a press",
+         [](CScratchPadRig& rig) {
+             rig.mouse.OnMouseDrag(CPadMouseEvent({40, 0}, {}));
+         },
+         0.0f, 0.0f, 250.0f, 0, 0, 0},
         {"a release without a press",
-         [](CScratchPadRig& rig) { rig.mouse.OnLeftButtonUp(CPadMouseEvent({40, 0}, {})); }, 0.0f, 0.0f, 250.0f, 0, 0,
-         0},
+         [](CScratchPadRig& rig) {
+             rig.mouse.OnLeftButtonUp(CPadMouseEvent({40, 0}, {}));
+         },
+         0.0f, 0.0f, 250.0f, 0, 0, 0},
     });
 }
 
@@ -372,8 +390,8 @@ TEST(ScratchPadKeyboardControl, KeysStepTheirAxisByTheRepeatCountInsideCaptures)
              PadKey(rig, CPadKeyEvent::Character('+'));
          },
          0.0f, 0.0f, 250.0f, 0, 0, 1},
-        {"other keys", [](CScratchPadRig& rig) { PadKey(rig, CPadKeyEvent::Character('x')); }, 0.0f, 0.0f, 250.0f, 0,
-         0, 0},
+        {"other keys", [](CScratchPadRig& rig) { PadKey(rig, CPadKeyEvent::Character('x')); }, 0.0f, 0.0f, 250.0f, 0, 0,
+         0},
     });
 }
 
