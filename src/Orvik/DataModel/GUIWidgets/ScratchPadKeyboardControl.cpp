@@ -1,8 +1,6 @@
 // The scratch pad's keyboard control: steps, resets and the z dialog.
 #include "Orvik/DataModel/GUIWidgets/ScratchPadKeyboardControl.h"
 
-#include "Orvik/DataModel/GUIWidgets/ParamFineEditDialog.h"
-
 #include <cstring>
 
 namespace Orvik::DataModel::GUIWidgets {
@@ -22,7 +20,7 @@ bool IsWantedKeyCode(int key) { return key >= GUI::kKeyUp && key <= GUI::kKeyPag
 CScratchPadKeyboardControl::CScratchPadKeyboardControl(GUI::IKeyboardTarget* next, GUI::CLightWidget& widget,
                                                        Controls::IParamControl& x, Controls::IParamControl& y,
                                                        Controls::IParamControl& z)
-    : GUI::CKeyboardTarget(next), m_widget(&widget), m_x(&x), m_y(&y), m_z(&z) {}
+    : GUI::CKeyboardTarget(next), CScratchPadInputBase(widget, x, y, z) {}
 
 bool CScratchPadKeyboardControl::WantsKey(const GUI::IKeyEvent& event) {
     const int key = event.GetKey();
@@ -35,10 +33,10 @@ void CScratchPadKeyboardControl::FollowShift(const GUI::IKeyEvent& event) {
     GUIWidgets::FollowShift(event.IsModifierKeyDown(GUI::kModifierShift), *m_x, *m_y, *m_z);
 }
 
-void CScratchPadKeyboardControl::Step(Controls::IParamControl& control, CScratchPadPixelRanges::EAxis axis,
-                                      float steps) {
+void CScratchPadKeyboardControl::CapturedStep(Controls::IParamControl& control, CScratchPadPixelRanges::EAxis axis,
+                                              float steps) {
     control.BeginCapture();
-    StepPosition(control, m_pixelRanges[axis], steps);
+    Step(control, axis, steps);
 }
 
 void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
@@ -47,22 +45,22 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event) {
     const auto n = static_cast<float>(count);
     switch (event.GetKey()) {
     case GUI::kKeyUp:
-        Step(*m_y, CScratchPadPixelRanges::kY, n);
+        CapturedStep(*m_y, CScratchPadPixelRanges::kY, n);
         break;
     case GUI::kKeyDown:
-        Step(*m_y, CScratchPadPixelRanges::kY, -n);
+        CapturedStep(*m_y, CScratchPadPixelRanges::kY, -n);
         break;
     case GUI::kKeyLeft:
-        Step(*m_x, CScratchPadPixelRanges::kX, -n);
+        CapturedStep(*m_x, CScratchPadPixelRanges::kX, -n);
         break;
     case GUI::kKeyRight:
-        Step(*m_x, CScratchPadPixelRanges::kX, n);
+        CapturedStep(*m_x, CScratchPadPixelRanges::kX, n);
         break;
     case GUI::kKeyPageUp:
-        Step(*m_y, CScratchPadPixelRanges::kY, n * m_y->GetPageStepFactor());
+        CapturedStep(*m_y, CScratchPadPixelRanges::kY, n * m_y->GetPageStepFactor());
         break;
     case GUI::kKeyPageDown:
-        Step(*m_y, CScratchPadPixelRanges::kY, -n * m_y->GetPageStepFactor());
+        CapturedStep(*m_y, CScratchPadPixelRanges::kY, -n * m_y->GetPageStepFactor());
         break;
     case GUI::kKeyCharacter:
         HandleCharacter(event.GetCharacter(), count);
@@ -80,7 +78,7 @@ void CScratchPadKeyboardControl::HandleCharacter(char character, int count) {
     case '+':
     case '-': {
         const float direction = (character == '+') != m_z->IsReversed() ? 1.0f : -1.0f;
-        Step(*m_z, CScratchPadPixelRanges::kZ, direction * static_cast<float>(count));
+        CapturedStep(*m_z, CScratchPadPixelRanges::kZ, direction * static_cast<float>(count));
         m_z->EndCapture();
         break;
     }
@@ -91,10 +89,7 @@ void CScratchPadKeyboardControl::HandleCharacter(char character, int count) {
         break;
     case 'E':
     case 'e':
-        if (m_fineEdit) {
-            const Core::C2DSize size = m_widget->GetSize();
-            m_dialog.Open<CGUISysParamFineEditDialog>(*m_z, *m_widget, Core::C2DPoint(size.width / 2, size.height / 2));
-        }
+        OpenZDialog(Core::C2DPoint(m_widget->GetSize().width / 2, m_widget->GetSize().height / 2));
         break;
     default:
         break;

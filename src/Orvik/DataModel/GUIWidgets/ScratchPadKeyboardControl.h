@@ -3,11 +3,8 @@
 // dialog of the z param.
 #pragma once
 
-#include "Orvik/DataModel/Controls/ParamControl.h"
-#include "Orvik/DataModel/GUIWidgets/FineEditDialogHolder.h"
-#include "Orvik/DataModel/GUIWidgets/ScratchPadSteps.h"
+#include "Orvik/DataModel/GUIWidgets/ScratchPadInput.h"
 #include "Orvik/GUI/ForwardingTargets.h"
-#include "Orvik/GUI/LightWidget.h"
 
 namespace Orvik::DataModel::GUIWidgets {
 
@@ -20,21 +17,10 @@ namespace Orvik::DataModel::GUIWidgets {
 // - "+" and "-" step z by +n and -n (the other way for a reversed z), "D" or "d" resets x, y and z;
 //   a character has no release of its own here, so each is a capture of its own.
 // - "E" or "e" opens the fine-edit dialog of z at the widget's centre, unless fine edit is off.
-// The controls and the widget are not owned; the dialog opened last is, until the next opening.
-class CScratchPadKeyboardControl : public GUI::CKeyboardTarget {
+class CScratchPadKeyboardControl : public GUI::CKeyboardTarget, public CScratchPadInputBase {
 public:
     CScratchPadKeyboardControl(GUI::IKeyboardTarget* next, GUI::CLightWidget& widget, Controls::IParamControl& x,
                                Controls::IParamControl& y, Controls::IParamControl& z);
-
-    void SetXPixelRange(int pixels) { m_pixelRanges.Set(CScratchPadPixelRanges::kX, pixels); }
-    void SetYPixelRange(int pixels) { m_pixelRanges.Set(CScratchPadPixelRanges::kY, pixels); }
-    void SetZPixelRange(int pixels) { m_pixelRanges.Set(CScratchPadPixelRanges::kZ, pixels); }
-    int GetXPixelRange() const { return m_pixelRanges.Get(CScratchPadPixelRanges::kX); }
-    int GetYPixelRange() const { return m_pixelRanges.Get(CScratchPadPixelRanges::kY); }
-    int GetZPixelRange() const { return m_pixelRanges.Get(CScratchPadPixelRanges::kZ); }
-    void DisableFineEdit() { m_fineEdit = false; }
-    // The dialog opened last, closed or not; null before the first opening.
-    GUI::CWindow* GetDialog() const { return m_dialog.GetDialog(); }
 
     // The arrows, Page Up and Page Down, and the characters "+", "-", "D", "d", "E" and "e"; any
     // other key is the next target's answer (none without one).
@@ -44,17 +30,9 @@ public:
 
 private:
     // Begins the control's capture and moves it by `steps` units of the axis.
-    void Step(Controls::IParamControl& control, CScratchPadPixelRanges::EAxis axis, float steps);
+    void CapturedStep(Controls::IParamControl& control, CScratchPadPixelRanges::EAxis axis, float steps);
     void HandleCharacter(char character, int count);
     void FollowShift(const GUI::IKeyEvent& event);
-
-    GUI::CLightWidget* m_widget;
-    Controls::IParamControl* m_x;
-    Controls::IParamControl* m_y;
-    Controls::IParamControl* m_z;
-    CScratchPadPixelRanges m_pixelRanges;
-    bool m_fineEdit = true;
-    CFineEditDialogHolder m_dialog;
 };
 
 } // namespace Orvik::DataModel::GUIWidgets

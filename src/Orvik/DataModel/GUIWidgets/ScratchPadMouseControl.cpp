@@ -1,8 +1,6 @@
 // The scratch pad's mouse control: drag, wheel, resets and the z dialog.
 #include "Orvik/DataModel/GUIWidgets/ScratchPadMouseControl.h"
 
-#include "Orvik/DataModel/GUIWidgets/ParamFineEditDialog.h"
-
 namespace Orvik::DataModel::GUIWidgets {
 
 namespace {
@@ -20,7 +18,7 @@ float DragFactor(const Controls::IParamControl& control, bool fine) {
 CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* next, GUI::CLightWidget& widget,
                                                  Controls::IParamControl& x, Controls::IParamControl& y,
                                                  Controls::IParamControl& z)
-    : GUI::CMouseTarget(next), m_widget(&widget), m_x(&x), m_y(&y), m_z(&z) {}
+    : GUI::CMouseTarget(next), CScratchPadInputBase(widget, x, y, z) {}
 
 void CScratchPadMouseControl::StartSegment(const Core::C2DPoint& point) {
     m_startPoint = point;
@@ -94,15 +92,14 @@ void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
     m_z->BeginCapture();
     m_z->SetFineMode(event.IsModifierKeyDown(GUI::kModifierShift));
-    StepPosition(*m_z, m_pixelRanges[CScratchPadPixelRanges::kZ], static_cast<float>(event.GetWheelSteps()));
+    Step(*m_z, CScratchPadPixelRanges::kZ, static_cast<float>(event.GetWheelSteps()));
     m_z->SetFineMode(false);
     m_z->EndCapture();
     GUI::CMouseTarget::OnMouseWheel(event);
 }
 
 void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
-    if (m_fineEdit)
-        m_dialog.Open<CGUISysParamFineEditDialog>(*m_z, *m_widget, event.GetPosition());
+    OpenZDialog(event.GetPosition());
     GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 

@@ -4,11 +4,8 @@
 #pragma once
 
 #include "Orvik/Core/2DGeometry.h"
-#include "Orvik/DataModel/Controls/ParamControl.h"
-#include "Orvik/DataModel/GUIWidgets/FineEditDialogHolder.h"
-#include "Orvik/DataModel/GUIWidgets/ScratchPadSteps.h"
+#include "Orvik/DataModel/GUIWidgets/ScratchPadInput.h"
 #include "Orvik/GUI/ForwardingTargets.h"
-#include "Orvik/GUI/LightWidget.h"
 #include "Orvik/GUI/MouseGesture.h"
 
 namespace Orvik::DataModel::GUIWidgets {
@@ -25,21 +22,10 @@ namespace Orvik::DataModel::GUIWidgets {
 // - The wheel moves z inside one capture: one position per notch for a param with positions, else
 //   1 / pixel range per notch (finer with Shift).
 // - A left double click opens the fine-edit dialog of z at the pointer, unless fine edit is off.
-// The controls and the widget are not owned; the dialog opened last is, until the next opening.
-class CScratchPadMouseControl : public GUI::CMouseTarget {
+class CScratchPadMouseControl : public GUI::CMouseTarget, public CScratchPadInputBase {
 public:
     CScratchPadMouseControl(GUI::IMouseTarget* next, GUI::CLightWidget& widget, Controls::IParamControl& x,
                             Controls::IParamControl& y, Controls::IParamControl& z);
-
-    void SetXPixelRange(int pixels) { m_pixelRanges.Set(CScratchPadPixelRanges::kX, pixels); }
-    void SetYPixelRange(int pixels) { m_pixelRanges.Set(CScratchPadPixelRanges::kY, pixels); }
-    void SetZPixelRange(int pixels) { m_pixelRanges.Set(CScratchPadPixelRanges::kZ, pixels); }
-    int GetXPixelRange() const { return m_pixelRanges.Get(CScratchPadPixelRanges::kX); }
-    int GetYPixelRange() const { return m_pixelRanges.Get(CScratchPadPixelRanges::kY); }
-    int GetZPixelRange() const { return m_pixelRanges.Get(CScratchPadPixelRanges::kZ); }
-    void DisableFineEdit() { m_fineEdit = false; }
-    // The dialog opened last, closed or not; null before the first opening.
-    GUI::CWindow* GetDialog() const { return m_dialog.GetDialog(); }
 
     void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
     void OnLeftButtonUp(const GUI::IMouseEvent& event) override;
@@ -53,19 +39,12 @@ private:
     // Starts a drag segment at `point` with the current positions of x and y.
     void StartSegment(const Core::C2DPoint& point);
 
-    GUI::CLightWidget* m_widget;
-    Controls::IParamControl* m_x;
-    Controls::IParamControl* m_y;
-    Controls::IParamControl* m_z;
     GUI::CMouseGesture m_gesture; // the left button pressed without Alt: a drag
     bool m_lastFine = false;
     Core::C2DPoint m_startPoint;
     Core::C2DPoint m_lastPoint;
     float m_xStart = 0.0f;
     float m_yStart = 0.0f;
-    CScratchPadPixelRanges m_pixelRanges;
-    bool m_fineEdit = true;
-    CFineEditDialogHolder m_dialog;
 };
 
 } // namespace Orvik::DataModel::GUIWidgets

@@ -16,7 +16,7 @@
 
 #include "Orvik/DataModel/EventCounter.h"
 
-#include "../../GUI/LightWidgetFixture.h"
+#include "ScratchPadTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,45 +35,11 @@ namespace FineEditObjects = Orvik::DataModel::Objects;
 
 namespace {
 
-// A mouse event at a point with no key or button down, for calling a control directly.
-class CFineEditPointEvent : public Orvik::GUI::IMouseEvent {
-public:
-    explicit CFineEditPointEvent(const C2DPoint& point) : m_point(point) {}
-    Orvik::GUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
-    C2DPoint GetPosition() const override { return m_point; }
-    bool IsModifierKeyDown(int) const override { return false; }
-    bool IsButtonDown(int) const override { return false; }
-    bool IsAnyButtonDown() const override { return false; }
-
-private:
-    C2DPoint m_point;
-};
-
 std::string FineEditTextOf(HWND window) { return Platform::Desktop::DescribeEdit(window).value().text; }
 
-// The y and z params, a base of the fixture so that they outlive the hosted widget.
-struct SFineEditParams {
-    FineEditObjects::CCaptureParam y;
-    FineEditObjects::CCaptureParam z;
-};
-
-// A scratch pad of 101 x 101 over three params of the fixture's kind: x is the fixture's param, y a
-// float over [-10, 10] in "dB", z a float over [0, 1000] in "Hz" named "Cutoff" holding 250.
-class FineEditDialogs : protected SFineEditParams, public GUITest::CLightWidgetFixture {
+// The hosted scratch pad, whose double click opens the dialog of its z param.
+class FineEditDialogs : public SkinWidgetsTest::CScratchPadFixture {
 protected:
-    FineEditDialogs() {
-        DescribeParam(y, FineEditObjects::kParamTypeFloat, -10.0f, 10.0f, 0.0f, 0.0f);
-        DescribeParam(z, FineEditObjects::kParamTypeFloat, 0.0f, 1000.0f, 500.0f, 250.0f);
-        y.GetWritableInfo().SetUnit("dB");
-        z.GetWritableInfo().SetUnit("Hz");
-        z.GetWritableInfo().SetName("Cutoff");
-    }
-
-    CParamScratchPad& HostPad() {
-        auto* pad = new CParamScratchPad(param, y, z);
-        pad->SetSize({101, 101});
-        return Host(pad);
-    }
     static CGUISysParamFineEditDialog* ParamDialogOf(CParamScratchPad& pad) {
         return dynamic_cast<CGUISysParamFineEditDialog*>(pad.GetMouseControl().GetDialog());
     }
@@ -82,7 +48,7 @@ protected:
 } // namespace
 
 TEST_F(FineEditDialogs, DoubleClickOpensAFocusedToolWindowAtThePointerShowingTheValueAndUnit) {
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     DoubleClick({30, 40});
     CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
     ASSERT_NE(dialog, nullptr);
@@ -98,7 +64,7 @@ TEST_F(FineEditDialogs, DoubleClickOpensAFocusedToolWindowAtThePointerShowingThe
 }
 
 TEST_F(FineEditDialogs, ReturnWritesTheTypedValueAndClosesAfterTheBoxHasHandledIt) {
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     DoubleClick({10, 10});
     CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
     ASSERT_NE(dialog, nullptr);
@@ -125,7 +91,7 @@ TEST_F(FineEditDialogs, ReturnWritesTheTypedValueAndClosesAfterTheBoxHasHandledI
 }
 
 TEST_F(FineEditDialogs, ClickOutsideClosesAndTheBoxWritesItsTextOnLosingTheFocus) {
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     DoubleClick({10, 10});
     CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
     ASSERT_NE(dialog, nullptr);
@@ -145,7 +111,7 @@ TEST_F(FineEditDialogs, ClickOutsideClosesAndTheBoxWritesItsTextOnLosingTheFocus
 }
 
 TEST_F(FineEditDialogs, EscapeClosesAndTheDestroyedBoxWritesItsTextAsAnyFocusLossDoes) {
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     DoubleClick({10, 10});
     CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
     ASSERT_NE(dialog, nullptr);
@@ -159,7 +125,7 @@ TEST_F(FineEditDialogs, EscapeClosesAndTheDestroyedBoxWritesItsTextAsAnyFocusLos
 }
 
 TEST_F(FineEditDialogs, ThePostedDestroyOfAClosingIsDroppedWhenTheOpenerDeletesTheDialogFirst) {
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     DoubleClick({10, 10});
     CGUISysParamFineEditDialog* first = ParamDialogOf(pad);
     ASSERT_NE(first, nullptr);
@@ -169,7 +135,7 @@ TEST_F(FineEditDialogs, ThePostedDestroyOfAClosingIsDroppedWhenTheOpenerDeletesT
     SetFocus(Adapter().GetHandle());
     ASSERT_TRUE(first->HasHandle()) << "nothing destroyed before the messages run";
     // A second opening deletes the first dialog before its destroys have run.
-    pad.GetMouseControl().OnLeftDoubleClick(CFineEditPointEvent({5, 5}));
+    pad.GetMouseControl().OnLeftDoubleClick(SkinWidgetsTest::CPadMouseEvent({5, 5}));
     EXPECT_FALSE(IsWindow(firstWindow));
     Platform::Desktop::PumpUntilIdle();
     ASSERT_NE(ParamDialogOf(pad), nullptr);
@@ -190,7 +156,7 @@ TEST_F(FineEditDialogs, OnlyAContinuousParamShowsEveryDecimalOthersKeepTheirWhol
         {FineEditObjects::kParamTypeInteger, 0.0f, 1000.0f, 250.0f, "250"},
         {FineEditObjects::kParamTypeBoolean, 0.0f, 1.0f, 1.0f, "1"},
     };
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     CFineEditDialogHolder holder;
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.shown);
@@ -211,7 +177,7 @@ TEST_F(FineEditDialogs, ConnectingTheControlToAnotherParamMovesBoxAndLabelToIt) 
     FineEditObjects::CCaptureParam other;
     DescribeParam(other, FineEditObjects::kParamTypeFloat, 0.0f, 100.0f, 0.0f, 40.0f);
     other.GetWritableInfo().SetUnit("ms");
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     DoubleClick({10, 10});
     CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
     ASSERT_NE(dialog, nullptr);
@@ -243,7 +209,7 @@ TEST_F(FineEditDialogs, WithoutAWindowThereIsNoContentAndTheCreationMakesNoChild
 }
 
 TEST_F(FineEditDialogs, TheUserSeesTheValueWithTheUnitBesideIt) {
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     DoubleClick({10, 10});
     CGUISysParamFineEditDialog* dialog = ParamDialogOf(pad);
     ASSERT_NE(dialog, nullptr);
@@ -272,7 +238,7 @@ TEST_F(FineEditDialogs, TheStringDialogIsTitledWithTheStringsNameAndWritesAsTheU
     string.GetWritableInfo().SetName("Preset label");
     string.SetValue("draft");
     Orvik::DataModel::Controls::CStringControl control(string);
-    CParamScratchPad& pad = HostPad();
+    CParamScratchPad& pad = Pad();
     CFineEditDialogHolder holder;
     CGUISysStringFineEditDialog& dialog = holder.Open<CGUISysStringFineEditDialog>(control, pad, {4, 6});
     ASSERT_TRUE(dialog.HasHandle());

@@ -11,7 +11,7 @@
 
 #include "Orvik/DataModel/EventCounter.h"
 
-#include "../../GUI/LightWidgetFixture.h"
+#include "ScratchPadTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,79 +26,15 @@ using Orvik::DataModel::GUIWidgets::CGUISysParamFineEditDialog;
 using Orvik::DataModel::GUIWidgets::CParamScratchPad;
 using Orvik::DataModel::GUIWidgets::CScratchPadKeyboardControl;
 using Orvik::DataModel::GUIWidgets::CScratchPadMouseControl;
+using SkinWidgetsTest::CPadKeyEvent;
+using SkinWidgetsTest::CPadMouseEvent;
+using SkinWidgetsTest::CPadWheelEvent;
+using SkinWidgetsTest::DescribePadParam;
+using SkinWidgetsTest::SPadModifiers;
 namespace PadObjects = Orvik::DataModel::Objects;
 namespace PadGUI = Orvik::GUI;
 
 namespace {
-
-void DescribePadParam(PadObjects::CCaptureParam& param, int type, float min, float max, float defaultValue,
-                      float value) {
-    PadObjects::IParamInfo& info = param.GetWritableInfo();
-    info.SetType(type);
-    info.SetMin(min);
-    info.SetMax(max);
-    info.SetDefault(defaultValue);
-    param.SetValue(value);
-}
-
-// Modifier keys of a synthetic event.
-struct SPadModifiers {
-    bool shift = false;
-    bool alt = false;
-    bool IsDown(int modifier) const {
-        return (modifier == PadGUI::kModifierShift && shift) || (modifier == PadGUI::kModifierAlt && alt);
-    }
-};
-
-class CPadMouseEvent : public PadGUI::IMouseEvent {
-public:
-    CPadMouseEvent(const C2DPoint& point, SPadModifiers modifiers) : m_point(point), m_modifiers(modifiers) {}
-    PadGUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
-    C2DPoint GetPosition() const override { return m_point; }
-    bool IsModifierKeyDown(int modifier) const override { return m_modifiers.IsDown(modifier); }
-    bool IsButtonDown(int) const override { return false; }
-    bool IsAnyButtonDown() const override { return false; }
-
-private:
-    C2DPoint m_point;
-    SPadModifiers m_modifiers;
-};
-
-class CPadWheelEvent : public PadGUI::IMouseWheelEvent {
-public:
-    CPadWheelEvent(int steps, SPadModifiers modifiers) : m_steps(steps), m_modifiers(modifiers) {}
-    PadGUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
-    int GetWheelSteps() const override { return m_steps; }
-    bool IsModifierKeyDown(int modifier) const override { return m_modifiers.IsDown(modifier); }
-
-private:
-    int m_steps;
-    SPadModifiers m_modifiers;
-};
-
-class CPadKeyEvent : public PadGUI::IKeyEvent {
-public:
-    // A named key, or a character (key kKeyCharacter).
-    CPadKeyEvent(int key, char character, int repeat, SPadModifiers modifiers = {})
-        : m_key(key), m_character(character), m_repeat(repeat), m_modifiers(modifiers) {}
-    static CPadKeyEvent Key(int key, int repeat = 1, SPadModifiers modifiers = {}) {
-        return CPadKeyEvent(key, '\xFF', repeat, modifiers);
-    }
-    static CPadKeyEvent Character(char character, int repeat = 1) {
-        return CPadKeyEvent(PadGUI::kKeyCharacter, character, repeat);
-    }
-    PadGUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
-    int GetKey() const override { return m_key; }
-    char GetCharacter() const override { return m_character; }
-    bool IsModifierKeyDown(int modifier) const override { return m_modifiers.IsDown(modifier); }
-    int GetRepeatCount() const override { return m_repeat; }
-
-private:
-    int m_key;
-    char m_character;
-    int m_repeat;
-    SPadModifiers m_modifiers;
-};
 
 // One param's begin and end captures.
 struct SPadCaptureLog {
@@ -431,24 +367,8 @@ TEST(ScratchPadKeyboardControl, WantsItsCharactersAndTheArrowAndPageKeysElseAsks
 
 namespace {
 
-// The y and z params, a base of the fixture so that they outlive the hosted pad.
-struct SPadParams {
-    PadObjects::CCaptureParam y;
-    PadObjects::CCaptureParam z;
-};
-
-// The pad of 101 x 101 hosted as the skin shows it, over the fixture's param as x (a float over
-// [0, 100], default 50, at 0) and y and z as in the rig.
-class ScratchPad : protected SPadParams, public GUITest::CLightWidgetFixture {
+class ScratchPad : public SkinWidgetsTest::CScratchPadFixture {
 protected:
-    ScratchPad() {
-        DescribePadParam(y, PadObjects::kParamTypeFloat, -10.0f, 10.0f, 0.0f, 0.0f);
-        DescribePadParam(z, PadObjects::kParamTypeFloat, 0.0f, 1000.0f, 500.0f, 250.0f);
-        auto* pad = new CParamScratchPad(param, y, z);
-        pad->SetSize({101, 101});
-        m_pad = &Host(pad);
-    }
-    CParamScratchPad& Pad() { return *m_pad; }
     // Keys go to the focused widget: the pad takes the focus when the mouse is over it.
     void FocusPad() { MoveTo({50, 50}); }
     static void PressPadKey(int virtualKey, int repeat = 1) {
@@ -456,9 +376,6 @@ protected:
         Platform::Desktop::KeyUp(virtualKey);
         GUITest::PumpTranslatedMessages();
     }
-
-private:
-    CParamScratchPad* m_pad = nullptr;
 };
 
 } // namespace

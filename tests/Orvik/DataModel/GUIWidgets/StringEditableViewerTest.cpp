@@ -9,6 +9,7 @@
 #include "Orvik/DataModel/EventCounter.h"
 
 #include "../../GUI/LightWidgetFixture.h"
+#include "ScratchPadTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,20 +47,6 @@ protected:
 
 private:
     CGUIStringEditableViewer* m_field = nullptr;
-};
-
-// A mouse event at a point, for calling the mouse control directly.
-class CFieldPointEvent : public FieldGUI::IMouseEvent {
-public:
-    explicit CFieldPointEvent(const C2DPoint& point) : m_point(point) {}
-    FieldGUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
-    C2DPoint GetPosition() const override { return m_point; }
-    bool IsModifierKeyDown(int) const override { return false; }
-    bool IsButtonDown(int) const override { return false; }
-    bool IsAnyButtonDown() const override { return false; }
-
-private:
-    C2DPoint m_point;
 };
 
 } // namespace
@@ -154,9 +141,9 @@ TEST(StringEditableViewerMouse, TheRightButtonGoesNoFurtherTheClicksDo) {
     CGUIStringEditableViewer field(string);
     field.SetClickMode(false);
     CGUIStringEditableViewer::CMouseEvents mouse(&next, field);
-    mouse.OnRightButtonDown(CFieldPointEvent({1, 1}));
-    mouse.OnRightButtonUp(CFieldPointEvent({1, 1}));
-    mouse.OnLeftClick(CFieldPointEvent({1, 1}));
+    mouse.OnRightButtonDown(SkinWidgetsTest::CPadMouseEvent({1, 1}));
+    mouse.OnRightButtonUp(SkinWidgetsTest::CPadMouseEvent({1, 1}));
+    mouse.OnLeftClick(SkinWidgetsTest::CPadMouseEvent({1, 1}));
     EXPECT_EQ(next.calls, (std::vector<std::string>{"right up", "click"}));
     EXPECT_EQ(mouse.GetDialog(), nullptr);
 }
@@ -169,7 +156,7 @@ TEST_F(StringEditableViewerAlone, DestroyingTheFieldDeletesItsOpenDialog) {
     HWND dialogWindow = nullptr;
     {
         CGUIStringEditableViewer field(string); // in no window: the dialog opens at the point itself
-        field.GetUserMouseTarget().OnLeftClick(CFieldPointEvent({40, 30}));
+        field.GetUserMouseTarget().OnLeftClick(SkinWidgetsTest::CPadMouseEvent({40, 30}));
         ASSERT_NE(field.GetDialog(), nullptr);
         dialogWindow = field.GetDialog()->GetHandle();
         ASSERT_TRUE(IsWindow(dialogWindow));

@@ -1,5 +1,7 @@
-// The scratch pad's pixel ranges and step size.
-#include "Orvik/DataModel/GUIWidgets/ScratchPadSteps.h"
+// The scratch pad's pixel ranges, step size and z dialog.
+#include "Orvik/DataModel/GUIWidgets/ScratchPadInput.h"
+
+#include "Orvik/DataModel/GUIWidgets/ParamFineEditDialog.h"
 
 #include "Orvik/Core/FloatToInt.h"
 
@@ -49,6 +51,11 @@ void ResetInOwnCapture(Controls::IParamControl& control) {
     control.BeginCapture();
     control.ResetToDefault();
     control.EndCapture();
+}
+
+void CScratchPadInputBase::OpenZDialog(const Core::C2DPoint& point) {
+    if (m_fineEdit)
+        m_dialog.Open<CGUISysParamFineEditDialog>(*m_z, *m_widget, point);
 }
 
 } // namespace Orvik::DataModel::GUIWidgets
