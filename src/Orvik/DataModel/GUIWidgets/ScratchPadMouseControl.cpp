@@ -1,0 +1,106 @@
+// The scratch pad's mouse control: drag, wheel, resets and the z dialog.
+#include "Orvik/DataModel/GUIWidgets/ScratchPadMouseControl.h"
+
+namespace Orvik::DataModel::GUIWidgets {
+
+namespace {
+
+bool IsShiftDown(const GUI::IMouseEvent& event) { return event.IsModifierKeyDown(GUI::kModifierShift); }
+
+// 1 / fine ratio in fine mode with a ratio of at least 1, else 1.
+float DragFactor(const Controls::IParamControl& control, bool fine) {
+    const int ratio = control.GetFineRatio();
+    return fine && ratio >= 1 ? 1.0f / static_cast<float>(ratio) : 1.0f;
+}
+
+} // namespace
+
+CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* next, GUI::CLightWidget& widget,
+                                                 Controls::IParamControl& x, Controls::IParamControl& y,
+                                                 Controls::IParamControl& z)
+    : GUI::CMouseTarget(next), CScratchPadInputBase(widget, x, y, z) {}
+
+void CScratchPadMouseControl::StartSegment(const Core::C2DPoint& point) {
+    m_startPoint = point;
+    m_xStart = m_x->GetPosition();
+    m_yStart = m_y->GetPosition();
+}
+
+void CScratchPadMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
+    if (event.IsModifierKeyDown(GUI::kModifierAlt)) {
+        for (Controls::IParamControl* control : {m_x, m_y, m_z})
+            ResetInOwnCapture(*control);
+    } else {
+        m_gesture.Press(GUI::kLeftButton, GUI::EGestureCapture::kNone);
+        StartSegment(event.GetPosition());
+        m_lastPoint = event.GetPosition();
+        FollowShift(IsShiftDown(event), *m_x, *m_y);
+        m_lastFine = m_x->IsFineMode() || m_y->IsFineMode();
+        m_x->BeginCapture();
+        m_y->BeginCapture();
+    }
+    GUI::CMouseTarget::OnLeftButtonDown(event);
+}
+
+void CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
+    if (m_gesture.IsPressed(GUI::kLeftButton)) {
+        FollowShift(IsShiftDown(event), *m_x, *m_y);
+        // Read back: a control refuses fine mode where the finer count is not accepted.
+        const bool fine = m_x->IsFineMode() || m_y->IsFineMode();
+        if (fine != m_lastFine)
+            StartSegment(m_lastPoint);
+        const Core::C2DPoint pointer = event.GetPosition();
+        const float xRange = m_pixelRanges[CScratchPadPixelRanges::kX];
+        const float yRange = m_pixelRanges[CScratchPadPixelRanges::kY];
+        if (xRange != 0.0f) {
+            const float moved = static_cast<float>(pointer.x) - static_cast<float>(m_startPoint.x);
+            m_x->SetPosition(moved / xRange * DragFactor(*m_x, fine) + m_xStart);
+        }
+        if (yRange != 0.0f) {
+            const float moved = static_cast<float>(m_startPoint.y) - static_cast<float>(pointer.y);
+            m_y->SetPosition(moved / yRange * DragFactor(*m_y, fine) + m_yStart);
+        }
+        m_lastFine = fine;
+        m_lastPoint = pointer;
+    }
+    GUI::CMouseTarget::OnMouseDrag(event);
+}
+
+void CScratchPadMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event) {
+    if (m_gesture.Release(GUI::kLeftButton)) {
+        m_x->EndCapture();
+        m_y->EndCapture();
+    }
+    FollowShift(IsShiftDown(event), *m_x, *m_y);
+    GUI::CMouseTarget::OnLeftButtonUp(event);
+}
+
+void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event) {
+    for (Controls::IParamControl* control : {m_x, m_y, m_z}) {
+        control->BeginCapture();
+        control->ResetToDefault();
+    }
+    GUI::CMouseTarget::OnRightButtonDown(event);
+}
+
+void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
+    for (Controls::IParamControl* control : {m_x, m_y, m_z})
+        control->EndCapture();
+    GUI::CMouseTarget::OnRightButtonUp(event);
+}
+
+void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
+    m_z->BeginCapture();
+    m_z->SetFineMode(event.IsModifierKeyDown(GUI::kModifierShift));
+    Step(*m_z, CScratchPadPixelRanges::kZ, static_cast<float>(event.GetWheelSteps()));
+    m_z->SetFineMode(false);
+    m_z->EndCapture();
+    GUI::CMouseTarget::OnMouseWheel(event);
+}
+
+void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event) {
+    OpenZDialog(event.GetPosition());
+    GUI::CMouseTarget::OnLeftDoubleClick(event);
+}
+
+} // namespace Orvik::DataModel::GUIWidgets
