@@ -4,6 +4,7 @@
 #include "HostRun.h"
 #include "HostProgramRun.h"
 
+#include "Support/MappedFiles.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,18 +31,6 @@
 #include <vector>
 
 namespace {
-
-// Whether the process has a file mapped whose name starts with `prefix`.
-bool IsMapped(const std::string& prefix) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        const std::size_t slash = line.rfind('/');
-        if (slash != std::string::npos && line.compare(slash + 1, prefix.size(), prefix) == 0)
-            return true;
-    }
-    return false;
-}
 
 using HostTest::RunHostProgram;
 using HostTest::SProgramRun;
@@ -256,7 +245,7 @@ TEST(HostRunTest, ASignalRemovesTheTemporaryOutputsAndSetsTheExitStatus) {
 // The software renderer is loaded when something first draws in 3D: a run of the built-in signal
 // draws nothing, so it maps neither the renderer nor GLU (nor what they bring).
 TEST(HostRunInProcessTest, ARunThatDrawsNothingMapsNoSoftwareRenderer) {
-    if (IsMapped("libOSMesa.so"))
+    if (OrvikTest::IsFileMapped("libOSMesa.so"))
         GTEST_SKIP() << "an earlier test of this process drew in 3D";
     OrvikTest::CTemporaryFolder folder;
     setenv("ORVIK_APPDATA_DIR", folder.Path().c_str(), 1);
@@ -270,9 +259,9 @@ TEST(HostRunInProcessTest, ARunThatDrawsNothingMapsNoSoftwareRenderer) {
     std::fclose(sink);
     unsetenv("ORVIK_APPDATA_DIR");
     ASSERT_EQ(exitCode, SondrelHost::kExitSuccess);
-    ASSERT_TRUE(IsMapped("libOrvikPlatform.so")) << "the maps are not read as they are laid out";
+    ASSERT_TRUE(OrvikTest::IsFileMapped("libOrvikPlatform.so")) << "the maps are not read as they are laid out";
     for (const char* library : {"libOSMesa.so", "libGLU.so", "libOpenGL.so", "libGL.so", "libLLVM"})
-        EXPECT_FALSE(IsMapped(library)) << library;
+        EXPECT_FALSE(OrvikTest::IsFileMapped(library)) << library;
 }
 
 } // namespace

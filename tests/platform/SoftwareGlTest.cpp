@@ -8,29 +8,19 @@
 #include "WglTestSupport.h"
 #include "WindowTestSupport.h"
 
+#include "Support/MappedFiles.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 using namespace PlatformTest;
+using OrvikTest::IsFileMapped;
 
 namespace {
-
-// Whether the process has a file mapped whose name starts with `prefix`.
-bool IsMapped(const std::string& prefix) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        const std::size_t slash = line.rfind('/');
-        if (slash != std::string::npos && line.compare(slash + 1, prefix.size(), prefix) == 0)
-            return true;
-    }
-    return false;
-}
 
 class CSoftwareGlDeathTest : public CMessageTest {
 protected:
@@ -46,14 +36,14 @@ protected:
 enum EFirstFrame { Drawn, MappedBeforeAnyFormat, NoFormat, NotMappedAfterTheFormat, NoContext, WrongPixels };
 
 EFirstFrame DrawFirstFrame(HWND window) {
-    if (IsMapped("libOSMesa.so") || IsMapped("libGLU.so") || Platform::Desktop::IsSoftwareGlLoaded())
+    if (IsFileMapped("libOSMesa.so") || IsFileMapped("libGLU.so") || Platform::Desktop::IsSoftwareGlLoaded())
         return MappedBeforeAnyFormat;
     HDC dc = GetDC(window);
     const BOOL formatSet = SetPixelFormat(dc, 1, nullptr);
     ReleaseDC(window, dc);
     if (!formatSet)
         return NoFormat;
-    if (!IsMapped("libOSMesa.so") || !IsMapped("libGLU.so") || !Platform::Desktop::IsSoftwareGlLoaded())
+    if (!IsFileMapped("libOSMesa.so") || !IsFileMapped("libGLU.so") || !Platform::Desktop::IsSoftwareGlLoaded())
         return NotMappedAfterTheFormat;
     dc = GetDC(window);
     HGLRC context = wglCreateContext(dc);
@@ -108,7 +98,7 @@ EMissing UseAMissingRenderer(HWND window) {
         return ContextMade;
     if (contextError != ERROR_INVALID_PIXEL_FORMAT)
         return WrongContextError;
-    if (Platform::Desktop::IsSoftwareGlLoaded() || IsMapped("libGLU.so"))
+    if (Platform::Desktop::IsSoftwareGlLoaded() || IsFileMapped("libGLU.so"))
         return Loaded;
     return Refused;
 }

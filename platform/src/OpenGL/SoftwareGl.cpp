@@ -40,7 +40,7 @@
     ".size " #name ", .-" #name "\n"
 
 asm(".text\n"
-#include "GlEntryPoints.inc"
+#include <GlEntryPoints.inc> // written into the build tree by platform/CMakeLists.txt
     // The first call of any entry point: keeps the parameter registers (six integer, eight vector)
     // and r11 across the loading, then jumps through the slot, which no longer leads here.
     ".globl OrvikGlFirstCall\n"
@@ -123,7 +123,7 @@ namespace {
 
 #define ORVIK_GL_ENTRY(index, name) #name,
 constexpr const char* EntryPointNames[] = {
-#include "GlEntryPoints.inc"
+#include <GlEntryPoints.inc>
 };
 #undef ORVIK_GL_ENTRY
 static_assert(sizeof(EntryPointNames) / sizeof(EntryPointNames[0]) == ORVIK_GL_ENTRY_COUNT);
