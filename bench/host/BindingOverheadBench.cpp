@@ -42,7 +42,6 @@
 #include "host/HostBenchSupport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -177,32 +176,14 @@ int main(int argc, char** argv) {
                 return true;
             }
         };
-        constexpr int kSides = 4;
-        for (int side = 0; side < kSides; ++side) // warm
-            run(side);
-        std::vector<double> times[kSides], benchRatios, moduleRatios, exchangeRatios;
-        for (int r = 0; r < repetitions; ++r) {
-            double seconds[kSides] = {};
-            for (int step = 0; step < kSides; ++step) {
-                const int side = (r + step) % kSides;
-                const auto start = std::chrono::steady_clock::now();
-                if (!run(side))
-                    return EXIT_FAILURE;
-                seconds[side] = SondrelBench::SecondsSince(start);
-            }
-            for (int side = 0; side < kSides; ++side)
-                times[side].push_back(seconds[side]);
-            benchRatios.push_back(seconds[0] / seconds[1]);
-            moduleRatios.push_back(seconds[0] / seconds[2]);
-            exchangeRatios.push_back(seconds[3] / seconds[2]);
-        }
+        SondrelBench::CInterleavedTimes times;
+        if (!times.Measure(4, repetitions, run))
+            return EXIT_FAILURE;
         inModule.destroy(moduleCore);
         inModule.destroy(exchangingCore);
-        std::printf("%6d %11.2f %11.2f %11.2f %11.2f %11.3f %11.3f %11.3f\n", block,
-                    1000.0 * SondrelBench::Median(times[0]), 1000.0 * SondrelBench::Median(times[1]),
-                    1000.0 * SondrelBench::Median(times[2]), 1000.0 * SondrelBench::Median(times[3]),
-                    SondrelBench::Median(benchRatios), SondrelBench::Median(moduleRatios),
-                    SondrelBench::Median(exchangeRatios));
+        std::printf("%6d %11.2f %11.2f %11.2f %11.2f %11.3f %11.3f %11.3f\n", block, 1000.0 * times.MedianTime(0),
+                    1000.0 * times.MedianTime(1), 1000.0 * times.MedianTime(2), 1000.0 * times.MedianTime(3),
+                    times.MedianRatio(0, 1), times.MedianRatio(0, 2), times.MedianRatio(3, 2));
     }
 
     if (onlyBlock > 0) {

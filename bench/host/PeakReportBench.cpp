@@ -14,7 +14,6 @@
 
 #include "host/HostBenchSupport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,37 +90,20 @@ int main(int argc, char** argv) {
         return SondrelHost::RunHostWithOptions(options[static_cast<std::size_t>(side)], sink, sink) ==
                SondrelHost::kExitSuccess;
     };
-    for (int side = 0; side < kSides; ++side) { // warm
-        if (!run(side)) {
-            std::fprintf(stderr, "side %d failed\n", side);
-            return EXIT_FAILURE;
-        }
-    }
-    std::vector<double> times[kSides];
-    std::vector<double> defaultRatios, heaviestRatios, graphRatios;
-    for (int r = 0; r < repetitions; ++r) {
-        double seconds[kSides] = {};
-        for (int step = 0; step < kSides; ++step) {
-            const int side = (r + step) % kSides;
-            const auto start = std::chrono::steady_clock::now();
-            if (!run(side))
-                return EXIT_FAILURE;
-            seconds[side] = SondrelBench::SecondsSince(start);
-        }
-        for (int side = 0; side < kSides; ++side)
-            times[side].push_back(seconds[side]);
-        defaultRatios.push_back(seconds[0] / seconds[1]);
-        heaviestRatios.push_back(seconds[2] / seconds[3]);
-        graphRatios.push_back(seconds[4] / seconds[kRunCount]);
-    }
+    SondrelBench::CInterleavedTimes times;
+    const bool measured = times.Measure(kSides, repetitions, run);
     std::fclose(sink);
+    if (!measured) {
+        std::fprintf(stderr, "a run failed\n");
+        return EXIT_FAILURE;
+    }
     for (int side = 0; side < kSides; ++side) {
         std::printf("%-32s %9.1f ms\n", side < kRunCount ? kRuns[side].name : "graph alone, blocks of 256",
-                    1000.0 * SondrelBench::Median(times[side]));
+                    1000.0 * times.MedianTime(side));
     }
-    std::printf("loudest / instant, defaults         %6.3f\n", SondrelBench::Median(defaultRatios));
-    std::printf("loudest / instant, P10 S200         %6.3f\n", SondrelBench::Median(heaviestRatios));
-    std::printf("host / graph alone, blocks of 256   %6.3f\n", SondrelBench::Median(graphRatios));
+    std::printf("loudest / instant, defaults         %6.3f\n", times.MedianRatio(0, 1));
+    std::printf("loudest / instant, P10 S200         %6.3f\n", times.MedianRatio(2, 3));
+    std::printf("host / graph alone, blocks of 256   %6.3f\n", times.MedianRatio(4, kRunCount));
     std::filesystem::remove_all(folder);
     return EXIT_SUCCESS;
 }
