@@ -122,12 +122,9 @@ int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int onlyBlock = argc > 2 ? std::atoi(argv[2]) : 0;
     const char* modulePath = argc > 3 ? argv[3] : SONDREL_BENCH_MODULE;
-    char pattern[] = "/tmp/sondrel-binding-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
+    const std::string folder = SondrelBench::MakeScratchFolder("sondrel-binding-bench");
+    if (folder.empty())
         return EXIT_FAILURE;
-    setenv("ORVIK_REGISTRY_DIR", folder, 1);
-    setenv("ORVIK_APPDATA_DIR", folder, 1);
 
     const std::vector<short> pcm = SondrelBench::MakeBenchPcm(kRate, kFrames);
 

@@ -13,11 +13,23 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace SondrelBench {
+
+// A new folder under /tmp named after `name`, which the plug-in's registry and application data
+// then live in (through the environment); empty when it cannot be made.
+inline std::string MakeScratchFolder(const std::string& name) {
+    std::string pattern = "/tmp/" + name + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    setenv("ORVIK_REGISTRY_DIR", pattern.c_str(), 1);
+    setenv("ORVIK_APPDATA_DIR", pattern.c_str(), 1);
+    return pattern;
+}
 
 // Two tones over noise, `frames` stereo frames at `rate` as 16-bit samples.
 inline std::vector<short> MakeBenchPcm(int rate, std::int64_t frames) {

@@ -49,14 +49,11 @@ constexpr int kSides = kRunCount + 1;
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-    char pattern[] = "/tmp/sondrel-peak-report-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
+    const std::string folder = SondrelBench::MakeScratchFolder("sondrel-peak-report-bench");
+    if (folder.empty())
         return EXIT_FAILURE;
-    setenv("ORVIK_REGISTRY_DIR", folder, 1);
-    setenv("ORVIK_APPDATA_DIR", folder, 1);
     const std::vector<short> pcm = SondrelBench::MakeBenchPcm(kRate, kFrames);
-    const std::string input = std::string(folder) + "/long.wav";
+    const std::string input = folder + "/long.wav";
     if (!SondrelBench::WriteBenchWav(input, pcm, kRate))
         return EXIT_FAILURE;
 
