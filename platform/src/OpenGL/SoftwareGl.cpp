@@ -162,6 +162,12 @@ void* Target(CLoader& loader, const char* name) {
     return target != nullptr ? target : reinterpret_cast<void*>(&OrvikGlMissing);
 }
 
+// The loader's last reason, never null.
+std::string LoaderReason() {
+    const char* reason = dlerror();
+    return reason != nullptr ? reason : "unknown reason";
+}
+
 template <class Function> bool Resolve(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
@@ -175,17 +181,17 @@ bool LoadLocked(CLoader& loader) {
     if (loader.osmesa == nullptr)
         loader.osmesa = dlopen(loader.osmesaName.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (loader.osmesa == nullptr) {
-        failure = dlerror();
+        failure = LoaderReason();
     } else if (loader.glu == nullptr &&
                (loader.glu = dlopen(loader.gluName.c_str(), RTLD_NOW | RTLD_LOCAL)) == nullptr) {
-        failure = dlerror();
+        failure = LoaderReason();
     } else {
         SSoftwareGl& gl = loader.entryPoints;
         if (!Resolve(loader.osmesa, "OSMesaCreateContextAttribs", gl.createContextAttribs) ||
             !Resolve(loader.osmesa, "OSMesaMakeCurrent", gl.makeCurrent) ||
             !Resolve(loader.osmesa, "OSMesaDestroyContext", gl.destroyContext) ||
             !Resolve(loader.osmesa, "OSMesaGetProcAddress", gl.getProcAddress))
-            failure = loader.osmesaName + ": not the off-screen renderer (" + dlerror() + ")";
+            failure = loader.osmesaName + ": not the off-screen renderer (" + LoaderReason() + ")";
     }
     if (!failure.empty()) {
         if (!loader.failureReported)
