@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-# The OpenGL link check: in every given program or module the GL entry points must be found in
-# Mesa's off-screen renderer (libOSMesa), not in the vendor-neutral dispatch libraries (libOpenGL,
-# libGL) that libGLU depends on: those dispatch to a table that knows nothing of an OSMesa context,
-# so every GL call would silently do nothing. A binary passes when it names neither libGL nor
-# libOpenGL among its own needed libraries and the loader's search order has libOSMesa before them.
+# The OpenGL link check: GL reaches a process only through the platform stand-in
+# (libOrvikPlatform), which exports the GL and GLU functions and loads Mesa's off-screen renderer
+# (libOSMesa, then libGLU) on first use. In every given program or module, no library that the
+# loader maps at start is a GL library (libOSMesa, libGLU, or the vendor-neutral dispatch libraries
+# libGL and libOpenGL, whose entry points know nothing of an OSMesa context, so that a GL call bound
+# to them silently does nothing), and every GL or GLU function it calls is one that the stand-in it
+# loads defines. The stand-in itself is checked the same way, and must define the GL functions.
 """Usage: CheckGlLinkOrder.py <binary>..."""
 
 import os
@@ -11,33 +13,54 @@ import re
 import subprocess
 import sys
 
-DISPATCH = re.compile(r"^lib(GL|OpenGL)\.so")
-
-
-def needed(binary):
-    output = subprocess.run(["readelf", "-d", binary], check=True, capture_output=True, text=True).stdout
-    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", output)
+GL_LIBRARY = re.compile(r"^lib(OSMesa|GLU|GL|OpenGL)\.so")
+STAND_IN = re.compile(r"^libOrvikPlatform\.so")
+GL_FUNCTION = re.compile(r"^glu?[A-Z]")
 
 
 def load_order(binary):
+    """The libraries the loader maps at start, as (file name, path) pairs."""
     output = subprocess.run(["ldd", binary], check=True, capture_output=True, text=True).stdout
-    return [line.split()[0].rsplit("/", 1)[-1] for line in output.splitlines() if line.strip()]
+    libraries = []
+    for line in output.splitlines():
+        fields = line.split()
+        if not fields:
+            continue
+        path = fields[2] if len(fields) > 2 and fields[1] == "=>" else fields[0]
+        libraries.append((fields[0].rsplit("/", 1)[-1], path))
+    return libraries
+
+
+def gl_symbols(binary, defined):
+    option = "--defined-only" if defined else "--undefined-only"
+    output = subprocess.run(["nm", "-D", option, binary], check=True, capture_output=True, text=True).stdout
+    return {line.split()[-1].split("@")[0] for line in output.splitlines()
+            if line.split() and GL_FUNCTION.match(line.split()[-1])}
 
 
 def check(binary):
     if not os.path.isfile(binary):
         return ["no such file"]
     problems = []
-    direct = [name for name in needed(binary) if DISPATCH.match(name)]
-    if direct:
-        problems.append(f"links {', '.join(direct)} directly")
-    order = load_order(binary)
-    osmesa = next((index for index, name in enumerate(order) if name.startswith("libOSMesa.so")), None)
-    dispatch = next((index for index, name in enumerate(order) if DISPATCH.match(name)), None)
-    if osmesa is None:
-        problems.append("does not load libOSMesa")
-    elif dispatch is not None and dispatch < osmesa:
-        problems.append(f"loads {order[dispatch]} before {order[osmesa]}")
+    libraries = load_order(binary)
+    mapped = [name for name, _ in libraries if GL_LIBRARY.match(name)]
+    if mapped:
+        problems.append(f"maps {', '.join(mapped)} at start")
+    if STAND_IN.match(os.path.basename(binary)):
+        stand_in = binary
+    else:
+        stand_in = next((path for name, path in libraries if STAND_IN.match(name)), None)
+    called = gl_symbols(binary, defined=False)
+    if stand_in is None:
+        if called:
+            problems.append(f"calls {len(called)} GL functions (e.g. {min(called)}) without the stand-in")
+        return problems
+    defined = gl_symbols(stand_in, defined=True)
+    if stand_in == binary and not {"glBegin", "glFinish", "gluPerspective"} <= defined:
+        problems.append("does not define the GL and GLU functions")
+    missing = sorted(called - defined)
+    if missing:
+        problems.append(f"calls GL functions that the stand-in does not define: {', '.join(missing[:5])}")
     return problems
 
 

@@ -76,22 +76,42 @@ bool CAudioFileReader::Open(const std::string& path, std::string& error) {
 std::int64_t CAudioFileReader::Read(BYTE* bytes, std::int64_t frames) {
     if (m_file == nullptr || frames <= 0)
         return 0;
-    // Through a buffer of the reader's own: libsndfile clears the part of its buffer that it had
-    // no frames for, which must not reach the caller's bytes past the frames read.
-    if (m_sampleFormat == ESampleFormat::Float32) {
-        m_floats.resize(static_cast<std::size_t>(frames * m_channels));
-        const sf_count_t read = sf_readf_float(m_file, m_floats.data(), frames);
-        if (sf_error(m_file) != SF_ERR_NO_ERROR)
-            return -1;
-        std::memcpy(bytes, m_floats.data(), static_cast<std::size_t>(read * m_channels) * sizeof(float));
-        return read;
+    const std::size_t frameBytes = static_cast<std::size_t>(m_channels * BytesPerSample(m_sampleFormat));
+    std::int64_t done = 0;
+    while (done < frames) {
+        if (m_aheadFrames == 0 && (m_failed || !ReadAhead()))
+            break;
+        const std::int64_t count = std::min(frames - done, m_aheadFrames);
+        const auto first = static_cast<std::size_t>(m_aheadStart * m_channels);
+        const auto samples = static_cast<std::size_t>(count * m_channels);
+        BYTE* to = bytes + static_cast<std::size_t>(done) * frameBytes;
+        if (m_sampleFormat == ESampleFormat::Float32)
+            std::memcpy(to, m_floats.data() + first, samples * sizeof(float));
+        else
+            ShortsToBytes(m_shorts.data() + first, samples, m_sampleFormat, to);
+        m_aheadStart += count;
+        m_aheadFrames -= count;
+        done += count;
     }
-    m_shorts.resize(static_cast<std::size_t>(frames * m_channels));
-    const sf_count_t read = sf_readf_short(m_file, m_shorts.data(), frames);
-    if (sf_error(m_file) != SF_ERR_NO_ERROR)
-        return -1;
-    ShortsToBytes(m_shorts.data(), static_cast<std::size_t>(read * m_channels), m_sampleFormat, bytes);
-    return read;
+    return done == 0 && m_failed ? -1 : done;
+}
+
+bool CAudioFileReader::ReadAhead() {
+    // Into a buffer of the reader's own: libsndfile clears the part of its buffer that it had no
+    // frames for, which must not reach the caller's bytes past the frames read.
+    sf_count_t read = 0;
+    if (m_sampleFormat == ESampleFormat::Float32) {
+        m_floats.resize(static_cast<std::size_t>(kReadAheadFrames * m_channels));
+        read = sf_readf_float(m_file, m_floats.data(), kReadAheadFrames);
+    } else {
+        m_shorts.resize(static_cast<std::size_t>(kReadAheadFrames * m_channels));
+        read = sf_readf_short(m_file, m_shorts.data(), kReadAheadFrames);
+    }
+    // The frames read before an error still reach the caller; the error comes after them.
+    m_failed = sf_error(m_file) != SF_ERR_NO_ERROR;
+    m_aheadStart = 0;
+    m_aheadFrames = std::max<sf_count_t>(read, 0);
+    return m_aheadFrames > 0;
 }
 
 CAudioFileWriter::~CAudioFileWriter() { Abandon(); }

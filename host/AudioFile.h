@@ -37,10 +37,18 @@ public:
     int GetFileFormat() const { return m_fileFormat; }
 
     // Reads up to `frames` frames into `bytes` (frames × channels × bytes per sample) in the
-    // plug-in's layout; returns the frames read, 0 at the end, -1 on a read error.
+    // plug-in's layout; returns the frames read, 0 at the end, -1 on a read error (after the
+    // frames that were read before it).
     std::int64_t Read(BYTE* bytes, std::int64_t frames);
 
 private:
+    // The file is read this many frames at a time, ahead of the caller: a host that streams small
+    // blocks then makes one read of the system per 16384 frames rather than one per block.
+    static constexpr std::int64_t kReadAheadFrames = 16384;
+
+    // Reads the next frames ahead; false at the end of the file or on an error.
+    bool ReadAhead();
+
     sf_private_tag* m_file = nullptr;
     int m_channels = 0;
     int m_sampleRate = 0;
@@ -48,8 +56,11 @@ private:
     ESampleFormat m_sampleFormat = ESampleFormat::Pcm16;
     int m_fileFormat = 0;
     bool m_decoded = false;
-    std::vector<short> m_shorts;
+    std::vector<short> m_shorts; // the frames read ahead, in the file's own samples
     std::vector<float> m_floats;
+    std::int64_t m_aheadStart = 0;  // the first of them not yet returned
+    std::int64_t m_aheadFrames = 0; // how many are left
+    bool m_failed = false;          // a read failed after them
 };
 
 // Writes the file through a CFileSave: a new file beside the target, renamed over it only when

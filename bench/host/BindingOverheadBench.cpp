@@ -37,12 +37,11 @@
 // the counts follow the time.
 #include "GraphSession.h"
 #include "SampleLayout.h"
-#include "SignalSource.h"
 
 #include "host/CoreAloneStream.h"
+#include "host/HostBenchSupport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,16 +80,6 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kFrames = 5 * kRate;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The old baseline: the core alone linked into this program (position-independent executable, its
 // own layout and inlining), under a name of its own for callgrind.
 [[gnu::noinline]] void StreamCoreAloneInBench(SondrelBench::CCoreAlone& core, const std::vector<short>& pcm) {
@@ -127,46 +116,17 @@ private:
     const SSondrelCoreAloneEntry* m_entry = nullptr;
 };
 
-[[gnu::noinline]] bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm,
-                                         int blockFrames) {
-    std::string error;
-    const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
-    for (int position = 0; position < kFrames; position += blockFrames) {
-        const int frames = std::min(blockFrames, kFrames - position);
-        const auto read = [&](BYTE* buffer, int capacity) {
-            const int count = std::min(frames, capacity);
-            std::memcpy(buffer, bytes + 4 * position, 4 * static_cast<std::size_t>(count));
-            return static_cast<std::int64_t>(count);
-        };
-        std::int64_t delivered = 0;
-        if (!session.DeliverRead(read, delivered, error) || delivered != frames) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int onlyBlock = argc > 2 ? std::atoi(argv[2]) : 0;
     const char* modulePath = argc > 3 ? argv[3] : SONDREL_BENCH_MODULE;
-    char pattern[] = "/tmp/sondrel-binding-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr)
+    const std::string folder = SondrelBench::MakeScratchFolder("sondrel-binding-bench");
+    if (folder.empty())
         return EXIT_FAILURE;
-    setenv("ORVIK_REGISTRY_DIR", folder, 1);
-    setenv("ORVIK_APPDATA_DIR", folder, 1);
 
-    // The audio: two tones over noise, as 16-bit samples.
-    SondrelHost::CSignalGenerator signal(kRate, {{1000.0, -6.0}, {5000.0, -20.0}}, -60.0);
-    std::vector<float> generated(2 * static_cast<std::size_t>(kFrames));
-    signal.Generate(generated.data(), kFrames);
-    std::vector<short> pcm(generated.size());
-    for (std::size_t i = 0; i < generated.size(); ++i)
-        pcm[i] = static_cast<short>(generated[i] * 32767.0f);
+    const std::vector<short> pcm = SondrelBench::MakeBenchPcm(kRate, kFrames);
 
     SondrelHost::CPluginModule module;
     std::string error;
@@ -201,7 +161,7 @@ int main(int argc, char** argv) {
         const auto run = [&](int side) {
             switch (side) {
             case 0:
-                return StreamThroughHost(session, pcm, block);
+                return SondrelBench::StreamThroughHost(session, pcm, block);
             case 1:
                 StreamCoreAloneInBench(inBench, pcm);
                 return true;
@@ -213,30 +173,14 @@ int main(int argc, char** argv) {
                 return true;
             }
         };
-        constexpr int kSides = 4;
-        for (int side = 0; side < kSides; ++side) // warm
-            run(side);
-        std::vector<double> times[kSides], benchRatios, moduleRatios, exchangeRatios;
-        for (int r = 0; r < repetitions; ++r) {
-            double seconds[kSides] = {};
-            for (int step = 0; step < kSides; ++step) {
-                const int side = (r + step) % kSides;
-                const auto start = std::chrono::steady_clock::now();
-                if (!run(side))
-                    return EXIT_FAILURE;
-                seconds[side] = Seconds(start);
-            }
-            for (int side = 0; side < kSides; ++side)
-                times[side].push_back(seconds[side]);
-            benchRatios.push_back(seconds[0] / seconds[1]);
-            moduleRatios.push_back(seconds[0] / seconds[2]);
-            exchangeRatios.push_back(seconds[3] / seconds[2]);
-        }
+        SondrelBench::CInterleavedTimes times;
+        if (!times.Measure(4, repetitions, run))
+            return EXIT_FAILURE;
         inModule.destroy(moduleCore);
         inModule.destroy(exchangingCore);
-        std::printf("%6d %11.2f %11.2f %11.2f %11.2f %11.3f %11.3f %11.3f\n", block, 1000.0 * Median(times[0]),
-                    1000.0 * Median(times[1]), 1000.0 * Median(times[2]), 1000.0 * Median(times[3]),
-                    Median(benchRatios), Median(moduleRatios), Median(exchangeRatios));
+        std::printf("%6d %11.2f %11.2f %11.2f %11.2f %11.3f %11.3f %11.3f\n", block, 1000.0 * times.MedianTime(0),
+                    1000.0 * times.MedianTime(1), 1000.0 * times.MedianTime(2), 1000.0 * times.MedianTime(3),
+                    times.MedianRatio(0, 1), times.MedianRatio(0, 2), times.MedianRatio(3, 2));
     }
 
     if (onlyBlock > 0) {
@@ -253,10 +197,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot start the graph: %s\n", error.c_str());
             return EXIT_FAILURE;
         }
-        StreamThroughHost(session, pcm, 1024); // warm
+        SondrelBench::StreamThroughHost(session, pcm, 1024); // warm
         const long long allocations = t_allocations;
         const long long bytes = t_allocatedBytes;
-        StreamThroughHost(session, pcm, 1024);
+        SondrelBench::StreamThroughHost(session, pcm, 1024);
         const double seconds = static_cast<double>(kFrames) / kRate;
         std::printf("%9d %16.1f %16.0f\n", precision, static_cast<double>(t_allocations - allocations) / seconds,
                     static_cast<double>(t_allocatedBytes - bytes) / seconds);

@@ -3,12 +3,11 @@
 // of 16-bit stereo at 44.1 kHz, in samples per second and as a multiple of real time; and what
 // keeping the loudest spectrum (the curves read at every publication) costs over reading them
 // once at the end.
-#include "AudioFile.h"
 #include "HostRun.h"
-#include "SignalSource.h"
+
+#include "host/HostBenchSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,23 +29,7 @@ public:
         const char* made = mkdtemp(pattern);
         folder = made != nullptr ? made : "/tmp";
         input = folder + "/long.wav";
-        SondrelHost::CAudioFileWriter writer;
-        std::string error;
-        writer.Create(input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, SondrelHost::ESampleFormat::Pcm16, 2, kSampleRate,
-                      error);
-        SondrelHost::CSignalGenerator signal(kSampleRate, {{1000.0, -6.0}, {5000.0, -20.0}}, -60.0);
-        std::vector<float> floats(2 * 4096);
-        std::vector<BYTE> bytes(4 * 4096);
-        for (std::int64_t done = 0; done < kFrames; done += 4096) {
-            signal.Generate(floats.data(), 4096);
-            for (std::size_t i = 0; i < floats.size(); ++i) {
-                const auto value = static_cast<short>(floats[i] * 32767.0f);
-                bytes[2 * i] = static_cast<BYTE>(value & 0xFF);
-                bytes[2 * i + 1] = static_cast<BYTE>((value >> 8) & 0xFF);
-            }
-            writer.Write(bytes.data(), 4096, error);
-        }
-        writer.Commit(error);
+        SondrelBench::WriteBenchWav(input, SondrelBench::MakeBenchPcm(kSampleRate, kFrames), kSampleRate);
     }
     ~CScratch() {
         std::remove(input.c_str());

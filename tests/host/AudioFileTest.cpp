@@ -105,6 +105,47 @@ TEST(AudioFileTest, EverySupportedFormatRoundTripsBitForBit) {
     }
 }
 
+// The file is read ahead of the caller in large pieces: blocks of any size, across those pieces,
+// read the file's frames in order, and the last call ends with the file.
+TEST(AudioFileTest, BlocksOfAnySizeReadEveryFrameInOrderAcrossTheReadAhead) {
+    const struct {
+        ESampleFormat format;
+        int fileFormat;
+        int channels;
+    } files[] = {
+        {ESampleFormat::Pcm16, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+        {ESampleFormat::Pcm8, SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1},
+        {ESampleFormat::Float32, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 3},
+    };
+    const int frames = 40000; // more than two pieces read ahead
+    OrvikTest::CTemporaryFolder folder;
+    for (const auto& file : files) {
+        const std::string path = folder.File("long.wav");
+        const std::vector<BYTE> written = PatternBytes(file.format, file.channels, frames);
+        CAudioFileWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Create(path, file.fileFormat, file.format, file.channels, 44100, error)) << error;
+        ASSERT_TRUE(writer.Write(written.data(), frames, error)) << error;
+        ASSERT_TRUE(writer.Commit(error)) << error;
+        const std::size_t frameBytes = written.size() / frames;
+        for (const int block : {256, 1000, 16384, 16385, 50000}) {
+            SCOPED_TRACE(std::to_string(file.channels) + " channels, blocks of " + std::to_string(block));
+            CAudioFileReader reader;
+            ASSERT_TRUE(reader.Open(path, error)) << error;
+            std::vector<BYTE> read(written.size() + frameBytes * static_cast<std::size_t>(block));
+            std::int64_t position = 0;
+            for (std::int64_t count; (count = reader.Read(read.data() + position * frameBytes, block)) != 0;) {
+                ASSERT_GT(count, 0);
+                EXPECT_EQ(count, std::min<std::int64_t>(block, frames - position)) << "at frame " << position;
+                position += count;
+            }
+            EXPECT_EQ(position, frames);
+            read.resize(written.size());
+            EXPECT_EQ(read, written);
+        }
+    }
+}
+
 constexpr double kPi = 3.14159265358979323846;
 
 // A file of `frames` frames of a 1 kHz sine at half scale in every channel, written from floats.

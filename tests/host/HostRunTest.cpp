@@ -1,7 +1,10 @@
 // Tests of the host program's outcomes that need no plug-in: help, version, wrong command lines
-// and inputs or modules that cannot be used, each with its exit code and message.
+// and inputs or modules that cannot be used, each with its exit code and message; and what a run
+// inside the calling process leaves mapped in it.
+#include "HostRun.h"
 #include "HostProgramRun.h"
 
+#include "Support/MappedFiles.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +240,28 @@ TEST(HostRunTest, ASignalRemovesTheTemporaryOutputsAndSetsTheExitStatus) {
         EXPECT_EQ(WEXITSTATUS(status), 128 + signalNumber);
         EXPECT_TRUE(std::filesystem::is_empty(outFolder));
     }
+}
+
+// The software renderer is loaded when something first draws in 3D: a run of the built-in signal
+// draws nothing, so it maps neither the renderer nor GLU (nor what they bring).
+TEST(HostRunInProcessTest, ARunThatDrawsNothingMapsNoSoftwareRenderer) {
+    if (OrvikTest::IsFileMapped("libOSMesa.so"))
+        GTEST_SKIP() << "an earlier test of this process drew in 3D";
+    OrvikTest::CTemporaryFolder folder;
+    setenv("ORVIK_APPDATA_DIR", folder.Path().c_str(), 1);
+    SondrelHost::SHostOptions options;
+    options.modulePath = SONDREL_TEST_MODULE;
+    options.registryFolder = folder.Path();
+    options.seconds = 0.5;
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ASSERT_NE(sink, nullptr);
+    const int exitCode = SondrelHost::RunHostWithOptions(options, sink, sink);
+    std::fclose(sink);
+    unsetenv("ORVIK_APPDATA_DIR");
+    ASSERT_EQ(exitCode, SondrelHost::kExitSuccess);
+    ASSERT_TRUE(OrvikTest::IsFileMapped("libOrvikPlatform.so")) << "the maps are not read as they are laid out";
+    for (const char* library : {"libOSMesa.so", "libGLU.so", "libOpenGL.so", "libGL.so", "libLLVM"})
+        EXPECT_FALSE(OrvikTest::IsFileMapped(library)) << library;
 }
 
 } // namespace

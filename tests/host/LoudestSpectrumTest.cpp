@@ -1,7 +1,8 @@
 // Tests of the loudest spectrum the host keeps over the input: it reads the plug-in's curves at
 // every publication on the host's side, and the streaming calls, which now also fire its
 // listener, allocate no more than without it (the plug-in's own publication of its curves
-// allocates on the streaming path today, so the count is compared rather than required to be 0).
+// allocates on the streaming path today, so the count is compared rather than required to be 0);
+// and its report equals the one of every publication's curve read point by point on the grid.
 #include "LoudestSpectrum.h"
 
 #include "GraphSession.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -108,6 +112,109 @@ TEST_F(LoudestSpectrumTest, KeepsTheLoudestOfEveryPublicationWithoutAllocatingOn
     const std::vector<SondrelHost::SNamedCurve> curves = session.ReadCurves(error);
     ASSERT_FALSE(curves.empty()) << error;
     EXPECT_LT(curves.front().curve(1000.0f), -12.04f - 20.0f);
+}
+
+// The loudest levels the slow way: every publication's curve through its own value, at every
+// point of the grid.
+class CLoudestReadPointByPoint {
+public:
+    CLoudestReadPointByPoint(Orvik::Audio::Plugin::ICurveFactories& factories, const char* name)
+        : m_grid(SondrelHost::MakeAlignedCurveGrid(kLowHz, kHighHz, kStepHz, -std::numeric_limits<float>::infinity())) {
+        for (int i = 0; i < factories.GetCount(); ++i) {
+            if (std::string(factories.GetAt(i)->GetInfo().GetName()) == name)
+                m_factory = factories.GetAt(i);
+        }
+    }
+    void Collect() {
+        const std::unique_ptr<const Orvik::Math::IFunction> curve(m_factory->CreateValue());
+        for (std::size_t i = 0; i < m_grid.levels.size(); ++i) {
+            const float level = curve->GetValue(static_cast<float>(m_grid.FrequencyAt(i)));
+            if (level > m_grid.levels[i])
+                m_grid.levels[i] = level;
+        }
+    }
+    const SondrelHost::SSampledCurve& GetLoudest() const { return m_grid; }
+
+    // A grid of a quarter of the bins at the default precision (an eighth at the one above).
+    static constexpr double kLowHz = 10.0;
+    static constexpr double kHighHz = 16000.0;
+    static constexpr double kStepHz = 62.5 / 8;
+
+private:
+    Orvik::DataModel::TIConstCaptureObjectFactory<const Orvik::Math::IFunction&,
+                                                  Orvik::DataModel::Objects::IConstCurveInfo>* m_factory = nullptr;
+    SondrelHost::SSampledCurve m_grid;
+};
+
+TEST_F(LoudestSpectrumTest, ReportsThePeaksOfEveryCurveReadPointByPoint) {
+    struct SCase {
+        const char* name;
+        std::vector<SondrelHost::STone> tones;
+        int toneBlocks;
+        int silentBlocks;
+        double precisionHalfWay; // 0: the default throughout
+        // How far the peaks may lie from the reference's. Steady tones read the same. Where the
+        // curve changes, the spline over the loudest samples may differ from the loudest of the
+        // splines between two bins, never at a bin: the start and the end of a tone move a peak
+        // by a small part of a bin.
+        double frequencyToleranceHz;
+        double levelToleranceDb;
+    };
+    const SCase cases[] = {
+        {"steady tones", {{1000.0, -6.0}, {5000.0, -20.0}, {9876.5, -40.0}}, 30, 0, 0.0, 1e-3, 1e-3},
+        {"a finer analysis half-way", {{1234.5, -10.0}, {7000.0, -30.0}}, 30, 0, 6.0, 1e-3, 1e-3},
+        {"a tone, then silence", {{1000.0, -6.0}}, 15, 15, 0.0, 0.05, 0.01},
+    };
+    const char* const name = "Instant Spectrum(1)";
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        SondrelHost::CGraphSession session(nullptr);
+        Orvik::Audio::Plugin::ICurveFactories* factories = nullptr;
+        Open(session, factories);
+        if (HasFatalFailure())
+            return;
+        SondrelHost::CLoudestSpectrum loudest(*factories, {name}, CLoudestReadPointByPoint::kLowHz,
+                                              CLoudestReadPointByPoint::kHighHz, CLoudestReadPointByPoint::kStepHz);
+        CLoudestReadPointByPoint reference(*factories, name);
+        SondrelHost::CSignalGenerator signal(kToneRate, test.tones, -999.0);
+        std::vector<float> samples(2 * kBlockFrames);
+        const int blocks = test.toneBlocks + test.silentBlocks;
+        std::string error;
+        for (int block = 0; block < blocks; ++block) {
+            if (block == blocks / 2 && test.precisionHalfWay > 0.0) {
+                ASSERT_TRUE(session.SetParam("Precision", test.precisionHalfWay, error)) << error;
+            }
+            signal.Generate(samples.data(), kBlockFrames);
+            if (block >= test.toneBlocks)
+                std::fill(samples.begin(), samples.end(), 0.0f);
+            ASSERT_TRUE(session.Deliver(reinterpret_cast<const BYTE*>(samples.data()), kBlockFrames, error)) << error;
+            loudest.Collect(true);
+            reference.Collect();
+        }
+        const double neighbourhoodHz = 3 * 62.5;
+        const std::vector<SondrelHost::SPeak> expected =
+            SondrelHost::FindPeaks(reference.GetLoudest(), 5, neighbourhoodHz);
+        const std::vector<SondrelHost::SPeak> peaks = SondrelHost::FindPeaks(loudest.GetLoudest(0), 5, neighbourhoodHz);
+        ASSERT_EQ(peaks.size(), expected.size());
+        ASSERT_GE(peaks.size(), test.tones.size());
+        for (std::size_t i = 0; i < peaks.size(); ++i) {
+            EXPECT_NEAR(peaks[i].frequency, expected[i].frequency, test.frequencyToleranceHz) << "peak " << i;
+            EXPECT_NEAR(peaks[i].levelDb, expected[i].levelDb, test.levelToleranceDb) << "peak " << i;
+        }
+        // At the bins (the multiples of 62.5 Hz are bins of both analyses) the levels are the
+        // loudest of every publication's, whatever the input.
+        const SondrelHost::SSampledCurve levels = loudest.GetLoudest(0);
+        const SondrelHost::SSampledCurve& referenceLevels = reference.GetLoudest();
+        ASSERT_EQ(levels.levels.size(), referenceLevels.levels.size());
+        int bins = 0;
+        for (std::size_t i = 0; i < levels.levels.size(); ++i) {
+            if (std::fmod(levels.FrequencyAt(i), 62.5) != 0.0)
+                continue;
+            ++bins;
+            EXPECT_NEAR(levels.levels[i], referenceLevels.levels[i], 1e-4) << levels.FrequencyAt(i) << " Hz";
+        }
+        EXPECT_EQ(bins, 256);
+    }
 }
 
 TEST_F(LoudestSpectrumTest, ACurveTheFilterDoesNotHaveLeavesItIncomplete) {

@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(CWglPixelFormatTest, GluReachesTheRendererThroughTheLinkOrder) {
+TEST_F(CWglPixelFormatTest, GluReachesTheRendererThroughTheStandIn) {
     HWND window = GlWindow();
     HGLRC context = CreateGlContextFor(window);
     ASSERT_NE(context, nullptr);

@@ -10,10 +10,10 @@
 #include "Kernel/KernelObjects.h"
 #include "OpenGLState.h"
 #include "Platform/Desktop/OpenGLDriver.h"
+#include "SoftwareGl.h"
 #include "Windows/WindowManager.h"
 
 #include <GL/gl.h>
-#include <GL/osmesa.h>
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +58,7 @@ struct SCurrentContext {
     ~SCurrentContext() {
         if (context == nullptr)
             return;
-        OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+        LoadSoftwareGl()->makeCurrent(nullptr, nullptr, 0, 0, 0);
         std::lock_guard<std::mutex> lock(GlState().mutex);
         context->thread = 0;
         context->dc = nullptr;
@@ -81,7 +81,7 @@ void ReleaseCurrent() {
         context->thread = 0;
         context->dc = nullptr;
     }
-    OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+    LoadSoftwareGl()->makeCurrent(nullptr, nullptr, 0, 0, 0);
 }
 
 // The buffer a bind of the window renders into: its own when the size still fits, else a new one;
@@ -138,6 +138,11 @@ HGLRC wglCreateContext(HDC dc) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
     }
+    const SSoftwareGl* gl = LoadSoftwareGl();
+    if (gl == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
     const int attributes[] = {OSMESA_FORMAT,
                               OSMESA_RGBA,
                               OSMESA_DEPTH_BITS,
@@ -150,7 +155,7 @@ HGLRC wglCreateContext(HDC dc) {
                               OSMESA_COMPAT_PROFILE,
                               0};
     auto context = std::make_shared<CGlContext>();
-    context->mesa = OSMesaCreateContextAttribs(attributes, nullptr);
+    context->mesa = gl->createContextAttribs(attributes, nullptr);
     if (context->mesa == nullptr) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
@@ -179,7 +184,7 @@ BOOL wglDeleteContext(HGLRC handle) {
     }
     if (currentContext.context == context)
         ReleaseCurrent();
-    OSMesaDestroyContext(context->mesa);
+    LoadSoftwareGl()->destroyContext(context->mesa);
     return TRUE;
 }
 
@@ -229,7 +234,8 @@ BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
         context->buffer = buffer;
     }
     currentContext.context = context;
-    if (OSMesaMakeCurrent(context->mesa, buffer->pixels.get(), GL_UNSIGNED_BYTE, buffer->width, buffer->height)) {
+    if (LoadSoftwareGl()->makeCurrent(context->mesa, buffer->pixels.get(), GL_UNSIGNED_BYTE, buffer->width,
+                                      buffer->height)) {
         return TRUE;
     }
     ReleaseCurrent();
@@ -254,7 +260,8 @@ PROC wglGetProcAddress(LPCSTR name) {
     }
     if (std::strncmp(name, "gl", 2) != 0)
         return nullptr;
-    return reinterpret_cast<PROC>(OSMesaGetProcAddress(name));
+    const SSoftwareGl* gl = LoadSoftwareGl();
+    return gl == nullptr ? nullptr : reinterpret_cast<PROC>(gl->getProcAddress(name));
 }
 
 BOOL SwapBuffers(HDC dc) {

@@ -2,6 +2,7 @@
 // multisample mode, and the one format each window may be given.
 #include "OpenGLState.h"
 #include "Platform/Desktop/OpenGLDriver.h"
+#include "SoftwareGl.h"
 #include "Windows/WindowManager.h"
 
 #include <algorithm>
@@ -206,6 +207,12 @@ int DescribePixelFormat(HDC dc, int format, UINT bytes, LPPIXELFORMATDESCRIPTOR 
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
+    // A window that will draw in 3D: the renderer is loaded first, outside the window manager's
+    // lock (its libraries' initialisers take a while).
+    if (IsWindowDc(dc) && IsPixelFormat(format) && LoadSoftwareGl() == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
     auto lock = LockWindows();
     CWindowRecord* record = WindowOfDcLocked(dc);
     if (record == nullptr)

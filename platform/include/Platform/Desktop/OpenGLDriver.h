@@ -1,6 +1,6 @@
 // What the WGL stand-in offers as its driver, for tests and the host: the multisample mode decides
 // which multisampled pixel formats wglChoosePixelFormatARB finds, or whether that entry point
-// exists at all.
+// exists at all; and which libraries the software renderer is loaded from.
 #pragma once
 
 namespace Platform::Desktop {
@@ -15,5 +15,12 @@ enum class EMultisample {
 // gives "4", another value "4" with a message on the standard error).
 void SetMultisampleMode(EMultisample mode);
 EMultisample GetMultisampleMode();
+
+// The software renderer (libOSMesa, then libGLU) is loaded at the first SetPixelFormat,
+// wglCreateContext or GL call, never before. Names other libraries to load (null: the default
+// one), for a test of a missing renderer: only while nothing is loaded yet (false once it is).
+bool SetSoftwareGlLibraries(const char* osmesa, const char* glu);
+// Whether the renderer has been loaded.
+bool IsSoftwareGlLoaded();
 
 } // namespace Platform::Desktop

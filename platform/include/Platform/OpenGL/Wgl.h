@@ -1,7 +1,11 @@
 // The stand-in's WGL: pixel formats of windows, OpenGL rendering contexts bound to a window's
 // device context, the ARB pixel-format query and SwapBuffers. OpenGL and GLU themselves are the
-// real libraries (Mesa's off-screen renderer); include <GL/gl.h> and <GL/glu.h> for them. Include
-// "Platform/Win32.h" rather than this file.
+// real libraries (Mesa's off-screen renderer); include <GL/gl.h> and <GL/glu.h> for them: the
+// stand-in exports their functions and forwards them to the renderer, which it loads on first use
+// (the first SetPixelFormat, wglCreateContext or GL call), so nothing else links libOSMesa or
+// libGLU and a process that never draws in 3D never maps them. When the renderer cannot be loaded,
+// SetPixelFormat and wglCreateContext fail with ERROR_MOD_NOT_FOUND (the reason is written once on
+// the standard error) and GL calls do nothing. Include "Platform/Win32.h" rather than this file.
 //
 // The pixel formats are one fixed list, the same for every window:
 //   1  RGBA 8-8-8-8 (32 colour bits), 24 depth bits, double-buffered, draws to a window, OpenGL
@@ -96,13 +100,14 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
 // formats; with a null descriptor only answers the number. 0 for a format that does not exist.
 int DescribePixelFormat(HDC dc, int format, UINT bytes, LPPIXELFORMATDESCRIPTOR descriptor);
 // Sets the pixel format of the DC's window: once per window (the same format again is a harmless
-// TRUE, another one fails). Fails for memory DCs and the screen DC.
+// TRUE, another one fails). Fails for memory DCs and the screen DC, and with ERROR_MOD_NOT_FOUND
+// when the renderer cannot be loaded.
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 // The pixel format of the DC's window, 0 before one is set.
 int GetPixelFormat(HDC dc);
 
-// A context for the pixel format of the DC's window; NULL when the window has none or the renderer
-// refuses one.
+// A context for the pixel format of the DC's window; NULL when the window has none, the renderer
+// cannot be loaded (ERROR_MOD_NOT_FOUND) or it refuses one.
 HGLRC wglCreateContext(HDC dc);
 // Releases the context first when it is current on the calling thread; fails for a context
 // current on another thread.

@@ -1,0 +1,132 @@
+// What the host's benchmarks share: the audio they stream (two tones over noise as 16-bit stereo,
+// in memory or as a WAV file), its streaming block by block through the host's graph, and the
+// medians of interleaved repetitions.
+#pragma once
+
+#include "AudioFile.h"
+#include "GraphSession.h"
+#include "SignalSource.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace SondrelBench {
+
+// A new folder under /tmp named after `name`, which the plug-in's registry and application data
+// then live in (through the environment); empty when it cannot be made.
+inline std::string MakeScratchFolder(const std::string& name) {
+    std::string pattern = "/tmp/" + name + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    setenv("ORVIK_REGISTRY_DIR", pattern.c_str(), 1);
+    setenv("ORVIK_APPDATA_DIR", pattern.c_str(), 1);
+    return pattern;
+}
+
+// Two tones over noise, `frames` stereo frames at `rate` as 16-bit samples.
+inline std::vector<short> MakeBenchPcm(int rate, std::int64_t frames) {
+    SondrelHost::CSignalGenerator signal(rate, {{1000.0, -6.0}, {5000.0, -20.0}}, -60.0);
+    std::vector<float> generated(2 * static_cast<std::size_t>(frames));
+    signal.Generate(generated.data(), static_cast<int>(frames));
+    std::vector<short> pcm(generated.size());
+    for (std::size_t i = 0; i < generated.size(); ++i)
+        pcm[i] = static_cast<short>(generated[i] * 32767.0f);
+    return pcm;
+}
+
+// The samples as a 16-bit stereo WAV file.
+inline bool WriteBenchWav(const std::string& path, const std::vector<short>& pcm, int rate) {
+    SondrelHost::CAudioFileWriter writer;
+    std::string error;
+    const bool written =
+        writer.Create(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, SondrelHost::ESampleFormat::Pcm16, 2, rate, error) &&
+        writer.Write(reinterpret_cast<const BYTE*>(pcm.data()), static_cast<std::int64_t>(pcm.size() / 2), error) &&
+        writer.Commit(error);
+    if (!written)
+        std::fprintf(stderr, "cannot write '%s': %s\n", path.c_str(), error.c_str());
+    return written;
+}
+
+// The samples through the graph in blocks of `blockFrames`, each read straight into the block the
+// source delivers, as the host reads its input file. Under a name of its own for callgrind.
+[[gnu::noinline]] inline bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm,
+                                                int blockFrames) {
+    std::string error;
+    const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
+    const auto frames = static_cast<std::int64_t>(pcm.size() / 2);
+    for (std::int64_t position = 0; position < frames; position += blockFrames) {
+        const std::int64_t block = std::min<std::int64_t>(blockFrames, frames - position);
+        const auto read = [&](BYTE* buffer, int capacity) {
+            const std::int64_t count = std::min<std::int64_t>(block, capacity);
+            std::memcpy(buffer, bytes + 4 * position, 4 * static_cast<std::size_t>(count));
+            return count;
+        };
+        std::int64_t delivered = 0;
+        if (!session.DeliverRead(read, delivered, error) || delivered != block) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The times of several sides of a comparison, run repetition after repetition, each side once per
+// repetition in an order that rotates so that none always follows the same one; ratios are taken
+// within a repetition, so that a slower or faster phase of the machine weighs on both sides.
+class CInterleavedTimes {
+public:
+    // Runs `run(side)` (true when it succeeded) once per side to warm up, then `repetitions`
+    // times; false as soon as a run fails.
+    template <class Run> bool Measure(int sides, int repetitions, const Run& run) {
+        m_times.assign(static_cast<std::size_t>(sides), {});
+        for (int side = 0; side < sides; ++side) {
+            if (!run(side))
+                return false;
+        }
+        for (int r = 0; r < repetitions; ++r) {
+            for (int step = 0; step < sides; ++step) {
+                const int side = (r + step) % sides;
+                const auto start = std::chrono::steady_clock::now();
+                if (!run(side))
+                    return false;
+                m_times[static_cast<std::size_t>(side)].push_back(SecondsSince(start));
+            }
+        }
+        return true;
+    }
+
+    // The median of a side's times, in seconds.
+    double MedianTime(int side) const { return Median(m_times[static_cast<std::size_t>(side)]); }
+    // The median over the repetitions of side `over`'s time divided by side `under`'s.
+    double MedianRatio(int over, int under) const {
+        const std::vector<double>& overTimes = m_times[static_cast<std::size_t>(over)];
+        const std::vector<double>& underTimes = m_times[static_cast<std::size_t>(under)];
+        std::vector<double> ratios(overTimes.size());
+        for (std::size_t r = 0; r < ratios.size(); ++r)
+            ratios[r] = overTimes[r] / underTimes[r];
+        return Median(ratios);
+    }
+
+private:
+    std::vector<std::vector<double>> m_times; // [side][repetition]
+};
+
+} // namespace SondrelBench
