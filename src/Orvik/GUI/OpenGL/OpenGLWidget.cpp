@@ -39,7 +39,8 @@ STrackballVector TrackballCross(const STrackballVector& a, const STrackballVecto
 }
 
 // The point of the virtual sphere under a pointer, as a unit vector from the centre (or none).
-STrackballVector TrackballVector(const Core::C2DPoint& pointer, double centreX, double centreY, const Core::C2DSize& size) {
+STrackballVector TrackballVector(const Core::C2DPoint& pointer, double centreX, double centreY,
+                                 const Core::C2DSize& size) {
     STrackballVector vector;
     vector.x = (pointer.x - centreX) * 2.0 / (size.width - 1);
     vector.y = (pointer.y - centreY) * -2.0 / (size.height - 1);
@@ -205,7 +206,8 @@ void COpenGLWidget::Drag(const IMouseEvent& event, const Core::C2DPoint& last) {
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     ReleaseCurrent();
     const Core::C2DPoint current = event.GetPosition();
-    if (event.IsModifierKeyDown(kModifierControl) || (event.IsButtonDown(kLeftButton) && event.IsButtonDown(kRightButton)))
+    if (event.IsModifierKeyDown(kModifierControl) ||
+        (event.IsButtonDown(kLeftButton) && event.IsButtonDown(kRightButton)))
         Translate(last, current, projection, viewport);
     else
         Rotate(last, current, size, projection, viewport);

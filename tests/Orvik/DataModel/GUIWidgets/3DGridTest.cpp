@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-using Orvik::DataModel::GUIWidgets::C3DGrid;
-using Orvik::DataModel::Objects::CParamInfo;
 using OpenGLTest::IsAt;
 using OpenGLTest::SFeedback;
 using OpenGLTest::SPrimitive;
+using Orvik::DataModel::GUIWidgets::C3DGrid;
+using Orvik::DataModel::Objects::CParamInfo;
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-using Orvik::DataModel::GUIWidgets::C3DXYZCurves;
 using OpenGLTest::IsAt;
 using OpenGLTest::SFeedback;
 using OpenGLTest::SPrimitive;
+using Orvik::DataModel::GUIWidgets::C3DXYZCurves;
 using SkinWidgetsTest::CTestCurve;
 
 namespace {

@@ -32,7 +32,8 @@ protected:
         std::array<float, 16> matrix{};
         glGetFloatv(GL_MODELVIEW_MATRIX, matrix.data());
         m_log.push_back(m_name + " at " + std::to_string(static_cast<int>(matrix[12])) + "," +
-                        std::to_string(static_cast<int>(matrix[13])) + "," + std::to_string(static_cast<int>(matrix[14])));
+                        std::to_string(static_cast<int>(matrix[13])) + "," +
+                        std::to_string(static_cast<int>(matrix[14])));
     }
 
 private:

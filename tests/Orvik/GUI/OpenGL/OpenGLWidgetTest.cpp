@@ -334,9 +334,11 @@ TEST_F(OpenGLViews, ShowTheTestSceneOfAPyramidAndACubeOnBlack) {
     view.SetRX(-30);
     const Platform::Desktop::SImage tilted = OpenGLTest::CaptureView(view.GetHandle(), "OpenGLTestSceneTilted");
     const POINT top = OpenGLTest::ProjectInView(view, 1.5f, 1, 0);
-    EXPECT_TRUE(OpenGLTest::IsNear(tilted.At(top.x, top.y), RGB(0, 255, 0))) << OpenGLTest::Describe(tilted.At(top.x, top.y));
+    EXPECT_TRUE(OpenGLTest::IsNear(tilted.At(top.x, top.y), RGB(0, 255, 0)))
+        << OpenGLTest::Describe(tilted.At(top.x, top.y));
     const POINT face = OpenGLTest::ProjectInView(view, 1.5f, -0.3f, 1);
-    EXPECT_TRUE(OpenGLTest::IsNear(tilted.At(face.x, face.y), RGB(255, 0, 0))) << OpenGLTest::Describe(tilted.At(face.x, face.y));
+    EXPECT_TRUE(OpenGLTest::IsNear(tilted.At(face.x, face.y), RGB(255, 0, 0)))
+        << OpenGLTest::Describe(tilted.At(face.x, face.y));
 }
 
 TEST_F(OpenGLViews, TheWheelMovesAlongZWithinMinusTenAndZeroOneGestureEach) {
@@ -346,7 +348,7 @@ TEST_F(OpenGLViews, TheWheelMovesAlongZWithinMinusTenAndZeroOneGestureEach) {
         bool shift;
         float to;
     } turns[] = {
-        {0, 1, false, -0.3f}, {0, 10, false, -3}, {0, -1, false, 0},  {0, 1, true, -0.03f},
+        {0, 1, false, -0.3f},   {0, 10, false, -3},   {0, -1, false, 0},      {0, 1, true, -0.03f},
         {-9.9f, 1, false, -10}, {-10, 3, false, -10}, {-1, -2, false, -0.4f}, {-5, 40, true, -6.2f},
     };
     for (const auto& turn : turns) {
@@ -355,9 +357,8 @@ TEST_F(OpenGLViews, TheWheelMovesAlongZWithinMinusTenAndZeroOneGestureEach) {
         CViewpointLog log(view);
         Mouse().OnMouseWheel(SViewWheelEvent(turn.steps, turn.shift));
         EXPECT_NEAR(view.GetTZ(), turn.to, 1e-5f);
-        const std::vector<std::string> expected = turn.from == turn.to
-                                                      ? std::vector<std::string>{"begin", "end"}
-                                                      : std::vector<std::string>{"begin", "tz", "end"};
+        const std::vector<std::string> expected = turn.from == turn.to ? std::vector<std::string>{"begin", "end"}
+                                                                       : std::vector<std::string>{"begin", "tz", "end"};
         EXPECT_EQ(log.names, expected);
     }
 }
