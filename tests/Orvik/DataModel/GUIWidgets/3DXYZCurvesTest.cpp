@@ -4,6 +4,8 @@
 // its view that it changed.
 #include "Orvik/DataModel/GUIWidgets/3DXYZCurves.h"
 
+#include "Orvik/GUI/OpenGL/3DCompositeObject.h"
+
 #include "CurveTestObjects.h"
 #include "Orvik/DataModel/EventCounter.h"
 
@@ -201,4 +203,35 @@ TEST_F(ThreeDXYZCurves, TellTheirViewOfAChangeOnlyWhileVisible) {
             EXPECT_EQ(changed.count, visible && row.notifies ? 1 : 0);
         }
     }
+}
+
+namespace {
+
+class ThreeDXYZCurvesInAView : public GUITest::CContentPanelTest {};
+
+} // namespace
+
+// A ramp against a falling ramp, in red, seen from the front: the band, a fan from the line down to
+// the defaults at half opacity, on the black background (the smoothed one-pixel line itself is no
+// place for a probe).
+TEST_F(ThreeDXYZCurvesInAView, ShowTheLineOverAHalfTransparentBand) {
+    CTestCurve xCurve(Ramp);
+    CTestCurve yCurve([](float t) { return 1 - t; });
+    auto* curves = new C3DXYZCurves(xCurve, yCurve);
+    curves->SetColor(255, 0, 0);
+    curves->SetPositionsCount(11);
+    OpenGLTest::CCountingViewer viewer(new Orvik::GUI::OpenGL::C3DCompositeObject);
+    viewer.GetRoot()->AddChild(curves);
+    viewer.GetRoot()->SetPosition(-0.5f, -0.5f, -0.5f);
+    viewer.SetTZ(-2.2f);
+    viewer.SetSize({200, 200});
+    ASSERT_TRUE(viewer.Create(content));
+    const Platform::Desktop::SImage image = OpenGLTest::CaptureView(viewer.GetHandle(), "ThreeDXYZCurves");
+    ASSERT_EQ(image.width, 200);
+    // Half-way from the curve down to the defaults at t = 0.5, in the root's coordinates.
+    const POINT band = OpenGLTest::ProjectInView(viewer, 0.25f - 0.5f, 0.25f - 0.5f, 0.5f - 0.5f);
+    EXPECT_TRUE(OpenGLTest::IsNear(image.At(band.x, band.y), RGB(128, 0, 0)))
+        << band.x << ", " << band.y << ": " << OpenGLTest::Describe(image.At(band.x, band.y));
+    const POINT beyond = OpenGLTest::ProjectInView(viewer, 0.8f - 0.5f, 0.8f - 0.5f, 0.5f - 0.5f);
+    EXPECT_EQ(image.At(beyond.x, beyond.y), RGB(0, 0, 0)) << "nothing beyond the curve";
 }
