@@ -26,7 +26,7 @@ using SkinWidgetsTest::CTestCurve;
 
 namespace {
 
-float Ramp(float x) { return x; }
+float XYZRamp(float x) { return x; }
 
 // Two test curves over axes 0 to 1 (default 0) and the object on them, with a context to draw in.
 class ThreeDXYZCurves : public GUITest::CGUIWindowTest {
@@ -44,8 +44,8 @@ protected:
     }
 
     OpenGLTest::CCurrentContext context;
-    std::unique_ptr<CTestCurve> xCurve = std::make_unique<CTestCurve>(Ramp);
-    std::unique_ptr<CTestCurve> yCurve = std::make_unique<CTestCurve>(Ramp);
+    std::unique_ptr<CTestCurve> xCurve = std::make_unique<CTestCurve>(XYZRamp);
+    std::unique_ptr<CTestCurve> yCurve = std::make_unique<CTestCurve>(XYZRamp);
     std::unique_ptr<C3DXYZCurves> curves = std::make_unique<C3DXYZCurves>(*xCurve, *yCurve);
 };
 
@@ -172,7 +172,7 @@ TEST_F(ThreeDXYZCurves, DrawInTheirColourAndTakePositionsUnclamped) {
 
 TEST_F(ThreeDXYZCurves, SurviveCurvesThatAnswerNaNOrInfinity) {
     for (const float value : {SkinWidgetsTest::kNaN, SkinWidgetsTest::kInfinity, -SkinWidgetsTest::kInfinity}) {
-        Use([value](float t) { return t > 0.5f ? value : t; }, Ramp);
+        Use([value](float t) { return t > 0.5f ? value : t; }, XYZRamp);
         curves->SetPositionsCount(64);
         const SFeedback feedback = Record();
         EXPECT_GE(feedback.Count(GL_LINE_TOKEN), 1);
@@ -196,7 +196,7 @@ TEST_F(ThreeDXYZCurves, TellTheirViewOfAChangeOnlyWhileVisible) {
     for (const SChange& row : changes) {
         for (const bool visible : {true, false}) {
             SCOPED_TRACE(std::string(row.what) + (visible ? " visible" : " hidden"));
-            Use(Ramp, Ramp);
+            Use(XYZRamp, XYZRamp);
             curves->SetVisible(visible);
             OrvikTest::CEventCounter changed(curves->GetChangedEvent());
             row.change(*curves);
@@ -215,7 +215,7 @@ class ThreeDXYZCurvesInAView : public GUITest::CContentPanelTest {};
 // the defaults at half opacity, on the black background (the smoothed one-pixel line itself is no
 // place for a probe).
 TEST_F(ThreeDXYZCurvesInAView, ShowTheLineOverAHalfTransparentBand) {
-    CTestCurve xCurve(Ramp);
+    CTestCurve xCurve(XYZRamp);
     CTestCurve yCurve([](float t) { return 1 - t; });
     auto* curves = new C3DXYZCurves(xCurve, yCurve);
     curves->SetColor(255, 0, 0);

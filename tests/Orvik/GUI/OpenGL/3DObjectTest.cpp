@@ -22,10 +22,10 @@ using Orvik::GUI::OpenGL::I3DObject;
 namespace {
 
 // Logs its drawing with the offset it is drawn at, and its deletion, into a shared log.
-class CLoggingObject : public C3DObjectBase {
+class CLogging3DObject : public C3DObjectBase {
 public:
-    CLoggingObject(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
-    ~CLoggingObject() override { m_log.push_back("delete " + m_name); }
+    CLogging3DObject(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    ~CLogging3DObject() override { m_log.push_back("delete " + m_name); }
 
 protected:
     void DrawContent() override {
@@ -116,12 +116,12 @@ protected:
 TEST_F(ThreeDObjectDrawing, DrawsVisibleChildrenInTheirOrderEachUnderItsOffsetAndSkipsHiddenSubtrees) {
     std::vector<std::string> log;
     {
-        CLoggingObject root("root", log);
-        auto* a = new CLoggingObject("a", log);
-        auto* a1 = new CLoggingObject("a1", log);
-        auto* hidden = new CLoggingObject("hidden", log);
-        auto* b1 = new CLoggingObject("b1", log);
-        auto* c = new CLoggingObject("c", log);
+        CLogging3DObject root("root", log);
+        auto* a = new CLogging3DObject("a", log);
+        auto* a1 = new CLogging3DObject("a1", log);
+        auto* hidden = new CLogging3DObject("hidden", log);
+        auto* b1 = new CLogging3DObject("b1", log);
+        auto* c = new CLogging3DObject("c", log);
         root.AddChild(a);
         a->AddChild(a1);
         root.AddChild(hidden);

@@ -16,10 +16,10 @@ namespace {
 
 // A square of two units around the origin in the plane z = 0, in a colour of its own, drawn at the
 // object's opacity; counts its deletions.
-class CSquareObject : public C3DObjectBase {
+class CViewerSquareObject : public C3DObjectBase {
 public:
-    explicit CSquareObject(int* deletions = nullptr) : m_deletions(deletions) {}
-    ~CSquareObject() override {
+    explicit CViewerSquareObject(int* deletions = nullptr) : m_deletions(deletions) {}
+    ~CViewerSquareObject() override {
         if (m_deletions != nullptr)
             ++*m_deletions;
     }
@@ -39,7 +39,7 @@ private:
 
 class ThreeDObjectViewers : public GUITest::CContentPanelTest {
 protected:
-    ThreeDObjectViewers() : square(new CSquareObject(&deletions)), viewer(new C3DCompositeObject) {
+    ThreeDObjectViewers() : square(new CViewerSquareObject(&deletions)), viewer(new C3DCompositeObject) {
         viewer.GetRoot()->AddChild(square);
         viewer.SetSize({160, 120});
         viewer.SetTZ(-4);
@@ -53,7 +53,7 @@ protected:
     COLORREF Centre(const char* name) { return OpenGLTest::CaptureView(viewer.GetHandle(), name).At(80, 60); }
 
     int deletions = 0;
-    CSquareObject* square;
+    CViewerSquareObject* square;
     OpenGLTest::CCountingViewer viewer;
 };
 
@@ -113,9 +113,9 @@ TEST(ThreeDObjectViewerTree, IsDeletedWithTheViewerAndAViewerWithoutRootDrawsNot
     int deletions = 0;
     {
         auto* root = new C3DCompositeObject;
-        root->AddChild(new CSquareObject(&deletions));
+        root->AddChild(new CViewerSquareObject(&deletions));
         auto* group = new C3DCompositeObject;
-        group->AddChild(new CSquareObject(&deletions));
+        group->AddChild(new CViewerSquareObject(&deletions));
         root->AddChild(group);
         Orvik::GUI::OpenGL::CGUI3DObjectViewer viewer(root);
         EXPECT_EQ(viewer.GetRoot(), root);

@@ -200,8 +200,9 @@ TEST_F(OpenGLViews, SetUpAPerspectiveOf45DegreesAndTheFixedStateOfEvery3DView) {
         int height;
         double aspect;
     };
-    // A window without height takes a height of 1 for its aspect.
-    const SSize sizes[] = {{300, 200, 1.5}, {120, 0, 120.0}};
+    // A window without height takes a height of 1 for its aspect; for an empty one (aspect 0) GLU
+    // leaves the projection as it is, and nothing can be seen anyway.
+    const SSize sizes[] = {{300, 200, 1.5}, {120, 0, 120.0}, {0, 0, 0.0}};
     for (const SSize& size : sizes) {
         SCOPED_TRACE(size.height);
         view.SetSize({size.width, size.height});
