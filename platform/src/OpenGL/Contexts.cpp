@@ -10,12 +10,14 @@
 #include "Kernel/KernelObjects.h"
 #include "OpenGLState.h"
 #include "Platform/Desktop/OpenGLDriver.h"
+#include "Platform/Desktop/Testing.h"
 #include "SoftwareGl.h"
 #include "Windows/WindowManager.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -123,9 +125,25 @@ void CopyToSurfaceLocked(CWindowRecord& record, const CGlBuffer& buffer) {
     }
 }
 
+// How many of the next context creations fail as if the renderer refused them (a test's request).
+std::atomic<int> failingContexts{0};
+
+bool TakeFailingContext() {
+    int left = failingContexts.load();
+    while (left > 0 && !failingContexts.compare_exchange_weak(left, left - 1)) {
+    }
+    return left > 0;
+}
+
 } // namespace
 
+void Platform::Testing::FailNextGlContexts(int count) { failingContexts = count < 0 ? 0 : count; }
+
 HGLRC wglCreateContext(HDC dc) {
+    if (TakeFailingContext()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
     int format = 0;
     {
         auto lock = LockWindows();

@@ -1,5 +1,6 @@
 // Fault injection for tests of the code above the platform: lets them reach the failure paths of
-// task memory and of the registry's file writes. Not for use in product code.
+// task memory, of device contexts, of OpenGL contexts and of the registry's file writes. Not for
+// use in product code.
 #pragma once
 
 #include "Platform/Gdi/Win32Gdi.h"
@@ -15,6 +16,10 @@ void FailNextTaskMemoryAllocations(int count);
 // The next `count` CreateCompatibleDC calls of the process fail (return null), as when the GDI
 // has no room left; 0 ends an earlier request.
 void FailNextCompatibleDCs(int count);
+
+// The next `count` wglCreateContext calls of the process fail (return null), as when the renderer
+// refuses a context; 0 ends an earlier request.
+void FailNextGlContexts(int count);
 
 // Called by the registry after it has written and flushed the temporary file of a change and
 // before it renames it over the store, with the temporary file's path; null removes the hook.
