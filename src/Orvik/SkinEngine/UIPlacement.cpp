@@ -83,7 +83,7 @@ bool CSkinUIElementsHandler::ReadParamControlAttributes(DataModel::Controls::IPa
     control.SetFineRatio(GetIntAttribute(attributes, JoinTwo(prefix, "fine_ratio").GetText(),
                                          DataModel::Controls::CParamControl::kDefaultFineRatio));
     const bool exposed = ExposeControlValueParam(&control, attributes, prefix);
-    m_skinData->AddCaptureObject(&control);
+    m_skinData->AddCaptureObject(&control.GetUserCapture());
     return behaviourRead && exposed;
 }
 
