@@ -146,6 +146,28 @@ TEST_F(UIPlacementTest, AnImageIsMouseSensitiveOnlyWithExactlyTrue) {
     }
 }
 
+// Elements whose widgets take the mouse by default lose it only with exactly "false", hosted or not.
+TEST_F(UIPlacementTest, AWidgetSensitiveByDefaultLosesTheMouseOnlyWithExactlyFalse) {
+    UseLightParent();
+    for (const bool lightMode : {true, false}) {
+        reader->GetWritableRootState().lightMode = lightMode;
+        for (const auto& [value, sensitive] : std::vector<std::pair<const char*, bool>>{
+                 {nullptr, true}, {"false", false}, {"False", true}, {"true", true}}) {
+            SCOPED_TRACE(std::string(lightMode ? "light " : "hosted ") + (value != nullptr ? value : "-"));
+            auto* widget = new GUI::LightWidgets::CBitmapLightWidget();
+            widget->SetMouseSensitive(!sensitive);
+            Containers::CNamedAttributes attributes;
+            if (value != nullptr)
+                attributes.SetAttribute("mouse_sensitive", value);
+            reader->GetWritableRootState().parentCell = &rootCell;
+            EXPECT_TRUE(reader->ReadSystemWidgetAttributes(widget, attributes, true, {4, 4}, false, false, true));
+            EXPECT_EQ(widget->IsMouseSensitive(), sensitive);
+            reader->PopState();
+            reader->PopContainer();
+        }
+    }
+}
+
 // Without "repeat" the cell is the picture's size (or the given one); "repeat" leaves each
 // dimension the skin does not give to the layout; "stretch" wins for drawing.
 TEST_F(UIPlacementTest, AnImageCellIsThePictureSizeUnlessRepeatedOrSized) {
