@@ -2,8 +2,6 @@
 // program, over the shell calls of the platform layer.
 #include "Orvik/SkinEngine/UIFileFunctions.h"
 
-#include "Platform/Win32.h"
-
 #include <unistd.h>
 
 namespace Orvik::SkinEngine {

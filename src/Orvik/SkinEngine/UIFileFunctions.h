@@ -4,7 +4,7 @@
 // reports only through its result.
 #pragma once
 
-#include "Platform/Win32Types.h"
+#include "Platform/Win32.h"
 
 namespace Orvik::SkinEngine {
 
