@@ -27,6 +27,10 @@
 #include <utility>
 #include <vector>
 
+namespace Orvik::GUI {
+class CLightWidgetAdapter;
+} // namespace Orvik::GUI
+
 namespace Orvik::GUI::OpenGL {
 class I3DObject;
 } // namespace Orvik::GUI::OpenGL
@@ -270,6 +274,40 @@ public:
         (catalog.*(hasAlpha ? setAlphaImage : setImage))(index, *image, mask.get());
         return true;
     }
+
+    // ---- Placement, the last step of every widget element (UIPlacement.cpp).
+    // A light widget stays window-less, an owned child of the current light parent, unless the
+    // skin's light mode is off, there is no light parent or "system_widget" is exactly "true": then
+    // an adapter of its own window hosts and owns it. Either way its cell is made and pushed with
+    // the container pair, and the widget is mouse sensitive per the default, which
+    // "mouse_sensitive" exactly "true" or "false" overrides. False when the widget attributes or
+    // the cell failed; the widget is placed and registered all the same.
+    bool ReadSystemWidgetAttributes(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseSensitiveDefault,
+                                    const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool useFixedSize);
+    // A native widget: its fixed cell, which keeps the current light container as the one the
+    // widget's position is counted in, its deferred opening, the skin data's ownership, and the
+    // pair (widget, none) pushed. False when no cell was made.
+    bool PlaceNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, const Core::C2DSize& size,
+                           bool autoWidth, bool autoHeight);
+    // The same for an adapter its caller registered, whose root light widget becomes the light
+    // container of the elements inside.
+    bool PlaceAdaptedWidget(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes, const Core::C2DSize& size,
+                            bool autoWidth, bool autoHeight, bool useFixedSize);
+    // The control behaviour, "<prefix>fine_ratio" (10 when missing or not a number), the control's
+    // "<id>.<prefix>value" and its gestures as one of the skin's captures. False when the behaviour
+    // or the exposure failed.
+    bool ReadParamControlAttributes(DataModel::Controls::IParamControl& control, const Attributes& attributes,
+                                    const char* prefix = nullptr);
+    // "image" and its "_disabled", "_hover", "_focus" and "_pushed" pictures into their catalog
+    // entries, then the graphics fitted to them. A state without a picture of its own falls back as
+    // the picture reader does.
+    bool ReadImageStates(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
+    // ReadImageAttribute of the one attribute name.
+    bool ReadImageByName(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
+                         std::unique_ptr<Graphics::ISharedBitmap>& mask);
+
+    // ---- IMAGE (UIImageElement.cpp): a picture as it is, tiled or stretched, in a light widget.
+    bool OnImage(const Attributes& attributes);
 
     // ---- COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW (UILayoutElements.cpp).
     bool OnColumn(const Attributes& attributes);
