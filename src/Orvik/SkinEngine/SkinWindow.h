@@ -89,6 +89,8 @@ public:
     bool GetShowWarnings() const { return m_showWarnings; }
     System::CThreadInvokerSerializer& GetCommandInvoker() { return m_commandInvoker; }
     CSkinUIFactory& GetLoader() { return m_loader; }
+    // The messages of the pass under way; emptied after each pass.
+    const CoreUtilities::CMemMessageLog& GetMessageLog() const { return m_messageLog; }
 
     // ISkinWindow.
     void SetSkinAuthor(const char* text) override { m_skinAuthor = text != nullptr ? text : ""; }
