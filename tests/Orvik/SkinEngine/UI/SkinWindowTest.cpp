@@ -297,3 +297,34 @@ TEST_F(SkinWindowTest, SetRootGraphicsGivesTheNewGraphicsTheWindowsSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkinWindowTest, BadSkinsFailOrLoadWithDefaultsAndAGoodSkinLoadsAfterEach) {
+    struct SCase {
+        const char* name;
+        const char* content;
+        bool loads;
+    };
+    const SCase cases[] = {
+        {"empty", "", false},
+        {"wrong root", "<MODEL/>", false},
+        {"truncated", "<SKIN><ROW><COLUMN>", false},
+        {"half way", R"(<SKIN><ROW id="r"><COLUMN/></ROW><LOAD_FONT/><CELL/></SKIN>)", false},
+        {"huge size", R"(<SKIN width="2000000000" height="2000000000"/>)", true},
+        {"opacity nan", R"(<SKIN window.opacity="nan"/>)", true},
+        {"any priority", R"(<SKIN refresh_priority="&#xE9; 7 HIGH"/>)", true},
+    };
+    for (const SCase& c : cases) {
+        const std::string path = folder.File("bad.xml");
+        std::ofstream(path) << c.content;
+        window->DestroyHandle();
+        const bool loaded = window->PreParseSkin(path.c_str()) != nullptr && window->LoadSkin(parent, path.c_str());
+        EXPECT_EQ(loaded, c.loads) << c.name;
+        EXPECT_EQ(window->IsSkinLoaded(), c.loads) << c.name;
+        ASSERT_TRUE(Load(WriteSkin("", "<ROW/>", "good.xml"))) << c.name;
+    }
+    EXPECT_EQ(window->GetOpacity(), 1.0f);
+}
+
+} // namespace
