@@ -104,6 +104,12 @@ void CWidgetLayoutCell::Arrange(const Core::C2DPoint& origin) {
     m_widget->Show(m_state.ShowsWidget(*this));
     std::int64_t x = origin.x;
     std::int64_t y = origin.y;
+    // The cell's origin is in the light container's coordinates; the window's are wanted.
+    if (m_referenceLightContainer != nullptr) {
+        const Core::C2DPoint position = m_referenceLightContainer->GetPositionInWindow();
+        x += position.x;
+        y += position.y;
+    }
     if (IWidget* parent = m_widget->GetParent(); parent != nullptr) {
         const Core::C2DRectangle parentClient = parent->GetClientRectangle();
         x -= parentClient.x;

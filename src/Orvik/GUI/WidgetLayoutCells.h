@@ -61,6 +61,11 @@ public:
     void SetAlignment(Core::Align::EHAlign horizontal, Core::Align::EVAlign vertical) override;
     void ClearCells() override;
 
+    // The light widget whose window the native widget opens in when the widget is placed inside a
+    // light container (null: none): its position in that window is added to the cell's.
+    void SetReferenceLightContainer(ILightWidget* container) { m_referenceLightContainer = container; }
+    ILightWidget* GetReferenceLightContainer() const { return m_referenceLightContainer; }
+
     void SetFixedSize(const Core::C2DSize& size) override;
     // Where auto size is on, the content grows by the widget's frame around its client area.
     void UpdateSize() override;
@@ -68,7 +73,8 @@ public:
     void Arrange(const Core::C2DPoint& origin) override;
 
 private:
-    IWidget* m_widget; // not owned
+    IWidget* m_widget;                                 // not owned
+    ILightWidget* m_referenceLightContainer = nullptr; // not owned
     Layout::CGroupLayoutCell m_content;
     CWidgetCellState m_state;
 };

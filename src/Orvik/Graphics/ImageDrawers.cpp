@@ -83,11 +83,13 @@ CImageGraphics::CImageGraphics() : m_stretchCache({0, 0}, 32) {}
 void CImageGraphics::SetImage(const ISharedImage& image, const ISharedBitmap* hitMask) {
     m_catalog.SetImage(0, image, hitMask);
     m_stretchCacheDirty = true;
+    m_tileBlockDirty = true;
 }
 
 void CImageGraphics::SetAlphaImage(const ISharedImage& image, const ISharedBitmap* hitMask) {
     m_catalog.SetAlphaImage(0, image, hitMask);
     m_stretchCacheDirty = true;
+    m_tileBlockDirty = true;
 }
 
 const ISharedImage* CImageGraphics::GetImage() const {
@@ -115,8 +117,55 @@ void CImageGraphics::UpdateStretchCache() {
     m_stretchCacheDirty = false;
 }
 
-void CImageGraphics::DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area) {
+void CImageGraphics::UpdateTileBlock() {
+    if (!m_tileBlockDirty)
+        return;
+    m_tileBlockDirty = false;
+    m_tileBlock.SetCount(0);
+    m_tileBlock.SetCount(1);
+    CImageElement* element = m_catalog.GetElement(0);
     const Core::C2DSize tile = GetImageSize();
+    if (element == nullptr || tile.width <= 0 || tile.height <= 0)
+        return;
+    const int across = (kMinTileBlock + tile.width - 1) / tile.width;
+    const int down = (kMinTileBlock + tile.height - 1) / tile.height;
+    if (across == 1 && down == 1)
+        return;
+    // A strip of tiles side by side, then the strip stacked: across + down copies, each pixel
+    // word copied unchanged at the image's own depth, so a blended block blends as its tiles did.
+    const ISharedImage& image = element->GetImage();
+    const int depth = image.GetBitsPerPixel();
+    CDIBBitmap strip({tile.width * across, tile.height}, depth);
+    CDIBBitmap block({tile.width * across, tile.height * down}, depth);
+    // Each surface goes before its bitmap is drawn from: a bitmap is selected in one DC at a time.
+    {
+        const std::unique_ptr<IDrawSurface> surface(strip.CreateDrawSurface(nullptr));
+        if (surface == nullptr)
+            return;
+        for (int column = 0; column < across; ++column)
+            surface->DrawImage(image, {0, 0}, {column * tile.width, 0}, tile);
+    }
+    {
+        const std::unique_ptr<IDrawSurface> surface(block.CreateDrawSurface(nullptr));
+        if (surface == nullptr)
+            return;
+        for (int row = 0; row < down; ++row)
+            surface->DrawBitmap(strip, {0, 0}, {0, row * tile.height}, strip.GetSize());
+    }
+    const std::unique_ptr<ISharedImage> blockImage(block.CreateSharedImage());
+    if (blockImage == nullptr)
+        return;
+    if (element->IsTransparent())
+        m_tileBlock.SetAlphaImage(0, *blockImage, nullptr);
+    else
+        m_tileBlock.SetImage(0, *blockImage, nullptr);
+}
+
+void CImageGraphics::DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area) {
+    UpdateTileBlock();
+    // The block repeats the image a whole number of times, so its tiling shows the same pixels.
+    const CImageCatalog& tiles = m_tileBlock.GetElement(0) != nullptr ? m_tileBlock : m_catalog;
+    const Core::C2DSize tile = tiles.GetImageSize(0);
     if (tile.width <= 0 || tile.height <= 0)
         return;
     // Rows top to bottom, tiles left to right; the first row and column start inside a tile.
@@ -128,8 +177,8 @@ void CImageGraphics::DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& 
         std::int64_t x = area.x;
         for (std::int64_t columnsLeft = area.width; columnsLeft > 0;) {
             const int tileWidth = static_cast<int>(std::min<std::int64_t>(tile.width - sourceX, columnsLeft));
-            m_catalog.DrawPart(0, surface, {sourceX, sourceY, tileWidth, rowHeight},
-                               {static_cast<int>(x), static_cast<int>(y)});
+            tiles.DrawPart(0, surface, {sourceX, sourceY, tileWidth, rowHeight},
+                           {static_cast<int>(x), static_cast<int>(y)});
             x += tileWidth;
             columnsLeft -= tileWidth;
             sourceX = 0;

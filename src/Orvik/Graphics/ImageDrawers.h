@@ -67,9 +67,12 @@ private:
 
 // Shows one image as it is (normal), tiled from its origin (repeat) or stretched over its size
 // (stretch, drawn once into a cache that is redrawn only when the image or the size changes).
+// Tiles smaller than kMinTileBlock in a dimension are drawn from a block of repeated tiles made
+// once per image, so that a paint costs a bounded number of draws whatever the tile's size.
 class CImageGraphics : public C2DGraphicsBase, public virtual I2DGraphics {
 public:
     enum EDisplayMode { Normal = 0, Repeat = 1, Stretch = 2 };
+    static constexpr int kMinTileBlock = 128;
 
     CImageGraphics();
 
@@ -95,8 +98,13 @@ public:
 
 private:
     void DrawTiles(IDrawSurface& surface, const Core::C2DRectangle& area);
+    // Makes the block of tiles when the image changed and its tiles are small; leaves the block's
+    // catalog empty when the image is drawn as it is.
+    void UpdateTileBlock();
 
     CImageCatalog m_catalog{1};
+    CImageCatalog m_tileBlock{1};
+    bool m_tileBlockDirty = false;
     int m_displayMode = Normal;
     CDIBBitmap m_stretchCache;
     bool m_stretchCacheDirty = false;

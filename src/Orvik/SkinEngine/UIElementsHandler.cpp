@@ -22,6 +22,7 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"LAYER_STACK", &Reader::OnLayerStack, &Reader::OnLayerStackEnd},
     {"TABLE", &Reader::OnTable, &Reader::OnTableEnd},
     {"TABLE_ROW", &Reader::OnTableRow, &Reader::OnTableRowEnd},
+    {"IMAGE", &Reader::OnImage, &Reader::OnWidgetEnd},
 };
 
 // The widget elements that name model objects, in the order they are installed for the pre-parse.

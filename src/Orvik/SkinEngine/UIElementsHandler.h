@@ -12,6 +12,8 @@
 #include "Orvik/GUI/ObjectInterfaces.h"
 #include "Orvik/Graphics/FontManager.h"
 #include "Orvik/Graphics/GraphicResourcesManager.h"
+#include "Orvik/Graphics/IBitmap.h"
+#include "Orvik/Graphics/IImage.h"
 #include "Orvik/Layout/GroupLayoutCell.h"
 #include "Orvik/Layout/LayoutCell.h"
 #include "Orvik/Layout/TableLayoutCell.h"
@@ -25,16 +27,25 @@
 #include <utility>
 #include <vector>
 
+namespace Orvik::GUI {
+class CLightWidgetAdapter;
+} // namespace Orvik::GUI
+
 namespace Orvik::GUI::OpenGL {
 class I3DObject;
 } // namespace Orvik::GUI::OpenGL
 
 namespace Orvik::DataModel::Controls {
-class IParamViewerConfig;
+class ICurveViewer;
 class IParamControl;
+class IParamViewer;
+class IParamViewerConfig;
+class ISurfaceViewer;
 } // namespace Orvik::DataModel::Controls
 
 namespace Orvik::DataModel::GUIWidgets {
+class CImageGroupBoxGraphics;
+class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
 } // namespace Orvik::DataModel::GUIWidgets
 
@@ -207,6 +218,96 @@ public:
 
     // ---- LOAD_FONT (UILoadFont.cpp).
     bool OnLoadFont(const Attributes& attributes);
+
+    // ---- What every widget has, whatever its kind (UIWidgetAttributes.cpp). Each applies its
+    // attributes, then publishes the widget's live state under "<id>.<suffix>", each param named by
+    // its whole id, when the skin refers to it; false when the model refused one (the values applied
+    // so far stay applied).
+    // Cursor, "visible", "auto_focus", "enabled", "opacity" and cached drawing ("buffered" when
+    // present, else "anti_flicker"), then ".mouse_over" (read-only), ".focus" and ".opacity".
+    bool ReadWidgetAttributes(GUI::ILightWidget& widget, const Attributes& attributes);
+    // The same for a native widget, whose buffering is its back buffer ("offscreen_type", turned off
+    // by "anti_flicker" or "buffered" other than "true") and which repaints at once under the skin's
+    // high refresh priority.
+    bool ReadWindowWidgetAttributes(GUI::IWidget& widget, const Attributes& attributes);
+    // The control behaviour of both axes (attribute prefix: the name prefix, then "x_" or "y_"),
+    // "orientation" (exactly "vertical" is vertical) and its param "<id>.<prefix>orientation".
+    bool ReadCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer, const Attributes& attributes,
+                                   const char* prefix = nullptr);
+    // The control behaviour of the three axes, "x_", "y_" and "z_".
+    bool ReadSurfaceViewerAttributes(DataModel::Controls::ISurfaceViewer& viewer, const Attributes& attributes);
+    // The control behaviour without prefix, then "<id>.value": the viewer's position, 0 to 1,
+    // read-only, with the viewer's user capture.
+    bool ReadParamViewerAttributes(DataModel::Controls::IParamViewer& viewer, const Attributes& attributes);
+    // ReadControlBehaviour on a configuration that may be missing: null reads nothing and gives true.
+    bool ReadViewerConfigBehaviour(DataModel::Controls::IParamViewerConfig* config, const Attributes& attributes,
+                                   const char* prefix);
+
+    // ---- Pictures of image graphics (UIImageAttributes.cpp).
+    // The picture named by the parts (the attribute named by all of them, else the file of fewer
+    // leading parts with the others inserted before its extension, when that file exists), combined
+    // with its "_mask" file, and its hit-test mask: the "_mouse" "_mask" file when there is one, else
+    // the mask of the picture's alpha when it has alpha, else none. Either may come back null. The
+    // result tells whether the picture has alpha.
+    bool ReadImageAttribute(const NameParts& parts, const Attributes& attributes,
+                            std::unique_ptr<Graphics::ISharedImage>& image,
+                            std::unique_ptr<Graphics::ISharedBitmap>& mask);
+    // Stores the picture of the parts, with its hit-test mask, at the index of the graphics' catalog
+    // (alpha-blended when it has alpha); true when there was a picture. Without one the entry stays
+    // as it was: whether that is an error is the element's to say.
+    bool LoadCatalogImage(DataModel::GUIWidgets::CImageGroupBoxGraphics& graphics, const Attributes& attributes,
+                          const NameParts& parts, int index);
+    bool LoadCatalogImage(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes,
+                          const NameParts& parts, int index);
+    // The same over any catalog, given its two entry setters.
+    template <class Catalog>
+    using CatalogImageSetter = void (Catalog::*)(int, const Graphics::ISharedImage&, const Graphics::ISharedBitmap*);
+    template <class Catalog>
+    bool LoadCatalogImage(Catalog& catalog, CatalogImageSetter<Catalog> setAlphaImage,
+                          CatalogImageSetter<Catalog> setImage, const Attributes& attributes, const NameParts& parts,
+                          int index) {
+        std::unique_ptr<Graphics::ISharedImage> image;
+        std::unique_ptr<Graphics::ISharedBitmap> mask;
+        const bool hasAlpha = ReadImageAttribute(parts, attributes, image, mask);
+        if (image == nullptr)
+            return false;
+        (catalog.*(hasAlpha ? setAlphaImage : setImage))(index, *image, mask.get());
+        return true;
+    }
+
+    // ---- Placement, the last step of every widget element (UIPlacement.cpp).
+    // A light widget stays window-less, an owned child of the current light parent, unless the
+    // skin's light mode is off, there is no light parent or "system_widget" is exactly "true": then
+    // an adapter of its own window hosts and owns it. Either way its cell is made and pushed with
+    // the container pair, and the widget is mouse sensitive per the default, which
+    // "mouse_sensitive" exactly "true" or "false" overrides. False when the widget attributes or
+    // the cell failed; the widget is placed and registered all the same.
+    bool ReadSystemWidgetAttributes(GUI::ILightWidget* widget, const Attributes& attributes, bool mouseSensitiveDefault,
+                                    const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool useFixedSize);
+    // A native widget: its fixed cell, which keeps the current light container as the one the
+    // widget's position is counted in, its deferred opening, the skin data's ownership, and the
+    // pair (widget, none) pushed. False when no cell was made.
+    bool PlaceNativeWidget(GUI::ICreatableWidget* widget, const Attributes& attributes, const Core::C2DSize& size,
+                           bool autoWidth, bool autoHeight);
+    // The same for an adapter its caller registered, whose root light widget becomes the light
+    // container of the elements inside.
+    bool PlaceAdaptedWidget(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes, const Core::C2DSize& size,
+                            bool autoWidth, bool autoHeight, bool useFixedSize);
+    // The control behaviour, "<prefix>fine_ratio" (10 when missing or not a number), the control's
+    // "<id>.<prefix>value" and its gestures as one of the skin's captures. False when the behaviour
+    // or the exposure failed.
+    bool ReadParamControlAttributes(DataModel::Controls::IParamControl& control, const Attributes& attributes,
+                                    const char* prefix = nullptr);
+    // "image" and its "_disabled", "_hover", "_focus" and "_pushed" pictures into their catalog
+    // entries, then the graphics fitted to them. A state without a picture of its own falls back as
+    // the picture reader does.
+    bool ReadImageStates(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics, const Attributes& attributes);
+    // ReadImageAttribute of the one attribute name.
+    bool ReadImageByName(const Attributes& attributes, const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
+                         std::unique_ptr<Graphics::ISharedBitmap>& mask);
+
+    // ---- IMAGE (UIImageElement.cpp): a picture as it is, tiled or stretched, in a light widget.
+    bool OnImage(const Attributes& attributes);
 
     // ---- COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW (UILayoutElements.cpp).
     bool OnColumn(const Attributes& attributes);

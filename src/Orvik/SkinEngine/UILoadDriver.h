@@ -49,7 +49,8 @@ public:
 private:
     void PrepareParser();
     void LogMessage(int type, const char* text);
-    Graphics::I2DGraphics* CreateBackground(const Attributes& attributes, bool& sizeFromContent);
+    // The background graphics; `size` the root's size it implies.
+    Graphics::I2DGraphics* CreateBackground(const Attributes& attributes, bool& sizeFromContent, Core::C2DSize& size);
     bool ExposeWindowParams(float opacity);
 
     Core::IMessageLog* m_messageLog; // not owned

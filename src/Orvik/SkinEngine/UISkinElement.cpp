@@ -4,12 +4,15 @@
 #include "Orvik/CoreUtilities/TextUtilities.h"
 #include "Orvik/DataModel/Objects/ParamValueToText.h"
 #include "Orvik/DataModel/PropertyWrapper.h"
+#include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Orvik/Graphics/ColorDrawer.h"
+#include "Orvik/Graphics/ImageDrawers.h"
 #include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/SkinWindow.h"
 #include "Orvik/SkinEngine/UILoadDriver.h"
 
 #include <cstring>
+#include <memory>
 
 namespace Orvik::SkinEngine {
 
@@ -45,14 +48,33 @@ int ParseRefreshPriority(const char* text) {
     return 0;
 }
 
-Graphics::I2DGraphics* CSkinUIFactory::CreateBackground(const Attributes& attributes, bool& sizeFromContent) {
-    // A colour drawer that takes the mouse, black unless "background_color" names another colour.
-    sizeFromContent = true;
-    auto* drawer = new Graphics::CColorDrawer(Graphics::CColor(0, 0, 0), true);
-    unsigned char rgb[3] = {0, 0, 0};
-    ParseColor(rgb, attributes.GetAttribute("background_color"));
-    drawer->SetColor(Graphics::CColor(rgb[0], rgb[1], rgb[2]));
-    return drawer;
+Graphics::I2DGraphics* CSkinUIFactory::CreateBackground(const Attributes& attributes, bool& sizeFromContent,
+                                                        Core::C2DSize& size) {
+    std::unique_ptr<Graphics::ISharedImage> image;
+    std::unique_ptr<Graphics::ISharedBitmap> mask;
+    const bool hasAlpha = m_reader.ReadImageByName(attributes, "background_image", image, mask);
+    if (image == nullptr) {
+        // A colour drawer that takes the mouse, black unless "background_color" names another.
+        sizeFromContent = true;
+        size = Core::C2DSize(0, 0);
+        unsigned char rgb[3] = {0, 0, 0};
+        ParseColor(rgb, attributes.GetAttribute("background_color"));
+        return new Graphics::CColorDrawer(Graphics::CColor(rgb[0], rgb[1], rgb[2]), true);
+    }
+    auto* graphics = new Graphics::CImageGraphics();
+    if (hasAlpha)
+        graphics->SetAlphaImage(*image, mask.get());
+    else
+        graphics->SetImage(*image, mask.get());
+    // A tiled background sizes to the content; any other is as large as its picture.
+    const bool repeat = IsAttributeEqual(attributes, "repeat", "true");
+    if (repeat)
+        graphics->SetDisplayMode(Graphics::CImageGraphics::Repeat);
+    if (IsAttributeEqual(attributes, "stretch", "true"))
+        graphics->SetDisplayMode(Graphics::CImageGraphics::Stretch);
+    sizeFromContent = repeat;
+    size = repeat ? Core::C2DSize(0, 0) : graphics->GetImageSize();
+    return graphics;
 }
 
 bool CSkinUIFactory::OnSkin(const Attributes& attributes) {
@@ -70,8 +92,8 @@ bool CSkinUIFactory::OnSkin(const Attributes& attributes) {
         m_window->SetRefreshPriority(ParseRefreshPriority(priority));
 
     bool sizeFromContent = true;
-    Graphics::I2DGraphics* background = CreateBackground(attributes, sizeFromContent);
     Core::C2DSize rootSize(0, 0);
+    Graphics::I2DGraphics* background = CreateBackground(attributes, sizeFromContent, rootSize);
     int width = 0;
     int height = 0;
     const bool hasWidth = ReadSizeAttribute(attributes, "width", width);
@@ -84,13 +106,29 @@ bool CSkinUIFactory::OnSkin(const Attributes& attributes) {
     const bool autoHeight = !hasHeight && sizeFromContent;
     const bool lightMode = !IsAttributeEqual(attributes, "light_mode", "false");
 
-    // The window is the root widget: the background is its own graphics, and a window-less skin
-    // places its light widgets in native hosts inside it.
-    m_window->SetRootGraphics(background);
-    m_lightRoot = false;
-    Layout::CGroupLayoutCell* cell =
-        m_reader.CreateWidgetLayoutCell(m_window, attributes, rootSize, autoWidth, autoHeight, true);
-    m_reader.PushContainer(m_window, nullptr);
+    Layout::CGroupLayoutCell* cell = nullptr;
+    if (lightMode && !IsAttributeEqual(attributes, "system_widget", "true")) {
+        // A window-less root: the window's cell only holds the root light widget, which shows the
+        // background and takes the skin's own widget and cell attributes.
+        m_lightRoot = true;
+        const Containers::CNamedAttributes none;
+        cell = m_reader.CreateWidgetLayoutCell(m_window, none, Core::C2DSize(0, 0), true, true, false);
+        m_reader.PushContainer(m_window, nullptr);
+        if (cell == nullptr) {
+            delete background;
+            return false;
+        }
+        ok = m_reader.ReadSystemWidgetAttributes(new GUI::LightWidgets::CGraphicsLightWidget(background),
+                                                 attributes, false, rootSize, autoWidth, autoHeight, true) &&
+             ok;
+    } else {
+        // The window is the root widget and the background its own graphics.
+        m_window->SetRootGraphics(background);
+        m_lightRoot = false;
+        ok = m_reader.ReadWindowWidgetAttributes(*m_window, attributes) && ok;
+        cell = m_reader.CreateWidgetLayoutCell(m_window, attributes, rootSize, autoWidth, autoHeight, true);
+        m_reader.PushContainer(m_window, nullptr);
+    }
     // A refused exposure gives no cell to register or lay out (the builder already handed the
     // cell it made to the skin data): the load fails.
     if (cell == nullptr)

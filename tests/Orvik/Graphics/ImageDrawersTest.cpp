@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -218,14 +219,8 @@ TEST(ImageDrawersTest, ARepeatedImageIsTiledFromTheOriginRowByRow) {
     const CSimple2DRegion region(C2DRectangle{15, 5, 20, 10});
     CRecordingDrawSurface surface;
     graphic.Draw(surface, &region);
-    EXPECT_EQ(surface.GetLog(), (std::vector<std::string>{
-                                    "DrawImage(5, 5, 15, 5, 5, 5)",
-                                    "DrawImage(0, 5, 20, 5, 10, 5)",
-                                    "DrawImage(0, 5, 30, 5, 5, 5)",
-                                    "DrawImage(5, 0, 15, 10, 5, 5)",
-                                    "DrawImage(0, 0, 20, 10, 10, 5)",
-                                    "DrawImage(0, 0, 30, 10, 5, 5)",
-                                }));
+    // A tile this small is drawn from a block of 13 x 13 tiles, which covers the whole update area.
+    EXPECT_EQ(surface.GetLog(), (std::vector<std::string>{"DrawImage(15, 5, 15, 5, 20, 10)"}));
     // The pixels: every point shows the image point of its coordinates modulo 10.
     SRecordingTarget target(40, 20);
     graphic.Draw(*target.surface, nullptr);
@@ -322,6 +317,106 @@ TEST(ImageDrawersTest, AStretchedGraphicWithoutImageOrCacheDrawsNothingOfAnImage
     graphic.SetSize({4, 4});
     graphic.Draw(*target.surface, nullptr);
     EXPECT_EQ(WordAt(target.bitmap, 3, 3), 0xFF445566u);
+}
+
+// The old way of tiling, one draw of the whole image per tile, as the reference for the pixels.
+void DrawEveryTile(IDrawSurface& surface, const ISharedImage& image, bool blended, const C2DSize& area) {
+    const C2DSize tile = image.GetSize();
+    for (int y = 0; y < area.height; y += tile.height)
+        for (int x = 0; x < area.width; x += tile.width) {
+            if (blended)
+                surface.DrawImage(image, {0, 0}, {x, y}, tile, 255);
+            else
+                surface.DrawImage(image, {0, 0}, {x, y}, tile);
+        }
+}
+
+void FillWords(CDIBBitmap& bitmap, std::uint32_t word) {
+    const C2DSize size = bitmap.GetSize();
+    auto* pixels = static_cast<std::uint32_t*>(bitmap.GetBits());
+    std::fill(pixels, pixels + static_cast<std::size_t>(size.width) * size.height, word);
+}
+
+// A one-pixel image repeated over the largest cell a skin may give costs a few thousand draws,
+// not one per pixel, and still covers everything.
+TEST(ImageDrawersTest, ATinyTileRepeatedOverAHugeAreaTakesABoundedNumberOfDraws) {
+    const auto image = MakeTestImage(1, 1, 0xFF336699u);
+    CImageGraphics graphic;
+    graphic.SetImage(*image, nullptr);
+    graphic.SetDisplayMode(CImageGraphics::Repeat);
+    graphic.SetSize({8192, 8192});
+    SRecordingTarget target(300, 200);
+    graphic.Draw(*target.surface, nullptr);
+
+    const int perSide = 8192 / CImageGraphics::kMinTileBlock;
+    EXPECT_EQ(target.surface->calls.size(), static_cast<std::size_t>(perSide * perSide));
+    ASSERT_FALSE(target.surface->calls.empty());
+    const HBITMAP block = target.surface->calls.front().handle;
+    EXPECT_NE(block, image->GetHandle());
+    // Row by row from the origin, each draw a whole block.
+    const int side = CImageGraphics::kMinTileBlock;
+    EXPECT_EQ(target.surface->calls[0],
+              (SDrawCall{SDrawCall::EKind::Image, block, {0, 0, side, side}, {0, 0, side, side}, -1}));
+    EXPECT_EQ(target.surface->calls[1].destination, C2DRectangle(side, 0, side, side));
+    EXPECT_EQ(target.surface->calls[static_cast<std::size_t>(perSide)].destination, C2DRectangle(0, side, side, side));
+    for (const std::uint32_t word : WordsOf(target.bitmap.GetHandle()))
+        ASSERT_EQ(word, 0xFF336699u);
+
+    // The block is made once per image: the next paint draws from the same one.
+    target.surface->calls.clear();
+    graphic.Draw(*target.surface, nullptr);
+    EXPECT_EQ(target.surface->calls.front().handle, block);
+    graphic.SetImage(*MakeTestImage(1, 1, 0xFF000000u), nullptr);
+    target.surface->calls.clear();
+    graphic.Draw(*target.surface, nullptr);
+    EXPECT_EQ(WordAt(target.bitmap, 299, 199), 0xFF000000u) << "a new image makes a new block";
+}
+
+// Tiling from the block paints the pixels that a draw per tile painted, copied or blended over a
+// background, also for an update area that starts inside a tile and tiles larger than the block.
+TEST(ImageDrawersTest, TilingFromTheBlockPaintsTheSamePixelsAsADrawPerTile) {
+    // A 3 x 2 pattern of premultiplied words, half of them translucent.
+    const std::vector<std::uint32_t> pattern = {0xFFFF0000u, 0x80400000u, 0xFF00FF00u,
+                                                0x40002000u, 0xFF0000FFu, 0x00000000u};
+    struct SCase {
+        C2DSize tile;
+        bool blended;
+    };
+    for (const SCase& c : {SCase{{3, 2}, false}, SCase{{3, 2}, true}, SCase{{150, 1}, true}}) {
+        std::vector<std::uint32_t> words;
+        for (int y = 0; y < c.tile.height; ++y)
+            for (int x = 0; x < c.tile.width; ++x)
+                words.push_back(pattern[static_cast<std::size_t>((y % 2) * 3 + x % 3)]);
+        const auto image = MakeTestImage(c.tile.width, c.tile.height, words);
+        CImageGraphics graphic;
+        if (c.blended)
+            graphic.SetAlphaImage(*image, nullptr);
+        else
+            graphic.SetImage(*image, nullptr);
+        graphic.SetDisplayMode(CImageGraphics::Repeat);
+        const C2DSize size{400, 300};
+        graphic.SetSize(size);
+        SRecordingTarget tiled(size.width, size.height);
+        SRecordingTarget reference(size.width, size.height);
+        FillWords(tiled.bitmap, 0x80402010u);
+        FillWords(reference.bitmap, 0x80402010u);
+        const C2DRectangle area{7, 5, 380, 290};
+        const CSimple2DRegion region(area);
+        graphic.Draw(*tiled.surface, &region);
+        DrawEveryTile(*reference.surface, *image, c.blended, size);
+        if (c.blended && c.tile.width == 3)
+            GraphicsTest::SaveDibForViewing(tiled.bitmap, "image-graphics-repeat-block", 2);
+
+        EXPECT_LE(tiled.surface->calls.size(), 16u) << c.tile.width;
+        const std::vector<std::uint32_t> painted = WordsOf(tiled.bitmap.GetHandle());
+        const std::vector<std::uint32_t> expected = WordsOf(reference.bitmap.GetHandle());
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+                const std::size_t at = static_cast<std::size_t>(y) * size.width + x;
+                ASSERT_EQ(painted[at], inside ? expected[at] : 0x80402010u) << c.tile.width << ": " << x << ", " << y;
+            }
+    }
 }
 
 } // namespace

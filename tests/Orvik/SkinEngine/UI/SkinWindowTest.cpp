@@ -76,7 +76,9 @@ TEST_F(SkinWindowTest, ASkinWithoutAttributesLoadsWithTheDefaults) {
     EXPECT_EQ(window->GetSkinData()->GetIntOption(), 0);
     // Nothing gave the window a size.
     EXPECT_EQ(window->GetSize(), Core::C2DSize(20, 20));
-    EXPECT_NE(window->GetGraphics(), nullptr);
+    // The root is window-less: the window draws nothing of its own.
+    EXPECT_TRUE(window->GetLoader().IsLightRoot());
+    EXPECT_EQ(window->GetGraphics(), nullptr);
     // The command invoker's period is a model object.
     EXPECT_NE(window->GetSkinData()->GetModel()->GetObjects()->GetObject("model_thread"), nullptr);
     window->DestroyHandle();
