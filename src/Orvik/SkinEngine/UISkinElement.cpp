@@ -118,8 +118,8 @@ bool CSkinUIFactory::OnSkin(const Attributes& attributes) {
             delete background;
             return false;
         }
-        ok = m_reader.ReadSystemWidgetAttributes(new GUI::LightWidgets::CGraphicsLightWidget(background),
-                                                 attributes, false, rootSize, autoWidth, autoHeight, true) &&
+        ok = m_reader.ReadSystemWidgetAttributes(new GUI::LightWidgets::CGraphicsLightWidget(background), attributes,
+                                                 false, rootSize, autoWidth, autoHeight, true) &&
              ok;
     } else {
         // The window is the root widget and the background its own graphics.
@@ -169,8 +169,8 @@ bool CSkinUIFactory::ExposeWindowParams(float opacity) {
             "Window Loaded", kBooleanParamType, 0.0f, 1.0f, 0.0f, nullptr, "Not loaded;Loaded");
         ok = model->AddConstParamWrapper(
                  "window.loaded",
-                 MakePropertyWrapper(m_window, info, &ISkinWindow::IsSkinLoaded, m_window->GetSkinLoadedEvent()),
-                 flags, ISkinModel::kOwned) &&
+                 MakePropertyWrapper(m_window, info, &ISkinWindow::IsSkinLoaded, m_window->GetSkinLoadedEvent()), flags,
+                 ISkinModel::kOwned) &&
              ok;
     }
     return ok;

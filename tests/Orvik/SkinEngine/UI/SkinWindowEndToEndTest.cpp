@@ -33,7 +33,8 @@ std::vector<std::uint8_t> Square(int side, std::uint8_t red, std::uint8_t green,
 
 class SkinWindowEndToEndTest : public GUITest::CGUIWindowTest {
 protected:
-    SkinWindowEndToEndTest() : parent(GUI::WidgetFromHandle(TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200}))) {
+    SkinWindowEndToEndTest()
+        : parent(GUI::WidgetFromHandle(TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200}))) {
         window.SetShowReport(false);
         EXPECT_TRUE(ImageFilesTest::WriteRgbaPng(folder.File("opaque.png"), 16, 16, Square(16, 255, 0, 0, 255)));
         EXPECT_TRUE(ImageFilesTest::WriteRgbaPng(folder.File("half.png"), 16, 16, Square(16, 0, 255, 0, 128)));

@@ -4,9 +4,9 @@
 #include "Orvik/SkinEngine/SkinWindow.h"
 
 #include "Orvik/Core/Command.h"
+#include "Orvik/Graphics/ColorDrawer.h"
 #include "Orvik/Runtime/DynamicObject.h"
 #include "Orvik/Serialization/MemDataObject.h"
-#include "Orvik/Graphics/ColorDrawer.h"
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 
 #include "Orvik/GUI/GUITestWindows.h"
@@ -32,11 +32,13 @@ struct SSkinWindowEvents {
 
 class SkinWindowTest : public GUITest::CGUIWindowTest {
 protected:
-    SkinWindowTest() : owner(TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300})), parent(GUI::WidgetFromHandle(owner)) {
+    SkinWindowTest()
+        : owner(TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300})), parent(GUI::WidgetFromHandle(owner)) {
         window->SetShowReport(false);
     }
 
-    std::string WriteSkin(const std::string& attributes, const std::string& body, const std::string& name = "skin.xml") {
+    std::string WriteSkin(const std::string& attributes, const std::string& body,
+                          const std::string& name = "skin.xml") {
         const std::string path = folder.File(name);
         std::ofstream(path) << "<SKIN " << attributes << ">" << body << "</SKIN>";
         return path;
@@ -104,9 +106,12 @@ TEST_F(SkinWindowTest, TheRefreshPriorityTextsAndAnAbsentOneKeepsThePrevious) {
         const char* attributes;
         int expected;
     };
-    const SCase cases[] = {{R"(refresh_priority="normal")", 1}, {R"(refresh_priority="high")", 2},
-                           {R"(refresh_priority="High")", 0},   {R"(refresh_priority="high")", 2},
-                           {"", 2},                             {R"(refresh_priority="x")", 0}};
+    const SCase cases[] = {{R"(refresh_priority="normal")", 1},
+                           {R"(refresh_priority="high")", 2},
+                           {R"(refresh_priority="High")", 0},
+                           {R"(refresh_priority="high")", 2},
+                           {"", 2},
+                           {R"(refresh_priority="x")", 0}};
     for (const SCase& c : cases) {
         ASSERT_TRUE(Load(WriteSkin(c.attributes, ""))) << c.attributes;
         EXPECT_EQ(window->GetSkinData()->GetIntOption(), c.expected) << c.attributes;
@@ -131,8 +136,8 @@ TEST_F(SkinWindowTest, TheOwnerTakesTheAlphaOfTheOpacityAndTheDestroyRestoresIts
         std::optional<BYTE> alpha;
     };
     // A value outside 0 .. 1 or not finite is limited for the alpha and stored as given.
-    const SCase cases[] = {{0.0f, 35},   {0.5f, 145},  {1.0f, std::nullopt}, {-3.0f, 35},
-                           {7.0f, std::nullopt}, {std::nanf(""), std::nullopt}};
+    const SCase cases[] = {{0.0f, 35},  {0.5f, 145},          {1.0f, std::nullopt},
+                           {-3.0f, 35}, {7.0f, std::nullopt}, {std::nanf(""), std::nullopt}};
     for (const SCase& c : cases) {
         window->SetOpacity(c.opacity);
         EXPECT_EQ(Platform::Desktop::GetLayeredAlpha(owner), c.alpha) << c.opacity;
@@ -192,8 +197,8 @@ TEST_F(SkinWindowTest, ARefusedRootCellFailsTheLoad) {
     exposure->Expose("w.visible");
     // The host took the name first.
     auto* taken = new Runtime::CDynamicObject();
-    ASSERT_TRUE(window->GetSkinData()->GetModel()->GetObjects()->AddObject("w.visible", taken,
-                                                                           SkinEngine::ISkinModel::kOwned));
+    ASSERT_TRUE(
+        window->GetSkinData()->GetModel()->GetObjects()->AddObject("w.visible", taken, SkinEngine::ISkinModel::kOwned));
     EXPECT_FALSE(window->LoadSkin(parent, path.c_str()));
     EXPECT_FALSE(window->IsSkinLoaded());
     window->DestroyHandle();

@@ -22,7 +22,8 @@ using OrvikTest::CFunctionCommand;
 
 class SkinWindowTimingTest : public GUITest::CGUIWindowTest {
 protected:
-    SkinWindowTimingTest() : parent(GUI::WidgetFromHandle(TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200}))) {
+    SkinWindowTimingTest()
+        : parent(GUI::WidgetFromHandle(TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 300, 200}))) {
         window->SetShowReport(false);
     }
     bool Load(const std::string& attributes) {
