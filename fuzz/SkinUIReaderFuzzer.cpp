@@ -1,18 +1,13 @@
-// Fuzz target of the skin UI reader: any bytes become the root skin file, in a folder of this
-// process beside a file that is no font, a copy of a real font, and pictures that image attributes
-// may name: a good one, a truncated one, one claiming 100000 x 100000 pixels, and a folder named
-// like a picture. The skin is read in both passes
-// as a skin window does (the pre-parse tables, then the parse tables) by a stand-in for SKIN that
-// gives the reader its root cell, opens the model and runs its link phase and the queued windows at
-// the end; then the skin data and the reader are cleared and everything is destroyed. Each builder
-// of the reader adds its elements to the corpus.
+// Fuzz target of the skin UI reader and the skin window: any bytes become the root skin file, in a
+// folder of this process beside a file that is no font, a copy of a real font, and pictures that
+// image attributes may name: a good one, a truncated one, one claiming 100000 x 100000 pixels, and
+// a folder named like a picture. A skin window with its report off runs the whole cycle of a host:
+// it pre-parses the skin, loads it into a headless top-level window and destroys its native window
+// again, which unloads the skin. Each builder of the reader adds its elements to the corpus.
 #include "FuzzSupport.h"
 
-#include "Orvik/CoreUtilities/MemMessageLog.h"
-#include "Orvik/GUI/ResourcesManager.h"
-#include "Orvik/Layout/GroupLayoutCell.h"
-#include "Orvik/SkinEngine/UIElementsHandler.h"
-#include "Orvik/SkinEngine/UISkinData.h"
+#include "Orvik/GUI/FrameWindow.h"
+#include "Orvik/SkinEngine/SkinWindow.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -63,45 +58,15 @@ const std::string& SkinUIReaderFuzzFolder() {
     return folder;
 }
 
-// What SKIN does for the frame, in both passes.
-class CSkinUIReaderFuzzSkin {
-public:
-    CSkinUIReaderFuzzSkin(SkinEngine::CSkinParser& parser, SkinEngine::CSkinUIElementsHandler& reader)
-        : m_parser(parser), m_reader(reader) {}
-
-    void Read(const char* file) {
-        StartPass();
-        m_reader.RegisterPreParseHandlers();
-        m_parser.Parse(file);
-        StartPass();
-        m_reader.RegisterParseHandlers();
-        m_parser.RegisterBeginElementHandler("SKIN", this, &CSkinUIReaderFuzzSkin::OnSkin);
-        m_parser.RegisterEndElementHandler("SKIN", this, &CSkinUIReaderFuzzSkin::OnSkinEnd);
-        m_parser.Parse(file);
-    }
-
-private:
-    void StartPass() {
-        m_parser.ClearElementHandlers();
-        m_parser.RegisterPreprocessorHandlers();
-        m_parser.SetRootElementName("SKIN");
-    }
-    bool OnSkin(const Containers::IConstNamedAttributes& attributes) {
-        m_reader.GetWritableRootState().parentCell = &m_rootCell;
-        return m_reader.GetModelFactory().OnModel(attributes);
-    }
-    bool OnSkinEnd() {
-        const bool linked = m_reader.GetModelFactory().OnModelEnd();
-        m_rootCell.SetLayoutEnabled(true);
-        m_reader.OpenQueuedWidgets();
-        m_reader.ReleasePendingItemFactories();
-        return linked;
-    }
-
-    SkinEngine::CSkinParser& m_parser;
-    SkinEngine::CSkinUIElementsHandler& m_reader;
-    Layout::CGroupLayoutCell m_rootCell{Core::C2DSize(0, 0)};
-};
+// The headless top-level window the skins load into, made once.
+GUI::IWidget& SkinUIReaderFuzzParent() {
+    static GUI::CFrameWindow* const parent = [] {
+        auto* window = new GUI::CFrameWindow();
+        OrvikFuzz::Check(window->Create(static_cast<HWND>(nullptr)), "the parent window is made");
+        return window;
+    }();
+    return *parent->GetContentWidget();
+}
 
 } // namespace
 
@@ -109,18 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string root = SkinUIReaderFuzzFolder() + "/root.xml";
     std::ofstream(root, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    CoreUtilities::CMemMessageLog log;
-    SkinEngine::CGUISkinData skinData(nullptr, nullptr, &log);
-    SkinEngine::CSkinParser parser(&log);
-    {
-        SkinEngine::CSkinUIElementsHandler reader(&log, &parser, &skinData,
-                                                  &GUI::CResourcesManager::GetInstance()->GetGraphicResourcesManager());
-        CSkinUIReaderFuzzSkin skin(parser, reader);
-        skin.Read(root.c_str());
-        skinData.Clear();
-        reader.Clear();
-        // The parser must not reach the reader once it is gone.
-        parser.ClearElementHandlers();
-    }
+    SkinEngine::CGUISkinWindow window;
+    window.SetShowReport(false);
+    if (window.PreParseSkin(root.c_str()) != nullptr)
+        window.LoadSkin(&SkinUIReaderFuzzParent(), root.c_str());
+    window.DestroyHandle();
     return 0;
 }

@@ -368,6 +368,11 @@ public:
     // "<id>.pushed": whether the button is held down, read-only.
     bool ExposePushedParam(DataModel::GUIWidgets::CPushableWidgetState* state, const Attributes& attributes);
 
+    // ---- The end of a skin or of a collection item's build (UILoadDriver.cpp): the model reader's
+    // MODEL close handler and link phase (its result is the result), the root cell laid out once
+    // unless disabled, the queued windows opened in order, the pending item factories released.
+    bool FinishSkin();
+
     // ---- The close handlers of the frame (UIElementsHandler.cpp). Each returns true.
     bool OnWidgetEnd();
     bool OnView3DEnd();
