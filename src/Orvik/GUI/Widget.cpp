@@ -388,7 +388,8 @@ void CWidget::DeleteStaleRegion() {
 bool CWidget::AcceptsMouseAt(const Core::C2DPoint& point) {
     if (!m_mouseSensitive)
         return false;
-    if (!IsTransparent() || GetWindow(m_window, GW_CHILD) == nullptr)
+    // Only a see-through child window lets the mouse reach what shows through it.
+    if (!IsTransparent() || !IsChildWindow(m_window))
         return true;
     Graphics::I2DGraphics* graphics = GetGraphics();
     Graphics::I2DDrawer* drawer = graphics != nullptr ? static_cast<Graphics::I2DDrawer*>(graphics) : &GetDrawer();

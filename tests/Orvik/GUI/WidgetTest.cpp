@@ -535,13 +535,15 @@ TEST_F(NativeWidgets, LetTheMouseThroughWhereTheyDoNotTakeIt) {
     widget.SetMouseSensitive(false);
     EXPECT_EQ(SendMessageA(widget.GetHandle(), WM_NCHITTEST, 0, at), HTTRANSPARENT);
     widget.SetMouseSensitive(true);
-    // Transparent with a child window: its graphics' hit test decides, except during a capture.
-    GUITest::CRecordingWidget inner;
-    ASSERT_TRUE(inner.CreateIn(widget.GetHandle()));
+    // A transparent child window: its graphics' hit test decides, except during a capture, whether
+    // or not it has child windows of its own.
     widget.SetOpacity(0.5F);
     EXPECT_NE(SendMessageA(widget.GetHandle(), WM_NCHITTEST, 0, at), HTTRANSPARENT); // its own drawer
     CHitTestGraphics graphics;
     widget.graphics = &graphics;
+    EXPECT_EQ(SendMessageA(widget.GetHandle(), WM_NCHITTEST, 0, at), HTTRANSPARENT);
+    GUITest::CRecordingWidget inner;
+    ASSERT_TRUE(inner.CreateIn(widget.GetHandle()));
     EXPECT_EQ(SendMessageA(widget.GetHandle(), WM_NCHITTEST, 0, at), HTTRANSPARENT);
     EXPECT_EQ(graphics.asked, C2DPoint(25, 25));
     graphics.hit = true;
