@@ -81,6 +81,12 @@ CCursor* CCursor::CreateCursorFromFile(const char* path) {
     return new CCursor(SRecord{NewRecord(static_cast<HCURSOR>(image), true)});
 }
 
+void KeepCursorCopy(ICursor*& kept, const ICursor* cursor) {
+    ICursor* copy = cursor != nullptr ? cursor->CreateCopy() : nullptr;
+    delete kept;
+    kept = copy;
+}
+
 int CCursor::FindSystemCursorIndex(const char* name) {
     if (name == nullptr)
         return -1;

@@ -81,6 +81,10 @@ private:
     Private::CCursorRecord* m_record; // may be null
 };
 
+// Replaces a kept cursor by a copy of the given one (null: none). The copy is made before the kept
+// one goes, so a widget given back its own cursor keeps it.
+void KeepCursorCopy(ICursor*& kept, const ICursor* cursor);
+
 namespace Private {
 
 // The open-hand cursor file the module carries: 328 bytes.

@@ -172,10 +172,7 @@ void CLightWidget::InvalidateRectangle(const Core::C2DRectangle& rectangle) {
 
 void CLightWidget::Invalidate() { InvalidateRectangle({Core::C2DPoint(), GetSize()}); }
 
-void CLightWidget::SetCursor(const ICursor* cursor) {
-    delete m_cursor;
-    m_cursor = cursor != nullptr ? cursor->CreateCopy() : nullptr;
-}
+void CLightWidget::SetCursor(const ICursor* cursor) { KeepCursorCopy(m_cursor, cursor); }
 
 Core::C2DPoint CLightWidget::GetPositionInWindow() {
     std::int64_t x = m_position.x;

@@ -64,10 +64,7 @@ void CWidgetRoot::Invalidate() {
         InvalidateRectangle(GetClientRectangle());
 }
 
-void CWidgetRoot::SetCursor(const ICursor* cursor) {
-    delete m_cursor;
-    m_cursor = cursor != nullptr ? cursor->CreateCopy() : nullptr;
-}
+void CWidgetRoot::SetCursor(const ICursor* cursor) { KeepCursorCopy(m_cursor, cursor); }
 
 void CWidgetRoot::DestroyHandle() {
     DestroyWindowHandle(m_window);

@@ -284,6 +284,9 @@ TEST_F(NativeWidgetMessages, SetTheirCursorOnlyWhenTheyHaveOne) {
     const WPARAM self = reinterpret_cast<WPARAM>(widget->GetHandle());
     EXPECT_EQ(SendMessageA(widget->GetHandle(), WM_SETCURSOR, self, inClient), 1);
     EXPECT_EQ(GetCursor(), hand->GetHandle());
+    widget->SetCursor(widget->GetCursor()); // its own cursor given back is kept
+    ASSERT_NE(widget->GetCursor(), nullptr);
+    EXPECT_EQ(widget->GetCursor()->GetHandle(), hand->GetHandle());
     widget->SetCursor(nullptr);
     widget->messages.clear();
     SendMessageA(widget->GetHandle(), WM_SETCURSOR, self, inClient);
