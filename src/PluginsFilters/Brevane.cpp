@@ -289,13 +289,15 @@ void CBrevane::SectionValues(int s, const IConstValueVector<float>& v, int varia
     ComputeNonLinearMapping(v.GetValue(kBrevaneNonLinear), v.GetValue(kBrevaneCompDist), variation == 0, out);
 }
 
-void CBrevane::SwitchOversamplingAtOnce(bool oversampling) {
+void CBrevane::SwitchOversamplingAtOnce(bool oversampling, bool inBlock) {
     // The idle state: no fade, full gain, so a later ramped switch starts from it.
     m_fadeStep = 0.0f;
     m_fadeGain = 1.0f;
     m_oversampling = oversampling;
-    bool reset = true;
-    OnSamplingRateChanged(reset);
+    // Inside a block the sub-filters keep their settings: resetting them to their defaults would
+    // allocate on the audio path, and without a rate they have nothing to compute until one is set.
+    bool reset = !inBlock;
+    SetRates(reset, !inBlock);
 }
 
 void CBrevane::SwitchUpdate(const IConstValueVector<float>& values, bool ramped) {
@@ -303,13 +305,13 @@ void CBrevane::SwitchUpdate(const IConstValueVector<float>& values, bool ramped)
     const bool request = On(values.GetValue(kBrevaneOversample));
     if (!ramped) {
         if (request != m_oversampling)
-            SwitchOversamplingAtOnce(request);
+            SwitchOversamplingAtOnce(request, false);
     } else if (m_fadeStep >= 0.0f) {
         // Without a rate no fade can be timed: the switch then acts at once, as outside a block.
         if (request != m_oversampling && GetSamplingRate() > 0.0)
             m_fadeStep = static_cast<float>(-1.0 / (GetSamplingRate() * kOversamplingFadeSeconds));
         else if (request != m_oversampling)
-            SwitchOversamplingAtOnce(request);
+            SwitchOversamplingAtOnce(request, true);
     } else if (request == m_oversampling) {
         m_fadeStep = -m_fadeStep;
     }

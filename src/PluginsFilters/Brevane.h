@@ -112,7 +112,7 @@ private:
     void SetRates(bool& resetParams, bool resetSubFilters);
     void SwitchUpdate(const Orvik::Containers::IConstValueVector<float>& values, bool ramped);
     // Takes the oversampling mode without a fade and gives the sections their new rate.
-    void SwitchOversamplingAtOnce(bool oversampling);
+    void SwitchOversamplingAtOnce(bool oversampling, bool inBlock);
     // The values of section `section` taken from `values` (variation `variation` of a block, or the
     // parameters as variation 0) into `out`, sized to the section filter's parameter count.
     void SectionValues(int section, const Orvik::Containers::IConstValueVector<float>& values, int variation,
