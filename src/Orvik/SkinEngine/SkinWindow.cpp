@@ -105,8 +105,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
 }
 
 void CGUISkinWindow::ResetLoad() {
-    m_parser.ClearElementHandlers();
-    m_parser.RegisterPreprocessorHandlers();
+    m_parser.ResetElementHandlers();
     m_parser.ClearFileExistsCache();
     m_loader.ResetState();
 }

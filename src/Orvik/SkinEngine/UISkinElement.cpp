@@ -21,8 +21,6 @@ namespace {
 // The version of the skin language this reader reads.
 constexpr const char* kEngineVersion = "1.8";
 
-const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
-
 // A decimal integer from the start of the attribute; false when absent or without digits.
 bool ReadSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int& value) {
     const char* text = attributes.GetAttribute(name);
@@ -83,11 +81,11 @@ bool CSkinUIFactory::OnSkin(const Attributes& attributes) {
 
     m_window->SetShowInfo(IsAttributeEqual(attributes, "show_info", "true"));
     m_window->SetShowWarnings(!IsAttributeEqual(attributes, "show_warnings", "false"));
-    m_window->SetSkinName(TextOrEmpty(attributes.GetAttribute("name")));
-    m_window->SetSkinAuthor(TextOrEmpty(attributes.GetAttribute("author")));
-    m_window->SetSkinComment(TextOrEmpty(attributes.GetAttribute("comment")));
+    m_window->SetSkinName(attributes.GetAttribute("name"));
+    m_window->SetSkinAuthor(attributes.GetAttribute("author"));
+    m_window->SetSkinComment(attributes.GetAttribute("comment"));
     m_window->SetEngineVersion(kEngineVersion);
-    m_window->SetSkinLanguageVersion(TextOrEmpty(attributes.GetAttribute("language_version")));
+    m_window->SetSkinLanguageVersion(attributes.GetAttribute("language_version"));
     if (const char* priority = attributes.GetAttribute("refresh_priority"))
         m_window->SetRefreshPriority(ParseRefreshPriority(priority));
 

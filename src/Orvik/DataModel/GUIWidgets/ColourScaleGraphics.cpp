@@ -4,6 +4,7 @@
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
+#include "Orvik/Graphics/Rasterizer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,8 +58,7 @@ void CColorScaleGraphics::FillStrip(int count) {
         t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
         Graphics::CColor color;
         m_gradient.GetColorAt(t, &color);
-        pixels[vertical ? stripLength - 1 - i : i] =
-            0xFF000000u | std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 | std::uint32_t{color.blue};
+        pixels[vertical ? stripLength - 1 - i : i] = Graphics::CDIB32BGRIterator::ToValue(color);
         position = vertical ? position - step : position + step;
     }
 }

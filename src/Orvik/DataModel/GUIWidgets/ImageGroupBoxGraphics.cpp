@@ -3,6 +3,7 @@
 #include "Orvik/DataModel/GUIWidgets/ImageGroupBoxGraphics.h"
 
 #include "Orvik/Graphics/Bitmap.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 #include "Orvik/Graphics/IImage.h"
 #include "Orvik/Graphics/Simple2DRegion.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Orvik::DataModel::GUIWidgets {
 
@@ -125,13 +127,12 @@ Graphics::CImageGraphics& CImageGroupBoxGraphics::GetDrawing(int part) {
 }
 
 void CImageGroupBoxGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* updateRegion) {
-    std::unique_ptr<Graphics::CSimple2DRegion> whole;
-    if (updateRegion == nullptr) {
-        whole = std::make_unique<Graphics::CSimple2DRegion>(Core::C2DRectangle({0, 0}, GetSize()));
-        updateRegion = whole.get();
-    }
+    std::optional<Graphics::CSimple2DRegion> whole;
+    if (updateRegion == nullptr)
+        updateRegion = &whole.emplace(Core::C2DRectangle({0, 0}, GetSize()));
     for (int part = 0; part < kPartCount; ++part) {
         const C2DPoint position = m_positions[part];
+        const Graphics::CDrawSurfaceStateGuard state(surface);
         surface.OffsetOrigin(position);
         const std::unique_ptr<Graphics::ISimple2DRegion> clip(updateRegion->CreateCopy());
         clip->Intersect({position, m_sizes[part]});
@@ -139,7 +140,6 @@ void CImageGroupBoxGraphics::Draw(Graphics::IDrawSurface& surface, const Graphic
             clip->Offset({-position.x, -position.y});
             GetDrawing(part).Draw(surface, clip.get());
         }
-        surface.OffsetOrigin({-position.x, -position.y});
     }
 }
 

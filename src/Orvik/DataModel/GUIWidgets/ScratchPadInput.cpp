@@ -22,13 +22,15 @@ float ScratchPadStepUnit(const Controls::IParamControl& control, float pixelRang
         return positions > 1.0f ? 1.0f / (positions - 1.0f) : 0.0f;
     if (pixelRange == 0.0f)
         return 0.0f;
-    float unit = 1.0f / pixelRange;
-    if (control.IsFineMode() && control.GetFineRatio() >= 1)
-        unit /= static_cast<float>(control.GetFineRatio());
-    return unit;
+    return 1.0f / pixelRange * FineFactor(control, control.IsFineMode());
 }
 
 } // namespace
+
+float FineFactor(const Controls::IParamControl& control, bool fine) {
+    const int ratio = control.GetFineRatio();
+    return fine && ratio >= 1 ? 1.0f / static_cast<float>(ratio) : 1.0f;
+}
 
 void StepPosition(Controls::IParamControl& control, float pixelRange, float steps) {
     const float unit = ScratchPadStepUnit(control, pixelRange);

@@ -31,6 +31,8 @@ private:
 // ratio in fine mode, and nothing for a pixel range of 0. Without a step nothing is written (a
 // control with a single position would otherwise be set to it).
 void StepPosition(Controls::IParamControl& control, float pixelRange, float steps);
+// What a pixel moves in fine mode (`fine`): 1 / fine ratio for a ratio of at least 1, else 1.
+float FineFactor(const Controls::IParamControl& control, bool fine);
 
 // Sets fine mode on the controls to whether Shift is held.
 void FollowShift(bool shift, Controls::IParamControl& first, Controls::IParamControl& second);

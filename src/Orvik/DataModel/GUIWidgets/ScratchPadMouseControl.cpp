@@ -7,12 +7,6 @@ namespace {
 
 bool IsShiftDown(const GUI::IMouseEvent& event) { return event.IsModifierKeyDown(GUI::kModifierShift); }
 
-// 1 / fine ratio in fine mode with a ratio of at least 1, else 1.
-float DragFactor(const Controls::IParamControl& control, bool fine) {
-    const int ratio = control.GetFineRatio();
-    return fine && ratio >= 1 ? 1.0f / static_cast<float>(ratio) : 1.0f;
-}
-
 } // namespace
 
 CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* next, GUI::CLightWidget& widget,
@@ -54,11 +48,11 @@ void CScratchPadMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
         const float yRange = m_pixelRanges[CScratchPadPixelRanges::kY];
         if (xRange != 0.0f) {
             const float moved = static_cast<float>(pointer.x) - static_cast<float>(m_startPoint.x);
-            m_x->SetPosition(moved / xRange * DragFactor(*m_x, fine) + m_xStart);
+            m_x->SetPosition(moved / xRange * FineFactor(*m_x, fine) + m_xStart);
         }
         if (yRange != 0.0f) {
             const float moved = static_cast<float>(m_startPoint.y) - static_cast<float>(pointer.y);
-            m_y->SetPosition(moved / yRange * DragFactor(*m_y, fine) + m_yStart);
+            m_y->SetPosition(moved / yRange * FineFactor(*m_y, fine) + m_yStart);
         }
         m_lastFine = fine;
         m_lastPoint = pointer;

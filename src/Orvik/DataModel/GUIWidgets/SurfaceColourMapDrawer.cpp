@@ -3,6 +3,7 @@
 
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/Graphics/IDrawSurface.h"
+#include "Orvik/Graphics/Rasterizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +90,7 @@ void CGUISurfaceColorMapDrawer::Sample(const Core::C2DSize& samples) {
                 z = 0.0f;
             Graphics::CColor color = m_lowColor;
             m_gradient.GetColorAt(z, &color);
-            *pixel = 0xFF000000u | std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 |
-                     std::uint32_t{color.blue};
+            *pixel = Graphics::CDIB32BGRIterator::ToValue(color);
             pixel += size.width;
             y += yStep;
         }

@@ -55,7 +55,7 @@ CGUIXYZoomSelectorMouseControl::CGUIXYZoomSelectorMouseControl(GUI::IMouseTarget
 
 void CGUIXYZoomSelectorMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event) {
     if (!event.IsModifierKeyDown(GUI::kModifierAlt)) {
-        m_selecting = true;
+        m_gesture.Press(GUI::kLeftButton, GUI::EGestureCapture::kNone);
         m_start = event.GetPosition();
         ShowSelectionTo(m_start);
         BeginCaptures();
@@ -70,14 +70,13 @@ void CGUIXYZoomSelectorMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& ev
 void CGUIXYZoomSelectorMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
     // The host delivers drags only while its press holds; the pointer's place itself is written by
     // the move that comes with each drag.
-    if (m_selecting)
+    if (m_gesture.IsPressed(GUI::kLeftButton))
         ShowSelectionTo(event.GetPosition());
     CMouseCoordinatesMouseControl::OnMouseDrag(event);
 }
 
 void CGUIXYZoomSelectorMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event) {
-    if (m_selecting) {
-        m_selecting = false;
+    if (m_gesture.Release(GUI::kLeftButton)) {
         const Core::C2DPoint pointer = event.GetPosition();
         const Core::C2DSize area = GetAreaSize();
         if (area.width > 1 && area.height > 1)

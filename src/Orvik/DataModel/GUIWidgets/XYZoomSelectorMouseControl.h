@@ -50,8 +50,8 @@ private:
 
     CGUIXYZoomSelector* m_selector;
     Core::C2DPoint m_start;
-    bool m_selecting = false;
-    // The right button only: a reset needs the press that began its captures.
+    // The left button while selecting (a press without Alt), the right button for a reset: each
+    // release acts only after the press that began its captures.
     GUI::CMouseGesture m_gesture;
 };
 
