@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Orvik/DataModel/Controls/CurveViewer.h"
+#include "Orvik/DataModel/GUIWidgets/CurveGraphDrawing.h"
 #include "Orvik/GUI/OpenGL/3DObjectBase.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     static constexpr int kDefaultPositionsCount = 1024;
     // The most positions one frame samples, whatever count is set: a count from a skin or a param
     // cannot make a frame loop for ever.
-    static constexpr int kMostPositionsDrawn = 65536;
+    static constexpr int kMostPositionsDrawn = kMaxSamplesPerPaint;
 
     C3DXYZCurves(Controls::IConstCurveObject& xCurve, Controls::IConstCurveObject& yCurve);
     ~C3DXYZCurves() override;
