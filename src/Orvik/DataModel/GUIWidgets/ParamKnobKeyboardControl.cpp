@@ -23,6 +23,10 @@ CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* next,
     : GUI::CKeyboardTarget(next), m_widget(&widget), m_control(&control) {}
 
 bool CParamKnobKeyboardControl::WantsKey(const GUI::IKeyEvent& event) {
+    // A key not wanted never reaches the control, and the release that ends the gesture of "+" or
+    // "-" comes as a key of no character: until then every key is wanted.
+    if (m_capture == EKeyCapture::kCharacter)
+        return true;
     const int key = event.GetKey();
     if (key == GUI::kKeyCharacter ? IsKnobCharacter(event.GetCharacter()) : IsKnobKeyCode(key))
         return true;

@@ -18,7 +18,7 @@ namespace Orvik::DataModel::GUIWidgets {
 //   default). The first step begins the capture; the release of a wanted key ends it.
 // - "+" and "-" step by +n and -n, the other way round on a reversed control (the arrows and pages
 //   do not look at that). A character's release arrives as a key of no character, so the release
-//   of any key ends a capture that "+" or "-" began.
+//   of any key ends a capture that "+" or "-" began, and every key is wanted until then.
 // - "D" or "d" resets to the default without a capture; "E" or "e" opens the fine-edit dialog at the
 //   widget's top-left corner, deleting the one opened before.
 // - Losing the focus ends a capture that a key began: no release will come to end it.
@@ -33,7 +33,8 @@ public:
     void OnKeyDown(const GUI::IKeyEvent& event) override;
     void OnKeyUp(const GUI::IKeyEvent& event) override;
     // The characters "+", "-", "D", "E", "d" and "e", and Shift, the arrows, Page Up and Page Down;
-    // any other key is the next target's answer (none without one).
+    // any other key is the next target's answer (none without one), except while a capture begun by
+    // "+" or "-" waits for its release: then every key.
     bool WantsKey(const GUI::IKeyEvent& event) override;
     void OnKillFocus(const GUI::IEvent& event) override;
 

@@ -34,9 +34,9 @@ namespace KnobGUI = Orvik::GUI;
 
 namespace {
 
-constexpr SPadModifiers kNoKeys{};
-constexpr SPadModifiers kShift{true, false};
-constexpr SPadModifiers kAlt{false, true};
+constexpr SPadModifiers kKnobNoKeys{};
+constexpr SPadModifiers kKnobShift{true, false};
+constexpr SPadModifiers kKnobAlt{false, true};
 
 // A float param over [0, 1] (default 0.5) at 0, so that its value is its position, with its control,
 // a widget of 60 x 60 outside any window with its pushable state, and both knob controls on them.
@@ -48,15 +48,15 @@ public:
     }
 
     // Left down at `from`, a drag through each point, left up at the last, all with `keys`.
-    void Drag(const C2DPoint& from, const std::vector<C2DPoint>& through, SPadModifiers keys = kNoKeys) {
+    void Drag(const C2DPoint& from, const std::vector<C2DPoint>& through, SPadModifiers keys = kKnobNoKeys) {
         mouse.OnLeftButtonDown(CPadMouseEvent(from, keys));
         for (const C2DPoint& point : through)
             mouse.OnMouseDrag(CPadMouseEvent(point, keys));
         mouse.OnLeftButtonUp(CPadMouseEvent(through.empty() ? from : through.back(), keys));
     }
-    void Wheel(int notches, SPadModifiers keys = kNoKeys) { mouse.OnMouseWheel(CPadWheelEvent(notches, keys)); }
+    void Wheel(int notches, SPadModifiers keys = kKnobNoKeys) { mouse.OnMouseWheel(CPadWheelEvent(notches, keys)); }
     // The key pressed `repeat` times over and released.
-    void Key(int key, int repeat = 1, SPadModifiers keys = kNoKeys) {
+    void Key(int key, int repeat = 1, SPadModifiers keys = kKnobNoKeys) {
         keyboard.OnKeyDown(CPadKeyEvent::Key(key, repeat, keys));
         keyboard.OnKeyUp(CPadKeyEvent::Key(key, 1, keys));
     }
@@ -118,7 +118,7 @@ TEST(ParamKnobMouseControl, DragScriptsMoveTheParamInsideOnePushedCapture) {
          1.0f, 1, 1, true},
         {"60 px up with Shift: a tenth",
          [](CKnobRig& rig) {
-             rig.Drag({10, 70}, {{10, 10}}, kShift);
+             rig.Drag({10, 70}, {{10, 10}}, kKnobShift);
          },
          0.1f, 1, 1, true},
         {"each step from the start",
@@ -171,13 +171,13 @@ TEST(ParamKnobMouseControl, DragScriptsMoveTheParamInsideOnePushedCapture) {
         {"fine ratio 0 acts as 1",
          [](CKnobRig& rig) {
              rig.control.SetFineRatio(0);
-             rig.Drag({10, 70}, {{10, 40}}, kShift);
+             rig.Drag({10, 70}, {{10, 40}}, kKnobShift);
          },
          0.5f, 1, 1, true},
         {"fine ratio 4",
          [](CKnobRig& rig) {
              rig.control.SetFineRatio(4);
-             rig.Drag({10, 70}, {{10, 10}}, kShift);
+             rig.Drag({10, 70}, {{10, 10}}, kKnobShift);
          },
          0.25f, 1, 1, true},
         {"drag events without a press",
@@ -194,9 +194,9 @@ TEST(ParamKnobMouseControl, ShiftInMidDragChangesTheRateFromThereWithoutAJump) {
     rig.mouse.OnMouseDrag(CPadMouseEvent({10, 40}));
     EXPECT_NEAR(rig.Position(), 0.5f, 1e-5f);
     EXPECT_TRUE(rig.state.IsPushed());
-    rig.mouse.OnMouseDrag(CPadMouseEvent({10, 40}, kShift)); // Shift pressed, pointer still
+    rig.mouse.OnMouseDrag(CPadMouseEvent({10, 40}, kKnobShift)); // Shift pressed, pointer still
     EXPECT_NEAR(rig.Position(), 0.5f, 1e-5f) << "no jump";
-    rig.mouse.OnMouseDrag(CPadMouseEvent({10, 10}, kShift));
+    rig.mouse.OnMouseDrag(CPadMouseEvent({10, 10}, kKnobShift));
     EXPECT_NEAR(rig.Position(), 0.55f, 1e-5f) << "30 pixels at a tenth of the rate";
     rig.mouse.OnMouseDrag(CPadMouseEvent({10, 10}));
     EXPECT_NEAR(rig.Position(), 0.55f, 1e-5f) << "no jump at the release of Shift either";
@@ -215,11 +215,11 @@ TEST(ParamKnobMouseControl, AltClickAndTheRightButtonResetInsideOneCapture) {
         {"Alt-click resets and starts no drag",
          [](CKnobRig& rig) {
              rig.param.SetValue(0.2f);
-             rig.mouse.OnLeftButtonDown(CPadMouseEvent({10, 70}, kAlt));
+             rig.mouse.OnLeftButtonDown(CPadMouseEvent({10, 70}, kKnobAlt));
              EXPECT_FALSE(rig.param.IsCapturing()) << "ended at the press";
              EXPECT_FALSE(rig.mouse.IsDragging());
-             rig.mouse.OnMouseDrag(CPadMouseEvent({10, 10}, kAlt));
-             rig.mouse.OnLeftButtonUp(CPadMouseEvent({10, 10}, kAlt));
+             rig.mouse.OnMouseDrag(CPadMouseEvent({10, 10}, kKnobAlt));
+             rig.mouse.OnLeftButtonUp(CPadMouseEvent({10, 10}, kKnobAlt));
          },
          0.5f, 1, 1, false},
         {"the right button holds the capture until its release",
@@ -235,7 +235,7 @@ TEST(ParamKnobMouseControl, AltClickAndTheRightButtonResetInsideOneCapture) {
          [](CKnobRig& rig) {
              rig.param.SetValue(0.9f);
              rig.control.SetEnabled(false);
-             rig.mouse.OnLeftButtonDown(CPadMouseEvent({10, 70}, kAlt));
+             rig.mouse.OnLeftButtonDown(CPadMouseEvent({10, 70}, kKnobAlt));
              rig.Drag({10, 70}, {{10, 10}});
          },
          0.9f, 2, 2, true},
@@ -245,7 +245,7 @@ TEST(ParamKnobMouseControl, AltClickAndTheRightButtonResetInsideOneCapture) {
 TEST(ParamKnobMouseControl, EachWheelTurnIsAGestureOfOnePositionOrOnePixelOfTheRange) {
     RunKnobCases({
         {"a notch: 1/60", [](CKnobRig& rig) { rig.Wheel(1); }, 1.0f / 60.0f, 1, 1, false},
-        {"a notch with Shift: 1/600", [](CKnobRig& rig) { rig.Wheel(1, kShift); }, 1.0f / 600.0f, 1, 1, false},
+        {"a notch with Shift: 1/600", [](CKnobRig& rig) { rig.Wheel(1, kKnobShift); }, 1.0f / 600.0f, 1, 1, false},
         {"three notches back from the middle",
          [](CKnobRig& rig) {
              rig.param.SetValue(0.5f);
@@ -287,14 +287,14 @@ TEST(ParamKnobMouseControl, EachWheelTurnIsAGestureOfOnePositionOrOnePixelOfTheR
         {"5 positions with Shift: the finer positions",
          [](CKnobRig& rig) {
              rig.control.SetPositionsCount(5);
-             rig.Wheel(1, kShift);
+             rig.Wheel(1, kKnobShift);
          },
          0.025f, 1, 1, false},
         {"5 positions, 32767 notches back",
          [](CKnobRig& rig) {
              rig.control.SetPositionsCount(5);
              rig.param.SetValue(0.5f);
-             rig.Wheel(-32767, kShift);
+             rig.Wheel(-32767, kKnobShift);
          },
          0.0f, 1, 1, false},
     });
@@ -313,9 +313,9 @@ TEST(ParamKnobMouseControl, FineModeIsOffAfterAWheelTurnAndEveryEventGoesOn) {
     } next;
     CKnobRig rig;
     CParamKnobMouseControl mouse(&next, rig.widget, rig.state, rig.control);
-    mouse.OnMouseWheel(CPadWheelEvent(1, kShift));
+    mouse.OnMouseWheel(CPadWheelEvent(1, kKnobShift));
     EXPECT_FALSE(rig.control.IsFineMode());
-    mouse.OnLeftButtonDown(CPadMouseEvent({0, 0}, kShift));
+    mouse.OnLeftButtonDown(CPadMouseEvent({0, 0}, kKnobShift));
     EXPECT_TRUE(rig.control.IsFineMode()) << "Shift held from the press";
     mouse.OnMouseDrag(CPadMouseEvent({0, 0}));
     mouse.OnLeftButtonUp(CPadMouseEvent({0, 0}));
@@ -330,8 +330,8 @@ TEST(ParamKnobKeyboardControl, KeysStepByOnePositionOrOneStepOfTheRangeTimesTheR
     const auto quantised = [](CKnobRig& rig) { rig.control.SetPositionsCount(5); };
     RunKnobCases({
         {"Up: 1/60", [](CKnobRig& rig) { rig.Key(KnobGUI::kKeyUp); }, 1.0f / 60.0f, 1, 1, false},
-        {"Right with Shift: 1/600", [](CKnobRig& rig) { rig.Key(KnobGUI::kKeyRight, 1, kShift); }, 1.0f / 600.0f, 1, 1,
-         false},
+        {"Right with Shift: 1/600", [](CKnobRig& rig) { rig.Key(KnobGUI::kKeyRight, 1, kKnobShift); }, 1.0f / 600.0f, 1,
+         1, false},
         {"Down three from the middle",
          [](CKnobRig& rig) {
              rig.param.SetValue(0.5f);
@@ -373,13 +373,13 @@ TEST(ParamKnobKeyboardControl, KeysStepByOnePositionOrOneStepOfTheRangeTimesTheR
         {"5 positions with Shift: a tenth",
          [quantised](CKnobRig& rig) {
              quantised(rig);
-             rig.Key(KnobGUI::kKeyUp, 1, kShift);
+             rig.Key(KnobGUI::kKeyUp, 1, kKnobShift);
          },
          0.025f, 1, 1, false},
         {"5 positions with Shift: a page of a tenth",
          [quantised](CKnobRig& rig) {
              quantised(rig);
-             rig.Key(KnobGUI::kKeyPageUp, 1, kShift);
+             rig.Key(KnobGUI::kKeyPageUp, 1, kKnobShift);
          },
          0.125f, 1, 1, false},
         {"repeat 65535 up", [](CKnobRig& rig) { rig.Key(KnobGUI::kKeyPageUp, 65535); }, 1.0f, 1, 1, false},
@@ -387,7 +387,7 @@ TEST(ParamKnobKeyboardControl, KeysStepByOnePositionOrOneStepOfTheRangeTimesTheR
          [quantised](CKnobRig& rig) {
              quantised(rig);
              rig.param.SetValue(0.5f);
-             rig.Key(KnobGUI::kKeyPageDown, 65535, kShift);
+             rig.Key(KnobGUI::kKeyPageDown, 65535, kKnobShift);
          },
          0.0f, 1, 1, false},
         {"plus two", [](CKnobRig& rig) { rig.Character('+', 2); }, 2.0f / 60.0f, 1, 1, false},
@@ -458,10 +458,10 @@ TEST(ParamKnobKeyboardControl, AKeysCaptureEndsAtTheReleaseOfAWantedKeyOrWhenThe
     EXPECT_EQ(rig.begins.count, 1);
 
     // Shift held over "+": its release is wanted and ends the gesture with fine mode.
-    rig.keyboard.OnKeyDown(CPadKeyEvent::Key(KnobGUI::kKeyShift, 1, kShift));
+    rig.keyboard.OnKeyDown(CPadKeyEvent::Key(KnobGUI::kKeyShift, 1, kKnobShift));
     EXPECT_TRUE(rig.control.IsFineMode());
     EXPECT_FALSE(rig.param.IsCapturing()) << "Shift alone begins nothing";
-    rig.keyboard.OnKeyDown(CPadKeyEvent(KnobGUI::kKeyCharacter, '+', 1, kShift));
+    rig.keyboard.OnKeyDown(CPadKeyEvent(KnobGUI::kKeyCharacter, '+', 1, kKnobShift));
     rig.keyboard.OnKeyUp(CPadKeyEvent::Key(KnobGUI::kKeyShift));
     EXPECT_FALSE(rig.param.IsCapturing());
     EXPECT_FALSE(rig.control.IsFineMode());
@@ -479,9 +479,11 @@ TEST(ParamKnobKeyboardControl, TheReleaseOfAnyKeyEndsTheCaptureThatPlusOrMinusBe
     CKnobRig rig;
     rig.keyboard.OnKeyDown(CPadKeyEvent::Character('-'));
     EXPECT_TRUE(rig.param.IsCapturing());
+    EXPECT_TRUE(rig.keyboard.WantsKey(CPadKeyEvent::Key(KnobGUI::kKeyOther))) << "so that the release comes";
     // The character's own release: no character, no wanted key.
     rig.keyboard.OnKeyUp(CPadKeyEvent::Key(KnobGUI::kKeyOther));
     EXPECT_FALSE(rig.param.IsCapturing()) << "the user has finished the gesture";
+    EXPECT_FALSE(rig.keyboard.WantsKey(CPadKeyEvent::Key(KnobGUI::kKeyOther)));
 
     // An arrow's capture is no character's: another key's release leaves it.
     rig.keyboard.OnKeyDown(CPadKeyEvent::Key(KnobGUI::kKeyUp));
