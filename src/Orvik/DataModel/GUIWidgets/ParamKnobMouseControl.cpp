@@ -48,9 +48,12 @@ void CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event) {
             StartSegment(m_lastPoint);
         const Core::C2DPoint pointer = event.GetPosition();
         if (m_pixelRange != 0.0f) {
-            const int moved = m_horizontal ? pointer.x - m_startPoint.x : m_startPoint.y - pointer.y;
-            m_control->SetPosition(m_startPosition +
-                                   static_cast<float>(moved) * FineFactor(*m_control, fine) / m_pixelRange);
+            // In floats: points at the ends of the int range must not overflow.
+            const auto along = [this](const Core::C2DPoint& point) {
+                return m_horizontal ? static_cast<float>(point.x) : -static_cast<float>(point.y);
+            };
+            const float moved = along(pointer) - along(m_startPoint);
+            m_control->SetPosition(m_startPosition + moved * FineFactor(*m_control, fine) / m_pixelRange);
         }
         m_lastFine = fine;
         m_lastPoint = pointer;

@@ -180,6 +180,11 @@ TEST(ParamKnobMouseControl, DragScriptsMoveTheParamInsideOnePushedCapture) {
              rig.Drag({10, 70}, {{10, 10}}, kKnobShift);
          },
          0.25f, 1, 1, true},
+        {"from one end of the int range to the other",
+         [](CKnobRig& rig) {
+             rig.Drag({10, INT_MAX}, {{10, INT_MIN}});
+         },
+         1.0f, 1, 1, true},
         {"drag events without a press",
          [](CKnobRig& rig) {
              rig.mouse.OnMouseDrag(CPadMouseEvent({10, 0}));

@@ -13,9 +13,12 @@
 #include "Orvik/GUI/LightWidgetFixture.h"
 #include "Orvik/Graphics/GraphicEventsRecorder.h"
 
+#include "ScratchPadTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,24 @@ TEST(ParamTextControlParts, StartsAsAKnobOnItsParamInTheSystemsColours) {
     }
     control.SetHorizontal(true);
     EXPECT_TRUE(control.GetMouseControl().IsHorizontal());
+}
+
+// The dialogs the controls opened go with the widget, outside any window too.
+TEST(ParamTextControlParts, DeletingTheWidgetDeletesTheDialogsItsControlsOpened) {
+    Orvik::DataModel::Objects::CCaptureParam param;
+    auto control = std::make_unique<CGUIParamTextControl>(param, true);
+    control->GetMouseControl().OnLeftDoubleClick(SkinWidgetsTest::CPadMouseEvent({5, 5}));
+    control->GetKeyboardControl().OnKeyDown(SkinWidgetsTest::CPadKeyEvent::Character('E'));
+    ASSERT_NE(control->GetMouseControl().GetDialog(), nullptr);
+    ASSERT_NE(control->GetKeyboardControl().GetDialog(), nullptr);
+    const HWND fromMouse = control->GetMouseControl().GetDialog()->GetHandle();
+    const HWND fromKeys = control->GetKeyboardControl().GetDialog()->GetHandle();
+    EXPECT_TRUE(IsWindow(fromMouse));
+    EXPECT_TRUE(IsWindow(fromKeys));
+    EXPECT_EQ(control->GetMouseControl().GetDialog()->GetPosition(), C2DPoint(5, 5)) << "no host: as given";
+    control.reset();
+    EXPECT_FALSE(IsWindow(fromMouse));
+    EXPECT_FALSE(IsWindow(fromKeys));
 }
 
 TEST_F(ParamTextControl, TheWidthFollowsTheTextWhenItIsAutomatic) {
