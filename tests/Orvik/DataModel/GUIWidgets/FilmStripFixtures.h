@@ -7,6 +7,7 @@
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/IImage.h"
 #include "Platform/Desktop.h"
+#include "Platform/Win32.h"
 
 #include "Orvik/Graphics/DibTestSupport.h"
 
@@ -16,10 +17,10 @@
 
 namespace FilmStripTest {
 
-// The colour of frame `frame` of strip `strip` (frames up to 65535, strips up to 255): red holds
-// the strip, green and blue the frame; opaque.
+// The colour of frame `frame` of strip `strip` (frames up to 65534, strips up to 15): red holds the
+// strip (in steps of 16, so that a person tells the strips apart), green and blue the frame; opaque.
 constexpr std::uint32_t FrameColour(int strip, int frame) {
-    return 0xFF000000u | static_cast<std::uint32_t>(strip) << 16 | static_cast<std::uint32_t>(frame + 1);
+    return 0xFF000000u | static_cast<std::uint32_t>(strip * 16) << 16 | static_cast<std::uint32_t>(frame + 1);
 }
 
 // Frame numbers read back from a drawn pixel; -1 where nothing was drawn.
@@ -32,7 +33,13 @@ struct SShownFrame {
 inline SShownFrame DecodeFrameColour(std::uint32_t word) {
     if ((word & 0xFFFFFFu) == 0)
         return {};
-    return {static_cast<int>(word >> 16 & 0xFF), static_cast<int>(word & 0xFFFF) - 1};
+    return {static_cast<int>(word >> 16 & 0xFF) / 16, static_cast<int>(word & 0xFFFF) - 1};
+}
+
+// The same from a colour the user sees (a window capture's pixel).
+inline SShownFrame DecodeSeenColour(COLORREF colour) {
+    return DecodeFrameColour(static_cast<std::uint32_t>(GetRValue(colour)) << 16 |
+                             static_cast<std::uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour));
 }
 
 // A strip of `frames` frames of frameWidth x frameHeight, stacked top to bottom or side by side.
