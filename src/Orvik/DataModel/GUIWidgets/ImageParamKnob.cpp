@@ -4,8 +4,7 @@
 namespace Orvik::DataModel::GUIWidgets {
 
 CGUIImageParamKnob::CGUIImageParamKnob(Controls::IParamObject& param)
-    : m_control(param),
-      m_mouseControl(&CLightWidget::GetUserMouseTarget(), *this, m_state, m_control),
+    : m_control(param), m_mouseControl(&CLightWidget::GetUserMouseTarget(), *this, m_state, m_control),
       m_keyboardControl(&CLightWidget::GetUserKeyboardTarget(), *this, m_control) {
     ConnectGraphics();
     SetAutoFocus(true);

@@ -32,14 +32,16 @@ std::array<CMultiBitmapLinearDrawer::SSegment, 4> CMultiBitmapLinearDrawer::GetS
     const int inner = length - marginBefore - marginAfter;
     // NaN would pass the clamp unchanged: it counts as 0.
     const float value = std::isnan(m_value) ? 0.0f : std::clamp(m_value, 0.0f, 1.0f);
-    const int filled = Core::TruncateToInt(static_cast<double>(inner) * value + 0.5);
+    const int filled = Core::SaturatingTruncateToInt(static_cast<double>(inner) * value + 0.5);
     const int unfilled = inner - filled;
 
     const Graphics::CImageCatalog& fill = m_reversed ? m_backgroundImages : m_fillImages;
     const Graphics::CImageCatalog& background = m_reversed ? m_fillImages : m_backgroundImages;
     // The comparisons with the ends are exact: a value just short of 1 leaves the end margin empty.
-    const SStretch stretches[] = {
-        {0, marginBefore}, {marginBefore, filled}, {marginBefore + filled, unfilled}, {length - marginAfter, marginAfter}};
+    const SStretch stretches[] = {{0, marginBefore},
+                                  {marginBefore, filled},
+                                  {marginBefore + filled, unfilled},
+                                  {length - marginAfter, marginAfter}};
     const Graphics::CImageCatalog* pictures[] = {value != 0.0f ? &fill : &background, &fill, &background,
                                                  value == 1.0f ? &fill : &background};
 

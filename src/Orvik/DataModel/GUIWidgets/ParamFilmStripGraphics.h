@@ -22,8 +22,8 @@ namespace Orvik::DataModel::GUIWidgets {
 //
 // The owner fills the images, sets the frames count and the strip's direction, then calls UpdateSize.
 // The viewer and the state value are not owned and outlive the graphics.
-template <class EState> class TParamFilmStripGraphics : public Graphics::C2DGraphicsBase,
-                                                        public virtual Graphics::I2DGraphics {
+template <class EState>
+class TParamFilmStripGraphics : public Graphics::C2DGraphicsBase, public virtual Graphics::I2DGraphics {
 public:
     TParamFilmStripGraphics(Controls::IParamViewer& viewer, Core::TIConstValue<EState>& state, int imageCount)
         : m_viewer(&viewer), m_state(&state) {
@@ -95,14 +95,14 @@ private:
         // In double precision: a frames count near the int range times a position near 1 stays
         // below 2^31 there, and the clamp keeps any position the viewer may hold on a frame.
         const int lastFrame = m_frameCount - 1;
-        const int frame = Core::TruncateToInt(static_cast<double>(m_viewer->GetPosition()) * lastFrame + 0.5);
+        const int frame = Core::SaturatingTruncateToInt(static_cast<double>(m_viewer->GetPosition()) * lastFrame + 0.5);
         m_filmStrip.SetFrame(std::clamp(frame, 0, lastFrame));
         m_filmStrip.SetCurrentImage(static_cast<int>(m_state->GetValue()));
     }
     // Every repaint the film strip asks for is this graphic's.
     void RelayRedraw(const Core::C2DRectangle& rectangle) { InvalidateRectangle(rectangle); }
 
-    Controls::IParamViewer* m_viewer;   // not owned
+    Controls::IParamViewer* m_viewer;    // not owned
     Core::TIConstValue<EState>* m_state; // not owned
     Graphics::CMultiFilmStripDrawer m_filmStrip;
     Core::TCommand<TParamFilmStripGraphics> m_updateCommand{this, &TParamFilmStripGraphics::Update};

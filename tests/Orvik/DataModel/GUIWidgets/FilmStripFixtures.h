@@ -63,8 +63,8 @@ inline Platform::Desktop::SImage MakeStripPixels(int strip, int frames, int fram
 }
 
 // The same strip as an image in memory.
-inline std::unique_ptr<Orvik::Graphics::ISharedImage> MakeStrip(int strip, int frames, int frameWidth,
-                                                                int frameHeight, bool horizontal = false) {
+inline std::unique_ptr<Orvik::Graphics::ISharedImage> MakeStrip(int strip, int frames, int frameWidth, int frameHeight,
+                                                                bool horizontal = false) {
     const Platform::Desktop::SImage pixels = MakeStripPixels(strip, frames, frameWidth, frameHeight, horizontal);
     Orvik::Graphics::CDIBBitmap bitmap({pixels.width, pixels.height}, 32);
     auto* words = static_cast<std::uint32_t*>(bitmap.GetBits());

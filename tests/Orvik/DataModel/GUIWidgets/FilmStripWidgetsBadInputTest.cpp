@@ -105,14 +105,14 @@ const SFilmStripBadInputCase kFilmStripBadInputs[] = {
     {"FramesCountsBelowOneOnTheKnob",
      [] {
          for (const int count : {0, -5})
-             ExpectWholeStripForCount<SBadKnob>(count,
-                                                [](SBadKnob& scene) -> auto& { return scene.knob.GetKnobGraphics(); });
+             ExpectWholeStripForCount<SBadKnob>(
+                 count, [](SBadKnob & scene) -> auto& { return scene.knob.GetKnobGraphics(); });
      }},
     {"FramesCountsBelowOneOnTheMeter",
      [] {
          for (const int count : {0, -5})
              ExpectWholeStripForCount<SBadMeter>(
-                 count, [](SBadMeter& scene) -> auto& { return scene.meter.GetMeterGraphics(); });
+                 count, [](SBadMeter & scene) -> auto& { return scene.meter.GetMeterGraphics(); });
      }},
     {"AFramesCountBeyondTheStripsPixels",
      [] {

@@ -110,4 +110,3 @@ TEST_F(ImageParamKnobHosted, ShowsTheDisabledStripAtThePresentFrame) {
     Capture("KnobDisabled");
     EXPECT_EQ(SeenAt({15, 15}), (SShownFrame{10, 2}));
 }
-

@@ -114,14 +114,19 @@ TEST(MultiBitmapLinearDrawer, ShowsEachSegmentsPicture) {
         {"full: the end margin fills", false, 100, 10, 20, false, 1.0f, BarRows(100, kBarFill)},
         {"empty: the start margin too is background", false, 100, 10, 20, false, 0.0f, BarRows(100, kBarBackground)},
         {"just short of full", false, 100, 10, 20, false, 0.999f, BarRows(20, kBarBackground) + BarRows(80, kBarFill)},
-        {"horizontal, 50.5 rounds up", true, 101, 0, 0, false, 0.5f, BarRows(51, kBarFill) + BarRows(50, kBarBackground)},
-        {"horizontal, with margins", true, 100, 10, 20, false, 0.5f, BarRows(45, kBarFill) + BarRows(55, kBarBackground)},
+        {"horizontal, 50.5 rounds up", true, 101, 0, 0, false, 0.5f,
+         BarRows(51, kBarFill) + BarRows(50, kBarBackground)},
+        {"horizontal, with margins", true, 100, 10, 20, false, 0.5f,
+         BarRows(45, kBarFill) + BarRows(55, kBarBackground)},
         {"reversed", false, 100, 0, 0, true, 0.25f, BarRows(75, kBarFill) + BarRows(25, kBarBackground)},
         {"reversed with margins", false, 100, 10, 20, true, 0.5f, BarRows(55, kBarFill) + BarRows(45, kBarBackground)},
-        {"margins longer than the bar", false, 20, 15, 15, false, 0.5f, BarRows(5, kBarBackground) + BarRows(15, kBarFill)},
-        {"negative margins count as none", true, 10, -5, -5, false, 0.3f, BarRows(3, kBarFill) + BarRows(7, kBarBackground)},
+        {"margins longer than the bar", false, 20, 15, 15, false, 0.5f,
+         BarRows(5, kBarBackground) + BarRows(15, kBarFill)},
+        {"negative margins count as none", true, 10, -5, -5, false, 0.3f,
+         BarRows(3, kBarFill) + BarRows(7, kBarBackground)},
         {"above 1 draws as 1", false, 10, 2, 2, false, 7.0f, BarRows(10, kBarFill)},
-        {"NaN draws as 0", false, 10, 2, 2, false, std::numeric_limits<float>::quiet_NaN(), BarRows(10, kBarBackground)},
+        {"NaN draws as 0", false, 10, 2, 2, false, std::numeric_limits<float>::quiet_NaN(),
+         BarRows(10, kBarBackground)},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -195,8 +200,8 @@ TEST(MultiBitmapLinearDrawer, IsOpaqueOnlyWithTwoOpaquePictures) {
         EBarPicture fill;
         bool transparent;
     } cases[] = {
-        {"both opaque", kOpaque, kOpaque, false}, {"no fill", kOpaque, kEmpty, true},
-        {"no background", kEmpty, kOpaque, true}, {"blended fill", kOpaque, kAlpha, true},
+        {"both opaque", kOpaque, kOpaque, false},      {"no fill", kOpaque, kEmpty, true},
+        {"no background", kEmpty, kOpaque, true},      {"blended fill", kOpaque, kAlpha, true},
         {"blended background", kAlpha, kOpaque, true},
     };
     for (const auto& test : cases) {

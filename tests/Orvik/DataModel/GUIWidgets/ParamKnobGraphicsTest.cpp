@@ -50,9 +50,8 @@ TEST(ParamKnobGraphics, ShowsTheFrameNearestThePosition) {
         float position;
         int frame;
     } cases[] = {
-        {3, 0.0f, 0},  {3, 0.249f, 0}, {3, 0.25f, 1},  {3, 0.5f, 1},   {3, 0.749f, 1}, {3, 0.75f, 2},
-        {3, 1.0f, 2},  {101, 0.5f, 50}, {2, 0.499f, 0}, {2, 0.5f, 1},  {1, 0.9f, 0},   {11, 0.96f, 10},
-        {11, 0.94f, 9},
+        {3, 0.0f, 0},    {3, 0.249f, 0}, {3, 0.25f, 1}, {3, 0.5f, 1}, {3, 0.749f, 1},  {3, 0.75f, 2},  {3, 1.0f, 2},
+        {101, 0.5f, 50}, {2, 0.499f, 0}, {2, 0.5f, 1},  {1, 0.9f, 0}, {11, 0.96f, 10}, {11, 0.94f, 9},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.frames << " frames at " << test.position);
