@@ -137,6 +137,7 @@ set(ORVIK_LIBRARY_FILES_COMPILED_ALONE
     # whole file: neither may reach the files batched after them.
     src/Orvik/Audio/DSP/Algorithm/FFT.cpp
     src/Orvik/Audio/DSP/Algorithm/PowerTodB.cpp
+    src/Orvik/Audio/DSP/Algorithm/SpectrumPasses.cpp
     # Defines the switch that compiles SimpleIni's member definitions before including its header:
     # a file batched before it that includes the header would leave them out.
     src/Orvik/Serialization/IniDataObject.cpp)

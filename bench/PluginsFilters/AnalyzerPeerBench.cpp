@@ -6,20 +6,17 @@
 //
 //   taskset -c 3 build/release/bench/AnalyzerPeerBench [repetitions]
 //   build/release/bench/AnalyzerPeerBench --check
+#include "InterleavedTimes.h"
 #include "PlainAnalyzer.h"
 #include "SondrelMultiBenchSupport.h"
 
 #include "PluginsFilters/SondrelMulti.h"
 
-#include "Orvik/Audio/DSP/AudioStreams.h"
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -29,31 +26,10 @@ constexpr int kBlockFrames = 882;
 
 std::vector<float> MakeInput(int frames) { return Bench::MakeToneOverNoise(frames, kSampleRate); }
 
-// The core at a sample rate with every parameter at its default but precision and speed, fed
-// through its process call as a plug-in feeds it.
-class CCoreRun {
+// The core at a sample rate with every parameter at its default but precision and speed.
+class CCoreRun : public Bench::CSondrelMultiBlocks {
 public:
-    CCoreRun(int precision, float speed) {
-        Bench::SetUpSondrelMulti(m_core, kSampleRate, static_cast<float>(precision), speed);
-        m_data.inputs = &m_inputs;
-        m_data.outputs = &m_inputs;
-        m_data.samplesCount = kBlockFrames;
-    }
-
-    void Block(const float* interleaved) {
-        for (int channel = 0; channel < 2; ++channel)
-            m_streams[channel].SetInterleavedChannel(const_cast<float*>(interleaved), channel, 2, kBlockFrames);
-        m_core.Process(m_data);
-        m_core.UpdateOutputs();
-    }
-
-    const PluginsFilters::CSondrelMulti& Core() const { return m_core; }
-
-private:
-    PluginsFilters::CSondrelMulti m_core;
-    Orvik::Audio::DSP::CAudioStream m_streams[2];
-    Orvik::Audio::DSP::CAudioStreams m_inputs{2, m_streams};
-    Orvik::Audio::DSP::CProcessData m_data;
+    CCoreRun(int precision, float speed) : CSondrelMultiBlocks(kSampleRate, kBlockFrames, precision, speed) {}
 };
 
 // Two plain analyzers set like the core's two.
@@ -135,20 +111,6 @@ int Check() {
     return passed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
-}
-
-// Seconds for one second of audio.
-template <class Run> double Time(Run& run, const std::vector<float>& input, int frames) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int position = 0; position < frames; position += kBlockFrames)
-        run.Block(input.data() + 2 * position);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void Measure(int repetitions) {
     const int frames = static_cast<int>(kSampleRate) / kBlockFrames * kBlockFrames;
     const std::vector<float> input = MakeInput(frames);
@@ -157,25 +119,20 @@ void Measure(int repetitions) {
     for (const SSetting& setting : settings) {
         CCoreRun core(setting.precision, setting.speed);
         CPeerRun peer(core.Core());
-        Time(core, input, frames); // warm: tables, caches
-        Time(peer, input, frames);
-        std::vector<double> ours, theirs, ratios;
-        for (int r = 0; r < repetitions; ++r) {
-            double a = 0.0, b = 0.0;
-            if (r % 2 == 0) {
-                a = Time(core, input, frames);
-                b = Time(peer, input, frames);
-            } else {
-                b = Time(peer, input, frames);
-                a = Time(core, input, frames);
+        // Seconds for one second of audio.
+        Bench::CInterleavedTimes times;
+        times.Measure(2, repetitions, [&](int side) {
+            for (int position = 0; position < frames; position += kBlockFrames) {
+                if (side == 0)
+                    core.Block(input.data() + 2 * position);
+                else
+                    peer.Block(input.data() + 2 * position);
             }
-            ours.push_back(a);
-            theirs.push_back(b);
-            ratios.push_back(a / b);
-        }
+            return true;
+        });
         const auto& analyzer = core.Core().GetAnalyzer(0);
-        std::printf("%6d %3d %14.3f %14.3f %12.3f\n", analyzer.GetSize(), analyzer.GetOverlap(), 1000.0 * Median(ours),
-                    1000.0 * Median(theirs), Median(ratios));
+        std::printf("%6d %3d %14.3f %14.3f %12.3f\n", analyzer.GetSize(), analyzer.GetOverlap(),
+                    1000.0 * times.MedianTime(0), 1000.0 * times.MedianTime(1), times.MedianRatio(0, 1));
     }
 }
 

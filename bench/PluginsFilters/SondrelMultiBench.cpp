@@ -3,8 +3,6 @@
 // after each block, at the default settings and at the heaviest (Precision 10, Speed 200).
 #include "SondrelMultiBenchSupport.h"
 
-#include "Orvik/Audio/DSP/AudioStreams.h"
-
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -16,25 +14,15 @@ constexpr int kBlockFrames = 882;
 
 // Args: "Precision" and "Speed"; every other parameter at its default, stereo mode.
 void SondrelMultiFramesPerSecond(benchmark::State& state) {
-    PluginsFilters::CSondrelMulti core;
-    Bench::SetUpSondrelMulti(core, kSampleRate, static_cast<float>(state.range(0)), static_cast<float>(state.range(1)));
+    Bench::CSondrelMultiBlocks core(kSampleRate, kBlockFrames, static_cast<int>(state.range(0)),
+                                    static_cast<float>(state.range(1)));
     const int frames = static_cast<int>(kSampleRate);
-    std::vector<float> input = Bench::MakeToneOverNoise(frames, kSampleRate);
-
-    Orvik::Audio::DSP::CAudioStream streams[2];
-    Orvik::Audio::DSP::CAudioStreams inputs(2, streams);
-    Orvik::Audio::DSP::CProcessData data;
-    data.inputs = &inputs;
-    data.outputs = &inputs;
-    data.samplesCount = kBlockFrames;
+    const std::vector<float> input = Bench::MakeToneOverNoise(frames, kSampleRate);
     int position = 0;
     for (auto _ : state) {
         if (position + kBlockFrames > frames)
             position = 0;
-        for (int channel = 0; channel < 2; ++channel)
-            streams[channel].SetInterleavedChannel(input.data() + 2 * position, channel, 2, kBlockFrames);
-        core.Process(data);
-        core.UpdateOutputs();
+        core.Block(input.data() + 2 * position);
         position += kBlockFrames;
     }
     state.SetItemsProcessed(state.iterations() * kBlockFrames);

@@ -1,9 +1,10 @@
 // What the analyzer core's benchmarks share: the core set up as a plug-in sets it (every parameter
-// at its default but precision and speed) and the stereo test audio.
+// at its default but precision and speed), the stereo test audio, and the core fed block by block.
 #pragma once
 
 #include "PluginsFilters/SondrelMulti.h"
 
+#include "Orvik/Audio/DSP/AudioStreams.h"
 #include "Orvik/Audio/DSP/ParamsValues.h"
 
 #include <cmath>
@@ -37,5 +38,38 @@ inline std::vector<float> MakeToneOverNoise(int frames, double sampleRate) {
     }
     return input;
 }
+
+// The core set up by SetUpSondrelMulti and fed through its process call as a plug-in feeds it:
+// blocks of `blockFrames` interleaved stereo frames, each followed by an update of the outputs.
+class CSondrelMultiBlocks {
+public:
+    CSondrelMultiBlocks(double sampleRate, int blockFrames, int precision, float speed) {
+        SetUpSondrelMulti(m_core, sampleRate, static_cast<float>(precision), speed);
+        m_data.inputs = &m_inputs;
+        m_data.outputs = &m_inputs;
+        m_data.samplesCount = blockFrames;
+    }
+
+    void Block(const float* interleaved) {
+        for (int channel = 0; channel < 2; ++channel)
+            m_streams[channel].SetInterleavedChannel(const_cast<float*>(interleaved), channel, 2, m_data.samplesCount);
+        m_core.Process(m_data);
+        m_core.UpdateOutputs();
+    }
+
+    // Whole blocks from `frames` interleaved frames.
+    void Blocks(const float* interleaved, int frames) {
+        for (int position = 0; position + m_data.samplesCount <= frames; position += m_data.samplesCount)
+            Block(interleaved + 2 * position);
+    }
+
+    const PluginsFilters::CSondrelMulti& Core() const { return m_core; }
+
+private:
+    PluginsFilters::CSondrelMulti m_core;
+    Orvik::Audio::DSP::CAudioStream m_streams[2];
+    Orvik::Audio::DSP::CAudioStreams m_inputs{2, m_streams};
+    Orvik::Audio::DSP::CProcessData m_data;
+};
 
 } // namespace Bench

@@ -1,10 +1,11 @@
 // What the host's benchmarks share: the audio they stream (two tones over noise as 16-bit stereo,
 // in memory or as a WAV file), its streaming block by block through the host's graph, and the
-// medians of interleaved repetitions.
+// medians of interleaved repetitions (InterleavedTimes.h).
 #pragma once
 
 #include "AudioFile.h"
 #include "GraphSession.h"
+#include "InterleavedTimes.h"
 #include "SignalSource.h"
 
 #include <sndfile.h>
@@ -78,55 +79,8 @@ inline bool WriteBenchWav(const std::string& path, const std::vector<short>& pcm
     return true;
 }
 
-inline double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
-}
-
-inline double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The times of several sides of a comparison, run repetition after repetition, each side once per
-// repetition in an order that rotates so that none always follows the same one; ratios are taken
-// within a repetition, so that a slower or faster phase of the machine weighs on both sides.
-class CInterleavedTimes {
-public:
-    // Runs `run(side)` (true when it succeeded) once per side to warm up, then `repetitions`
-    // times; false as soon as a run fails.
-    template <class Run> bool Measure(int sides, int repetitions, const Run& run) {
-        m_times.assign(static_cast<std::size_t>(sides), {});
-        for (int side = 0; side < sides; ++side) {
-            if (!run(side))
-                return false;
-        }
-        for (int r = 0; r < repetitions; ++r) {
-            for (int step = 0; step < sides; ++step) {
-                const int side = (r + step) % sides;
-                const auto start = std::chrono::steady_clock::now();
-                if (!run(side))
-                    return false;
-                m_times[static_cast<std::size_t>(side)].push_back(SecondsSince(start));
-            }
-        }
-        return true;
-    }
-
-    // The median of a side's times, in seconds.
-    double MedianTime(int side) const { return Median(m_times[static_cast<std::size_t>(side)]); }
-    // The median over the repetitions of side `over`'s time divided by side `under`'s.
-    double MedianRatio(int over, int under) const {
-        const std::vector<double>& overTimes = m_times[static_cast<std::size_t>(over)];
-        const std::vector<double>& underTimes = m_times[static_cast<std::size_t>(under)];
-        std::vector<double> ratios(overTimes.size());
-        for (std::size_t r = 0; r < ratios.size(); ++r)
-            ratios[r] = overTimes[r] / underTimes[r];
-        return Median(ratios);
-    }
-
-private:
-    std::vector<std::vector<double>> m_times; // [side][repetition]
-};
+using Bench::CInterleavedTimes;
+using Bench::Median;
+using Bench::SecondsSince;
 
 } // namespace SondrelBench

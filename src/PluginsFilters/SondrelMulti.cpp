@@ -34,7 +34,6 @@ struct SChannel {
     }
 
     float operator[](int index) const { return samples[static_cast<std::ptrdiff_t>(index) * stride]; }
-    float operator()(int index) const { return (*this)[index]; }
 };
 
 void CurvesOf(const CSondrelMulti::CAnalyzer& analyzer, const IFunction* (&curves)[kCurvesPerAnalyzer]) {
@@ -139,8 +138,8 @@ void CSondrelMulti::ProcessAudio(const Orvik::Containers::IConstVector<IAudioStr
     // frames in cache for the block.
     switch (m_stereoMode) {
     case kStereoModeStereo:
-        m_analyzer1.ProcessSamples(samplesCount, left);
-        m_analyzer2.ProcessSamples(samplesCount, right);
+        m_analyzer1.ProcessStrided(samplesCount, left.samples, left.stride);
+        m_analyzer2.ProcessStrided(samplesCount, right.samples, right.stride);
         break;
     case kStereoModeMono:
         m_analyzer1.ProcessSamples(samplesCount, [&](int n) { return (left[n] + right[n]) * 0.5f; });

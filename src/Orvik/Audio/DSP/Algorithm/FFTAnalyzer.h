@@ -4,6 +4,7 @@
 
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
 #include "Orvik/Audio/DSP/Algorithm/PowerTodB.h"
+#include "Orvik/Audio/DSP/Algorithm/SpectrumPasses.h"
 #include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/FloatToInt.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
 
 namespace Orvik::Audio::DSP::Algorithm {
 
@@ -36,6 +38,9 @@ struct CFFTLocalData {
 // analyse and keeps the frames and memory bounded, and no smoothing coefficient exceeds 1.
 // ProcessSample, ProcessSamples and UpdateCurves allocate nothing.
 template <class Sample, class Value, class Table> class TFFTAnalyzer {
+    static_assert(std::is_same_v<Sample, float> && std::is_same_v<Value, float>,
+                  "the spectrum passes work on float samples and powers");
+
 public:
     using CCurve = Math::TLUTFunction<Table>;
 
@@ -137,29 +142,18 @@ public:
     // Takes `count` samples, sample n being sampleAt(n) for n from 0, as `count` calls of
     // ProcessSample would, with the same results to the bit.
     template <class SampleAt> void ProcessSamples(int count, SampleAt&& sampleAt) {
-        if (count <= 0)
-            return;
-        m_samplesSinceUpdate = count <= INT_MAX - m_samplesSinceUpdate ? m_samplesSinceUpdate + count : INT_MAX;
-        const int size = m_size;
-        if (size == 0)
-            return;
-        for (int done = 0; done < count;) {
-            // Up to the next sample that completes a frame.
-            int step = std::min(count - done, size);
-            for (int f = 0; f < m_frames.size; ++f)
-                step = std::min(step, size - m_frames.data[f].fillIndex);
-            StoreInRing(step, done, sampleAt);
-            done += step;
-            for (int f = 0; f < m_frames.size; ++f) {
-                CFFTLocalData& frame = m_frames.data[f];
-                frame.fillIndex += step;
-                if (frame.fillIndex == size) {
-                    m_recompute = true;
-                    frame.fillIndex = 0;
-                    TransformLastFrame();
-                }
-            }
-        }
+        Feed(count, [&sampleAt](int first, int run, Sample* target) {
+            for (int n = 0; n < run; ++n)
+                target[n] = sampleAt(first + n);
+        });
+    }
+
+    // Takes `count` samples read `stride` apart from `samples` (a channel of interleaved audio),
+    // as ProcessSamples would.
+    void ProcessStrided(int count, const Sample* samples, std::ptrdiff_t stride) {
+        Feed(count, [this, samples, stride](int first, int run, Sample* target) {
+            m_passes->copyStrided(samples + static_cast<std::ptrdiff_t>(first) * stride, stride, run, target);
+        });
     }
 
     // Recomputes the three curves when something changed since the last call; returns whether
@@ -175,9 +169,7 @@ public:
             threshold = std::max(floorPower, m_absoluteThreshold);
         const int n = m_powers.size;
         if (m_relativeThresholdOn) {
-            Value loudest = 0;
-            for (int i = 0; i < n; ++i)
-                loudest = std::max(loudest, m_powers.data[i]);
+            const Value loudest = m_passes->largestPower(m_powers.data, n);
             const float twiceFloor = 2.0f * m_floor;
             const float loudestdB = 20.0f * std::log10(std::max(static_cast<float>(loudest), floorPower));
             const float relative =
@@ -188,26 +180,13 @@ public:
         const auto count = static_cast<float>(m_averageCount);
         const float toAverage = 1.0f / (count + 1.0f);
         const float peakFall = static_cast<float>(m_samplesSinceUpdate) * m_peakFallRate;
-        float* levels = m_levels.data;
-        for (int i = 0; i < n; ++i)
-            levels[i] = static_cast<float>(m_powers.data[i]) * m_gain;
-        if (m_slopeExponent != 0.0f) {
-            const float* weights = SlopeWeights();
-            for (int i = 1; i < n; ++i)
-                levels[i] = levels[i] * weights[i];
-        }
-        const float* current = m_levelsdB.data;
-        PowersTodB(levels, m_levelsdB.data, n, threshold, m_floor);
-        float* peak = m_peakValues.data;
-        float* average = m_averageValues.data;
-        for (int i = 0; i < n; ++i) {
-            const float value = current[i];
-            peak[i] = std::max(value, peak[i] - peakFall);
-            average[i] = (count * average[i] + value) * toAverage;
-        }
-        m_current.GetTable().SetSamples(current);
-        m_peak.GetTable().SetSamples(peak);
-        m_average.GetTable().SetSamples(average);
+        m_passes->levels(m_powers.data, m_slopeExponent != 0.0f ? SlopeWeights() : nullptr, n, m_gain, m_levels.data);
+        PowersTodB(m_levels.data, m_levelsdB.data, n, threshold, m_floor);
+        m_passes->peakAndAverage(m_levelsdB.data, n, peakFall, count, toAverage, m_peakValues.data,
+                                 m_averageValues.data);
+        m_current.GetTable().SetSamples(m_levelsdB.data);
+        m_peak.GetTable().SetSamples(m_peakValues.data);
+        m_average.GetTable().SetSamples(m_averageValues.data);
 
         if (m_averageCount < INT_MAX)
             ++m_averageCount;
@@ -345,15 +324,42 @@ protected:
     // The exponent the slope weights were computed for when there are none.
     static constexpr float kNoWeights = 0.0f;
 
-    // Writes `count` samples, sampleAt(first) on, after the last one in the ring.
-    template <class SampleAt> void StoreInRing(int count, int first, SampleAt& sampleAt) {
+    // Takes `count` samples, stored by copyRun(first, run, target) `run` at a time into the ring;
+    // transforms every frame that they fill.
+    template <class CopyRun> void Feed(int count, const CopyRun& copyRun) {
+        if (count <= 0)
+            return;
+        m_samplesSinceUpdate = count <= INT_MAX - m_samplesSinceUpdate ? m_samplesSinceUpdate + count : INT_MAX;
+        const int size = m_size;
+        if (size == 0)
+            return;
+        for (int done = 0; done < count;) {
+            // Up to the next sample that completes a frame.
+            int step = std::min(count - done, size);
+            for (int f = 0; f < m_frames.size; ++f)
+                step = std::min(step, size - m_frames.data[f].fillIndex);
+            StoreInRing(step, done, copyRun);
+            done += step;
+            for (int f = 0; f < m_frames.size; ++f) {
+                CFFTLocalData& frame = m_frames.data[f];
+                frame.fillIndex += step;
+                if (frame.fillIndex == size) {
+                    m_recompute = true;
+                    frame.fillIndex = 0;
+                    TransformLastFrame();
+                }
+            }
+        }
+    }
+
+    // Writes `count` samples, from sample `first` of the input on, after the last one in the ring.
+    template <class CopyRun> void StoreInRing(int count, int first, const CopyRun& copyRun) {
         Sample* ring = m_ring.data;
         int position = m_ringPosition;
         const int size = m_size;
         while (count > 0) {
             const int run = std::min(count, size - position);
-            for (int n = 0; n < run; ++n)
-                ring[position + n] = sampleAt(first + n);
+            copyRun(first, run, ring + position);
             first += run;
             count -= run;
             position += run;
@@ -373,16 +379,10 @@ protected:
     // transforms it and folds its powers.
     void TransformLastFrame() {
         double* work = AlignedWork();
-        const Sample* ring = m_ring.data;
-        const double* window = m_window.data;
-        const int size = m_size;
-        const int older = size - m_ringPosition;
-        for (int j = 0; j < older; ++j)
-            work[j] = static_cast<double>(ring[m_ringPosition + j]) * window[j];
-        for (int j = older; j < size; ++j)
-            work[j] = static_cast<double>(ring[j - older]) * window[j];
+        m_passes->windowRing(m_ring.data, m_ringPosition, m_size, m_window.data, work);
         m_fft.Forward(work);
-        FoldPowers(work);
+        m_passes->foldPowers(work, m_size, m_powers.size, 4.0 / (m_windowNormaliser * m_windowNormaliser),
+                             m_riseCoefficient, m_fallCoefficient, m_powers.data);
     }
 
     // i^e for the points i > 0 (the slope's weights), computed again when the exponent changed.
@@ -401,36 +401,6 @@ protected:
         for (int j = 0; j < size; ++j)
             m_window.data[j] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / last);
         m_windowNormaliser = static_cast<double>(size);
-    }
-
-    // Smooths the power of every bin of a transformed frame into the stored powers; powers too
-    // small for a normal float are stored as +0.
-    void FoldPowers(const double* a) {
-        const int half = m_size / 2;
-        const int bins = std::min(half + 1, m_powers.size);
-        const double scale = 4.0 / (m_windowNormaliser * m_windowNormaliser);
-        const double rise = m_riseCoefficient;
-        const double fall = m_fallCoefficient;
-        Value* powers = m_powers.data;
-        const auto fold = [&](int j, double raw) {
-            const double p = raw * scale;
-            const double q = powers[j];
-            const double c = p >= q ? rise : fall;
-            powers[j] = FlushSubnormal(static_cast<Value>(p + (q - p) * c));
-        };
-        if (bins > 0)
-            fold(0, a[0] * a[0]);
-        // The bins between DC and Nyquist, in a loop without branches that the compiler vectorises.
-        const int inner = std::min(half, bins);
-        for (int j = 1; j < inner; ++j) {
-            const double raw = a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1];
-            const double p = raw * scale;
-            const double q = powers[j];
-            const double c = p >= q ? rise : fall;
-            powers[j] = FlushSubnormal(static_cast<Value>(p + (q - p) * c));
-        }
-        if (half < bins && half > 0)
-            fold(half, a[1] * a[1]);
     }
 
     void CopyCurrentInto(CCurve& target,
@@ -480,6 +450,8 @@ protected:
     TFFT<double> m_fft;
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_window;
     double m_windowNormaliser = 0.0;
+    // The passes over frames and spectra for the processor at hand.
+    const SSpectrumPasses* m_passes = &GetSpectrumPasses();
     // The sample rate and point count the frequency axis was last set for.
     double m_sampleRate = 0.0;
     int m_axisPoints = -1;

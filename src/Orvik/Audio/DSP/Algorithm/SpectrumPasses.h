@@ -1,0 +1,44 @@
+// The FFT analyzer's passes over whole frames and spectra: the samples into the ring, the ring
+// windowed into the transform's input, the transformed frame folded into the smoothed powers, and
+// the curve points of an update. Each is one loop over the values that the compiler vectorises,
+// built for the baseline instruction set and for AVX2 and chosen at run time; both give the same
+// results to the bit as the plain loops, element by element, in the same order of operations.
+#pragma once
+
+#include "Orvik/Audio/DSP/Algorithm/FFT.h"
+
+#include <cstddef>
+
+namespace Orvik::Audio::DSP::Algorithm {
+
+struct SSpectrumPasses {
+    // target[i] := samples[i·stride] for i < count.
+    void (*copyStrided)(const float* samples, std::ptrdiff_t stride, int count, float* target);
+    // frame[j] := ring[(position + j) mod size]·window[j] in double, for j < size (the ring's
+    // oldest sample at `position` is the frame's first).
+    void (*windowRing)(const float* ring, int position, int size, const double* window, double* frame);
+    // Folds the packed spectrum of a transform of `size` values into the first `bins` powers:
+    // P = raw·scale with raw a[0]² at bin 0, a[1]² at bin size/2 and a[2j]² + a[2j+1]² between;
+    // power := P + (power − P)·c, c = rise when P >= power, else fall, in double, stored as float,
+    // zero and subnormal results as +0.
+    void (*foldPowers)(const double* spectrum, int size, int bins, double scale, double rise, double fall,
+                       float* powers);
+    // The largest of 0 and the powers (NaN powers are passed over).
+    float (*largestPower)(const float* powers, int count);
+    // levels[i] := powers[i]·gain, then times weights[i] for i > 0 when `weights` is given.
+    void (*levels)(const float* powers, const float* weights, int count, float gain, float* levels);
+    // peak[i] := max(current[i], peak[i] − peakFall) (current[i] when the difference is NaN) and
+    // average[i] := (averaged·average[i] + current[i])·toAverage.
+    void (*peakAndAverage)(const float* current, int count, float peakFall, float averaged, float toAverage,
+                           float* peak, float* average);
+};
+
+// The passes for the processor at hand (its fastest instruction set).
+const SSpectrumPasses& GetSpectrumPasses();
+
+namespace Detail {
+// The passes of an instruction set, for the tests.
+const SSpectrumPasses& GetSpectrumPasses(EInstructionSet instructionSet);
+} // namespace Detail
+
+} // namespace Orvik::Audio::DSP::Algorithm
