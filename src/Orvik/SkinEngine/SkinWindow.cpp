@@ -198,8 +198,8 @@ float CGUISkinWindow::GetOpacity() {
 }
 
 void CGUISkinWindow::OnPersistentChanged() {
-    if (!HasHandle())
-        return;
+    // Runs on any thread, so it asks no question of the window itself: the invoker aims at the
+    // native window exactly while it exists, and without one it deletes the command unrun.
     GetThreadInvoker().InvokeAsync(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::FireStateChanged), true);
 }
 
