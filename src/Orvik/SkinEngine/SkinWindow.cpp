@@ -37,12 +37,17 @@ CGUISkinWindow::CGUISkinWindow()
       m_threadedTimer(&GetThreadInvoker()), m_timerSerializer(&GetTimerProvider()),
       m_commandInvoker(&GetThreadInvoker(), &m_timerSerializer),
       m_skinData(&m_timerSerializer, &m_commandInvoker, &m_messageLog), m_parser(&m_messageLog),
-      m_loader(&m_messageLog, &m_parser, this, &GUI::CResourcesManager::GetInstance()->GetGraphicResourcesManager()) {}
+      m_loader(&m_messageLog, &m_parser, this, &GUI::CResourcesManager::GetInstance()->GetGraphicResourcesManager()) {
+    m_skinData.GetBeginCaptureEvent().AddListener(m_gestureBeginListener);
+    m_skinData.GetEndCaptureEvent().AddListener(m_gestureEndListener);
+}
 
 CGUISkinWindow::~CGUISkinWindow() {
     // The native window goes first, while every member it reaches through its handlers is alive.
     DestroyHandle();
     UnloadSkin();
+    m_skinData.GetBeginCaptureEvent().RemoveListener(&m_gestureBeginListener);
+    m_skinData.GetEndCaptureEvent().RemoveListener(&m_gestureEndListener);
     delete m_rootGraphics;
     m_rootGraphics = nullptr;
     GUI::CResourcesManager::GetInstance()->ReleaseResources(false);
@@ -90,6 +95,9 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
             GUI::CResourcesManager::GetInstance()->ReleaseResources(false);
             Model().RestoreState(m_storedState);
             m_skinData.GetModel()->GetPersistentChangedEvent().AddListener(m_persistentChangedListener);
+            // The skin's persistent values are part of the state the window writes, so their
+            // changes in a gesture make an undo step as the plug-in's own do.
+            m_skinData.GetModel()->GetPersistentChangedEvent().AddListener(m_changedMark);
         }
         m_messageLog.ClearAllMessages();
         if (ok) {
@@ -139,7 +147,12 @@ void CGUISkinWindow::UnloadSkin() {
     m_commandInvoker.Stop();
     m_commandInvoker.DiscardPending();
     m_skinData.GetModel()->GetPersistentChangedEvent().RemoveListener(&m_persistentChangedListener);
+    m_skinData.GetModel()->GetPersistentChangedEvent().RemoveListener(&m_changedMark);
     m_skinData.Clear();
+    // The clear drops the captures without an end: a gesture under way ends here, storing nothing,
+    // since the unload may come from inside the history's own undo or redo.
+    m_gestureUnderWay.store(false);
+    m_changedDuringGesture.store(false);
     m_commandInvoker.DiscardPending();
     if (m_loaded) {
         m_loaded = false;
@@ -185,9 +198,26 @@ float CGUISkinWindow::GetOpacity() {
 }
 
 void CGUISkinWindow::OnPersistentChanged() {
-    if (!HasHandle())
-        return;
+    // Runs on any thread, so it asks no question of the window itself: the invoker aims at the
+    // native window exactly while it exists, and without one it deletes the command unrun.
     GetThreadInvoker().InvokeAsync(new Core::TCommand<CGUISkinWindow>(this, &CGUISkinWindow::FireStateChanged), true);
+}
+
+void CGUISkinWindow::MarkChanged() {
+    if (m_gestureUnderWay.load())
+        m_changedDuringGesture.store(true);
+}
+
+void CGUISkinWindow::OnGestureBegin() {
+    // A mark that raced with the end of the previous gesture belongs to none.
+    m_changedDuringGesture.store(false);
+    m_gestureUnderWay.store(true);
+}
+
+void CGUISkinWindow::OnGestureEnd() {
+    m_gestureUnderWay.store(false);
+    if (m_changedDuringGesture.exchange(false) && m_historyManager != nullptr)
+        m_historyManager->StoreState();
 }
 
 void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent& event) {

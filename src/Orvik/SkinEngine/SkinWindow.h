@@ -10,6 +10,7 @@
 #include "Orvik/GUI/ContainerWidgets.h"
 #include "Orvik/GUI/ForwardingTargets.h"
 #include "Orvik/Graphics/2DGraphics.h"
+#include "Orvik/Serialization/HistoryManager.h"
 #include "Orvik/Serialization/Serializable.h"
 #include "Orvik/SkinEngine/SkinModel.h"
 #include "Orvik/SkinEngine/SkinModelExposure.h"
@@ -19,6 +20,8 @@
 #include "Orvik/System/ThreadInvokerSerializer.h"
 #include "Orvik/System/ThreadedTimer.h"
 #include "Orvik/System/TimerSerializer.h"
+
+#include <atomic>
 
 namespace Orvik::SkinEngine {
 
@@ -49,7 +52,14 @@ public:
 
 // One skin at a time, loaded again and again into the same object: PreParseSkin, then whoever
 // hosts the skin exposes its objects in the skin model, then LoadSkin. Every operation runs on the
-// window's thread; only the model's persistent-changed event may fire elsewhere.
+// window's thread; only the model's persistent-changed event may fire elsewhere, and the two change
+// commands that the window gives out may run on any thread.
+//
+// Undo steps: an edit gesture is the time the skin data captures (from its begin to its end of
+// capture, overlapping gestures counting as one). A change of persistent state marked during a
+// gesture (the changed-mark command, which the window adds to its own skin model's persistent-changed
+// event and its host adds to the events of the models it exposes) makes the end of that gesture
+// store one step in the history manager; a gesture that changed nothing stores nothing.
 class CGUISkinWindow : public GUI::CCustomWidget,
                        public virtual ISkinWindow,
                        public virtual Serialization::ISerializable,
@@ -81,8 +91,20 @@ public:
     virtual void SetShowReport(bool show) { m_showReport = show; }
     virtual Core::IEventProvider& GetOpacityChangedEvent() { return m_opacityChangedEvent; }
 
-    // Fired on the window's thread after the skin model's persistent values changed.
+    // Fired on the window's thread after the skin model's persistent values changed, or whatever the
+    // persistent-change forwarder was attached to.
     Core::IEventProvider& GetStateChangedEvent() { return m_stateChangedEvent; }
+    // The persistent-change forwarder: posts the firing of the state-changed event to the window's
+    // thread while the window has a native handle. Any thread may run it.
+    Core::ICommand& GetPersistentChangeForwarder() { return m_persistentChangedListener; }
+    // The changed-mark command: marks that the state changed during the edit gesture under way, and
+    // does nothing outside a gesture. Any thread may run it.
+    Core::ICommand& GetChangedMarkCommand() { return m_changedMark; }
+    // The history that stores a step at the end of each gesture that changed something. Not owned;
+    // null for none. Set on the window's thread, or while it has no native window (no gesture can
+    // end then).
+    void SetHistoryManager(Serialization::IHistoryManager* historyManager) { m_historyManager = historyManager; }
+    Serialization::IHistoryManager* GetHistoryManager() const { return m_historyManager; }
     // Not owned; run on a right click or a Control + left click that no child takes.
     void SetContextCommand(Core::ICommand* command) { m_contextCommand = command; }
     bool GetShowInfo() const { return m_showInfo; }
@@ -103,6 +125,7 @@ public:
     ISkinUI* GetSkinData() override { return &m_skinData; }
     void SetRefreshPriority(int priority) override;
     bool IsSkinLoaded() override { return m_loaded; }
+    // Also the window's event that a host passes on to its own host (the skin came or went).
     Core::IEventProvider* GetSkinLoadedEvent() override { return &m_loadedEvent; }
     void SetRootGraphics(Graphics::I2DGraphics* graphics) override;
     // Stores the value as given; the owner gets an alpha from it limited to 0 .. 1.
@@ -133,6 +156,9 @@ private:
     void CaptureLoadedState();
     void OnPersistentChanged();
     void FireStateChanged() { m_stateChangedEvent.Notify(); }
+    void MarkChanged();
+    void OnGestureBegin();
+    void OnGestureEnd();
     void ResetLoad();
     HWND OwnerWindow();
 
@@ -163,6 +189,13 @@ private:
     Core::ICommand* m_contextCommand = nullptr; // not owned
     // Serialize captures into it from a const call.
     mutable CSkinModel::CState m_storedState;
+    Serialization::IHistoryManager* m_historyManager = nullptr; // not owned
+    // Between the skin data's begin and end of capture; read by the changed-mark on any thread.
+    std::atomic<bool> m_gestureUnderWay{false};
+    std::atomic<bool> m_changedDuringGesture{false};
+    Core::TCommand<CGUISkinWindow> m_changedMark{this, &CGUISkinWindow::MarkChanged};
+    Core::TCommand<CGUISkinWindow> m_gestureBeginListener{this, &CGUISkinWindow::OnGestureBegin};
+    Core::TCommand<CGUISkinWindow> m_gestureEndListener{this, &CGUISkinWindow::OnGestureEnd};
 };
 
 } // namespace Orvik::SkinEngine
