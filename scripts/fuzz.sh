@@ -7,6 +7,7 @@
 #
 # minutes: how long each target runs (default 10); jobs: how many targets run at once, each on one
 # core (default 1). On a shared machine run it as `nice -n 19 scripts/fuzz.sh 10 2`.
+# ORVIK_FUZZ_TARGETS="SkinParser ModelReader" narrows the run (and the build) to those targets.
 # A finding is left in build/fuzz/fuzz-runs/<time>/<target>/artifacts/: mend it, keep the input in
 # the target's corpus and add a test where the fault is not only the fuzz target's.
 set -euo pipefail
@@ -22,7 +23,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 cd "$root"
 cmake --preset fuzz >/dev/null
-cmake --build "$build" -j"$jobs"
 
 # What each target needs beyond the common options: its dictionary, muted output of the code it
 # drives (libFuzzer keeps its own) and the time one slow input may take. The time is wall time: at
@@ -38,15 +38,22 @@ target_options() {
 }
 
 targets=()
-for corpus in "$root"/fuzz/corpus/*/; do
-    target="$(basename "$corpus")"
-    if [[ -x "$build/fuzz/${target}Fuzzer" ]]; then
-        targets+=("$target")
-    else
-        echo "no fuzz target for fuzz/corpus/$target" >&2
-        exit 1
+if [[ -n "${ORVIK_FUZZ_TARGETS:-}" ]]; then
+    read -r -a targets <<<"$ORVIK_FUZZ_TARGETS"
+else
+    for corpus in "$root"/fuzz/corpus/*/; do
+        targets+=("$(basename "$corpus")")
+    done
+fi
+binaries=()
+for target in "${targets[@]}"; do
+    if [[ ! -d "$root/fuzz/corpus/$target" ]]; then
+        echo "no corpus fuzz/corpus/$target" >&2
+        exit 2
     fi
+    binaries+=("${target}Fuzzer")
 done
+cmake --build "$build" -j"$jobs" --target "${binaries[@]}"
 
 runs="$build/fuzz-runs/$(date -u +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
