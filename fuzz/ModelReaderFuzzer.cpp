@@ -4,6 +4,7 @@
 // handlers. Each model's state is then captured, written, read back and restored; every
 // collection count param is set to 0, 3, 1, a huge value and -1; every action is fired (the shell
 // stand-in only records what it would open); and the models are destroyed.
+#include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
 #include "Orvik/CoreUtilities/MemMessageLog.h"
@@ -144,6 +145,13 @@ void ExerciseModel(SkinEngine::CSkinModel& model) {
 }
 
 } // namespace
+
+// Once per process: the lowered read budgets and the folder of fixed files.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    OrvikFuzz::LowerSkinReadBudgets();
+    ModelReaderFuzzFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string root = ModelReaderFuzzFolder() + "/root.xml";

@@ -1,5 +1,6 @@
 // Replays a fuzz target's corpus without libFuzzer, so the normal test run checks every input that
-// ever found a fault: each argument is a file or a folder whose files are fed in name order.
+// ever found a fault: each argument is a file or a folder whose files are fed in name order, after
+// the target's own set-up as libFuzzer runs it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,12 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// A target's once-per-process set-up, where it has one: the replay runs it as libFuzzer does.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize != nullptr)
+        LLVMFuzzerInitialize(&argc, &argv);
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);

@@ -5,6 +5,7 @@
 // collection item would be. PARAM also reads its attributes as numbers, colours and files
 // through the attribute operations. Every read must end, every end must follow its begin, and no
 // recording may stay open after a read.
+#include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
 #include "Orvik/CoreUtilities/MemMessageLog.h"
@@ -131,6 +132,13 @@ private:
 };
 
 } // namespace
+
+// Once per process: the lowered read budgets and the folder of fixed files.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    OrvikFuzz::LowerSkinReadBudgets();
+    FuzzFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& folder = FuzzFolder();

@@ -2,6 +2,7 @@
 // in the layout its first byte picks, as a map of recorded templates and as a set of element
 // definitions; what was read is replayed, written and read again. The same text is substituted
 // with variables that double it, which must never build a text beyond the bound.
+#include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
 #include "Orvik/CoreUtilities/MemMessageLog.h"
@@ -72,6 +73,12 @@ void ApplyDefinitions(const SkinEngine::CDefineParser& definitions) {
 
 } // namespace
 
+// Once per process: the lowered read budgets.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    OrvikFuzz::LowerSkinReadBudgets();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kMaximumInput = 1 << 16;
     if (size < 1 || size > kMaximumInput)
@@ -111,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int round = 0; round < 24; ++round) {
         const Core::CCharString before = substituted;
         const SkinEngine::ESubstitution result = SkinEngine::SubstituteVariables(variables, substituted);
-        OrvikFuzz::Check(substituted.GetLength() <= SkinEngine::kMaximumSubstitutedTextBytes ||
+        OrvikFuzz::Check(substituted.GetLength() <= SkinEngine::GetReadBudgets().substitutedTextBytes ||
                              result != SkinEngine::ESubstitution::kReplaced,
                          "a substitution stays within the bound");
         if (result != SkinEngine::ESubstitution::kReplaced) {

@@ -4,6 +4,7 @@
 // a folder named like a picture. A skin window with its report off runs the whole cycle of a host:
 // it pre-parses the skin, loads it into a headless top-level window and destroys its native window
 // again, which unloads the skin. Each builder of the reader adds its elements to the corpus.
+#include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
 #include "Orvik/GUI/FrameWindow.h"
@@ -69,6 +70,13 @@ GUI::IWidget& SkinUIReaderFuzzParent() {
 }
 
 } // namespace
+
+// Once per process: the lowered read budgets and the folder of fixed files.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    OrvikFuzz::LowerSkinReadBudgets();
+    SkinUIReaderFuzzFolder();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string root = SkinUIReaderFuzzFolder() + "/root.xml";

@@ -9,6 +9,7 @@
 #include "Orvik/Core/Command.h"
 #include "Orvik/Core/EventProvider.h"
 #include "Orvik/DataModel/Collection.h"
+#include "Orvik/SkinEngine/ParserLimits.h"
 
 #include <memory>
 #include <vector>
@@ -17,12 +18,9 @@ namespace Orvik::SkinEngine {
 
 // The most items one collection holds; larger counts are brought down to it.
 constexpr int kMaximumCollectionItems = 4096;
-// What the items of one model may hold at a time, all its collections and the collections inside
-// their items together: items, and elements replayed to build them.
-constexpr int kMaximumModelItems = 4096;
-constexpr long kMaximumModelReplayedElements = 1000000;
 
-// The share of the limits above that a model's items hold now; destroyed items give theirs back.
+// The share of the model budgets (kMaximumModelItems and kMaximumModelReplayedElements, as
+// GetReadBudgets gives them) that a model's items hold now; destroyed items give theirs back.
 struct SSkinCollectionBudget {
     int items = 0;
     long elements = 0;

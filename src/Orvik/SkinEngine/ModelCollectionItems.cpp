@@ -51,7 +51,8 @@ ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
 
 int CSkinModelCollectionItemFactory::GetItemCapacity() const {
     const SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
-    return budget.elements >= kMaximumModelReplayedElements ? 0 : kMaximumModelItems - budget.items;
+    const SReadBudgets limits = GetReadBudgets();
+    return budget.elements >= limits.modelReplayedElements ? 0 : std::max(0, limits.modelItems - budget.items);
 }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
@@ -76,7 +77,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     CSkinParser parser(&log);
     parser.GetPublicState().DeSerialize(m_parserState);
     // The replay stops where the model's element budget ends; the item keeps what it built.
-    parser.LimitDispatchedElements(kMaximumModelReplayedElements - budget.elements);
+    parser.LimitDispatchedElements(GetReadBudgets().modelReplayedElements - budget.elements);
     {
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), m_parentModel);
         const Containers::CNamedAttributes noAttributes;

@@ -50,4 +50,27 @@ constexpr unsigned int kMaximumEntityExpansions = 10000;
 // such variables would still take all memory.
 constexpr long long kMaximumVariableTextBytes = 16LL * 1024 * 1024;
 
+// What the items of one model may hold at a time, all its collections and the collections inside
+// their items together: items, and elements replayed to build them.
+constexpr int kMaximumModelItems = 4096;
+constexpr long kMaximumModelReplayedElements = 1000000;
+
+// The budgets of the work a read may do in this process: the bounds above unless lowered. Fuzz
+// targets lower them, so that an input which spends a budget costs milliseconds under coverage
+// instrumentation instead of seconds, while every path to a bound is still taken at a smaller
+// count. The bounds are the product's: no budget can be set above its bound.
+struct SReadBudgets {
+    long dispatchedElements = kMaximumDispatchedElements;
+    int fileReads = kMaximumFileReads;
+    int modelItems = kMaximumModelItems;
+    long modelReplayedElements = kMaximumModelReplayedElements;
+    int substitutedTextBytes = kMaximumSubstitutedTextBytes;
+    unsigned int entityExpansions = kMaximumEntityExpansions;
+};
+
+// Each budget is kept within 0 .. its bound. Parsers take the budgets when they are constructed;
+// set them before any read starts (a fuzz target in its initialisation, a test in its set-up).
+void SetReadBudgets(const SReadBudgets& budgets);
+SReadBudgets GetReadBudgets();
+
 } // namespace Orvik::SkinEngine

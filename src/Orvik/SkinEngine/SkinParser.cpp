@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace Orvik::SkinEngine {
@@ -236,7 +237,7 @@ bool CSkinParser::ReadFile(const char* file) {
     } restore{*this, m_currentFile};
 
     // Beyond the read's file budget every include is refused alike; the refusal was logged once.
-    if (m_fileReads >= kMaximumFileReads && (m_limitsLogged & kFileReadsLimit) != 0) {
+    if (m_fileReads >= m_budgets.fileReads && (m_limitsLogged & kFileReadsLimit) != 0) {
         m_success = false;
         return false;
     }
@@ -261,10 +262,11 @@ bool CSkinParser::CheckFileMayBeRead(const char* file, const Core::CCharString& 
         refusal = ": recursive include, file not read";
     else if (static_cast<int>(m_openFiles.size()) > kMaximumIncludeNesting)
         refusal = ": too many nested includes (more than 32), file not read";
-    else if (m_fileReads >= kMaximumFileReads) {
+    else if (m_fileReads >= m_budgets.fileReads) {
         // Once per read: an include replayed a million times would otherwise log a million times.
+        const std::string budget = std::to_string(m_budgets.fileReads);
         LogOnce(kFileReadsLimit, Core::IMessageLog::kError,
-                Concatenate({file, ": too many files read (more than 1000), file not read"}));
+                Concatenate({file, ": too many files read (more than ", budget.c_str(), "), file not read"}));
         return false;
     }
     if (refusal == nullptr)
@@ -274,7 +276,7 @@ bool CSkinParser::CheckFileMayBeRead(const char* file, const Core::CCharString& 
 }
 
 bool CSkinParser::ReadOpenedFile() {
-    static_assert(kMaximumIncludeNesting == 32 && kMaximumFileReads == 1000, "the messages name the limits");
+    static_assert(kMaximumIncludeNesting == 32, "the message names the limit");
     ++m_fileReads;
     m_openFiles.push_back(m_currentFile);
     const std::size_t base = m_records.size();
@@ -297,7 +299,7 @@ bool CSkinParser::ReadOpenedFile() {
         reader->setFeature(xercesc::XMLUni::fgXercesSchema, false);
         reader->setFeature(xercesc::XMLUni::fgXercesLoadSchema, false);
         xercesc::SecurityManager security;
-        security.setEntityExpansionLimit(kMaximumEntityExpansions);
+        security.setEntityExpansionLimit(m_budgets.entityExpansions);
         reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &security);
         m_fileReader = &fileReader;
         // A local file, whatever the name looks like: never a URL the library would fetch.
@@ -413,14 +415,15 @@ bool CSkinParser::EndElement(const char* /*name*/) {
 }
 
 bool CSkinParser::CountDispatch(const char* name, const Containers::IConstNamedAttributes& attributes) {
-    static_assert(kMaximumDispatchedElements == 250000 && kMaximumDispatchedTextBytes == 64LL * 1024 * 1024,
-                  "the message names the limits");
+    static_assert(kMaximumDispatchedTextBytes == 64LL * 1024 * 1024, "the message names the limit");
     ++m_dispatchedElements;
     m_dispatchedTextBytes += AttributesTextBytes(name, attributes);
     if (m_dispatchedElements <= m_elementBudget && m_dispatchedTextBytes <= kMaximumDispatchedTextBytes)
         return true;
+    const std::string budget = std::to_string(m_budgets.dispatchedElements);
     LogOnce(kBudgetLimit, Core::IMessageLog::kError,
-            "Too many elements in one read (more than 250000 elements or 64 MiB of text): the rest is ignored.");
+            Concatenate({"Too many elements in one read (more than ", budget.c_str(),
+                         " elements or 64 MiB of text): the rest is ignored."}));
     m_stopped = true;
     throw CReadStopped();
 }

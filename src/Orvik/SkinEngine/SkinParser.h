@@ -117,9 +117,9 @@ public:
     // variables while it runs; afterwards the variables of those names are as they were.
     void ReplayWithParameters(IParsedTemplate& body, const Containers::IConstNamedAttributes& parameters);
 
-    // The elements one read or replay may dispatch, never above kMaximumDispatchedElements: a
-    // collection item's parser gets what its model's budget has left.
-    void LimitDispatchedElements(long count) { m_elementBudget = std::clamp(count, 0L, kMaximumDispatchedElements); }
+    // The elements one read or replay may dispatch, never above the process's element budget
+    // (GetReadBudgets): a collection item's parser gets what its model's budget has left.
+    void LimitDispatchedElements(long count) { m_elementBudget = std::clamp(count, 0L, m_budgets.dispatchedElements); }
     long GetDispatchedElements() const { return m_dispatchedElements; }
 
     // Attribute values that need the read: formulas report with the current line, and file paths
@@ -249,7 +249,8 @@ private:
     int m_fileReads = 0;
     int m_fileNesting = 0; // open elements of the file being read
     long m_dispatchedElements = 0;
-    long m_elementBudget = kMaximumDispatchedElements; // of one read or replay, at most that
+    const SReadBudgets m_budgets = GetReadBudgets();     // the process's, when the parser was made
+    long m_elementBudget = m_budgets.dispatchedElements; // of one read or replay, at most that
     long long m_dispatchedTextBytes = 0;
     bool m_stopped = false; // the budget is spent: nothing more is dispatched in this read
     int m_dispatchNesting = 0;

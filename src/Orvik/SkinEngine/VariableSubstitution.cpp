@@ -13,9 +13,12 @@ namespace {
 
 constexpr char kReferenceMark = '$';
 
-// True when `length` more bytes still fit into a text that already holds `used` bytes.
-bool FitsInSubstitution(int used, std::size_t length) {
-    return length <= static_cast<std::size_t>(kMaximumSubstitutedTextBytes - used);
+// True when `length` more bytes still fit into a text that already holds `used` bytes; the bound
+// is taken once per substitution, when the first reference is replaced (most texts have none).
+bool FitsInSubstitution(int& bound, int used, std::size_t length) {
+    if (bound < 0)
+        bound = GetReadBudgets().substitutedTextBytes;
+    return used <= bound && length <= static_cast<std::size_t>(bound - used);
 }
 
 } // namespace
@@ -26,6 +29,7 @@ ESubstitution SubstituteVariables(const Containers::IConstNamedAttributes& varia
     Core::CCharString name;
     int copyPosition = 0;
     bool replaced = false;
+    int bound = -1;
     int opener = text.FindCharFrom(kReferenceMark, 0);
     while (opener >= 0) {
         const int closer = text.FindCharFrom(kReferenceMark, opener + 1);
@@ -39,7 +43,8 @@ ESubstitution SubstituteVariables(const Containers::IConstNamedAttributes& varia
             continue;
         }
         const std::size_t valueLength = std::strlen(value);
-        if (!FitsInSubstitution(output.GetLength(), static_cast<std::size_t>(opener - copyPosition) + valueLength))
+        if (!FitsInSubstitution(bound, output.GetLength(),
+                                static_cast<std::size_t>(opener - copyPosition) + valueLength))
             return ESubstitution::kTooLong;
         output.AppendChars(source + copyPosition, opener - copyPosition, false);
         output.AppendChars(value, static_cast<int>(valueLength), false);
@@ -50,7 +55,7 @@ ESubstitution SubstituteVariables(const Containers::IConstNamedAttributes& varia
     if (!replaced)
         return ESubstitution::kUnchanged;
     const int tailLength = text.GetLength() - copyPosition;
-    if (!FitsInSubstitution(output.GetLength(), static_cast<std::size_t>(tailLength)))
+    if (!FitsInSubstitution(bound, output.GetLength(), static_cast<std::size_t>(tailLength)))
         return ESubstitution::kTooLong;
     output.AppendChars(source + copyPosition, tailLength, false);
     text = std::move(output);

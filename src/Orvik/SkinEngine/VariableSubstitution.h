@@ -13,7 +13,7 @@ namespace Orvik::SkinEngine {
 enum class ESubstitution {
     kUnchanged, // no reference named a variable; the text is as it was
     kReplaced,  // at least one reference was replaced
-    kTooLong,   // the result would exceed kMaximumSubstitutedTextBytes; the text is as it was
+    kTooLong,   // the result would exceed the substitution budget (GetReadBudgets); the text is as it was
 };
 
 // A reference is a '$', a name of any characters (possibly none, which names the variable ""), and

@@ -144,4 +144,89 @@ TEST_F(SkinParserLimits, IncludesBeyondTheFileBudgetAreRefusedWithOneMessage) {
     EXPECT_EQ(MessagesWith("too many files read").size(), 1u);
 }
 
+// Budgets lowered for the whole process before the fixture's parser is made, and restored after it
+// is gone, as a fuzz target lowers them.
+class CLoweredReadBudgets {
+public:
+    CLoweredReadBudgets() {
+        Orvik::SkinEngine::SReadBudgets budgets;
+        budgets.dispatchedElements = 100;
+        budgets.fileReads = 10;
+        budgets.substitutedTextBytes = 1000;
+        budgets.entityExpansions = 5;
+        Orvik::SkinEngine::SetReadBudgets(budgets);
+    }
+    ~CLoweredReadBudgets() { Orvik::SkinEngine::SetReadBudgets(Orvik::SkinEngine::SReadBudgets()); }
+    CLoweredReadBudgets(const CLoweredReadBudgets&) = delete;
+    CLoweredReadBudgets& operator=(const CLoweredReadBudgets&) = delete;
+};
+
+class SkinParserLoweredBudgets : public ::testing::Test, public CLoweredReadBudgets, public OrvikTest::CParserFixture {
+protected:
+    SkinParserLoweredBudgets() {
+        Trace({"SKIN", "A", "B"});
+        parser.SetRootElementName("SKIN");
+    }
+
+    long Count(const std::string& call) const { return std::count(trace.begin(), trace.end(), call); }
+};
+
+TEST_F(SkinParserLoweredBudgets, EveryBudgetIsReachedAtItsLoweredCountAndItsMessageNamesIt) {
+    std::string skin = "<SKIN>";
+    for (int sibling = 0; sibling < 1000; ++sibling)
+        skin += "<A/>";
+    Write("skin.xml", skin + "</SKIN>");
+    EXPECT_FALSE(Parse("skin.xml"));
+    EXPECT_EQ(Count("begin A"), 99);
+    EXPECT_EQ(
+        Messages(),
+        Strings{"E Too many elements in one read (more than 100 elements or 64 MiB of text): the rest is ignored."});
+
+    trace.clear();
+    log.ClearAllMessages();
+    Write("part.xml", "<SKIN><B/></SKIN>");
+    Write("skin.xml", "<SKIN><REPEAT count=\"12\"><INCLUDE file=\"part.xml\"/></REPEAT><A/></SKIN>");
+    EXPECT_FALSE(Parse("skin.xml"));
+    // The root is the first of the 10 files the read may open.
+    EXPECT_EQ(Count("begin B"), 9);
+    EXPECT_EQ(Count("begin A"), 1);
+    EXPECT_EQ(MessagesWith("too many files read (more than 10), file not read").size(), 1u);
+
+    trace.clear();
+    log.ClearAllMessages();
+    parser.SetVariable("v", std::string(600, 'v').c_str());
+    Write("skin.xml", "<SKIN><A x=\"$v$\"/><A x=\"$v$$v$\"/></SKIN>");
+    EXPECT_FALSE(Parse("skin.xml"));
+    EXPECT_EQ(Count("begin A x=" + std::string(600, 'v')), 1);
+    EXPECT_EQ(Count("begin A x=$v$$v$"), 1);
+    EXPECT_EQ(Messages(), Strings{"E 'x': attribute value too long after variable substitution, left unchanged."});
+
+    trace.clear();
+    log.ClearAllMessages();
+    Write("skin.xml", "<!DOCTYPE SKIN [<!ENTITY e \"x\">]><SKIN><A x=\"&e;&e;&e;&e;&e;&e;\"/></SKIN>");
+    EXPECT_FALSE(Parse("skin.xml"));
+    EXPECT_EQ(Count("begin A x=xxxxxx"), 0);
+    EXPECT_EQ(MessagesWith("more than '5' entity expansions").size(), 1u) << ::testing::PrintToString(Messages());
+}
+
+TEST(SkinParserReadBudgets, NoBudgetGoesAboveTheProductBoundOrBelowZero) {
+    using namespace Orvik::SkinEngine;
+    SReadBudgets asked;
+    asked.dispatchedElements = kMaximumDispatchedElements + 1;
+    asked.fileReads = -5;
+    asked.modelItems = kMaximumModelItems * 2;
+    asked.modelReplayedElements = -1;
+    asked.substitutedTextBytes = kMaximumSubstitutedTextBytes + 1;
+    asked.entityExpansions = kMaximumEntityExpansions + 1;
+    SetReadBudgets(asked);
+    const SReadBudgets kept = GetReadBudgets();
+    SetReadBudgets(SReadBudgets());
+    EXPECT_EQ(kept.dispatchedElements, kMaximumDispatchedElements);
+    EXPECT_EQ(kept.fileReads, 0);
+    EXPECT_EQ(kept.modelItems, kMaximumModelItems);
+    EXPECT_EQ(kept.modelReplayedElements, 0);
+    EXPECT_EQ(kept.substitutedTextBytes, kMaximumSubstitutedTextBytes);
+    EXPECT_EQ(kept.entityExpansions, kMaximumEntityExpansions);
+}
+
 } // namespace

@@ -59,6 +59,7 @@ CAudioPluginXMLPresets::CAudioPluginXMLPresets(CAudioPluginInternalsBase* owner)
     int count = 0;
     if (!owner->GetPresetsData().ReadInt("PresetCount", count) || count < 1)
         count = 0;
+    count = std::min(count, kMaximumFactoryPresets);
     GetItems().SetSize(count, false);
     for (int i = 0; i < count; ++i)
         GetItems().data[i].Set(owner, i);

@@ -87,7 +87,13 @@ private:
     ClockSource m_clock = nullptr;
 };
 
-// The factory presets file's entries: "PresetCount" items (none when it is missing or below 1).
+// The most items a factory presets file lists: its "PresetCount" is read from a file like any
+// other, and a count of two billion would otherwise ask for a list of gigabytes. No menu shows
+// more presets than this anyway.
+constexpr int kMaximumFactoryPresets = 4096;
+
+// The factory presets file's entries: "PresetCount" items (none when it is missing or below 1, at
+// most kMaximumFactoryPresets).
 class CAudioPluginXMLPresets : public CoreUtilities::TDynamicCollection<
                                    CAudioPluginXMLPreset, IPreset, Containers::IVector<IPreset>,
                                    Core::TNCDynamicVector<CAudioPluginXMLPreset, Core::CStepGrowthStrategy>> {

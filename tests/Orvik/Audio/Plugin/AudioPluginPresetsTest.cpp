@@ -152,6 +152,16 @@ TEST_F(Presets, AFactoryFileWithoutAUsableCountListsNothingAndKeepsTheBuiltInPre
     }
 }
 
+TEST_F(Presets, AnAbsurdFactoryCountListsNoMoreThanTheBoundAndTheEntriesStillLoad) {
+    WriteFactoryPresets(2147483647, {{0, CPresetEntry("Warm", 3.0f)}});
+    auto& presets = Make().GetPresets();
+    ASSERT_EQ(presets.GetCount(), Audio::Plugin::kMaximumFactoryPresets);
+    EXPECT_STREQ(presets.GetAt(0)->GetName(), "Warm");
+    EXPECT_STREQ(presets.GetAt(Audio::Plugin::kMaximumFactoryPresets - 1)->GetName(), "");
+    presets.GetAt(0)->Load();
+    EXPECT_STREQ(plugin->GetProgramName(), "Warm");
+}
+
 TEST_F(Presets, AStoredValuesPresetSetsBypassOffEveryParamAndTheName) {
     Make({MakeLegacy("Stored", {4.0f, -1.0f, 9.0f}, 0)});
     ASSERT_EQ(plugin->GetPresets().GetCount(), 1);
