@@ -241,7 +241,9 @@ Core::C2DSize& CAudioPluginSkinGUI::GetSize(Core::C2DSize& size) const {
     return size;
 }
 
-float CAudioPluginSkinGUI::GetOpacity() const { return const_cast<SkinEngine::CGUISkinWindow&>(m_skinWindow).GetOpacity(); }
+float CAudioPluginSkinGUI::GetOpacity() const {
+    return const_cast<SkinEngine::CGUISkinWindow&>(m_skinWindow).GetOpacity();
+}
 
 Core::IEventProvider& CAudioPluginSkinGUI::GetSkinWindowEvent() { return *m_skinWindow.GetSkinLoadedEvent(); }
 

@@ -81,8 +81,7 @@ void CAudioPluginSkinGUI::ShowMessage(const char* text, const char* caption, boo
 
 bool CAudioPluginSkinGUI::LoadSkin() {
     m_skinWindow.DestroyHandle();
-    DefineSkinConstants(m_connections,
-                        m_skinWindow.GetLoader().GetReader().GetModelFactory().GetPredefinedVariables());
+    DefineSkinConstants(m_connections, m_skinWindow.GetLoader().GetReader().GetModelFactory().GetPredefinedVariables());
     SkinEngine::ISkinModelExposure* exposure = m_skinWindow.PreParseSkin(m_skinFile.GetText());
     if (exposure == nullptr)
         return false;

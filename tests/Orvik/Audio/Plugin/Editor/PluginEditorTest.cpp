@@ -5,12 +5,15 @@
 
 #include "Orvik/Audio/Plugin/AudioPluginDllFilePaths.h"
 #include "Orvik/Audio/Plugin/AudioPluginModel.h"
+#include "Orvik/Core/Capture.h"
 #include "Orvik/Core/Command.h"
+#include "Orvik/Core/Value.h"
 
 #include "Orvik/Audio/Plugin/Editor/PluginEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -223,11 +226,15 @@ TEST_F(EditorTest, ASecondOpenMovesTheWindowWithoutReloading) {
     SCounter loads;
     editor->GetSkinWindowEvent().AddListener(loads.command);
     HWND window = editor->GetWindowHandle();
+    editor->GetSkinWindow().SetOpacity(0.5f);
     HWND otherHost = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {50, 50, 300, 300});
     ASSERT_TRUE(editor->Open(otherHost));
     EXPECT_EQ(editor->GetWindowHandle(), window);
     EXPECT_EQ(GetParent(window), otherHost);
     EXPECT_EQ(loads.count, 0);
+    // The new top-level window takes the skin's opacity.
+    EXPECT_EQ(Platform::Desktop::GetLayeredAlpha(otherHost), std::optional<BYTE>(145));
+    EXPECT_FLOAT_EQ(editor->GetOpacity(), 0.5f);
     EXPECT_TRUE(editor->GetSkinWindow().IsSkinLoaded());
 
     // Closed, the editor keeps its state; the next open loads again.
@@ -280,8 +287,8 @@ TEST_F(EditorTest, TheMenuAndLoadPresetRunLaterOnTheWindowsThread) {
     Platform::Desktop::PumpUntilIdle();
     EXPECT_EQ(counting.menus, 1);
 
-    auto& loadPreset = const_cast<Orvik::DataModel::Objects::IConstAction&>(
-        editor->GetAction(CAudioPluginSkinGUI::kLoadPresetAction));
+    auto& loadPreset =
+        const_cast<Orvik::DataModel::Objects::IConstAction&>(editor->GetAction(CAudioPluginSkinGUI::kLoadPresetAction));
     loadPreset.Execute();
     loadPreset.Execute();
     EXPECT_EQ(counting.presetLoads, 0);
@@ -305,6 +312,34 @@ TEST_F(EditorTest, TheSkinWindowsStateChangeBecomesTheEditorsOnTheWindowsThread)
     Platform::Desktop::PumpUntilIdle();
     EXPECT_EQ(stateChanges.count, 1);
     editor->GetStateChangedEvent().RemoveListener(&stateChanges.command);
+}
+
+// Automation and presets change the MIDI settings too; only a change the user makes in the skin
+// makes the preset leave the global settings.
+TEST_F(EditorTest, TheMIDIFlagsAreClearedOnlyByAGestureInTheSkin) {
+    Orvik::Core::TValue<bool> useGlobalInput{true};
+    Orvik::Core::TValue<bool> useGlobalOutput{true};
+    connections.useGlobalInputCCs = &useGlobalInput;
+    connections.useGlobalOutputCCs = &useGlobalOutput;
+    SetGlobalSkin(defaultSkin);
+    Connect();
+    ASSERT_TRUE(Open());
+    editor->ClearUseGlobalInputCCs();
+    editor->ClearUseGlobalOutputCCs();
+    EXPECT_TRUE(useGlobalInput.GetValue());
+    EXPECT_TRUE(useGlobalOutput.GetValue());
+
+    Orvik::Core::CCapture gesture;
+    Orvik::SkinEngine::ISkinUI* skinData = editor->GetSkinWindow().GetSkinData();
+    skinData->AddCaptureObject(&gesture);
+    gesture.BeginCapture();
+    editor->ClearUseGlobalInputCCs();
+    EXPECT_FALSE(useGlobalInput.GetValue());
+    EXPECT_TRUE(useGlobalOutput.GetValue());
+    editor->ClearUseGlobalOutputCCs();
+    EXPECT_FALSE(useGlobalOutput.GetValue());
+    gesture.EndCapture();
+    skinData->RemoveCaptureObject(&gesture);
 }
 
 TEST_F(EditorTest, DestroyingAnOpenEditorTakesItsWindowsWithIt) {
