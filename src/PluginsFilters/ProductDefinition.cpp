@@ -2,6 +2,7 @@
 // description and the creators of its core (PluginsFilters::CSondrelMulti) and editor.
 #include "PluginsFilters/ProductDefinition.h"
 
+#include "Orvik/Audio/Plugin/PluginEditor.h"
 #include "Orvik/DataModel/Objects/ProductInfo.h"
 #include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "PluginsFilters/SondrelMulti.h"
@@ -32,8 +33,14 @@ public:
         }
     }
 
-    // The analyzer has no editor yet: it runs without one.
-    Orvik::Audio::Plugin::IPluginGUI* CreateEditor() const override { return nullptr; }
+    // A new skinned editor; null when it cannot be allocated, and the filter then runs without one.
+    Orvik::Audio::Plugin::IPluginGUI* CreateEditor() const override {
+        try {
+            return new Orvik::Audio::Plugin::CAudioPluginSkinGUI();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
 
 private:
     Orvik::DataModel::Objects::CProductInfo m_info{"Quendra's Sondrel Dodod", "1.91", kQuendraCopyright, kWebAddress};

@@ -2,6 +2,7 @@
 // rate, the product description shared by every instance, and the core and editor creators.
 #include "PluginsFilters/ProductDefinition.h"
 
+#include "Orvik/Audio/Plugin/PluginEditor.h"
 #include "Orvik/Audio/Plugin/PluginGUI.h"
 #include "Orvik/DataModel/Objects/ProductInfo.h"
 #include "OrvikExt/DXPlugin/PluginProduct.h"
@@ -59,7 +60,13 @@ TEST(ProductDefinition, CreatesAnAnalyzerCorePerInstance) {
     EXPECT_EQ(&Product().GetProductInfo(), &Product().GetProductInfo());
 }
 
-TEST(ProductDefinition, RunsWithoutAnEditor) {
-    std::unique_ptr<Orvik::Audio::Plugin::IPluginGUI> editor(Product().CreateEditor());
-    EXPECT_EQ(editor, nullptr);
+TEST(ProductDefinition, CreatesASkinnedEditorPerInstanceWithoutAWindow) {
+    std::unique_ptr<Orvik::Audio::Plugin::IPluginGUI> first(Product().CreateEditor());
+    std::unique_ptr<Orvik::Audio::Plugin::IPluginGUI> second(Product().CreateEditor());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(first.get()), nullptr);
+    EXPECT_EQ(first->GetWindowHandle(), nullptr);
+    EXPECT_STREQ(first->GetTitle(), "");
 }

@@ -236,9 +236,8 @@ void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent&) {
 
 bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const {
     const_cast<CGUISkinWindow*>(this)->CaptureLoadedState();
-    stream.WriteInt("version", kStateVersion);
-    stream.WriteObject("state", m_storedState);
-    return true;
+    const bool versionWritten = stream.WriteInt("version", kStateVersion);
+    return stream.WriteObject("state", m_storedState) && versionWritten;
 }
 
 bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream) {

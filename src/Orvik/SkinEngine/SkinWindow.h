@@ -145,7 +145,8 @@ public:
     void OnLeftClick(const GUI::IMouseEvent& event) override;
     void OnRightClick(const GUI::IMouseEvent& event) override;
 
-    // "version" 2 and the object "state": the persistent values by id.
+    // "version" 2 and the object "state": the persistent values by id. True only when both were
+    // written, so that a document that lost them is not reported as saved.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     // Also the older form without "state"; applied to a loaded skin at once. The result is that
     // of reading "version".

@@ -30,6 +30,9 @@ public:
     DWORD GetMediaIndex() const { return m_mediaIndex; }
 
     float GetValue() const override;
+    // Takes no filter lock, only the envelope's and the streaming flag's: the editor's widgets call
+    // it on the UI thread while a host state save or load may hold the filter lock and wait for
+    // that thread (the editor runs its state calls there). Keep it so.
     void SetValue(float value) override;
     const Orvik::DataModel::Objects::IConstParamInfo& GetInfo() const override;
     Orvik::DataModel::Objects::IConstParamInfo& GetInfo() override;

@@ -3,6 +3,8 @@
 // editor's custom data.
 #include "OrvikExt/DXPlugin/DXPlug.h"
 
+#include "Orvik/Audio/Plugin/PluginEditor.h"
+
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
 #include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
 #include "OrvikExt/DXPlugin/Registration.h"
@@ -136,7 +138,12 @@ TEST_F(DXPlugTest, HasTwoNamedPinsItsClassAndItsPropertyPage) {
     CoTaskMemFree(pages.pElems);
 
     EXPECT_EQ(&filter->GetInternals().GetConnections(), filter->GetGUIConnections());
-    EXPECT_EQ(nullptr, filter->GetPluginGUI()) << "no editor in this build";
+    // The product's editor, owned by the internals and not yet open.
+    Orvik::Audio::Plugin::IPluginGUI* editor = filter->GetInternals().GetGUI();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(static_cast<void*>(editor), filter->GetPluginGUI());
+    EXPECT_NE(nullptr, dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(editor));
+    EXPECT_EQ(nullptr, editor->GetWindowHandle());
 }
 
 TEST_F(DXPlugTest, MediaParametersAreBypassThenTheCoresInputs) {

@@ -155,7 +155,7 @@ TEST_F(PluginModuleTest, RegistersCreatesStreamsAndUnregisters) {
     EXPECT_FALSE(TextValue("CLSID\\" + clsid + "\\InprocServer32", nullptr).has_value());
 }
 
-TEST_F(PluginModuleTest, ServesThePropertyPageOfItsFilterWhichHasNoEditorYet) {
+TEST_F(PluginModuleTest, ServesThePropertyPageOfItsFilterWhichOpensItsEditor) {
     IClassFactory* factory = nullptr;
     ASSERT_EQ(S_OK, m_getClassObject(kFilterClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
     IUnknown* filter = nullptr;
@@ -176,18 +176,34 @@ TEST_F(PluginModuleTest, ServesThePropertyPageOfItsFilterWhichHasNoEditorYet) {
     ASSERT_EQ(S_OK, pageFactory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page)));
     pageFactory->Release();
 
+    // The page opens the filter's editor in the host's window, measured first in the page's own.
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PluginModuleTestHost";
+    RegisterClassA(&windowClass);
+    HWND host = CreateWindowExA(0, "PluginModuleTestHost", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, host);
     OrvikTest::CRecordingPageSite site;
     EXPECT_EQ(S_OK, page->SetPageSite(&site));
     EXPECT_EQ(S_OK, page->SetObjects(1, &filter));
     PROPPAGEINFO info{};
     const RECT rectangle = {0, 0, 400, 300};
-    EXPECT_EQ(E_FAIL, page->GetPageInfo(&info));
-    EXPECT_EQ(E_FAIL, page->Activate(nullptr, &rectangle, FALSE));
-    EXPECT_EQ(E_FAIL, page->Show(SW_SHOW));
-    EXPECT_EQ(E_FAIL, page->Move(&rectangle));
-    EXPECT_EQ(E_FAIL, page->IsPageDirty());
-    EXPECT_EQ(E_FAIL, page->Deactivate());
-    EXPECT_TRUE(site.statuses.empty());
+    ASSERT_EQ(S_OK, page->GetPageInfo(&info));
+    EXPECT_EQ(std::u16string(u""), std::u16string(info.pszTitle)) << "the editor has no title";
+    CoTaskMemFree(info.pszTitle);
+    EXPECT_EQ(S_OK, page->Activate(host, &rectangle, FALSE));
+    Platform::Desktop::SWindowInfo hostInfo;
+    ASSERT_TRUE(Platform::Desktop::DescribeWindow(host, hostInfo));
+    EXPECT_FALSE(hostInfo.children.empty()) << "the editor's window";
+    EXPECT_EQ(S_OK, page->Show(SW_SHOW));
+    EXPECT_EQ(S_OK, page->Move(&rectangle));
+    EXPECT_EQ(S_FALSE, page->IsPageDirty());
+    EXPECT_EQ(S_OK, page->Deactivate());
+    ASSERT_TRUE(Platform::Desktop::DescribeWindow(host, hostInfo));
+    EXPECT_TRUE(hostInfo.children.empty());
+    DestroyWindow(host);
 
     // The host's release sequence.
     EXPECT_EQ(S_OK, page->SetObjects(0, nullptr));
