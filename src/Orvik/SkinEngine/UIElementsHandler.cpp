@@ -23,6 +23,9 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"TABLE", &Reader::OnTable, &Reader::OnTableEnd},
     {"TABLE_ROW", &Reader::OnTableRow, &Reader::OnTableRowEnd},
     {"IMAGE", &Reader::OnImage, &Reader::OnWidgetEnd},
+    {"TEXT", &Reader::OnText, &Reader::OnWidgetEnd},
+    {"TEXT_FIELD", &Reader::OnTextField, &Reader::OnWidgetEnd},
+    {"PARAM_TEXT", &Reader::OnParamText, &Reader::OnWidgetEnd},
 };
 
 // The widget elements that name model objects, in the order they are installed for the pre-parse.

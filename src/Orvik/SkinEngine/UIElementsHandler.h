@@ -31,6 +31,10 @@ namespace Orvik::GUI {
 class CLightWidgetAdapter;
 } // namespace Orvik::GUI
 
+namespace Orvik::Graphics {
+class CTextDrawer;
+} // namespace Orvik::Graphics
+
 namespace Orvik::GUI::OpenGL {
 class I3DObject;
 } // namespace Orvik::GUI::OpenGL
@@ -309,6 +313,17 @@ public:
     // ---- IMAGE (UIImageElement.cpp): a picture as it is, tiled or stretched, in a light widget.
     bool OnImage(const Attributes& attributes);
 
+    // ---- TEXT, TEXT_FIELD, PARAM_TEXT, PARAM_TEXT_CONTROL (UITextElements.cpp): window-less texts
+    // of a fixed text, a string or a param, sized to their text unless the skin sizes them.
+    bool OnText(const Attributes& attributes);
+    bool OnTextField(const Attributes& attributes);
+    bool OnParamText(const Attributes& attributes);
+    // The current font and text colour, a transparent background, and the format: one line unless
+    // "multiline" is exactly "true", wrapped words with "word_break" exactly "true", "text_h_align"
+    // "left" or "right" and "text_v_align" "top" or "bottom", else centred; then a repaint and a
+    // size update. Always true.
+    bool ReadTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes);
+
     // ---- COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW (UILayoutElements.cpp).
     bool OnColumn(const Attributes& attributes);
     bool OnRow(const Attributes& attributes);
@@ -341,6 +356,24 @@ public:
     // non-empty "id" or nothing in the skin refers to that name.
     unsigned GetPropertyExposure(const Attributes& attributes, const char* prefix, const char* suffix,
                                  Core::CCharString& name) const;
+
+    // Publishes "<id>.<prefix><suffix>" when the skin refers to it (with the flags of that
+    // reference): a param named by its whole id, of that type, range and value names (";"-separated,
+    // null for the plain text), whose default is the property's value now, over the wrapper that
+    // `make` builds with the description, writable or read-only as it builds it; owned by the model.
+    // True when nothing was asked; false when the model refused it.
+    template <class Make>
+    bool ExposeProperty(const Attributes& attributes, const char* prefix, const char* suffix, int type, float min,
+                        float max, float current, const char* valueTexts, Make make) {
+        Core::CCharString name;
+        const unsigned flags = GetPropertyExposure(attributes, prefix, suffix, name);
+        if (flags == 0)
+            return true;
+        return AddPropertyParam(
+            name.GetText(),
+            make(CSkinModelFactory::MakeControlParamInfo(name.GetText(), type, min, max, current, nullptr, valueTexts)),
+            flags);
+    }
 
     // ---- The layout cells of widgets (UILayoutAttributes.cpp): a group cell bound to the widget,
     // of the element's "layout_type", margins and spacing, sized automatically per axis or, with
@@ -388,6 +421,9 @@ public:
 
 private:
     void LogError(const char* text);
+    // The model takes the published property (UILayoutAttributes.cpp).
+    bool AddPropertyParam(const char* name, IParamWrapper* param, unsigned flags);
+    bool AddPropertyParam(const char* name, IConstParamWrapper* param, unsigned flags);
     template <class Binding> void Bind(typename Binding::Target* target, const char* id);
 
     CSkinParser* m_parser; // not owned
