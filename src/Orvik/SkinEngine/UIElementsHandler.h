@@ -31,6 +31,10 @@ namespace Orvik::GUI {
 class CLightWidgetAdapter;
 } // namespace Orvik::GUI
 
+namespace Orvik::GUI::Widgets {
+class CTooltipBase;
+} // namespace Orvik::GUI::Widgets
+
 namespace Orvik::Graphics {
 class CTextDrawer;
 } // namespace Orvik::Graphics
@@ -318,11 +322,39 @@ public:
     bool OnText(const Attributes& attributes);
     bool OnTextField(const Attributes& attributes);
     bool OnParamText(const Attributes& attributes);
+    bool OnParamTextControl(const Attributes& attributes);
     // The current font and text colour, a transparent background, and the format: one line unless
     // "multiline" is exactly "true", wrapped words with "word_break" exactly "true", "text_h_align"
     // "left" or "right" and "text_v_align" "top" or "bottom", else centred; then a repaint and a
     // size update. Always true.
     bool ReadTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes);
+
+    // ---- TOOLTIP, PARAM_TOOLTIP (UITooltipElements.cpp): native tooltips over the widget element
+    // they stand in, created with the skin's other windows. Both always give true.
+    bool OnTooltip(const Attributes& attributes);
+    bool OnParamTooltip(const Attributes& attributes);
+    // Colours, delays, show-on-click and the font (the default tooltip font with the element's font
+    // attributes, not the element tree's font), kept by the tooltip until its window exists.
+    void ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+    // The font a tooltip control uses when none is set, found once and kept by the reader.
+    const Graphics::IFont& GetDefaultTooltipFont();
+
+    // ---- RULER, CURVE_XSCALE, CURVE_YSCALE, IMAGE_GROUP_BOX (UIRulerElements.cpp): value labels
+    // along a param's or a curve's axis, and a frame of nine pictures.
+    bool OnRuler(const Attributes& attributes);
+    bool OnCurveXScale(const Attributes& attributes);
+    bool OnCurveYScale(const Attributes& attributes);
+    bool OnImageGroupBox(const Attributes& attributes);
+
+    // ---- CURVE_GRAPH, XY_CURVES_GRAPH, CURVE_GRID, GRID, COLOR_SCALE, SURFACE_COLORMAP_2DPLOT
+    // (UIGraphElements.cpp): the plots of curves, grids, colour bars and surfaces, with the drawing
+    // settings a skin may read and drive as params named after the element's id.
+    bool OnCurveGraph(const Attributes& attributes);
+    bool OnXYCurvesGraph(const Attributes& attributes);
+    bool OnCurveGrid(const Attributes& attributes);
+    bool OnGrid(const Attributes& attributes);
+    bool OnColorScale(const Attributes& attributes);
+    bool OnSurfaceColormap2DPlot(const Attributes& attributes);
 
     // ---- COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW (UILayoutElements.cpp).
     bool OnColumn(const Attributes& attributes);
@@ -445,6 +477,7 @@ private:
     ISkinWidgetOpenList* m_openList;
     bool m_enableLayoutAtEnd = true;
     CHandlerState m_rootState;
+    std::unique_ptr<Graphics::IFont> m_tooltipFont; // made on first use
 };
 
 } // namespace Orvik::SkinEngine

@@ -34,6 +34,15 @@ public:
         children->Last();
         return children->IsDone() ? nullptr : dynamic_cast<Widget*>(children->GetCurrent());
     }
+    // The first widget of that class among the skin's top widgets; null when there is none.
+    template <class Widget> Widget* First() {
+        const std::unique_ptr<Orvik::Containers::I2WaysIterator<Orvik::GUI::ILightWidget>> children(
+            lightRoot.CreateChildrenIterator());
+        for (children->First(); !children->IsDone(); children->Next())
+            if (auto* widget = dynamic_cast<Widget*>(children->GetCurrent()))
+                return widget;
+        return nullptr;
+    }
     // The cell of the element read last.
     Orvik::GUI::CLightWidgetLayoutCell* LastCell() {
         return dynamic_cast<Orvik::GUI::CLightWidgetLayoutCell*>(rootCell.GetInsertPosition());
