@@ -80,8 +80,12 @@ v_margin="9" text_h_align="center" width="200"/></ROW>)"));
     EXPECT_EQ(x->GetRulerGraphics().GetMargin(), 5);
     EXPECT_TRUE(x->GetRulerGraphics().IsCentered());
     EXPECT_EQ(x->GetRulerGraphics().GetSize(), Core::C2DSize(200, 0));
-    EXPECT_FALSE(LastCell()->IsAutoWidth());
-    EXPECT_TRUE(LastCell()->IsAutoHeight());
+    const auto* row = dynamic_cast<Layout::IGroupLayoutCell*>(rootCell.GetInsertPosition());
+    ASSERT_NE(row, nullptr);
+    const auto* cell = dynamic_cast<GUI::CLightWidgetLayoutCell*>(row->GetInsertPosition());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->IsAutoWidth());
+    EXPECT_TRUE(cell->IsAutoHeight());
     EXPECT_EQ(x->GetCurveViewer().GetCurve(), Model().GetObjects()->FindReadOnlyCurve("c"));
 
     ASSERT_TRUE(Load(std::string(kModel) + R"(<CURVE_YSCALE curve_id="c" h_margin="5" v_margin="9"
