@@ -27,6 +27,7 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"TEXT", &Reader::OnText, &Reader::OnWidgetEnd},
     {"TEXT_FIELD", &Reader::OnTextField, &Reader::OnWidgetEnd},
     {"PARAM_TEXT", &Reader::OnParamText, &Reader::OnWidgetEnd},
+    {"PARAM_TEXT_CONTROL", &Reader::OnParamTextControl, &Reader::OnWidgetEnd},
     {"PARAM_TOOLTIP", &Reader::OnParamTooltip, &Reader::OnParamTooltipEnd},
     {"TOOLTIP", &Reader::OnTooltip, &Reader::OnTooltipEnd},
     {"RULER", &Reader::OnRuler, &Reader::OnWidgetEnd},

@@ -2,6 +2,7 @@
 // a string the user may edit, a param's value, a param's value dragged like a knob), drawn by a
 // text drawer in the element tree's font and colour and sized to their text unless the skin sizes
 // them.
+#include "Orvik/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Orvik/DataModel/GUIWidgets/ParamTextWidget.h"
 #include "Orvik/DataModel/GUIWidgets/StringEditableViewer.h"
 #include "Orvik/DataModel/GUIWidgets/StringViewerWidget.h"
@@ -19,6 +20,22 @@ namespace Orvik::SkinEngine {
 namespace {
 
 using Graphics::CTextFormat;
+namespace PushableWidget = DataModel::GUIWidgets::PushableWidget;
+using PushableWidget::EStateValue;
+
+// The state colours of the param text control in the order read, each defaulting to the colour of
+// the state before it in this table (the first two to the normal colour).
+struct STextStateColor {
+    const char* name;
+    EStateValue state;
+    EStateValue fallback;
+};
+constexpr STextStateColor kTextStateColors[] = {
+    {"text_color_disabled", PushableWidget::kStateDisabled, PushableWidget::kStateNormal},
+    {"text_color_hover", PushableWidget::kStateHover, PushableWidget::kStateNormal},
+    {"text_color_focus", PushableWidget::kStateFocus, PushableWidget::kStateHover},
+    {"text_color_pushed", PushableWidget::kStatePushed, PushableWidget::kStateFocus},
+};
 
 // The size a text widget asks its cell for: the skin's "width" and "height" (-1 when not given),
 // else the measured text.
@@ -109,6 +126,30 @@ bool CSkinUIElementsHandler::OnParamText(const Attributes& attributes) {
     const STextWidgetSize size = MeasureTextWidget(text->GetTextDrawer(), attributes);
     // Without a width the cell follows the value's text as it changes.
     return ReadSystemWidgetAttributes(text, attributes, false, size.size, false, false, size.width != -1) && textRead;
+}
+
+bool CSkinUIElementsHandler::OnParamTextControl(const Attributes& attributes) {
+    ReadTextColor(attributes);
+    auto* text = new DataModel::GUIWidgets::CGUIParamTextControl(*m_modelFactory.GetModel()->GetNotFoundParam(), true);
+    BindParam(&text->GetParamControl(), attributes);
+    BindConstParam(&text->GetTextViewer(), attributes);
+    const bool textRead = ReadTextAttributes(text->GetTextDrawer(), attributes);
+    ReadValueFormatAttributes(text->GetTextViewer().GetFormatter(), attributes, m_parser->GetCurrentFile(),
+                              m_messageLog);
+    const STextWidgetSize size = MeasureTextWidget(text->GetTextDrawer(), attributes);
+
+    // Each colour set re-applies the present state's colour to the drawer.
+    DataModel::GUIWidgets::CTextControlGraphics& graphics = text->GetTextGraphics();
+    graphics.SetStateColor(PushableWidget::kStateNormal, Graphics::CColor::FromColorRef(GetCurrentTextColor()));
+    for (const STextStateColor& color : kTextStateColors)
+        graphics.SetStateColor(color.state,
+                               ReadColorAttribute(attributes, color.name, graphics.GetStateColor(color.fallback)));
+    if (const int pixels = GetIntAttribute(attributes, "pixel_range", -1); pixels != -1)
+        text->SetPixelRange(pixels);
+    text->SetHorizontal(IsAttributeEqual(attributes, "orientation", "horizontal"));
+    const bool controlRead = ReadParamControlAttributes(text->GetParamControl(), attributes);
+    return ReadSystemWidgetAttributes(text, attributes, true, size.size, false, false, size.width != -1) && textRead &&
+           controlRead;
 }
 
 } // namespace Orvik::SkinEngine

@@ -1,6 +1,7 @@
 // Tests of the text elements of the skin UI reader: the widget TEXT, TEXT_FIELD and PARAM_TEXT
 // build, their format, font and colour, the sizing rule and its cells, their bindings, and the
 // value format of a param's text.
+#include "Orvik/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Orvik/DataModel/GUIWidgets/ParamTextWidget.h"
 #include "Orvik/DataModel/GUIWidgets/StringEditableViewer.h"
 #include "Orvik/DataModel/GUIWidgets/StringViewerWidget.h"
@@ -149,6 +150,58 @@ TEST_F(UITextElementsTest, ValueFormatOfAParamText) {
     const std::vector<std::string> warnings = MessagesWith("Invalid value format");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "W " + folder.File("skin.xml") + ", 'x' : Invalid value format. Using default.");
+}
+
+TEST_F(UITextElementsTest, ParamTextControlStateColoursFallBackInOrder) {
+    const Graphics::CColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    struct SCase {
+        const char* attributes;
+        Graphics::CColor disabled, focus, hover, pushed;
+    };
+    const SCase cases[] = {
+        {"", red, red, red, red},
+        {R"(text_color_hover="#00FF00")", red, green, green, green},
+        {R"(text_color_disabled="#0000FF" text_color_focus="#00FF00")", blue, green, red, green},
+        {R"(text_color_pushed="#0000FF" text_color_hover="00FF00")", red, red, red, blue},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.attributes);
+        ASSERT_TRUE(Load(std::string(R"(<PARAM id="gain" max="10"/><PARAM_TEXT_CONTROL param_id="gain" )") +
+                         R"(text_color="#FF0000" )" + test.attributes + "/>"));
+        auto* text = Last<DataModel::GUIWidgets::CGUIParamTextControl>();
+        ASSERT_NE(text, nullptr);
+        const DataModel::GUIWidgets::CTextControlGraphics& graphics = text->GetTextGraphics();
+        EXPECT_EQ(graphics.GetStateColor(1), red);
+        EXPECT_EQ(graphics.GetStateColor(0), test.disabled);
+        EXPECT_EQ(graphics.GetStateColor(2), test.focus);
+        EXPECT_EQ(graphics.GetStateColor(3), test.hover);
+        EXPECT_EQ(graphics.GetStateColor(4), test.pushed);
+        // The present state's colour is the drawer's.
+        EXPECT_EQ(text->GetTextDrawer().GetColor(), red);
+    }
+}
+
+TEST_F(UITextElementsTest, ParamTextControlBindsItsParamAndReadsItsDrag) {
+    ASSERT_TRUE(Load(R"(<PARAM id="gain" max="10" default="2"/><PARAM_TEXT_CONTROL param_id="gain" pixel_range="200"
+orientation="horizontal" width="70"/>)"));
+    auto* text = Last<DataModel::GUIWidgets::CGUIParamTextControl>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsMouseSensitive());
+    EXPECT_EQ(text->GetParamControl().GetParam(), Model().GetObjects()->FindParam("gain"));
+    EXPECT_EQ(text->GetTextViewer().GetParam(), Model().GetObjects()->FindReadOnlyParam("gain"));
+    EXPECT_EQ(text->GetMouseControl().GetPixelRange(), 200.0f);
+    EXPECT_TRUE(text->GetMouseControl().IsHorizontal());
+    EXPECT_EQ(LastCell()->GetFixedSize().width, 70);
+    // A drag is a gesture of the whole skin.
+    text->GetParamControl().BeginCapture();
+    EXPECT_TRUE(data.IsCapturing());
+    text->GetParamControl().EndCapture();
+
+    ASSERT_TRUE(Load(R"(<PARAM id="gain" max="10"/><PARAM_TEXT_CONTROL param_id="gain" pixel_range="-1"
+orientation="Horizontal"/>)"));
+    text = Last<DataModel::GUIWidgets::CGUIParamTextControl>();
+    EXPECT_EQ(text->GetMouseControl().GetPixelRange(), 60.0f);
+    EXPECT_FALSE(text->GetMouseControl().IsHorizontal());
 }
 
 } // namespace
