@@ -23,6 +23,22 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"TABLE", &Reader::OnTable, &Reader::OnTableEnd},
     {"TABLE_ROW", &Reader::OnTableRow, &Reader::OnTableRowEnd},
     {"IMAGE", &Reader::OnImage, &Reader::OnWidgetEnd},
+    {"IMAGE_GROUP_BOX", &Reader::OnImageGroupBox, &Reader::OnWidgetEnd},
+    {"TEXT", &Reader::OnText, &Reader::OnWidgetEnd},
+    {"TEXT_FIELD", &Reader::OnTextField, &Reader::OnWidgetEnd},
+    {"PARAM_TEXT", &Reader::OnParamText, &Reader::OnWidgetEnd},
+    {"PARAM_TEXT_CONTROL", &Reader::OnParamTextControl, &Reader::OnWidgetEnd},
+    {"PARAM_TOOLTIP", &Reader::OnParamTooltip, &Reader::OnParamTooltipEnd},
+    {"TOOLTIP", &Reader::OnTooltip, &Reader::OnTooltipEnd},
+    {"RULER", &Reader::OnRuler, &Reader::OnWidgetEnd},
+    {"COLOR_SCALE", &Reader::OnColorScale, &Reader::OnWidgetEnd},
+    {"GRID", &Reader::OnGrid, &Reader::OnWidgetEnd},
+    {"CURVE_GRAPH", &Reader::OnCurveGraph, &Reader::OnWidgetEnd},
+    {"XY_CURVES_GRAPH", &Reader::OnXYCurvesGraph, &Reader::OnWidgetEnd},
+    {"CURVE_GRID", &Reader::OnCurveGrid, &Reader::OnWidgetEnd},
+    {"CURVE_XSCALE", &Reader::OnCurveXScale, &Reader::OnWidgetEnd},
+    {"CURVE_YSCALE", &Reader::OnCurveYScale, &Reader::OnWidgetEnd},
+    {"SURFACE_COLORMAP_2DPLOT", &Reader::OnSurfaceColormap2DPlot, &Reader::OnWidgetEnd},
 };
 
 // The widget elements that name model objects, in the order they are installed for the pre-parse.

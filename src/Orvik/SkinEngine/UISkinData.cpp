@@ -2,6 +2,7 @@
 // disconnects and takes apart what the skin UI reader built.
 #include "Orvik/SkinEngine/UISkinData.h"
 
+#include "Orvik/GUI/Widgets/Tooltip.h"
 #include "Orvik/System/PrivateFonts.h"
 
 #include <algorithm>
@@ -24,6 +25,14 @@ void CGUISkinData::Clear() {
     Disconnect();
     m_model.Clear();
 
+    // Tooltips first: one over a light widget must go before that widget, which announces no
+    // deletion, whatever deletes the widget (its cell, an adapter, or the lists below).
+    std::erase_if(m_nativeWidgets, [](GUI::IWidget* widget) {
+        if (dynamic_cast<GUI::Widgets::CTooltipBase*>(widget) == nullptr)
+            return false;
+        delete widget;
+        return true;
+    });
     for (Layout::ILayoutCell* cell : m_rootCells)
         delete cell;
     m_rootCells.clear();

@@ -57,9 +57,10 @@ public:
     CGUISkinData(const CGUISkinData&) = delete;
     CGUISkinData& operator=(const CGUISkinData&) = delete;
 
-    // Stops listening to the capture objects, disconnects, clears the model, then deletes the root
-    // cells, removes the root rows from their tables, deletes the native and then the light
-    // widgets, and undoes the font loads of this skin data.
+    // Stops listening to the capture objects, disconnects, clears the model, then deletes the
+    // tooltips among the native widgets, the root cells, removes the root rows from their tables,
+    // deletes the other native and then the light widgets, and undoes the font loads of this skin
+    // data.
     void Clear();
 
     // Closes the model, stops and detaches the root cells, detaches the light widgets, then runs

@@ -4,10 +4,15 @@
 #include "Orvik/DataModel/PropertyWrapper.h"
 
 #include "Orvik/DataModel/Controls/CurveViewer.h"
+#include "Orvik/DataModel/Controls/ParamViewerConfig.h"
+#include "Orvik/DataModel/Controls/SurfaceViewer.h"
 #include "Orvik/DataModel/EventCounter.h"
 #include "Orvik/DataModel/GUIWidgets/CurveGraphGraphics.h"
+#include "Orvik/DataModel/GUIWidgets/GridGraphics.h"
+#include "Orvik/DataModel/GUIWidgets/SurfaceColourMapDrawer.h"
 #include "Orvik/DataModel/GUIWidgets/XYCurvesGraphGraphics.h"
 #include "Orvik/DataModel/Objects/CaptureCurve.h"
+#include "Orvik/DataModel/Objects/CaptureSurface.h"
 #include "Orvik/DataModel/Objects/EnumToText.h"
 #include "Orvik/GUI/GUITestLightWidget.h"
 #include "Orvik/Layout/LayoutOptions.h"
@@ -210,6 +215,33 @@ TEST(PropertyWrapperTest, RowsOverWidgetsViewersAndGraphicsFollowTheirTargets) {
     EXPECT_EQ(xyGraphics.GetGraphStyle(), 1);
     count->SetValue(2147483648.0f);
     EXPECT_EQ(xyGraphics.GetPositionsCount(), INT_MAX);
+}
+
+// The grids' and the colour map's extra pixels, read-only, follow the zoom of their axes.
+TEST(PropertyWrapperTest, GridAndColourMapExtraPixelsFollowTheirAxes) {
+    using DataModel::GUIWidgets::CGridGraphics;
+    using DataModel::GUIWidgets::CGUISurfaceColorMapDrawer;
+    CParamInfo description;
+    DataModel::Controls::CParamViewerConfig xAxis(description), yAxis(description);
+    CGridGraphics grid(&xAxis, &yAxis);
+    grid.SetSize({100, 50});
+    std::unique_ptr<DataModel::IConstPropertyParam> gridY(
+        MakePropertyWrapper(&grid, CParamInfo(), &CGridGraphics::GetYExtraPixels, &grid.GetExtraPixelsEvent()));
+    OrvikTest::CEventCounter gridChanges(gridY->GetValueChangedEvent());
+    yAxis.SetZoom(2.0f);
+    EXPECT_GE(gridChanges.count, 1);
+    EXPECT_FLOAT_EQ(gridY->GetValue(), 50.0f);
+
+    DataModel::Objects::CCaptureSurface surface;
+    DataModel::Controls::CSurfaceViewer viewer(surface);
+    CGUISurfaceColorMapDrawer map(&viewer);
+    map.SetSize({80, 40});
+    std::unique_ptr<DataModel::IConstPropertyParam> mapX(MakePropertyWrapper(
+        &map, CParamInfo(), &CGUISurfaceColorMapDrawer::GetXExtraPixels, &map.GetExtraPixelsEvent()));
+    OrvikTest::CEventCounter mapChanges(mapX->GetValueChangedEvent());
+    viewer.GetXConfig().SetZoom(1.5f);
+    EXPECT_GE(mapChanges.count, 1);
+    EXPECT_FLOAT_EQ(mapX->GetValue(), 40.0f);
 }
 
 } // namespace

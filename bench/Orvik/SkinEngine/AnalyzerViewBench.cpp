@@ -1,0 +1,71 @@
+// One refresh tick of the analyzer's view as a skin builds it: twelve overlapping curve graphs of
+// 768 x 320 in a layer stack over a curve grid, with an x scale under them and a y scale beside
+// them, in a skin window of a headless top-level window. Each tick changes every curve at once (one
+// param that all twelve formula curves read), so the tick is the invalidation of the twelve graphs
+// and the window's paint of them, the grid and the scales. Goal: under 2 ms a tick on one core.
+#include "Orvik/GUI/FrameWindow.h"
+#include "Orvik/SkinEngine/SkinWindow.h"
+#include "Platform/Desktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace Orvik;
+
+constexpr int kCurves = 12;
+
+// The skin: a param "phase", twelve curves over it shaped like spectra, and the view.
+std::string AnalyzerSkin(bool antiAlias) {
+    std::string model = R"(<PARAM id="phase" max="100"/>)";
+    std::string graphs;
+    for (int curve = 0; curve < kCurves; ++curve) {
+        const std::string id = "c" + std::to_string(curve);
+        model += "<FORMULA_CURVE id=\"" + id + "\" formula=\"0.3 + 0.4*x + 0.15*sin(x*" + std::to_string(20 + curve) +
+                 " + phase) - 0.1*cos(x*" + std::to_string(90 + 7 * curve) + ")\"/>";
+        graphs += "<CURVE_GRAPH curve_id=\"" + id + "\" width=\"768\" height=\"320\" x_scale=\"log\" anti_alias=\"" +
+                  (antiAlias ? "true" : "false") + "\"/>";
+    }
+    return R"(<SKIN background_color="#000000" text_color="#C0C0C0"><MODEL>)" + model +
+           R"(</MODEL><ROW><CURVE_YSCALE curve_id="c0" width="40" height="320" y_positions_count="11"/><COLUMN>)"
+           R"(<LAYER_STACK><CURVE_GRID curve_id="c0" width="768" height="320" x_scale="log" x_positions_count="12")"
+           R"( y_positions_count="11" color="#404060"/>)" +
+           graphs +
+           R"(</LAYER_STACK><CURVE_XSCALE curve_id="c0" width="768" height="20" x_scale="log")"
+           R"( x_positions_count="12"/></COLUMN></ROW></SKIN>)";
+}
+
+// Arg: anti-aliasing of the curves.
+void BM_AnalyzerViewTick(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvik-analyzer-view-bench";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "analyzer.xml").string();
+    std::ofstream(path) << AnalyzerSkin(state.range(0) != 0);
+    GUI::CFrameWindow parent;
+    SkinEngine::CGUISkinWindow window;
+    window.SetShowReport(false);
+    if (!parent.Create(static_cast<HWND>(nullptr)) || window.PreParseSkin(path.c_str()) == nullptr ||
+        !window.LoadSkin(parent.GetContentWidget(), path.c_str())) {
+        state.SkipWithError("the skin did not load");
+        std::filesystem::remove_all(folder);
+        return;
+    }
+    Platform::Desktop::PumpUntilIdle();
+    SkinEngine::IParam* phase = window.GetSkinData()->GetModel()->GetObjects()->FindParam("phase");
+    float value = 0.0f;
+    for (auto _ : state) {
+        value = value < 99.0f ? value + 1.0f : 0.0f;
+        phase->SetValue(value);
+        UpdateWindow(window.GetHandle());
+    }
+    state.SetItemsProcessed(state.iterations());
+    window.DestroyHandle();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AnalyzerViewTick)->ArgName("anti_alias")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
