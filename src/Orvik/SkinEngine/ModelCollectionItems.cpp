@@ -8,6 +8,29 @@
 
 namespace Orvik::SkinEngine {
 
+int GetCollectionItemCapacity(ISkinModel& model) {
+    const SSkinCollectionBudget& budget = model.GetCollectionBudget();
+    return budget.elements >= kMaximumModelReplayedElements ? 0 : kMaximumModelItems - budget.items;
+}
+
+long ReplayCollectionItem(ISkinModel& model, CSkinParser& parser, IParsedTemplate& body,
+                          const Containers::IConstNamedAttributes& parameters) {
+    SSkinCollectionBudget& budget = model.GetCollectionBudget();
+    ++budget.items; // held while the item is built, so nested collections see it
+    // The replay stops where the model's element budget ends; the item keeps what it built.
+    parser.LimitDispatchedElements(kMaximumModelReplayedElements - budget.elements);
+    parser.ReplayWithParameters(body, parameters);
+    const long replayed = parser.GetDispatchedElements();
+    budget.elements += replayed;
+    return replayed;
+}
+
+void ReleaseCollectionItem(ISkinModel& model, long replayedElements) {
+    SSkinCollectionBudget& budget = model.GetCollectionBudget();
+    --budget.items;
+    budget.elements -= replayedElements;
+}
+
 CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel* parentModel)
     : m_parentModel(parentModel), m_model(parentModel->GetTimerProvider(), parentModel->GetThreadInvoker(), nullptr) {}
 
@@ -49,10 +72,7 @@ ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
     return m_items[static_cast<std::size_t>(index)].get();
 }
 
-int CSkinModelCollectionItemFactory::GetItemCapacity() const {
-    const SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
-    return budget.elements >= kMaximumModelReplayedElements ? 0 : kMaximumModelItems - budget.items;
-}
+int CSkinModelCollectionItemFactory::GetItemCapacity() const { return GetCollectionItemCapacity(*m_parentModel); }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
     if (index < 0 || index >= GetCount())
@@ -60,9 +80,7 @@ void CSkinModelCollectionItemFactory::DestroyItem(int index) {
     std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[static_cast<std::size_t>(index)];
     if (slot == nullptr)
         return;
-    SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
-    --budget.items;
-    budget.elements -= slot->GetReplayedElements();
+    ReleaseCollectionItem(*m_parentModel, slot->GetReplayedElements());
     slot.reset();
 }
 
@@ -70,20 +88,14 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     if (index < 0 || index >= GetCount())
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_parentModel);
-    SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
-    ++budget.items; // held while the item is built, so nested collections see it
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
     parser.GetPublicState().DeSerialize(m_parserState);
-    // The replay stops where the model's element budget ends; the item keeps what it built.
-    parser.LimitDispatchedElements(kMaximumModelReplayedElements - budget.elements);
     {
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), m_parentModel);
         const Containers::CNamedAttributes noAttributes;
         factory.OnModel(noAttributes);
-        parser.ReplayWithParameters(*m_body, parameters);
-        item->SetReplayedElements(parser.GetDispatchedElements());
-        budget.elements += item->GetReplayedElements();
+        item->SetReplayedElements(ReplayCollectionItem(*m_parentModel, parser, *m_body, parameters));
         factory.OnModelEnd();
     }
     m_items[static_cast<std::size_t>(index)] = std::move(item);

@@ -2,6 +2,7 @@
 // disconnects and takes apart what the skin UI reader built.
 #include "Orvik/SkinEngine/UISkinData.h"
 
+#include "Orvik/GUI/Widgets/Tooltip.h"
 #include "Orvik/System/PrivateFonts.h"
 
 #include <algorithm>
@@ -16,6 +17,16 @@ CGUISkinData::CGUISkinData(System::ITimerProvider* timerProvider, System::IThrea
 CGUISkinData::~CGUISkinData() { Clear(); }
 
 void CGUISkinData::Clear() {
+    ClearAllButWidgets();
+    DeleteWidgets();
+
+    for (const SFontFile& font : m_fontFiles)
+        if (font.loaded)
+            System::RemovePrivateFont(font.path.GetText());
+    m_fontFiles.clear();
+}
+
+void CGUISkinData::ClearAllButWidgets() {
     for (Core::IConstCapture* capture : m_captureObjects)
         StopListening(*capture);
     m_captureObjects.clear();
@@ -31,17 +42,23 @@ void CGUISkinData::Clear() {
     for (Layout::ITableLayoutRow* row : m_rootRows)
         row->Remove();
     m_rootRows.clear();
+}
+
+void CGUISkinData::DeleteWidgets() {
+    // A tooltip lets go of a light owner in its destructor, and the owner (or the adapter holding
+    // it) may come earlier in the list: every tooltip goes first.
+    std::vector<GUI::IWidget*> tooltips;
+    std::vector<GUI::IWidget*> others;
     for (GUI::IWidget* widget : m_nativeWidgets)
-        delete widget;
+        (dynamic_cast<GUI::Widgets::CTooltipBase*>(widget) != nullptr ? tooltips : others).push_back(widget);
     m_nativeWidgets.clear();
+    for (GUI::IWidget* widget : tooltips)
+        delete widget;
+    for (GUI::IWidget* widget : others)
+        delete widget;
     for (GUI::ILightWidget* widget : m_lightWidgets)
         delete widget;
     m_lightWidgets.clear();
-
-    for (const SFontFile& font : m_fontFiles)
-        if (font.loaded)
-            System::RemovePrivateFont(font.path.GetText());
-    m_fontFiles.clear();
 }
 
 void CGUISkinData::Disconnect() {

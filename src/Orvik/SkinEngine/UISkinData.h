@@ -58,9 +58,17 @@ public:
     CGUISkinData& operator=(const CGUISkinData&) = delete;
 
     // Stops listening to the capture objects, disconnects, clears the model, then deletes the root
-    // cells, removes the root rows from their tables, deletes the native and then the light
-    // widgets, and undoes the font loads of this skin data.
+    // cells, removes the root rows from their tables, deletes the native widgets (the tooltips
+    // first: a light owner announces no deletion, so its tooltip must not outlive it) and then the
+    // light widgets, and undoes the font loads of this skin data.
     void Clear();
+    // Clear up to the widgets: they stay, the light ones out of their parents, until a later Clear
+    // or the destructor deletes them. For a skin data that goes while one of its widgets may still
+    // run the handler that removed it.
+    void ClearAllButWidgets();
+    // Its native widgets (tooltips and adapters of light widgets included), in the order added.
+    const std::vector<GUI::IWidget*>& GetNativeWidgets() const { return m_nativeWidgets; }
+    const std::vector<GUI::ILightWidget*>& GetLightWidgets() const { return m_lightWidgets; }
 
     // Closes the model, stops and detaches the root cells, detaches the light widgets, then runs
     // and deletes the disconnect commands: every widget is back on a placeholder before the model
@@ -90,6 +98,7 @@ private:
         bool loaded;
     };
 
+    void DeleteWidgets();
     void OnBeginCapture();
     void OnEndCapture();
     void StopListening(Core::IConstCapture& capture);
