@@ -39,13 +39,16 @@ protected:
         Platform::Desktop::PumpUntilIdle();
     }
 
-    // Pre-parses and loads a skin of that body, as the plug-in editor does.
-    bool Load(const std::string& body, const std::string& attributes = "") {
+    // Pre-parses and loads a skin of that body, as the plug-in editor does; the file may change
+    // between the two passes.
+    bool Load(const std::string& body, const std::string& bodyToParse = "") {
         const std::string path = folder.File("skin.xml");
-        std::ofstream(path) << "<SKIN " << attributes << ">" << body << "</SKIN>";
+        std::ofstream(path) << "<SKIN>" << body << "</SKIN>";
         window->DestroyHandle();
         if (window->PreParseSkin(path.c_str()) == nullptr)
             return false;
+        if (!bodyToParse.empty())
+            std::ofstream(path) << "<SKIN>" << bodyToParse << "</SKIN>";
         return window->LoadSkin(parent, path.c_str());
     }
     ISkinModel& Model() { return *window->GetSkinData()->GetModel(); }
@@ -166,7 +169,7 @@ TEST_F(UICollectionItemsTest, ItemObjectsJoinTheParentModelAndLeaveItWithTheirIt
 TEST_F(UICollectionItemsTest, RefusedCollectionsLeaveNoFactoryBehind) {
     // A read that stops inside a collection element leaves no pending collection for the next
     // read's refused element to take: the model that held it is gone by then.
-    EXPECT_FALSE(Load(R"(<COLLECTION id="stale" count="1"><IMAGE width="3" height="3"/>)"));
+    EXPECT_FALSE(Load("", R"(<COLLECTION id="stale" count="1"><IMAGE width="3" height="3"/>)"));
     EXPECT_FALSE(Load(R"(<COLLECTION count="2"><IMAGE system_widget="true" width="3" height="3"/></COLLECTION>)"
                       R"(<FOREACH id="f"><IMAGE system_widget="true" width="3" height="3"/></FOREACH>)"));
     EXPECT_EQ(ChildWindows(), 0);
