@@ -114,14 +114,15 @@ void ReadFontAttributes(const Containers::IConstNamedAttributes& attributes, Gra
 }
 
 unsigned ReadTextColorAttribute(const Containers::IConstNamedAttributes& attributes, unsigned inherited) {
-    const char* text = attributes.GetAttribute("text_color");
-    if (text == nullptr)
-        return inherited;
-    unsigned char rgb[3] = {static_cast<unsigned char>(inherited & 0xFF),
-                            static_cast<unsigned char>((inherited >> 8) & 0xFF),
-                            static_cast<unsigned char>((inherited >> 16) & 0xFF)};
-    ParseColor(rgb, text);
-    return rgb[0] | (unsigned{rgb[1]} << 8) | (unsigned{rgb[2]} << 16);
+    return ReadColorAttribute(attributes, "text_color", Graphics::CColor::FromColorRef(inherited)).ToColorRef();
+}
+
+Graphics::CColor ReadColorAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                    const Graphics::CColor& defaultColor) {
+    unsigned char rgb[3] = {defaultColor.red, defaultColor.green, defaultColor.blue};
+    if (const char* text = attributes.GetAttribute(name))
+        ParseColor(rgb, text);
+    return {rgb[0], rgb[1], rgb[2]};
 }
 
 GUI::CCursor* ReadCursorAttribute(const Containers::IConstNamedAttributes& attributes, const CSkinParser& parser,

@@ -6,6 +6,7 @@
 #include "Orvik/Containers/NamedAttributes.h"
 #include "Orvik/Core/MessageLog.h"
 #include "Orvik/GUI/Cursor.h"
+#include "Orvik/Graphics/Color.h"
 #include "Orvik/Graphics/IFont.h"
 #include "Orvik/SkinEngine/SkinParser.h"
 
@@ -20,6 +21,11 @@ void ReadFontAttributes(const Containers::IConstNamedAttributes& attributes, Gra
 
 // The colour of "text_color" ("#RRGGBB") as 0x00BBGGRR, else the inherited one.
 unsigned ReadTextColorAttribute(const Containers::IConstNamedAttributes& attributes, unsigned inherited);
+
+// The colour of the attribute ("#RRGGBB", read by ParseColor); the default when the attribute is
+// missing or has no '#'.
+Graphics::CColor ReadColorAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                    const Graphics::CColor& defaultColor);
 
 // The largest pixel quantity a skin may give the layout (positions, margins, spacing, sizes, row
 // heights), so that layout arithmetic cannot overflow and no surface is sized by a skin's whim.

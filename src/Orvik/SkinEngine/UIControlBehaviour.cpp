@@ -15,22 +15,6 @@ using DataModel::MakePropertyWrapper;
 using DataModel::Controls::IParamViewerConfig;
 using DataModel::Objects::CParamInfo;
 
-// Publishes "<id>.<prefix><suffix>" when the skin refers to it: a param named by its own id, of that
-// type and range, whose default is the property's value now, over the wrapper that `make` builds
-// with the description.
-template <class Make>
-bool ExposeControlProperty(CSkinUIElementsHandler& reader, const Containers::IConstNamedAttributes& attributes,
-                           const char* prefix, const char* suffix, int type, float min, float max, float current,
-                           Make make) {
-    Core::CCharString id;
-    const unsigned flags = reader.GetPropertyExposure(attributes, prefix, suffix, id);
-    if (flags == 0)
-        return true;
-    const CParamInfo info =
-        CSkinModelFactory::MakeControlParamInfo(id.GetText(), type, min, max, current, nullptr, nullptr);
-    return reader.GetModelFactory().GetModel()->AddParamWrapper(id.GetText(), make(info), flags, ISkinModel::kOwned);
-}
-
 } // namespace
 
 bool CSkinUIElementsHandler::ReadControlBehaviour(IParamViewerConfig* config, const Attributes& attributes,
@@ -50,29 +34,28 @@ bool CSkinUIElementsHandler::ReadControlBehaviour(IParamViewerConfig* config, co
     config->SetLogScale(IsAttributeEqual(attributes, named("scale").GetText(), "log"));
 
     // The count param takes any int: the configuration decides what a count means for its param.
-    result = ExposeControlProperty(*this, attributes, prefix, "positions_count", kIntegerParamType, 0.0f, 1.0f,
-                                   static_cast<float>(config->GetPositionsCount()),
-                                   [config](const CParamInfo& info) {
-                                       return MakePropertyWrapper(config, info, &IParamViewerConfig::GetPositionsCount,
-                                                                  &IParamViewerConfig::SetPositionsCount);
-                                   }) &&
+    result = ExposeProperty(attributes, prefix, "positions_count", kIntegerParamType, 0.0f, 1.0f,
+                            static_cast<float>(config->GetPositionsCount()), nullptr,
+                            [config](const CParamInfo& info) {
+                                return MakePropertyWrapper(config, info, &IParamViewerConfig::GetPositionsCount,
+                                                           &IParamViewerConfig::SetPositionsCount);
+                            }) &&
              result;
     const float maxZoom = ParseFloat(10.0f, attributes.GetAttribute(named("max_zoom").GetText()));
-    result = ExposeControlProperty(*this, attributes, prefix, "zoom", kFloatParamType, 1.0f, maxZoom, config->GetZoom(),
-                                   [config](const CParamInfo& info) {
-                                       return MakePropertyWrapper(config, info, &IParamViewerConfig::GetZoom,
-                                                                  &IParamViewerConfig::SetZoom, nullptr, nullptr,
-                                                                  &config->GetZoomChangedEvent());
-                                   }) &&
+    result = ExposeProperty(attributes, prefix, "zoom", kFloatParamType, 1.0f, maxZoom, config->GetZoom(), nullptr,
+                            [config](const CParamInfo& info) {
+                                return MakePropertyWrapper(config, info, &IParamViewerConfig::GetZoom,
+                                                           &IParamViewerConfig::SetZoom, nullptr, nullptr,
+                                                           &config->GetZoomChangedEvent());
+                            }) &&
              result;
-    result =
-        ExposeControlProperty(*this, attributes, prefix, "offset", kFloatParamType, 0.0f, 1.0f, config->GetOffset(),
-                              [config](const CParamInfo& info) {
-                                  return MakePropertyWrapper(config, info, &IParamViewerConfig::GetOffset,
-                                                             &IParamViewerConfig::SetOffset, nullptr, nullptr,
-                                                             &config->GetOffsetChangedEvent());
-                              }) &&
-        result;
+    result = ExposeProperty(attributes, prefix, "offset", kFloatParamType, 0.0f, 1.0f, config->GetOffset(), nullptr,
+                            [config](const CParamInfo& info) {
+                                return MakePropertyWrapper(config, info, &IParamViewerConfig::GetOffset,
+                                                           &IParamViewerConfig::SetOffset, nullptr, nullptr,
+                                                           &config->GetOffsetChangedEvent());
+                            }) &&
+             result;
     return result;
 }
 
@@ -81,13 +64,13 @@ bool CSkinUIElementsHandler::ExposeControlValueParam(DataModel::Controls::IParam
     using DataModel::Controls::IParamControl;
     // A gesture on the widget shows as a capture of the param.
     Core::IConstCapture& gesture = control->GetUserCapture();
-    return ExposeControlProperty(*this, attributes, prefix, "value", kIntegerParamType, 0.0f, 1.0f,
-                                 control->GetPosition(), [control, &gesture](const CParamInfo& info) {
-                                     return MakePropertyWrapper(
-                                         control, info, &IParamControl::GetPosition, &IParamControl::SetPosition,
-                                         nullptr, nullptr, &control->GetPositionChangedEvent(),
-                                         &gesture.GetBeginCaptureEvent(), &gesture.GetEndCaptureEvent());
-                                 });
+    return ExposeProperty(attributes, prefix, "value", kIntegerParamType, 0.0f, 1.0f, control->GetPosition(), nullptr,
+                          [control, &gesture](const CParamInfo& info) {
+                              return MakePropertyWrapper(
+                                  control, info, &IParamControl::GetPosition, &IParamControl::SetPosition, nullptr,
+                                  nullptr, &control->GetPositionChangedEvent(), &gesture.GetBeginCaptureEvent(),
+                                  &gesture.GetEndCaptureEvent());
+                          });
 }
 
 bool CSkinUIElementsHandler::ExposePushedParam(DataModel::GUIWidgets::CPushableWidgetState* state,

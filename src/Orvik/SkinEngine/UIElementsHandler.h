@@ -32,6 +32,14 @@ namespace Orvik::GUI {
 class CLightWidgetAdapter;
 } // namespace Orvik::GUI
 
+namespace Orvik::GUI::Widgets {
+class CTooltipBase;
+} // namespace Orvik::GUI::Widgets
+
+namespace Orvik::Graphics {
+class CTextDrawer;
+} // namespace Orvik::Graphics
+
 namespace Orvik::GUI::OpenGL {
 class I3DObject;
 } // namespace Orvik::GUI::OpenGL
@@ -332,6 +340,45 @@ public:
     // ---- IMAGE (UIImageElement.cpp): a picture as it is, tiled or stretched, in a light widget.
     bool OnImage(const Attributes& attributes);
 
+    // ---- TEXT, TEXT_FIELD, PARAM_TEXT, PARAM_TEXT_CONTROL (UITextElements.cpp): window-less texts
+    // of a fixed text, a string or a param, sized to their text unless the skin sizes them.
+    bool OnText(const Attributes& attributes);
+    bool OnTextField(const Attributes& attributes);
+    bool OnParamText(const Attributes& attributes);
+    bool OnParamTextControl(const Attributes& attributes);
+    // The current font and text colour, a transparent background, and the format: one line unless
+    // "multiline" is exactly "true", wrapped words with "word_break" exactly "true", "text_h_align"
+    // "left" or "right" and "text_v_align" "top" or "bottom", else centred; then a repaint and a
+    // size update. Always true.
+    bool ReadTextAttributes(Graphics::CTextDrawer& drawer, const Attributes& attributes);
+
+    // ---- TOOLTIP, PARAM_TOOLTIP (UITooltipElements.cpp): native tooltips over the widget element
+    // they stand in, created with the skin's other windows. Both always give true.
+    bool OnTooltip(const Attributes& attributes);
+    bool OnParamTooltip(const Attributes& attributes);
+    // Colours, delays, show-on-click and the font (the default tooltip font with the element's font
+    // attributes, not the element tree's font), kept by the tooltip until its window exists.
+    void ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const Attributes& attributes);
+    // The font a tooltip control uses when none is set, found once and kept by the reader.
+    const Graphics::IFont& GetDefaultTooltipFont();
+
+    // ---- RULER, CURVE_XSCALE, CURVE_YSCALE, IMAGE_GROUP_BOX (UIRulerElements.cpp): value labels
+    // along a param's or a curve's axis, and a frame of nine pictures.
+    bool OnRuler(const Attributes& attributes);
+    bool OnCurveXScale(const Attributes& attributes);
+    bool OnCurveYScale(const Attributes& attributes);
+    bool OnImageGroupBox(const Attributes& attributes);
+
+    // ---- CURVE_GRAPH, XY_CURVES_GRAPH, CURVE_GRID, GRID, COLOR_SCALE, SURFACE_COLORMAP_2DPLOT
+    // (UIGraphElements.cpp): the plots of curves, grids, colour bars and surfaces, with the drawing
+    // settings a skin may read and drive as params named after the element's id.
+    bool OnCurveGraph(const Attributes& attributes);
+    bool OnXYCurvesGraph(const Attributes& attributes);
+    bool OnCurveGrid(const Attributes& attributes);
+    bool OnGrid(const Attributes& attributes);
+    bool OnColorScale(const Attributes& attributes);
+    bool OnSurfaceColormap2DPlot(const Attributes& attributes);
+
     // ---- COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW (UILayoutElements.cpp).
     bool OnColumn(const Attributes& attributes);
     bool OnRow(const Attributes& attributes);
@@ -364,6 +411,24 @@ public:
     // non-empty "id" or nothing in the skin refers to that name.
     unsigned GetPropertyExposure(const Attributes& attributes, const char* prefix, const char* suffix,
                                  Core::CCharString& name) const;
+
+    // Publishes "<id>.<prefix><suffix>" when the skin refers to it (with the flags of that
+    // reference): a param named by its whole id, of that type, range and value names (";"-separated,
+    // null for the plain text), whose default is the property's value now, over the wrapper that
+    // `make` builds with the description, writable or read-only as it builds it; owned by the model.
+    // True when nothing was asked; false when the model refused it.
+    template <class Make>
+    bool ExposeProperty(const Attributes& attributes, const char* prefix, const char* suffix, int type, float min,
+                        float max, float current, const char* valueTexts, Make make) {
+        Core::CCharString name;
+        const unsigned flags = GetPropertyExposure(attributes, prefix, suffix, name);
+        if (flags == 0)
+            return true;
+        return AddPropertyParam(
+            name.GetText(),
+            make(CSkinModelFactory::MakeControlParamInfo(name.GetText(), type, min, max, current, nullptr, valueTexts)),
+            flags);
+    }
 
     // ---- The layout cells of widgets (UILayoutAttributes.cpp): a group cell bound to the widget,
     // of the element's "layout_type", margins and spacing, sized automatically per axis or, with
@@ -411,6 +476,9 @@ public:
 
 private:
     void LogError(const char* text);
+    // The model takes the published property (UILayoutAttributes.cpp).
+    bool AddPropertyParam(const char* name, IParamWrapper* param, unsigned flags);
+    bool AddPropertyParam(const char* name, IConstParamWrapper* param, unsigned flags);
     bool EndCollectionElement(bool forEach);
     template <class Binding> void Bind(typename Binding::Target* target, const char* id);
 
@@ -434,6 +502,7 @@ private:
     System::IThreadInvoker* m_windowInvoker = nullptr; // not owned
     bool m_enableLayoutAtEnd = true;
     CHandlerState m_rootState;
+    std::unique_ptr<Graphics::IFont> m_tooltipFont; // made on first use
 };
 
 } // namespace Orvik::SkinEngine

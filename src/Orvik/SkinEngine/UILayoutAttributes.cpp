@@ -130,6 +130,14 @@ unsigned CSkinUIElementsHandler::GetPropertyExposure(const Attributes& attribute
     return m_modelFactory.GetExposure()->GetParamExposure(name.GetText());
 }
 
+bool CSkinUIElementsHandler::AddPropertyParam(const char* name, IParamWrapper* param, unsigned flags) {
+    return m_modelFactory.GetModel()->AddParamWrapper(name, param, flags, ISkinModel::kOwned);
+}
+
+bool CSkinUIElementsHandler::AddPropertyParam(const char* name, IConstParamWrapper* param, unsigned flags) {
+    return m_modelFactory.GetModel()->AddConstParamWrapper(name, param, flags, ISkinModel::kOwned);
+}
+
 bool CSkinUIElementsHandler::ReadLayoutAttributes(Layout::ILayoutOptions* options, const Attributes& attributes) {
     if (options == nullptr)
         return true;

@@ -9,6 +9,7 @@
 #include "Orvik/Graphics/ImageDrawers.h"
 #include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/SkinWindow.h"
+#include "Orvik/SkinEngine/UIAttributeValues.h"
 #include "Orvik/SkinEngine/UILoadDriver.h"
 
 #include <cstring>
@@ -55,9 +56,7 @@ Graphics::I2DGraphics* CSkinUIFactory::CreateBackground(const Attributes& attrib
         // A colour drawer that takes the mouse, black unless "background_color" names another.
         sizeFromContent = true;
         size = Core::C2DSize(0, 0);
-        unsigned char rgb[3] = {0, 0, 0};
-        ParseColor(rgb, attributes.GetAttribute("background_color"));
-        return new Graphics::CColorDrawer(Graphics::CColor(rgb[0], rgb[1], rgb[2]), true);
+        return new Graphics::CColorDrawer(ReadColorAttribute(attributes, "background_color", Graphics::CColor()), true);
     }
     auto* graphics = new Graphics::CImageGraphics();
     if (hasAlpha)

@@ -55,6 +55,14 @@ void ResetInOwnCapture(Controls::IParamControl& control) {
     control.EndCapture();
 }
 
+void WheelStepInOwnCapture(Controls::IParamControl& control, float pixelRange, const GUI::IMouseWheelEvent& event) {
+    control.SetFineMode(event.IsModifierKeyDown(GUI::kModifierShift));
+    control.BeginCapture();
+    StepPosition(control, pixelRange, static_cast<float>(event.GetWheelSteps()));
+    control.EndCapture();
+    control.SetFineMode(false);
+}
+
 void CScratchPadInputBase::OpenZDialog(const Core::C2DPoint& point) {
     if (m_fineEdit)
         m_dialog.Open<CGUISysParamFineEditDialog>(*m_z, *m_widget, point);

@@ -6,6 +6,7 @@
 #include "Orvik/Core/2DGeometry.h"
 #include "Orvik/DataModel/Controls/ParamControl.h"
 #include "Orvik/DataModel/GUIWidgets/FineEditDialogHolder.h"
+#include "Orvik/GUI/Events.h"
 #include "Orvik/GUI/LightWidget.h"
 
 namespace Orvik::DataModel::GUIWidgets {
@@ -41,6 +42,11 @@ void FollowShift(bool shift, Controls::IParamControl& first, Controls::IParamCon
 
 // Begins the control's capture, resets it to its default and ends the capture: one gesture.
 void ResetInOwnCapture(Controls::IParamControl& control);
+
+// One turn of the wheel as a gesture of its own: inside one capture, the control moves by the
+// event's notches in units of StepPosition, in fine mode while Shift is held; fine mode is off
+// afterwards.
+void WheelStepInOwnCapture(Controls::IParamControl& control, float pixelRange, const GUI::IMouseWheelEvent& event);
 
 // The state of one input control of the pad (or joystick): the x, y and z controls and the widget
 // (none owned), the pixel ranges (whole pixels, 40 each at first), whether the fine-edit dialog may

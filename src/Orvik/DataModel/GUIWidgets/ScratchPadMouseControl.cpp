@@ -84,11 +84,7 @@ void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event) {
 }
 
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event) {
-    m_z->BeginCapture();
-    m_z->SetFineMode(event.IsModifierKeyDown(GUI::kModifierShift));
-    Step(*m_z, CScratchPadPixelRanges::kZ, static_cast<float>(event.GetWheelSteps()));
-    m_z->SetFineMode(false);
-    m_z->EndCapture();
+    WheelStepInOwnCapture(*m_z, m_pixelRanges[CScratchPadPixelRanges::kZ], event);
     GUI::CMouseTarget::OnMouseWheel(event);
 }
 

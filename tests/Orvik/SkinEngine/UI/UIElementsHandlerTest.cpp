@@ -245,9 +245,9 @@ TEST_F(UIElementsHandlerTest, AnItemModelTakesTheRefreshPriorityOfItsParentSkin)
 
 TEST_F(UIElementsHandlerTest, ElementsWithoutABuilderAreSkippedAsUnknownTags) {
     reader->RegisterParseHandlers(); // twice: still one handler per name
-    EXPECT_TRUE(ParseSkin("<IMAGE_GROUP_BOX font_size=\"20\"><TEXT string_id=\"x\"/></IMAGE_GROUP_BOX>"));
-    EXPECT_EQ(MessagesWith("unknown tag"), (std::vector<std::string>{"I Skipping 'IMAGE_GROUP_BOX': unknown tag",
-                                                                     "I Skipping 'TEXT': unknown tag"}));
+    EXPECT_TRUE(ParseSkin("<IMAGE_PARAM_KNOB font_size=\"20\"><TEXT_EDIT_BOX string_id=\"x\"/></IMAGE_PARAM_KNOB>"));
+    EXPECT_EQ(MessagesWith("unknown tag"), (std::vector<std::string>{"I Skipping 'IMAGE_PARAM_KNOB': unknown tag",
+                                                                     "I Skipping 'TEXT_EDIT_BOX': unknown tag"}));
     EXPECT_TRUE(linked);
 }
 
