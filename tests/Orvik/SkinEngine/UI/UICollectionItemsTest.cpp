@@ -93,20 +93,23 @@ protected:
 };
 
 TEST_F(UICollectionItemsTest, ItemsPlaceTheirCellsBetweenTheNeighboursInItemOrder) {
-    ASSERT_TRUE(Load(R"(<ROW><IMAGE width="7" height="4"/>)"
+    ASSERT_TRUE(Load(R"(<ROW><TEXT value="left"/>)"
                      R"(<COLLECTION id="list" count="3"><IMAGE width="5" height="4"/></COLLECTION>)"
-                     R"(<IMAGE width="9" height="4"/></ROW>)"));
+                     R"(<TEXT value="right"/></ROW>)"));
     ASSERT_NE(Factory("list"), nullptr);
     ASSERT_EQ(Factory("list")->GetCount(), 3);
-    GUI::ILightWidget* first = OuterWidgetOfWidth(7);
-    GUI::ILightWidget* last = OuterWidgetOfWidth(9);
-    ASSERT_TRUE(first != nullptr && last != nullptr);
-    const int x0 = first->GetPosition().x;
-    // The row lays out 7, then the three items of 5 in item order, then 9.
-    EXPECT_EQ(ItemWidget("list", 0).GetPosition().x, x0 + 7);
-    EXPECT_EQ(ItemWidget("list", 1).GetPosition().x, x0 + 12);
-    EXPECT_EQ(ItemWidget("list", 2).GetPosition().x, x0 + 17);
-    EXPECT_EQ(last->GetPosition().x, x0 + 22);
+    const std::vector<GUI::ILightWidget*>& outer =
+        dynamic_cast<CGUISkinData&>(*window->GetSkinData()).GetLightWidgets();
+    ASSERT_EQ(outer.size(), 2u);
+    GUI::ILightWidget& left = *outer.front();
+    GUI::ILightWidget& right = *outer.back();
+    const int x0 = left.GetPosition().x + left.GetSize().width;
+    // The row lays out the left text, the three items of 5 in item order, then the right text.
+    EXPECT_GT(left.GetSize().width, 0);
+    EXPECT_EQ(ItemWidget("list", 0).GetPosition().x, x0);
+    EXPECT_EQ(ItemWidget("list", 1).GetPosition().x, x0 + 5);
+    EXPECT_EQ(ItemWidget("list", 2).GetPosition().x, x0 + 10);
+    EXPECT_EQ(right.GetPosition().x, x0 + 15);
 }
 
 TEST_F(UICollectionItemsTest, ATableRowBodyAddsOneRowPerItemInItemOrder) {
@@ -258,6 +261,22 @@ TEST_F(UICollectionItemsTest, AGestureThatRemovesItsOwnItemDeletesItsWidgetAfter
     EXPECT_FALSE(deleted);
     Platform::Desktop::PumpUntilIdle();
     EXPECT_TRUE(deleted);
+}
+
+// A param tooltip over a window-less widget of an item, with the item removed and at an unload.
+TEST_F(UICollectionItemsTest, AnItemsTooltipGoesWithItsItem) {
+    for (bool unload : {false, true}) {
+        ASSERT_TRUE(Load(R"(<PARAM id="p" max="10"/><COLLECTION id="list" count="2">)"
+                         R"(<IMAGE width="3" height="3"><PARAM_TOOLTIP param_id="p" tip_style="balloon"/></IMAGE>)"
+                         R"(</COLLECTION>)"));
+        ASSERT_EQ(Item("list", 1).GetNativeWidgets().size(), 1u);
+        EXPECT_TRUE(Item("list", 1).GetNativeWidgets().front()->HasHandle());
+        if (unload)
+            window->DestroyHandle();
+        else
+            SetCount("list", 1);
+        Platform::Desktop::PumpUntilIdle();
+    }
 }
 
 // A tooltip lets go of its light owner when it goes; the owner, hosted in an adapter registered
