@@ -263,6 +263,22 @@ TEST_F(UICollectionItemsTest, AGestureThatRemovesItsOwnItemDeletesItsWidgetAfter
     EXPECT_TRUE(deleted);
 }
 
+// The widgets of a removed item wait for the window's thread; a window that goes first takes them
+// with it, whether it only loses its native window or goes altogether.
+TEST_F(UICollectionItemsTest, RemovedItemsWaitingForTheWindowGoWithIt) {
+    for (bool destroyObject : {false, true}) {
+        ASSERT_TRUE(Load(R"(<PARAM id="p" max="10"/><COLLECTION id="list" count="2">)"
+                         R"(<IMAGE width="3" height="3" system_widget="true"><PARAM_TOOLTIP param_id="p"/></IMAGE>)"
+                         R"(</COLLECTION>)"));
+        SetCount("list", 0);
+        if (destroyObject)
+            window.reset();
+        else
+            window->DestroyHandle();
+        Platform::Desktop::PumpUntilIdle();
+    }
+}
+
 // A param tooltip over a window-less widget of an item, with the item removed and at an unload.
 TEST_F(UICollectionItemsTest, AnItemsTooltipGoesWithItsItem) {
     for (bool unload : {false, true}) {
