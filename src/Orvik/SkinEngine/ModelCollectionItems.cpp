@@ -6,7 +6,33 @@
 #include "Orvik/SkinEngine/ModelExport.h"
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
+#include <algorithm>
+
 namespace Orvik::SkinEngine {
+
+int GetCollectionItemCapacity(ISkinModel& model) {
+    const SSkinCollectionBudget& budget = model.GetCollectionBudget();
+    const SReadBudgets limits = GetReadBudgets();
+    return budget.elements >= limits.modelReplayedElements ? 0 : std::max(0, limits.modelItems - budget.items);
+}
+
+long ReplayCollectionItem(ISkinModel& model, CSkinParser& parser, IParsedTemplate& body,
+                          const Containers::IConstNamedAttributes& parameters) {
+    SSkinCollectionBudget& budget = model.GetCollectionBudget();
+    ++budget.items; // held while the item is built, so nested collections see it
+    // The replay stops where the model's element budget ends; the item keeps what it built.
+    parser.LimitDispatchedElements(GetReadBudgets().modelReplayedElements - budget.elements);
+    parser.ReplayWithParameters(body, parameters);
+    const long replayed = parser.GetDispatchedElements();
+    budget.elements += replayed;
+    return replayed;
+}
+
+void ReleaseCollectionItem(ISkinModel& model, long replayedElements) {
+    SSkinCollectionBudget& budget = model.GetCollectionBudget();
+    --budget.items;
+    budget.elements -= replayedElements;
+}
 
 CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel* parentModel)
     : m_parentModel(parentModel), m_model(parentModel->GetTimerProvider(), parentModel->GetThreadInvoker(), nullptr) {}
@@ -49,11 +75,7 @@ ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index) {
     return m_items[static_cast<std::size_t>(index)].get();
 }
 
-int CSkinModelCollectionItemFactory::GetItemCapacity() const {
-    const SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
-    const SReadBudgets limits = GetReadBudgets();
-    return budget.elements >= limits.modelReplayedElements ? 0 : std::max(0, limits.modelItems - budget.items);
-}
+int CSkinModelCollectionItemFactory::GetItemCapacity() const { return GetCollectionItemCapacity(*m_parentModel); }
 
 void CSkinModelCollectionItemFactory::DestroyItem(int index) {
     if (index < 0 || index >= GetCount())
@@ -61,9 +83,7 @@ void CSkinModelCollectionItemFactory::DestroyItem(int index) {
     std::unique_ptr<CSkinModelCollectionItem>& slot = m_items[static_cast<std::size_t>(index)];
     if (slot == nullptr)
         return;
-    SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
-    --budget.items;
-    budget.elements -= slot->GetReplayedElements();
+    ReleaseCollectionItem(*m_parentModel, slot->GetReplayedElements());
     slot.reset();
 }
 
@@ -71,20 +91,14 @@ void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IC
     if (index < 0 || index >= GetCount())
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_parentModel);
-    SSkinCollectionBudget& budget = m_parentModel->GetCollectionBudget();
-    ++budget.items; // held while the item is built, so nested collections see it
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
     parser.GetPublicState().DeSerialize(m_parserState);
-    // The replay stops where the model's element budget ends; the item keeps what it built.
-    parser.LimitDispatchedElements(GetReadBudgets().modelReplayedElements - budget.elements);
     {
         CSkinModelFactory factory(&log, &parser, &item->GetModel(), m_parentModel);
         const Containers::CNamedAttributes noAttributes;
         factory.OnModel(noAttributes);
-        parser.ReplayWithParameters(*m_body, parameters);
-        item->SetReplayedElements(parser.GetDispatchedElements());
-        budget.elements += item->GetReplayedElements();
+        item->SetReplayedElements(ReplayCollectionItem(*m_parentModel, parser, *m_body, parameters));
         factory.OnModelEnd();
     }
     m_items[static_cast<std::size_t>(index)] = std::move(item);

@@ -6,8 +6,17 @@
 #include "Orvik/SkinEngine/ModelCollection.h"
 #include "Orvik/SkinEngine/ParsedTemplate.h"
 #include "Orvik/SkinEngine/SkinModel.h"
+#include "Orvik/SkinEngine/SkinParser.h"
 
 namespace Orvik::SkinEngine {
+
+// The share of a model's collection budget (ModelCollection.h) that the items of both kinds hold:
+// the room left for items, and the replay of one item's body, which stops where the element
+// budget ends and holds one item and the elements it replayed until ReleaseCollectionItem.
+int GetCollectionItemCapacity(ISkinModel& model);
+long ReplayCollectionItem(ISkinModel& model, CSkinParser& parser, IParsedTemplate& body,
+                          const Containers::IConstNamedAttributes& parameters);
+void ReleaseCollectionItem(ISkinModel& model, long replayedElements);
 
 // A sub-model on the parent model's timer provider and thread invoker, with no log of its own.
 class CSkinModelCollectionItem : public virtual ISkinCollectionItem {

@@ -166,6 +166,10 @@ void CSkinModelFactory::Reset() {
     m_persistentIds.Clear(true);
     m_exposedIds.Clear(true);
     m_preParsed = false;
+    // A read that stopped inside a collection element leaves it pending; the next read must not
+    // hand a body to it, which the model may have destroyed by then.
+    m_pendingCollection = nullptr;
+    m_pendingForEach = nullptr;
     DeleteCommands();
 }
 

@@ -68,7 +68,8 @@ public:
     // The id lists of the link phase; `ids` are ';'-separated, kept as they are.
     void AddPersistentId(const char* id);
     void ExposeIdList(const char* ids);
-    // Forgets the id lists and the pre-parse result; pending commands are deleted unrun.
+    // Forgets the id lists, the pre-parse result and the collections whose element never ended;
+    // pending commands are deleted unrun.
     void Reset();
 
     // Deferred work of the building handlers, owned from now on, run by the link phase in the
@@ -169,6 +170,9 @@ public:
     bool OnCollectionEnd();
     bool OnForEach(const Attributes& attributes);
     bool OnForEachEnd();
+    // The collection of that kind whose element is open and was not handed its body yet, or null
+    // (its element was refused); the slot is empty afterwards. Not owned: the model holds it.
+    class CSkinCollectionBase* TakePendingCollection(bool forEach);
 
     // ---- FUNCTION_INVOKE_ACTION (SkinModelFactoryFunctionInvokeAction.cpp).
     bool PreParseFunctionInvokeAction(const Attributes& attributes);

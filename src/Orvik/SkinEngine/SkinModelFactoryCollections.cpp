@@ -9,7 +9,9 @@
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 
 #include <climits>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace Orvik::SkinEngine {
 
@@ -80,6 +82,10 @@ bool CSkinModelFactory::PreParseRecordedBody(bool forEach) {
 
 bool CSkinModelFactory::OnCollection(const Attributes& attributes) {
     m_parser->BeginContentRecording(nullptr);
+    // Whatever was pending belongs to an element that never ended: this element's end must find
+    // only its own collection, or none when it is refused.
+    m_pendingCollection = nullptr;
+    m_pendingForEach = nullptr;
     const char* id = attributes.GetAttribute("id");
     if (id == nullptr) {
         LogMessage(Core::IMessageLog::kError, "Cannot create collection, id field is empty.");
@@ -87,7 +93,6 @@ bool CSkinModelFactory::OnCollection(const Attributes& attributes) {
     }
     auto* collection = new CSkinCollection(id);
     m_pendingCollection = collection;
-    m_pendingForEach = nullptr;
     if (const char* itemName = attributes.GetAttribute("item_name"); itemName != nullptr)
         collection->SetItemName(itemName);
     const int count = GetIntAttribute(attributes, "count", 0);
@@ -118,6 +123,8 @@ bool CSkinModelFactory::OnCollection(const Attributes& attributes) {
 
 bool CSkinModelFactory::OnForEach(const Attributes& attributes) {
     m_parser->BeginContentRecording(nullptr);
+    m_pendingCollection = nullptr;
+    m_pendingForEach = nullptr;
     const char* sources = attributes.GetAttribute("collection_id");
     if (sources == nullptr) {
         LogMessage(Core::IMessageLog::kError, "Cannot create \"foreach\" collection, collection_id field is empty.");
@@ -127,7 +134,6 @@ bool CSkinModelFactory::OnForEach(const Attributes& attributes) {
     const bool anonymous = id == nullptr || id[0] == '\0';
     auto* collection = new CForEachSkinCollection(id);
     m_pendingForEach = collection;
-    m_pendingCollection = nullptr;
     if (const char* itemName = attributes.GetAttribute("item_name"); itemName != nullptr)
         collection->SetItemName(itemName);
     if (anonymous)
@@ -154,22 +160,25 @@ bool CSkinModelFactory::OnForEach(const Attributes& attributes) {
 bool CSkinModelFactory::OnCollectionEnd() { return HandCollectionBody(false); }
 bool CSkinModelFactory::OnForEachEnd() { return HandCollectionBody(true); }
 
+CSkinCollectionBase* CSkinModelFactory::TakePendingCollection(bool forEach) {
+    CSkinCollectionBase* pending = nullptr;
+    if (forEach)
+        pending = std::exchange(m_pendingForEach, nullptr);
+    else
+        pending = std::exchange(m_pendingCollection, nullptr);
+    return pending;
+}
+
 bool CSkinModelFactory::HandCollectionBody(bool forEach) {
     void* target = nullptr;
-    IParsedTemplate* body = m_parser->EndContentRecording(&target);
-    if (body == nullptr)
+    std::unique_ptr<IParsedTemplate> body(m_parser->EndContentRecording(&target));
+    // Taken whatever was recorded, so no later end finds it.
+    CSkinCollectionBase* pending = TakePendingCollection(forEach);
+    if (body == nullptr || pending == nullptr)
         return true;
     ISkinModel* collectionModel = m_parentModel != nullptr ? m_parentModel : m_model;
-    auto* factory = new CSkinModelCollectionItemFactory(collectionModel, body, m_parser->GetPublicState());
-    CSkinCollectionBase* pending = forEach ? static_cast<CSkinCollectionBase*>(m_pendingForEach)
-                                           : static_cast<CSkinCollectionBase*>(m_pendingCollection);
-    m_pendingForEach = nullptr;
-    m_pendingCollection = nullptr;
-    if (pending == nullptr) {
-        delete factory;
-        return true;
-    }
-    pending->SetItemFactory(factory);
+    pending->SetItemFactory(
+        new CSkinModelCollectionItemFactory(collectionModel, body.release(), m_parser->GetPublicState()));
     return true;
 }
 

@@ -39,6 +39,10 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"CURVE_XSCALE", &Reader::OnCurveXScale, &Reader::OnWidgetEnd},
     {"CURVE_YSCALE", &Reader::OnCurveYScale, &Reader::OnWidgetEnd},
     {"SURFACE_COLORMAP_2DPLOT", &Reader::OnSurfaceColormap2DPlot, &Reader::OnWidgetEnd},
+    // The collections: the model reader's open handlers record the body, the reader's own close
+    // handlers build the items.
+    {"COLLECTION", &Reader::OnCollection, &Reader::OnCollectionEnd},
+    {"FOREACH", &Reader::OnForEach, &Reader::OnForEachEnd},
 };
 
 // The widget elements that name model objects, in the order they are installed for the pre-parse.
@@ -326,7 +330,13 @@ void CSkinUIElementsHandler::RemoveWidget(GUI::IChildCreate* key) {
                               [key](const auto& candidate) { return candidate.first == key; });
     if (entry != m_openCommands.end())
         m_openCommands.erase(entry);
+    // The widget goes: a command left must not place its own widget above freed memory.
+    for (auto& left : m_openCommands)
+        if (auto* placement = dynamic_cast<ISkinOpenCommandPlacement*>(left.second.get()))
+            placement->ForgetWidget(key);
 }
+
+void CSkinUIElementsHandler::RemoveListUser(ISkinWidgetOpenListUser* user) { std::erase(m_pendingItemFactories, user); }
 
 // ---- Collection items
 

@@ -21,6 +21,7 @@
 #include "Orvik/SkinEngine/SkinParser.h"
 #include "Orvik/SkinEngine/UIConnectCommands.h"
 #include "Orvik/SkinEngine/UISkinData.h"
+#include "Orvik/System/ThreadInvoker.h"
 
 #include <deque>
 #include <memory>
@@ -59,16 +60,7 @@ class CPushableWidgetState;
 
 namespace Orvik::SkinEngine {
 
-// The commands that create the native windows of a skin, run in the order added once the whole
-// skin is read. The key is the object whose creation is deferred.
-class ISkinWidgetOpenList {
-public:
-    // Appends; the list owns the command.
-    virtual void AddWidget(GUI::IChildCreate* key, Core::ICommand* command) = 0;
-    // Deletes the first command of that key unrun; nothing for a key without one.
-    virtual void RemoveWidget(GUI::IChildCreate* key) = 0;
-    virtual ~ISkinWidgetOpenList() = default;
-};
+class ISkinWidgetOpenList;
 
 // Whatever a load hands its open list to for later (the item factories of the skin's collections,
 // which queue the windows of items built during the load). Null: open them yourself.
@@ -76,6 +68,22 @@ class ISkinWidgetOpenListUser {
 public:
     virtual void SetOpenList(ISkinWidgetOpenList* openList) = 0;
     virtual ~ISkinWidgetOpenListUser() = default;
+};
+
+// The commands that create the native windows of a skin, run in the order added once the whole
+// skin is read. The key is the object whose creation is deferred.
+class ISkinWidgetOpenList {
+public:
+    // Appends; the list owns the command.
+    virtual void AddWidget(GUI::IChildCreate* key, Core::ICommand* command) = 0;
+    // Deletes the first command of that key unrun; nothing for a key without one. Every command
+    // left that remembers the widget forgets it, for the widget is about to go.
+    virtual void RemoveWidget(GUI::IChildCreate* key) = 0;
+    virtual ~ISkinWidgetOpenList() = default;
+    // A user that keeps this list while the load filling it runs: it is told to forget the list
+    // (SetOpenList null) when that load ends; a user that goes before takes itself off. Not owned.
+    virtual void AddListUser(ISkinWidgetOpenListUser* user) = 0;
+    virtual void RemoveListUser(ISkinWidgetOpenListUser* user) = 0;
 };
 
 // One thread at a time: the skin load's. The parser must not run the reader's handlers once the
@@ -161,9 +169,11 @@ public:
     // Runs the queued open commands in order, deleting each, and empties the list.
     void OpenQueuedWidgets();
 
-    // ISkinWidgetOpenList.
+    // ISkinWidgetOpenList. The list's users are the pending item factories.
     void AddWidget(GUI::IChildCreate* key, Core::ICommand* command) override;
     void RemoveWidget(GUI::IChildCreate* key) override;
+    void AddListUser(ISkinWidgetOpenListUser* user) override { AddPendingItemFactory(user); }
+    void RemoveListUser(ISkinWidgetOpenListUser* user) override;
 
     // ---- Collection items.
     CHandlerState CaptureState() const;
@@ -180,6 +190,19 @@ public:
     void ReleasePendingItemFactories();
     // The model reader's MODEL handler; an item copies its parent's refresh priority.
     bool BeginItemModel(const Attributes& attributes);
+    // The invoker of the skin window's thread, through which a collection item deletes its widgets
+    // once the handler that removed it has returned; null deletes them at once. Not owned.
+    void SetWindowInvoker(System::IThreadInvoker* invoker) { m_windowInvoker = invoker; }
+    System::IThreadInvoker* GetWindowInvoker() const { return m_windowInvoker; }
+
+    // ---- COLLECTION, FOREACH (UICollectionElements.cpp). The open handlers are the model reader's,
+    // which create the collection and record the body. The close handlers hand the body, with the
+    // reader's state where the element stood, to a UI item factory of the collection, which builds
+    // one item per count at once and whenever the count changes. Both return true.
+    bool OnCollection(const Attributes& attributes) { return m_modelFactory.OnCollection(attributes); }
+    bool OnCollectionEnd();
+    bool OnForEach(const Attributes& attributes) { return m_modelFactory.OnForEach(attributes); }
+    bool OnForEachEnd();
 
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
     CSkinParser* GetParser() const { return m_parser; }
@@ -456,6 +479,7 @@ private:
     // The model takes the published property (UILayoutAttributes.cpp).
     bool AddPropertyParam(const char* name, IParamWrapper* param, unsigned flags);
     bool AddPropertyParam(const char* name, IConstParamWrapper* param, unsigned flags);
+    bool EndCollectionElement(bool forEach);
     template <class Binding> void Bind(typename Binding::Target* target, const char* id);
 
     CSkinParser* m_parser; // not owned
@@ -475,6 +499,7 @@ private:
     ISkinUI* m_skinData;       // not owned
     ISkinUI* m_parentSkinData; // not owned; null unless the reader builds a collection item
     ISkinWidgetOpenList* m_openList;
+    System::IThreadInvoker* m_windowInvoker = nullptr; // not owned
     bool m_enableLayoutAtEnd = true;
     CHandlerState m_rootState;
     std::unique_ptr<Graphics::IFont> m_tooltipFont; // made on first use

@@ -10,6 +10,7 @@ CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISki
                                Graphics::CGraphicResourcesManager* graphicResources)
     : m_messageLog(log), m_parser(parser), m_window(window),
       m_reader(log, parser, window->GetSkinData(), graphicResources) {
+    m_reader.SetWindowInvoker(&window->GetThreadInvoker());
     ResetState();
     RegisterHandlers();
 }

@@ -17,6 +17,16 @@ CGUISkinData::CGUISkinData(System::ITimerProvider* timerProvider, System::IThrea
 CGUISkinData::~CGUISkinData() { Clear(); }
 
 void CGUISkinData::Clear() {
+    ClearAllButWidgets();
+    DeleteWidgets();
+
+    for (const SFontFile& font : m_fontFiles)
+        if (font.loaded)
+            System::RemovePrivateFont(font.path.GetText());
+    m_fontFiles.clear();
+}
+
+void CGUISkinData::ClearAllButWidgets() {
     for (Core::IConstCapture* capture : m_captureObjects)
         StopListening(*capture);
     m_captureObjects.clear();
@@ -40,17 +50,16 @@ void CGUISkinData::Clear() {
     for (Layout::ITableLayoutRow* row : m_rootRows)
         row->Remove();
     m_rootRows.clear();
+}
+
+void CGUISkinData::DeleteWidgets() {
+    // The tooltips went already, in ClearAllButWidgets, which comes first on every path here.
     for (GUI::IWidget* widget : m_nativeWidgets)
         delete widget;
     m_nativeWidgets.clear();
     for (GUI::ILightWidget* widget : m_lightWidgets)
         delete widget;
     m_lightWidgets.clear();
-
-    for (const SFontFile& font : m_fontFiles)
-        if (font.loaded)
-            System::RemovePrivateFont(font.path.GetText());
-    m_fontFiles.clear();
 }
 
 void CGUISkinData::Disconnect() {

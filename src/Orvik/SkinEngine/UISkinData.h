@@ -62,6 +62,13 @@ public:
     // deletes the other native and then the light widgets, and undoes the font loads of this skin
     // data.
     void Clear();
+    // Clear up to the widgets: they stay, the light ones out of their parents, until a later Clear
+    // or the destructor deletes them. For a skin data that goes while one of its widgets may still
+    // run the handler that removed it.
+    void ClearAllButWidgets();
+    // Its native widgets (tooltips and adapters of light widgets included), in the order added.
+    const std::vector<GUI::IWidget*>& GetNativeWidgets() const { return m_nativeWidgets; }
+    const std::vector<GUI::ILightWidget*>& GetLightWidgets() const { return m_lightWidgets; }
 
     // Closes the model, stops and detaches the root cells, detaches the light widgets, then runs
     // and deletes the disconnect commands: every widget is back on a placeholder before the model
@@ -91,6 +98,7 @@ private:
         bool loaded;
     };
 
+    void DeleteWidgets();
     void OnBeginCapture();
     void OnEndCapture();
     void StopListening(Core::IConstCapture& capture);
