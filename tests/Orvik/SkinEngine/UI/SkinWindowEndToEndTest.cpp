@@ -5,6 +5,7 @@
 #include "Orvik/SkinEngine/SkinWindow.h"
 
 #include "Orvik/GUI/GUITestWindows.h"
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/Graphics/ImageFileWriters.h"
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 #include "Platform/Desktop/Images.h"

@@ -4,6 +4,7 @@
 #include "Orvik/SkinEngine/SkinWindow.h"
 
 #include "Orvik/Core/Command.h"
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/Graphics/ColorDrawer.h"
 #include "Orvik/Runtime/DynamicObject.h"
 #include "Orvik/Serialization/MemDataObject.h"

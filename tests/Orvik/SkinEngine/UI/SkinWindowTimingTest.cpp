@@ -5,6 +5,7 @@
 #include "Orvik/SkinEngine/SkinWindow.h"
 
 #include "Orvik/GUI/GUITestWindows.h"
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/System/ThreadTestHelpers.h"
 #include "Support/TemporaryFolder.h"
 

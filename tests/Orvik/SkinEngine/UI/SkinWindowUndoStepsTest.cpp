@@ -6,6 +6,7 @@
 
 #include "Orvik/Core/Capture.h"
 #include "Orvik/DataModel/EventCounter.h"
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 
 #include "Orvik/GUI/GUITestWindows.h"

@@ -7,6 +7,7 @@
 #include "Orvik/Core/Command.h"
 #include "Orvik/GUI/LightWidgetAdapter.h"
 #include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/Widgets/Tooltip.h"
 #include "Orvik/SkinEngine/ModelCollection.h"
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"

@@ -1,6 +1,7 @@
 // Tests of the tooltip elements of the skin UI reader: the tooltip each element makes, over which
 // widget, with which style, colours, delays and font once its window exists, and the order in
 // which a skin's tooltips and the widgets they stand over are taken apart.
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/Widgets/Tooltip.h"
 #include "Orvik/SkinEngine/UI/UIReaderTestSupport.h"
 

@@ -2,6 +2,7 @@
 // and native widgets, and the live widget state (mouse over, focus, opacity) a skin refers to.
 #include "Orvik/Containers/NamedAttributes.h"
 #include "Orvik/GUI/ContainerWidgets.h"
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/SkinEngine/UI/UIReaderTestSupport.h"
 
 #include "Orvik/DataModel/EventCounter.h"
