@@ -4,12 +4,15 @@
 // image button's picture as the user sees it.
 #include "Orvik/DataModel/GUIWidgets/ImageParamButton.h"
 #include "Orvik/DataModel/GUIWidgets/InvisibleParamButton.h"
+#include "Orvik/DataModel/GUIWidgets/InvisibleParamToggleSwitch.h"
 
 #include "FilmStripFixtures.h"
 #include "PushWidgetScripts.h"
 #include "ScratchPadTestFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using Orvik::DataModel::GUIWidgets::CButtonUserControl;
 using Orvik::DataModel::GUIWidgets::CGUIImageParamButton;
@@ -215,4 +218,34 @@ TEST_F(ImageParamButtonHosted, ShowsTheFrameOfItsPositionInTheImageOfItsState) {
     button->SetEnabled(false);
     Capture("ImageParamButtonDisabled");
     EXPECT_EQ(SeenAt({15, 15}), (ButtonFrame{10, 2}));
+}
+
+// Positions counts at the ends of the int range, as a skin may write them: a click and Enter on
+// the button and on the switch begin and end their captures and leave the param in its range.
+TEST(ParamButton, ExtremePositionsCountsEndEveryGestureInsideTheRange) {
+    using SkinWidgetsTest::CPadKeyEvent;
+    using SkinWidgetsTest::CPadMouseEvent;
+    for (const int count : {INT_MAX, INT_MIN, INT_MAX - 1}) {
+        SCOPED_TRACE(count);
+        Orvik::DataModel::Objects::CCaptureParam param;
+        SkinWidgetsTest::DescribePadParam(param, Orvik::DataModel::Objects::kParamTypeFloat, 0.0f, 100.0f, 50.0f,
+                                          100.0f);
+        CGUIInvisibleParamButton button(param);
+        Orvik::DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch toggle(param);
+        button.GetParamControl().SetPositionsCount(count);
+        toggle.GetParamControl().SetPositionsCount(count);
+        for (ButtonGUI::ILightWidget* widget : {static_cast<ButtonGUI::ILightWidget*>(&button),
+                                                static_cast<ButtonGUI::ILightWidget*>(&toggle)}) {
+            widget->GetMouseTarget().OnMouseEnter(CPadMouseEvent({1, 1}));
+            widget->GetMouseTarget().OnLeftButtonDown(CPadMouseEvent({1, 1}));
+            widget->GetMouseTarget().OnLeftButtonUp(CPadMouseEvent({1, 1}));
+            widget->GetKeyboardTarget().OnKeyDown(CPadKeyEvent::Key(ButtonGUI::kKeyReturn));
+            widget->GetKeyboardTarget().OnKeyUp(CPadKeyEvent::Key(ButtonGUI::kKeyReturn));
+            EXPECT_FALSE(param.IsCapturing());
+            EXPECT_GE(param.GetValue(), 0.0f);
+            EXPECT_LE(param.GetValue(), 100.0f);
+        }
+        EXPECT_FALSE(button.GetPushableState().IsPushed());
+        EXPECT_FALSE(toggle.GetPushableState().IsPushed());
+    }
 }
