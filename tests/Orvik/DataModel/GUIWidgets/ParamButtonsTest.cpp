@@ -69,11 +69,7 @@ const SScript kButtonScripts[] = {
      {{Enter, ""}, {RightPress, "[ 50"}, {RightRelease, "]"}}},
     {"LowerCaseDResetsWithoutACapture", 2, true, 100.0f, {{Enter, ""}, {TypeLowerD, "50"}}},
     {"UpperCaseDIsNotTaken", 2, true, 100.0f, {{Enter, ""}, {TypeUpperD, ""}}},
-    {"EnterPushesOnKeyDownAndStepsOnKeyUp",
-     2,
-     true,
-     0.0f,
-     {{Enter, ""}, {EnterDown, "[ P"}, {EnterUp, "100 ] p"}}},
+    {"EnterPushesOnKeyDownAndStepsOnKeyUp", 2, true, 0.0f, {{Enter, ""}, {EnterDown, "[ P"}, {EnterUp, "100 ] p"}}},
     {"AutoRepeatStepsOnce", 3, true, 0.0f, {{Enter, ""}, {EnterDown, "[ P"}, {EnterRepeat, ""}, {EnterUp, "50 ] p"}}},
     {"ArrowAndPageKeysEachStepOnce",
      2,
@@ -234,8 +230,8 @@ TEST(ParamButton, ExtremePositionsCountsEndEveryGestureInsideTheRange) {
         Orvik::DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch toggle(param);
         button.GetParamControl().SetPositionsCount(count);
         toggle.GetParamControl().SetPositionsCount(count);
-        for (ButtonGUI::ILightWidget* widget : {static_cast<ButtonGUI::ILightWidget*>(&button),
-                                                static_cast<ButtonGUI::ILightWidget*>(&toggle)}) {
+        for (ButtonGUI::ILightWidget* widget :
+             {static_cast<ButtonGUI::ILightWidget*>(&button), static_cast<ButtonGUI::ILightWidget*>(&toggle)}) {
             widget->GetMouseTarget().OnMouseEnter(CPadMouseEvent({1, 1}));
             widget->GetMouseTarget().OnLeftButtonDown(CPadMouseEvent({1, 1}));
             widget->GetMouseTarget().OnLeftButtonUp(CPadMouseEvent({1, 1}));

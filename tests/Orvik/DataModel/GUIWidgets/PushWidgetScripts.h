@@ -26,8 +26,7 @@ namespace PushWidget = Orvik::DataModel::GUIWidgets::PushableWidget;
 // new value (as %g) when it changed, "P" the widget shown pushed, "p" no longer shown pushed.
 class CPushLog {
 public:
-    CPushLog(Orvik::DataModel::Objects::CCaptureParam& param,
-             Orvik::DataModel::GUIWidgets::CPushableWidgetState& state)
+    CPushLog(Orvik::DataModel::Objects::CCaptureParam& param, Orvik::DataModel::GUIWidgets::CPushableWidgetState& state)
         : m_param(&param), m_state(&state) {}
 
     // What was logged since the last call.
