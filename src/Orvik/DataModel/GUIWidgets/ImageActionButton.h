@@ -35,9 +35,10 @@ public:
     GUI::IMouseTarget& GetUserMouseTarget() override { return m_control; }
 
 private:
-    CActionEnabledMirror m_action;
+    // Built after the picture it updates, and gone before it.
     CPushableWidgetState m_state{*this};
     CPushableImageWidgetGraphics m_graphics{m_state};
+    CActionEnabledMirror m_action;
     CActionButtonUserControl m_control;
 };
 

@@ -31,9 +31,10 @@ public:
     GUI::IMouseTarget& GetUserMouseTarget() override { return m_control; }
 
 private:
-    CActionEnabledMirror m_action;
+    // Built after the state it updates, and gone before it.
     CPushableWidgetState m_state{*this};
     Graphics::C2DEmptyGraphics m_graphics;
+    CActionEnabledMirror m_action;
     CActionButtonUserControl m_control;
 };
 
