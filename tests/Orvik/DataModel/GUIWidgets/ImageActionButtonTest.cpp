@@ -30,12 +30,12 @@
 #include <vector>
 
 using namespace Orvik::DataModel::GUIWidgets;
-using Orvik::Core::C2DPoint;
 using ActionButtonTest::CButtonDriver;
 using ActionButtonTest::CCountingAction;
 using ActionButtonTest::EStep;
 using ActionButtonTest::SSequence;
 using ActionButtonTest::SStep;
+using Orvik::Core::C2DPoint;
 using namespace ActionButtonTest::States;
 using enum EStep;
 using Orvik::DataModel::Objects::IConstAction;

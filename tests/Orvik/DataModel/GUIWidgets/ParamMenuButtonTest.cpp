@@ -34,7 +34,6 @@ using enum EStep;
 using Orvik::Core::C2DPoint;
 namespace Desktop = Platform::Desktop;
 
-
 TEST(InvisibleActionButton, RunsTheActionOnlyForAReleaseOverThePushedButton) {
     const SSequence sequences[] = {
         {"click", {{Enter, kHover}, {Down, kPushed}, {Up, kHover}}, 1},
@@ -284,8 +283,7 @@ TEST_F(ParamMenuButton, TheImageButtonRunsTheSameMenuAndReset) {
     auto* button = new CGUIImageParamDropDownList(param);
     const std::uint32_t blue = 0xFF2850C8u;
     for (int index = 0; index < CPushableImageWidgetGraphics::kImageCount; ++index)
-        button->GetImageGraphics().SetImage(index, *ImageDrawTest::MakeTestImage(kWidth, kHeight, blue),
-                                            nullptr);
+        button->GetImageGraphics().SetImage(index, *ImageDrawTest::MakeTestImage(kWidth, kHeight, blue), nullptr);
     button->GetImageGraphics().FitToImages();
     button->GetParamControl().SetPositionsCount(2);
     Host(button);
