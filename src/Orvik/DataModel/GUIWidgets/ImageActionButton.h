@@ -2,9 +2,8 @@
 // action of the model when it is clicked or when Return is released on it.
 #pragma once
 
-#include "Orvik/Core/Command.h"
-#include "Orvik/Core/ConnectablePointer.h"
 #include "Orvik/DataModel/GUIWidgets/ActionButtonUserControl.h"
+#include "Orvik/DataModel/GUIWidgets/ActionEnabledMirror.h"
 #include "Orvik/DataModel/GUIWidgets/PushableImageWidgetGraphics.h"
 #include "Orvik/DataModel/GUIWidgets/WidgetStateValues.h"
 #include "Orvik/DataModel/Objects/Action.h"
@@ -26,7 +25,7 @@ public:
     ~CGUIImageActionButton() override;
 
     // The binding target of the skin's action.
-    Core::TConnectablePointer<Objects::IConstAction>& GetActionHolder() { return m_action; }
+    Core::TConnectablePointer<Objects::IConstAction>& GetActionHolder() { return m_action.GetHolder(); }
     // The five images, filled by the builder.
     CPushableImageWidgetGraphics& GetImageGraphics() { return m_graphics; }
     CPushableWidgetState& GetPushableState() { return m_state; }
@@ -36,20 +35,11 @@ public:
     GUI::IMouseTarget& GetUserMouseTarget() override { return m_control; }
 
 private:
-    // Joins the held action's enable-changed event and takes its enabled flag (disabled without one).
-    void AttachAction();
-    // Leaves the held action's enable-changed event.
-    void DetachAction();
-    // Takes the held action's enabled flag.
-    void FollowActionEnabled();
-
-    Core::TConnectablePointer<Objects::IConstAction> m_action;
+    // Built after the picture it updates, and gone before it.
     CPushableWidgetState m_state{*this};
     CPushableImageWidgetGraphics m_graphics{m_state};
+    CActionEnabledMirror m_action;
     CActionButtonUserControl m_control;
-    Core::TCommand<CGUIImageActionButton> m_attachCommand{this, &CGUIImageActionButton::AttachAction};
-    Core::TCommand<CGUIImageActionButton> m_detachCommand{this, &CGUIImageActionButton::DetachAction};
-    Core::TCommand<CGUIImageActionButton> m_followEnabledCommand{this, &CGUIImageActionButton::FollowActionEnabled};
 };
 
 } // namespace Orvik::DataModel::GUIWidgets

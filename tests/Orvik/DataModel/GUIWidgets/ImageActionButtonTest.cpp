@@ -15,6 +15,8 @@
 #include "Orvik/DataModel/EventCounter.h"
 #include "Support/DeletionCounter.h"
 
+#include "ActionButtonTestObjects.h"
+
 #include "../../GUI/LightWidgetFixture.h"
 #include "../../Graphics/RecordingSurface.h"
 
@@ -28,54 +30,17 @@
 #include <vector>
 
 using namespace Orvik::DataModel::GUIWidgets;
+using ActionButtonTest::CButtonDriver;
+using ActionButtonTest::CCountingAction;
+using ActionButtonTest::EStep;
+using ActionButtonTest::SSequence;
+using ActionButtonTest::SStep;
 using Orvik::Core::C2DPoint;
+using namespace ActionButtonTest::States;
+using enum EStep;
 using Orvik::DataModel::Objects::IConstAction;
 
 namespace {
-
-// An action that counts the requests to run it and the listeners on its enabled-changed event, and
-// can run a check whenever a listener leaves.
-class CCountingAction : public virtual IConstAction {
-public:
-    const Orvik::DataModel::Objects::IConstActionInfo& GetInfo() const override { return m_info; }
-    bool IsEnabled() const override { return m_enabled; }
-    Orvik::Core::IEventProvider& GetEnabledChangedEvent() override { return m_enabledChangedEvent; }
-    void Execute() override { ++executions; }
-
-    void SetEnabled(bool enabled) {
-        if (enabled == m_enabled)
-            return;
-        m_enabled = enabled;
-        m_enabledChangedEvent.Notify();
-    }
-    int GetListenerCount() const { return m_enabledChangedEvent.listeners; }
-    void OnListenerRemoved(std::function<void()> check) { m_enabledChangedEvent.onRemove = std::move(check); }
-
-    int executions = 0;
-
-private:
-    class CCountingEvent : public Orvik::Core::CEventProvider {
-    public:
-        Orvik::Core::ICommand* AddListener(Orvik::Core::ICommand* command) override {
-            ++listeners;
-            return CEventProvider::AddListener(command);
-        }
-        using CEventProvider::AddListener;
-        void RemoveListener(Orvik::Core::ICommand* command) override {
-            --listeners;
-            CEventProvider::RemoveListener(command);
-            if (onRemove)
-                onRemove();
-        }
-
-        int listeners = 0;
-        std::function<void()> onRemove;
-    };
-
-    Orvik::DataModel::Objects::CActionInfo m_info;
-    CCountingEvent m_enabledChangedEvent;
-    bool m_enabled = true;
-};
 
 // The five state images, solid colours the user tells apart: disabled, normal, focus, hover, pushed.
 constexpr std::array<COLORREF, CPushableImageWidgetGraphics::kImageCount> kStateColors{
@@ -94,68 +59,6 @@ void LoadStateImages(CGUIImageActionButton& button) {
     graphics.FitToImages();
 }
 
-// The user's steps on a button that is not hosted: each event goes through the light widget's own
-// target, as the host delivers it (a press or an enter puts the mouse over the widget, a leave
-// takes it away).
-enum class EStep { Enter, Leave, Down, Up, DoubleClick, ReturnDown, ReturnUp, SpaceDown, SpaceUp };
-
-class CButtonDriver {
-public:
-    explicit CButtonDriver(Orvik::GUI::ILightWidget& button) : m_button(&button) {}
-
-    void Do(EStep step) {
-        Orvik::GUI::IMouseTarget& mouse = m_button->GetMouseTarget();
-        Orvik::GUI::IKeyboardTarget& keyboard = m_button->GetKeyboardTarget();
-        switch (step) {
-        case EStep::Enter:
-            mouse.OnMouseEnter(MouseEvent(WM_MOUSEMOVE));
-            break;
-        case EStep::Leave:
-            mouse.OnMouseLeave(MouseEvent(WM_MOUSELEAVE));
-            break;
-        case EStep::Down:
-            mouse.OnLeftButtonDown(MouseEvent(WM_LBUTTONDOWN));
-            break;
-        case EStep::Up:
-            mouse.OnLeftButtonUp(MouseEvent(WM_LBUTTONUP));
-            break;
-        case EStep::DoubleClick:
-            mouse.OnLeftDoubleClick(MouseEvent(WM_LBUTTONDBLCLK));
-            break;
-        case EStep::ReturnDown:
-            keyboard.OnKeyDown(KeyEvent(WM_KEYDOWN, VK_RETURN));
-            break;
-        case EStep::ReturnUp:
-            keyboard.OnKeyUp(KeyEvent(WM_KEYUP, VK_RETURN));
-            break;
-        case EStep::SpaceDown:
-            keyboard.OnKeyDown(KeyEvent(WM_KEYDOWN, VK_SPACE));
-            break;
-        case EStep::SpaceUp:
-            keyboard.OnKeyUp(KeyEvent(WM_KEYUP, VK_SPACE));
-            break;
-        }
-    }
-
-    const Orvik::GUI::CWin32KeyEvent& KeyEvent(UINT message, UINT virtualKey) {
-        m_native = std::make_unique<Orvik::GUI::CWin32NativeEvent>(nullptr, message, virtualKey, 1);
-        m_key = std::make_unique<Orvik::GUI::CWin32KeyEvent>(*m_native);
-        return *m_key;
-    }
-
-private:
-    const Orvik::GUI::CWin32MouseEvent& MouseEvent(UINT message) {
-        m_native = std::make_unique<Orvik::GUI::CWin32NativeEvent>(nullptr, message, 0, MAKELPARAM(5, 5));
-        m_mouse = std::make_unique<Orvik::GUI::CWin32MouseEvent>(*m_native);
-        return *m_mouse;
-    }
-
-    Orvik::GUI::ILightWidget* m_button;
-    std::unique_ptr<Orvik::GUI::CWin32NativeEvent> m_native;
-    std::unique_ptr<Orvik::GUI::CWin32MouseEvent> m_mouse;
-    std::unique_ptr<Orvik::GUI::CWin32KeyEvent> m_key;
-};
-
 class ImageActionButton : public testing::Test {
 protected:
     ImageActionButton() { LoadStateImages(button); }
@@ -163,17 +66,6 @@ protected:
     CCountingAction action;
     CGUIImageActionButton button{action};
     CButtonDriver user{button};
-};
-
-struct SStep {
-    EStep step;
-    PushableWidget::EStateValue stateAfter;
-};
-
-struct SSequence {
-    const char* name;
-    std::vector<SStep> steps;
-    int executions;
 };
 
 void RunSequences(const std::vector<SSequence>& sequences) {
@@ -192,12 +84,6 @@ void RunSequences(const std::vector<SSequence>& sequences) {
         EXPECT_EQ(action.executions, sequence.executions);
     }
 }
-
-using enum EStep;
-constexpr PushableWidget::EStateValue kNormal = PushableWidget::kStateNormal;
-constexpr PushableWidget::EStateValue kHover = PushableWidget::kStateHover;
-constexpr PushableWidget::EStateValue kPushed = PushableWidget::kStatePushed;
-constexpr PushableWidget::EStateValue kDisabled = PushableWidget::kStateDisabled;
 
 } // namespace
 

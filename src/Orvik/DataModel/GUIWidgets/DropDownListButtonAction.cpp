@@ -1,0 +1,68 @@
+// The action of the param menu buttons.
+#include "Orvik/DataModel/GUIWidgets/DropDownListButtonAction.h"
+
+#include "Orvik/Core/FloatToInt.h"
+
+namespace Orvik::DataModel::GUIWidgets {
+
+namespace {
+
+// The position of item `index` of a menu of `count` items; the single item of a one-item menu is
+// position 0 (there is no step to divide by).
+float ItemPosition(int index, int count) {
+    return count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+}
+
+// The item nearest the position.
+int ItemOf(float position, int count) {
+    return count > 1 ? Core::TruncateToInt(position * static_cast<float>(count - 1) + 0.5f) : 0;
+}
+
+// Clears a flag on leaving, whatever way the scope is left.
+class CFlagScope {
+public:
+    explicit CFlagScope(bool& flag) : m_flag(&flag) { *m_flag = true; }
+    ~CFlagScope() { *m_flag = false; }
+    CFlagScope(const CFlagScope&) = delete;
+    CFlagScope& operator=(const CFlagScope&) = delete;
+
+private:
+    bool* m_flag;
+};
+
+} // namespace
+
+CDropDownListButtonAction::CDropDownListButtonAction(GUI::CLightWidget* widget, Controls::IParamObject& param)
+    : m_widget(widget), m_control(param) {}
+
+void CDropDownListButtonAction::FillMenu(GUI::CPopupMenu& menu, int count) {
+    m_valueHolder.GetWritableInfo().CopyFrom(m_control.GetParamInfo());
+    for (int index = 0; index < count; ++index) {
+        m_valueHolder.SetValue(m_control.PositionToValue(ItemPosition(index, count)));
+        auto* item = new Objects::CAction(nullptr, false);
+        item->GetWritableInfo().SetName(m_valueText.GetValue());
+        menu.AddActionItem(item, true);
+    }
+    menu.SetItemChecked(ItemOf(m_control.GetPosition(), count), true);
+}
+
+void CDropDownListButtonAction::Execute() {
+    GUI::IWidget* host = m_widget != nullptr ? m_widget->GetHostWidget() : nullptr;
+    if (host == nullptr || m_menuOpen)
+        return;
+    const int count = m_control.GetPositionsCount();
+    if (count <= 0 || count > kMaxItems)
+        return;
+    const CFlagScope open(m_menuOpen);
+    GUI::CPopupMenu menu;
+    FillMenu(menu, count);
+    m_control.BeginCapture();
+    Core::C2DPoint point{m_widget->GetSize().width, 0};
+    m_widget->ClientToScreen(point, host);
+    const int chosen = menu.TrackPopup(*host, point);
+    if (chosen >= 0 && chosen < count)
+        m_control.SetPosition(ItemPosition(chosen, count));
+    m_control.EndCapture();
+}
+
+} // namespace Orvik::DataModel::GUIWidgets
