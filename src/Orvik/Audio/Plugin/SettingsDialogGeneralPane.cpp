@@ -2,8 +2,6 @@
 #include "Orvik/Audio/Plugin/SettingsDialogGeneralPane.h"
 
 #include "Orvik/GUI/Dialogs/FileDialog.h"
-#include "Orvik/GUI/WidgetLayoutCells.h"
-#include "Orvik/Layout/LayoutOptions.h"
 
 #include <unistd.h>
 
@@ -13,9 +11,7 @@ namespace Orvik::Audio::Plugin {
 
 namespace {
 
-constexpr int kColumnHorizontalMargin = 15;
-constexpr int kColumnVerticalMargin = 5;
-constexpr int kColumnSpacing = 5;
+constexpr int kGeneralColumnSpacing = 5;
 constexpr int kPathRowSpacing = 10;
 constexpr int kPathEditBoxWidth = 450;
 constexpr int kPathEditBoxHeight = 20;
@@ -25,28 +21,6 @@ constexpr float kRefreshRateMax = 500.0f;
 constexpr float kRefreshRateDefault = 20.0f;
 constexpr const char* kRefreshRateFormat = "%.0f";
 constexpr const char* kRefreshRateContent = "{value}";
-
-Layout::CLayoutOptions LeftPlacement() {
-    Layout::CLayoutOptions options;
-    options.SetHorizontalAlignment(Core::Align::kLeft);
-    return options;
-}
-
-// A row of cells placed without margins.
-Layout::CGroupLayoutCell* NewRow(int spacing) {
-    auto* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, spacing, Layout::kHorizontal);
-    row->SetAutoWidth(true);
-    row->SetAutoHeight(true);
-    return row;
-}
-
-Layout::ILayoutCell* CellOf(GUI::IWidget& widget) {
-    return new GUI::CWidgetLayoutCell(&widget, 0, 0, 0, Layout::kHorizontal);
-}
-
-Layout::ILayoutCell* CellOf(GUI::ILightWidget& widget) {
-    return new GUI::CLightWidgetLayoutCell(&widget, 0, 0, 0, Layout::kHorizontal);
-}
 
 } // namespace
 
@@ -88,43 +62,43 @@ void CGeneralSettingsPane::BuildRows() {
     m_content.Create(*this);
     SetContent(&m_content);
 
-    Layout::CGroupLayoutCell column(0, 0, kColumnHorizontalMargin, kColumnVerticalMargin, kColumnSpacing,
-                                    Layout::kVertical);
+    Layout::CGroupLayoutCell column(0, 0, kSettingsPaneHorizontalMargin, kSettingsPaneVerticalMargin,
+                                    kGeneralColumnSpacing, Layout::kVertical);
     column.SetAutoWidth(true);
     column.SetAutoHeight(true);
 
     if (m_checkBox != nullptr) {
-        Layout::CGroupLayoutCell* row = NewRow(kColumnSpacing);
+        Layout::CGroupLayoutCell* row = NewPaneRow(kGeneralColumnSpacing);
         m_checkBox->Create(m_content);
         m_checkBox->Invalidate();
-        row->AddCell(CellOf(*m_checkBox), Layout::CLayoutOptions(), true);
+        row->AddCell(NewCellOf(*m_checkBox), Layout::CLayoutOptions(), true);
         m_content.AddLabel(m_useGlobalLabel, "Use global skin", false);
-        row->AddCell(CellOf(m_useGlobalLabel), Layout::CLayoutOptions(), true);
+        row->AddCell(NewCellOf(m_useGlobalLabel), Layout::CLayoutOptions(), true);
         column.AddCell(row, LeftPlacement(), true);
     }
 
     column.AddCell(new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(), true);
 
     m_content.AddLabel(m_pathLabel, "Skin file path:", false);
-    column.AddCell(CellOf(m_pathLabel), LeftPlacement(), true);
+    column.AddCell(NewCellOf(m_pathLabel), LeftPlacement(), true);
 
-    Layout::CGroupLayoutCell* pathRow = NewRow(kPathRowSpacing);
+    Layout::CGroupLayoutCell* pathRow = NewPaneRow(kPathRowSpacing);
     m_pathEditBox.Create(m_content);
     m_pathEditBox.SetSize({kPathEditBoxWidth, kPathEditBoxHeight});
     m_pathEditBox.Invalidate();
     m_enables.Bind(m_pathEditBox);
-    pathRow->AddCell(CellOf(m_pathEditBox), Layout::CLayoutOptions(), true);
+    pathRow->AddCell(NewCellOf(m_pathEditBox), Layout::CLayoutOptions(), true);
     m_browseButton.Create(m_content);
     m_browseButton.SetCaption("Browse...");
     m_browseButton.Invalidate();
     m_enables.Bind(m_browseButton);
-    pathRow->AddCell(CellOf(m_browseButton), Layout::CLayoutOptions(), true);
+    pathRow->AddCell(NewCellOf(m_browseButton), Layout::CLayoutOptions(), true);
     column.AddCell(pathRow, LeftPlacement(), true);
 
     if (m_refreshRateBox != nullptr) {
-        Layout::CGroupLayoutCell* row = NewRow(kColumnSpacing);
+        Layout::CGroupLayoutCell* row = NewPaneRow(kGeneralColumnSpacing);
         m_content.AddLabel(m_refreshRateLabel, "Output data refresh rate:", false);
-        row->AddCell(CellOf(m_refreshRateLabel), Layout::CLayoutOptions(), true);
+        row->AddCell(NewCellOf(m_refreshRateLabel), Layout::CLayoutOptions(), true);
         m_refreshRateBox->Create(m_content);
         m_refreshRateBox->Invalidate();
         m_refreshRateBox->SetSize({kRefreshRateBoxWidth, m_refreshRateBox->GetSize().height});
@@ -133,9 +107,9 @@ void CGeneralSettingsPane::BuildRows() {
             formatter.SetValueFormat(kRefreshRateFormat);
         if (std::string_view(formatter.GetContent()) != kRefreshRateContent)
             formatter.SetContent(kRefreshRateContent);
-        row->AddCell(CellOf(*m_refreshRateBox), Layout::CLayoutOptions(), true);
+        row->AddCell(NewCellOf(*m_refreshRateBox), Layout::CLayoutOptions(), true);
         m_content.AddLabel(m_hertzLabel, "Hz", false);
-        row->AddCell(CellOf(m_hertzLabel), Layout::CLayoutOptions(), true);
+        row->AddCell(NewCellOf(m_hertzLabel), Layout::CLayoutOptions(), true);
         column.AddCell(row, LeftPlacement(), true);
     }
 

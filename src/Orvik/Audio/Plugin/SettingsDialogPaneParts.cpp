@@ -1,9 +1,31 @@
 // The parts every page of the settings dialog builds the same way.
 #include "Orvik/Audio/Plugin/SettingsDialogPaneParts.h"
 
+#include "Orvik/GUI/WidgetLayoutCells.h"
 #include "Orvik/Graphics/ColorDrawer.h"
 
 namespace Orvik::Audio::Plugin {
+
+Layout::CLayoutOptions LeftPlacement() {
+    Layout::CLayoutOptions options;
+    options.SetHorizontalAlignment(Core::Align::kLeft);
+    return options;
+}
+
+Layout::CGroupLayoutCell* NewPaneRow(int spacing) {
+    auto* row = new Layout::CGroupLayoutCell(0, 0, 0, 0, spacing, Layout::kHorizontal);
+    row->SetAutoWidth(true);
+    row->SetAutoHeight(true);
+    return row;
+}
+
+Layout::ILayoutCell* NewCellOf(GUI::IWidget& widget) {
+    return new GUI::CWidgetLayoutCell(&widget, 0, 0, 0, Layout::kHorizontal);
+}
+
+Layout::ILayoutCell* NewCellOf(GUI::ILightWidget& widget) {
+    return new GUI::CLightWidgetLayoutCell(&widget, 0, 0, 0, Layout::kHorizontal);
+}
 
 DataModel::Objects::CParamInfo MakeSwitchInfo() {
     return DataModel::Objects::CParamInfo(DataModel::Objects::kParamTypeBoolean, 0.0f, 1.0f, 0.0f);
@@ -23,6 +45,30 @@ DataModel::IPropertyParam* MakeDoubleValueParam(Core::TValue<double>& value,
 DataModel::IPropertyParam* MakeEnableParam(Core::IEnable& target) {
     return DataModel::MakePropertyWrapper(&target, MakeSwitchInfo(), &Core::IConstEnable::IsEnabled,
                                           &Core::IEnable::SetEnabled);
+}
+
+namespace {
+
+constexpr int kTableFontHeight = 14;
+constexpr int kBoldWeight = 700;
+
+// The shared font of a label; the default font when the label shows another kind.
+Graphics::CSharedFont CopyOfLabelFont(const Graphics::IFont& labelFont) {
+    if (const auto* shared = dynamic_cast<const Graphics::CSharedFont*>(&labelFont))
+        return Graphics::CSharedFont(*shared);
+    return Graphics::CSharedFont(*dynamic_cast<const Graphics::CSharedFont*>(Graphics::GetDefaultFont()));
+}
+
+} // namespace
+
+SSettingsPaneFonts::SSettingsPaneFonts(const Graphics::IFont& labelFont)
+    : normal(CopyOfLabelFont(labelFont)), bold(normal), boldItalic(normal) {
+    normal.SetHeight(kTableFontHeight);
+    bold.SetHeight(kTableFontHeight);
+    bold.SetWeight(kBoldWeight);
+    boldItalic.SetHeight(kTableFontHeight);
+    boldItalic.SetWeight(kBoldWeight);
+    boldItalic.SetItalic(true);
 }
 
 CSettingsPaneContent::CSettingsPaneContent()

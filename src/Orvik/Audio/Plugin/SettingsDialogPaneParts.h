@@ -9,11 +9,25 @@
 #include "Orvik/DataModel/PropertyWrapper.h"
 #include "Orvik/GUI/LightWidgetAdapter.h"
 #include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Orvik/Graphics/FontManager.h"
+#include "Orvik/Layout/GroupLayoutCell.h"
+#include "Orvik/Layout/LayoutOptions.h"
 
 #include <memory>
 #include <vector>
 
 namespace Orvik::Audio::Plugin {
+
+// The margins of every page's column.
+inline constexpr int kSettingsPaneHorizontalMargin = 15;
+inline constexpr int kSettingsPaneVerticalMargin = 5;
+
+// The placements and cells of the pages' layouts: horizontal alignment 0 ("left"); a row without
+// margins that takes its cells' size; the cell of a native control or of a label, without margins.
+Layout::CLayoutOptions LeftPlacement();
+Layout::CGroupLayoutCell* NewPaneRow(int spacing);
+Layout::ILayoutCell* NewCellOf(GUI::IWidget& widget);
+Layout::ILayoutCell* NewCellOf(GUI::ILightWidget& widget);
 
 // A boolean description (type 0, 0 to 1, default 0).
 DataModel::Objects::CParamInfo MakeSwitchInfo();
@@ -38,6 +52,16 @@ public:
     void AddLabel(GUI::LightWidgets::CTextLightWidget& label, const char* text, bool owned);
     // Takes every label off the root (deleting the owned ones).
     void RemoveLabels();
+};
+
+// The fonts of a page's table: a copy of a label's font 14 pixels high, the same in bold (700), and
+// bold italic. Made while the page is built and dropped afterwards: the labels keep copies.
+struct SSettingsPaneFonts {
+    explicit SSettingsPaneFonts(const Graphics::IFont& labelFont);
+
+    Graphics::CSharedFont normal;
+    Graphics::CSharedFont bold;
+    Graphics::CSharedFont boldItalic;
 };
 
 // The "Use global ..." switch of a page: a param over the value, source of a reversed link whose
