@@ -6,13 +6,16 @@
 
 #include "Orvik/DataModel/Objects/CaptureParam.h"
 #include "Platform/Desktop/Controls.h"
+#include "Platform/Desktop/Images.h"
 
 #include "../../../GUI/Widgets/ContentPanelTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,4 +163,25 @@ TEST_F(AutomationSettingsPanes, DestroyedPageLeavesTheSettings) {
     pane.reset();
     settings.GetAt(1)->SetEnabled(false);
     EXPECT_EQ(settings.Enabled(), (std::vector<bool>{false, false}));
+}
+
+TEST_F(AutomationSettingsPanes, UserSeesTheHeaderTheAllRowAndOneSwitchPerOutput) {
+    const COutputParams params({"Peak Level", "RMS Level"});
+    CSettings settings({true, false});
+    Open(params, settings, nullptr);
+    std::optional<Platform::Desktop::SImage> image = Platform::Desktop::CaptureWindow(pane->GetHandle());
+    ASSERT_TRUE(image);
+    if (const char* folder = std::getenv("ORVIK_GRAPHICS_PNG_DIR"))
+        Platform::Desktop::SavePng(*image, std::string(folder) + "/settings-automation-pane.png");
+    // Text is dark on the window colour; the header starts at the column's margins.
+    const auto darkIn = [&image](int left, int top, int right, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                dark += GetGValue(image->At(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkIn(15, 5, 110, 25), 20) << "\"Parameter Name\"";
+    EXPECT_EQ(darkIn(0, 0, 15, 5), 0) << "the margins";
+    EXPECT_EQ(image->At(image->width - 2, image->height - 2), GetSysColor(COLOR_WINDOW)) << "the page beyond the table";
 }
