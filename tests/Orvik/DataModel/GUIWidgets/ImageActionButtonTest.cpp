@@ -29,6 +29,9 @@
 #include <string>
 #include <vector>
 
+// Its own scope: the unity build puts the widget tests in one file, and their step enums share names.
+namespace ImageActionButtonTestScope {
+
 using namespace Orvik::DataModel::GUIWidgets;
 using ActionButtonTest::CButtonDriver;
 using ActionButtonTest::CCountingAction;
@@ -413,3 +416,5 @@ TEST_F(ImageActionButtonWindow, ARedrawWhileBeingDestroyedRepaintsNothing) {
     EXPECT_EQ(repaints.count, 1);
     action.OnListenerRemoved({});
 }
+
+} // namespace ImageActionButtonTestScope

@@ -14,6 +14,9 @@
 
 #include <climits>
 
+// Its own scope: the unity build puts the widget tests in one file, and their step enums share names.
+namespace ParamButtonsTestScope {
+
 using Orvik::DataModel::GUIWidgets::CButtonUserControl;
 using Orvik::DataModel::GUIWidgets::CGUIImageParamButton;
 using Orvik::DataModel::GUIWidgets::CGUIInvisibleParamButton;
@@ -245,3 +248,5 @@ TEST(ParamButton, ExtremePositionsCountsEndEveryGestureInsideTheRange) {
         EXPECT_FALSE(toggle.GetPushableState().IsPushed());
     }
 }
+
+} // namespace ParamButtonsTestScope

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// Its own scope: the unity build puts the widget tests in one file, and their step enums share names.
+namespace ParamMenuButtonTestScope {
+
 using namespace Orvik::DataModel::GUIWidgets;
 using ActionButtonTest::CButtonDriver;
 using ActionButtonTest::CCountingAction;
@@ -299,3 +302,5 @@ TEST_F(ParamMenuButton, TheImageButtonRunsTheSameMenuAndReset) {
     EXPECT_FLOAT_EQ(param.GetValue(), 50.0f);
     EXPECT_EQ(Desktop::GetMenuRequests().size(), 1u);
 }
+
+} // namespace ParamMenuButtonTestScope

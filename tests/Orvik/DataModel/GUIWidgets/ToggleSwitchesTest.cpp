@@ -14,6 +14,9 @@
 
 #include <cstdint>
 
+// Its own scope: the unity build puts the widget tests in one file, and their step enums share names.
+namespace ToggleSwitchesTestScope {
+
 using Orvik::DataModel::GUIWidgets::CGUIImageParamToggleSwitch;
 using Orvik::DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch;
 using Orvik::DataModel::GUIWidgets::CToggleSwitchUserControl;
@@ -163,3 +166,5 @@ TEST_F(ImageParamToggleSwitchHosted, ThePictureFollowsThePressNotTheParam) {
     EXPECT_EQ(param.GetValue(), 0.0f);
     EXPECT_EQ(PixelAt({23, 15}), SeenSwitchColour(kSwitchColours[3])) << "hover after the release";
 }
+
+} // namespace ToggleSwitchesTestScope
