@@ -400,7 +400,8 @@ void CMIDICCSettingsPane::Release() {
     // The controls and text controls leave the params' events before the params go.
     m_controls.clear();
     for (GUI::ILightWidget* label : m_labels)
-        m_content.GetRootLightWidget()->RemoveChild(label);
+        if (m_content.GetRootLightWidget()->RemoveChild(label))
+            delete label;
     m_labels.clear();
     m_wrappers.clear();
     m_ownParams.clear();
