@@ -1,0 +1,67 @@
+// What every page of the settings dialog builds the same way: the scrolled content that hosts the
+// labels on the window colour, the switch params over plain values and enabled states, and the
+// "Use global ..." switch that disables a page's controls through a reversed link.
+#pragma once
+
+#include "Orvik/Core/Enable.h"
+#include "Orvik/Core/Value.h"
+#include "Orvik/DataModel/Objects/MultipleCaptureParamLink.h"
+#include "Orvik/DataModel/PropertyWrapper.h"
+#include "Orvik/GUI/LightWidgetAdapter.h"
+#include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
+
+#include <memory>
+#include <vector>
+
+namespace Orvik::Audio::Plugin {
+
+// A boolean description (type 0, 0 to 1, default 0).
+DataModel::Objects::CParamInfo MakeSwitchInfo();
+
+// A writable param over a plain value or a control's enabled state: no change event of the object
+// is followed and no capture operation is called on it; a write through the param announces itself.
+// The caller owns the wrapper; the object must outlive it.
+DataModel::IPropertyParam* MakeBoolValueParam(Core::TValue<bool>& value,
+                                              const DataModel::Objects::IConstParamInfo& info);
+DataModel::IPropertyParam* MakeDoubleValueParam(Core::TValue<double>& value,
+                                                const DataModel::Objects::IConstParamInfo& info);
+DataModel::IPropertyParam* MakeEnableParam(Core::IEnable& target);
+
+// The scrolled content of a page: its root light widget fills with the system window colour and
+// holds the labels. Labels added here are owned by the root unless the caller keeps them.
+class CSettingsPaneContent : public GUI::CLightWidgetAdapter {
+public:
+    CSettingsPaneContent();
+
+    // A label showing `text` with an automatic size and a transparent background, added to the root;
+    // owned by the root when `owned`.
+    void AddLabel(GUI::LightWidgets::CTextLightWidget& label, const char* text, bool owned);
+    // Takes every label off the root (deleting the owned ones).
+    void RemoveLabels();
+};
+
+// The "Use global ..." switch of a page: a param over the value, source of a reversed link whose
+// destinations are the enabled states of the page's controls. Without a value it binds nothing.
+class CSettingsPaneEnables {
+public:
+    // Null: no switch, no link.
+    explicit CSettingsPaneEnables(Core::TValue<bool>* useGlobal);
+    ~CSettingsPaneEnables();
+    CSettingsPaneEnables(const CSettingsPaneEnables&) = delete;
+    CSettingsPaneEnables& operator=(const CSettingsPaneEnables&) = delete;
+
+    // The switch's param (null without a value), for its check box.
+    DataModel::IPropertyParam* GetUseGlobalParam() const { return m_useGlobal.get(); }
+    // With a switch: the control's enabled state follows it at once (enabled exactly while the switch
+    // is off). Without one: nothing.
+    void Bind(Core::IEnable& control);
+    // The link forgets its ends and the enable params go; the switch's param stays for a new build.
+    void Release();
+
+private:
+    std::unique_ptr<DataModel::Objects::CMultipleCaptureParamLink> m_link;
+    std::unique_ptr<DataModel::IPropertyParam> m_useGlobal;
+    std::vector<std::unique_ptr<DataModel::IPropertyParam>> m_enables;
+};
+
+} // namespace Orvik::Audio::Plugin
