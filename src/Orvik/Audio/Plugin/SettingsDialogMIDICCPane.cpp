@@ -3,13 +3,13 @@
 
 #include "Orvik/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Orvik/DataModel/GUIWidgets/SysParamCheckBox.h"
+#include "Orvik/DataModel/GUIWidgets/SysParamDropDownList.h"
 #include "Orvik/DataModel/GUIWidgets/SysParamTextEditBox.h"
 #include "Orvik/DataModel/Objects/CaptureParamLink.h"
 #include "Orvik/DataModel/Objects/ParamValueToText.h"
 #include "Orvik/GUI/Cursor.h"
 #include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Orvik/GUI/WidgetLayoutCells.h"
-#include "Orvik/Graphics/ColorDrawer.h"
 #include "Orvik/Layout/GroupLayoutCell.h"
 #include "Orvik/Layout/LayoutOptions.h"
 #include "Orvik/Layout/TableLayoutCell.h"
@@ -57,8 +57,6 @@ float AnswerZero(DataModel::Objects::IConstFloatValueIterator&) { return 0.0f; }
 
 using CSettingIntWrapper = TSettingsPaneWrapper<IMIDICCSetting, int, int>;
 using CSettingFloatWrapper = TSettingsPaneWrapper<IMIDICCSetting, float, float>;
-using CEnableWrapper = TSettingsPaneWrapper<Core::IEnable, bool, bool>;
-using CBoolValueWrapper = TSettingsPaneWrapper<Core::TValue<bool>, bool, bool>;
 
 CLayoutOptions Placed(Core::Align::EHAlign horizontal, Core::Align::EVAlign vertical) {
     CLayoutOptions options;
@@ -84,10 +82,7 @@ CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage& lastMessage,
                                          Containers::IVector<IMIDICCSetting>& settings,
                                          Core::TValue<bool>* useGlobal)
     : GUI::CWidgetEventsTarget(GUI::Widgets::CScrollablePane::GetEventsTarget()), m_lastMessage(&lastMessage),
-      m_params(&params), m_settings(&settings), m_useGlobal(useGlobal),
-      m_content(new GUI::LightWidgets::CGraphicsLightWidget(new Graphics::CColorDrawer(
-                    Graphics::CColor::FromColorRef(GetSysColor(COLOR_WINDOW)), true)),
-                true) {
+      m_params(&params), m_settings(&settings), m_enables(useGlobal) {
     SetHorizontalStep(kHorizontalScrollStep);
     SetVerticalStep(kVerticalScrollStep);
 }
@@ -147,21 +142,10 @@ CCaptureParam* CMIDICCSettingsPane::AddParam(int type, float min, float max, flo
 
 GUI::LightWidgets::CTextLightWidget* CMIDICCSettingsPane::AddLabel(const char* text, const Graphics::IFont& font) {
     auto* label = new GUI::LightWidgets::CTextLightWidget(true);
-    label->GetText().SetValue(text);
     label->GetTextDrawer().SetFont(font);
-    label->GetTextDrawer().SetAutoSize();
+    m_content.AddLabel(*label, text, true);
     label->GetTextDrawer().UpdateSize();
-    m_content.GetRootLightWidget()->AddChild(label, true);
-    m_labels.push_back(label);
     return label;
-}
-
-void CMIDICCSettingsPane::BindEnable(Core::IEnable& control) {
-    if (m_useGlobalLink == nullptr)
-        return;
-    auto* wrapper = Keep(new CEnableWrapper(&control, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled,
-                                            CParamInfo(kParamTypeBoolean, 0.0f, 1.0f, 0.0f)));
-    m_useGlobalLink->AddObject(wrapper);
 }
 
 template <class Control>
@@ -184,10 +168,6 @@ void CMIDICCSettingsPane::Build() {
     m_content.Create(*this);
     SetContent(&m_content);
     CGroupLayoutCell column(-1, -1, kColumnMargin, kColumnVerticalMargin, kColumnSpacing, Layout::kVertical);
-    m_useGlobalLink = nullptr;
-    CMultipleCaptureParamLink* useGlobalLink = AddMultipleLink();
-    useGlobalLink->SetEnabled(true);
-    useGlobalLink->SetReversed(true);
 
     // The fonts start from a label's own font.
     GUI::LightWidgets::CTextLightWidget probe(true);
@@ -198,10 +178,8 @@ void CMIDICCSettingsPane::Build() {
     m_boldItalicFont.reset(m_boldFont->CreateCopy());
     m_boldItalicFont->SetItalic(true);
 
-    if (m_useGlobal != nullptr) {
-        m_useGlobalLink = useGlobalLink;
+    if (m_enables.GetUseGlobalParam() != nullptr)
         BuildUseGlobalRow(m_content, column);
-    }
 
     auto* table = new CTableLayoutCell(0, 0, kTableHorizontalSpacing, kTableVerticalSpacing);
     column.AddCell(table, CLayoutOptions(), true);
@@ -222,13 +200,9 @@ void CMIDICCSettingsPane::Build() {
 }
 
 void CMIDICCSettingsPane::BuildUseGlobalRow(GUI::IWidget& content, Layout::CGroupLayoutCell& column) {
-    m_useGlobalWrapper = Keep(new CBoolValueWrapper(m_useGlobal, &Core::TValue<bool>::GetValue,
-                                                    &Core::TValue<bool>::SetValue,
-                                                    CParamInfo(kParamTypeBoolean, 0.0f, 1.0f, 0.0f)));
-    m_useGlobalLink->AddSource(m_useGlobalWrapper);
     auto* row = new CGroupLayoutCell(-1, -1, 0, 0, kRowSpacing, Layout::kHorizontal);
     column.AddCell(row, Placed(Core::Align::kLeft, Core::Align::kTop), true);
-    auto* box = new DataModel::GUIWidgets::CGUISysParamCheckBox(*m_useGlobalWrapper);
+    auto* box = new DataModel::GUIWidgets::CGUISysParamCheckBox(*m_enables.GetUseGlobalParam());
     m_controls.emplace_back(box);
     box->Create(content);
     box->Invalidate();
@@ -298,10 +272,24 @@ void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::C
 
     CCaptureParam* response = AddParam(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve);
     m_allResponse = response;
+    table.AddCell(WidgetCell(AddResponseList(*response, content)), CLayoutOptions(), true);
     m_allResponseLink = AddMultipleLink();
     m_allResponseLink->AddSource(response);
     m_allResponseLink->SetModifyOnly(true);
     m_allResponseLink->SetEnabled(true);
+}
+
+GUI::IWidget* CMIDICCSettingsPane::AddResponseList(IParam& param, GUI::IWidget& content) {
+    auto* list = AddControl(new DataModel::GUIWidgets::CGUISysParamDropDownList(param), content, kResponseListSize);
+    int bytes = 0;
+    for (const char* name : kResponseNames)
+        bytes += static_cast<int>(std::char_traits<char>::length(name)) + 1;
+    list->ReserveItems(kMIDICCCurveCount, bytes);
+    for (const char* name : kResponseNames)
+        list->AddItem(name);
+    list->SetFont(*m_normalFont);
+    list->Invalidate();
+    return list;
 }
 
 GUI::ILightWidget* CMIDICCSettingsPane::BuildBoundControl(const IConstParamInfo& param, IMIDICCSetting& setting,
@@ -327,7 +315,6 @@ GUI::ILightWidget* CMIDICCSettingsPane::BuildBoundControl(const IConstParamInfo&
     GUI::CCursor cursor(LoadCursorA(nullptr, IDC_SIZENS));
     control->SetCursor(&cursor);
     m_content.GetRootLightWidget()->AddChild(control, true);
-    m_labels.push_back(control);
     BindEnable(*control);
     return control;
 }
@@ -340,11 +327,8 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
     auto* learnController = new DataModel::Objects::CCaptureParamLink(m_messageController);
     m_links.emplace_back(learnChannel);
     m_links.emplace_back(learnController);
-    const CParamInfo switchInfo(kParamTypeBoolean, 0.0f, 1.0f, 0.0f);
-    auto* learnChannelEnable =
-        Keep(new CEnableWrapper(learnChannel, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, switchInfo));
-    auto* learnControllerEnable =
-        Keep(new CEnableWrapper(learnController, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, switchInfo));
+    auto* learnChannelEnable = Keep(MakeEnableParam(*learnChannel));
+    auto* learnControllerEnable = Keep(MakeEnableParam(*learnController));
 
     table.AddRow({});
     table.AddCell(LightCell(AddLabel(param.GetName(), *m_normalFont)),
@@ -363,7 +347,7 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
     learnController->ConnectDestination(controller);
     table.AddCell(WidgetCell(AddControl(NumberBox(*controller), content, kNumberBoxSize)), CLayoutOptions(), true);
 
-    auto* enable = Keep(new CEnableWrapper(&setting, &Core::IEnable::IsEnabled, &Core::IEnable::SetEnabled, switchInfo));
+    auto* enable = Keep(MakeEnableParam(setting));
     m_allEnableLink->AddObject(enable);
     auto* enableBox = new DataModel::GUIWidgets::CGUISysParamCheckBox(*enable);
     table.AddCell(WidgetCell(AddControl(enableBox, content, enableBox->GetSize())), CLayoutOptions(), true);
@@ -387,7 +371,7 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
                                                  CParamInfo(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1,
                                                             kMIDICCLinearCurve)));
     m_allResponseLink->AddObject(response);
-    table.AddCell(EmptyCell(), CLayoutOptions(), true);
+    table.AddCell(WidgetCell(AddResponseList(*response, content)), CLayoutOptions(), true);
 
     table.AddCell(LightCell(BuildBoundControl(param, setting, false)), CLayoutOptions(), true);
     table.AddCell(LightCell(BuildBoundControl(param, setting, true)), CLayoutOptions(), true);
@@ -399,22 +383,18 @@ void CMIDICCSettingsPane::Release() {
     m_links.clear();
     // The controls and text controls leave the params' events before the params go.
     m_controls.clear();
-    for (GUI::ILightWidget* label : m_labels)
-        if (m_content.GetRootLightWidget()->RemoveChild(label))
-            delete label;
-    m_labels.clear();
+    m_content.RemoveLabels(); // the labels and the min and max text controls
+    m_enables.Release();
     m_wrappers.clear();
     m_ownParams.clear();
     if (m_listening)
         m_lastMessage->GetChangedEvent().RemoveListener(&m_messageChanged);
     m_listening = false;
-    m_useGlobalLink = nullptr;
     m_exclusionLink = nullptr;
     m_allChannelLink = nullptr;
     m_allEnableLink = nullptr;
     m_allResponseLink = nullptr;
     m_allResponse = nullptr;
-    m_useGlobalWrapper = nullptr;
     m_messageChannel = nullptr;
     m_messageController = nullptr;
     m_rowCount = 0;

@@ -5,6 +5,7 @@
 
 #include "Orvik/Audio/Plugin/MIDICCMessage.h"
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
+#include "Orvik/Audio/Plugin/SettingsDialogPaneParts.h"
 #include "Orvik/Containers/Vector.h"
 #include "Orvik/Core/Enable.h"
 #include "Orvik/Core/Value.h"
@@ -17,7 +18,6 @@
 #include "Orvik/GUI/EventTargets.h"
 #include "Orvik/GUI/ForwardingTargets.h"
 #include "Orvik/GUI/LightWidget.h"
-#include "Orvik/GUI/LightWidgetAdapter.h"
 #include "Orvik/GUI/Widgets/ScrollablePane.h"
 #include "Orvik/Graphics/IFont.h"
 
@@ -102,6 +102,8 @@ private:
     void Release();
     void BuildMessageWrappers();
     void BuildUseGlobalRow(GUI::IWidget& content, Layout::CGroupLayoutCell& column);
+    // The control's enabled state follows "Use global setting" (reversed): only with that value.
+    void BindEnable(Core::IEnable& control) { m_enables.Bind(control); }
     void BuildHeader(Layout::CTableLayoutCell& table);
     void BuildAllParametersRow(GUI::IWidget& content, Layout::CTableLayoutCell& table);
     void BuildRow(int index, GUI::IWidget& content, Layout::CTableLayoutCell& table);
@@ -110,13 +112,13 @@ private:
                                          bool maximum);
     // Created in the content, shown from its param, sized, put under "Use global setting".
     template <class Control> Control* AddControl(Control* control, GUI::IWidget& content, Core::C2DSize size);
-    // The control's enabled state follows "Use global setting" (reversed): only with that value.
-    void BindEnable(Core::IEnable& control);
     GUI::LightWidgets::CTextLightWidget* AddLabel(const char* text, const Graphics::IFont& font);
     DataModel::Objects::CMultipleCaptureParamLink* AddMultipleLink();
     DataModel::Objects::CCaptureParam* AddParam(int type, float min, float max, float defaultValue);
     // The description of the page's channels (L to 16, default L).
     DataModel::Objects::CParamInfo ChannelInfo() const;
+    // A response list over the param (a curve code): the names in value order, the normal font.
+    GUI::IWidget* AddResponseList(IParam& param, GUI::IWidget& content);
     template <class T> T* Keep(T* wrapper) {
         m_wrappers.emplace_back(wrapper);
         return wrapper;
@@ -126,12 +128,12 @@ private:
     IConstMIDICCMessage* m_lastMessage;
     Containers::IConstVector<IConstParam>* m_params;
     Containers::IVector<IMIDICCSetting>* m_settings;
-    Core::TValue<bool>* m_useGlobal;
     bool m_output = false;
     int m_rowCount = 0;
 
-    // The content and its root light widget (the adapter's).
-    GUI::CLightWidgetAdapter m_content;
+    // The content and its root light widget (the adapter's), and the "Use global setting" switch.
+    CSettingsPaneContent m_content;
+    CSettingsPaneEnables m_enables;
     // One copy of the last message: the Learn sources read channel and CC from it together.
     CMIDICCMessage m_messageCopy;
     Core::TCommand<CMIDICCSettingsPane> m_messageChanged{this, &CMIDICCSettingsPane::CopyLastMessage};
@@ -140,18 +142,15 @@ private:
     // What a build makes, released in this order.
     std::vector<std::unique_ptr<DataModel::IDisconnectAndPause>> m_links; // multiple and one-to-one
     std::vector<std::unique_ptr<DataModel::Objects::CCaptureParam>> m_ownParams;
-    std::vector<GUI::ILightWidget*> m_labels; // the root's: labels and text controls
     std::vector<std::unique_ptr<DataModel::TIConstCaptureObjectWrapper<float, DataModel::Objects::IConstParamInfo>>>
         m_wrappers;
     std::vector<std::unique_ptr<GUI::IWidget>> m_controls;
 
-    DataModel::Objects::CMultipleCaptureParamLink* m_useGlobalLink = nullptr;
     DataModel::Objects::CMultipleCaptureParamLink* m_exclusionLink = nullptr;
     DataModel::Objects::CMultipleCaptureParamLink* m_allChannelLink = nullptr;
     DataModel::Objects::CMultipleCaptureParamLink* m_allEnableLink = nullptr;
     DataModel::Objects::CMultipleCaptureParamLink* m_allResponseLink = nullptr;
     DataModel::Objects::CCaptureParam* m_allResponse = nullptr;
-    IParam* m_useGlobalWrapper = nullptr;
     CMIDICCMessageFieldWrapper* m_messageChannel = nullptr;
     CMIDICCMessageFieldWrapper* m_messageController = nullptr;
     std::unique_ptr<Graphics::IFont> m_normalFont;
