@@ -271,7 +271,6 @@ void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::C
         table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
     CCaptureParam* response = AddParam(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve);
-    m_allResponse = response;
     table.AddCell(WidgetCell(AddResponseList(*response, content)), CLayoutOptions(), true);
     m_allResponseLink = AddMultipleLink();
     m_allResponseLink->AddSource(response);
@@ -394,7 +393,6 @@ void CMIDICCSettingsPane::Release() {
     m_allChannelLink = nullptr;
     m_allEnableLink = nullptr;
     m_allResponseLink = nullptr;
-    m_allResponse = nullptr;
     m_messageChannel = nullptr;
     m_messageController = nullptr;
     m_rowCount = 0;

@@ -93,9 +93,6 @@ public:
 
     // The number of parameter rows built (0 before the window exists).
     int GetRowCount() const { return m_rowCount; }
-    // The "All Parameters " response (a curve code), which its drop-down list shows; null before
-    // the window exists.
-    IParam* GetAllResponseParam() { return m_allResponse; }
 
 private:
     void Build();
@@ -150,7 +147,6 @@ private:
     DataModel::Objects::CMultipleCaptureParamLink* m_allChannelLink = nullptr;
     DataModel::Objects::CMultipleCaptureParamLink* m_allEnableLink = nullptr;
     DataModel::Objects::CMultipleCaptureParamLink* m_allResponseLink = nullptr;
-    DataModel::Objects::CCaptureParam* m_allResponse = nullptr;
     CMIDICCMessageFieldWrapper* m_messageChannel = nullptr;
     CMIDICCMessageFieldWrapper* m_messageController = nullptr;
     std::unique_ptr<Graphics::IFont> m_normalFont;

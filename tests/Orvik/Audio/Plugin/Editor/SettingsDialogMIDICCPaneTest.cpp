@@ -122,6 +122,7 @@ protected:
     }
     std::vector<HWND> Edits() { return ControlsOf(content, "Edit"); }
     std::vector<HWND> Buttons() { return ControlsOf(content, "Button"); }
+    std::vector<HWND> Lists() { return ControlsOf(content, "ComboBox"); }
     void Type(HWND edit, const char* text) {
         SetFocus(edit);
         SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -198,9 +199,18 @@ TEST_F(MIDICCSettingsPaneTest, AllParametersColumnsFanOutAndRowsKeepTheirValuesU
     EXPECT_TRUE(settings.items[0]->IsEnabled());
     EXPECT_TRUE(settings.items[1]->IsEnabled());
 
-    ASSERT_NE(pane->GetAllResponseParam(), nullptr);
-    EXPECT_EQ(pane->GetAllResponseParam()->GetValue(), 6.0f) << "Linear";
-    pane->GetAllResponseParam()->SetValue(9.0f); // "Slow 2"
+    const std::vector<HWND> lists = Lists();
+    ASSERT_EQ(lists.size(), 3u);
+    const auto all = Desktop::DescribeComboBox(lists[0]);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->items, (std::vector<std::string>{"Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast", "Linear",
+                                                    "Slow", "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"}));
+    EXPECT_EQ(all->selection, 6) << "Linear";
+    EXPECT_EQ(Desktop::DescribeComboBox(lists[2])->selection, 2) << "a row shows its own curve";
+    ASSERT_TRUE(Desktop::OpenComboBoxList(lists[0]));
+    ASSERT_TRUE(Desktop::PickComboBoxItem(lists[0], 9)); // "Slow 2"
+    Desktop::PumpUntilIdle();
+    EXPECT_EQ(Desktop::DescribeComboBox(lists[1])->selection, 9);
     EXPECT_EQ(settings.items[0]->GetCurve(), 9);
     EXPECT_EQ(settings.items[1]->GetCurve(), 9);
 
@@ -258,6 +268,9 @@ TEST_F(MIDICCSettingsPaneTest, UseGlobalSettingDisablesEveryControlButItself) {
     EXPECT_TRUE(Checked(useGlobalBox));
     EXPECT_TRUE(IsWindowEnabled(useGlobalBox));
     controls.insert(controls.end(), buttons.begin() + 1, buttons.end());
+    const std::vector<HWND> lists = Lists();
+    ASSERT_EQ(lists.size(), 3u);
+    controls.insert(controls.end(), lists.begin(), lists.end());
     for (HWND control : controls)
         EXPECT_FALSE(IsWindowEnabled(control)) << "on at opening: disabled at once";
     ClickButton(useGlobalBox);
