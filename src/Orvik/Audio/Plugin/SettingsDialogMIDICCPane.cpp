@@ -361,8 +361,8 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
     rowLearn->SetEnabled(true);
     auto* learnBox = new DataModel::GUIWidgets::CGUISysParamCheckBox(*learn);
     learnBox->SetPushLike(true);
-    learnBox->SetCaption("Learn");
     table.AddCell(WidgetCell(AddControl(learnBox, content, kLearnSize)), CLayoutOptions(), true);
+    learnBox->SetCaption("Learn"); // a caption reaches the control once its window exists
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 

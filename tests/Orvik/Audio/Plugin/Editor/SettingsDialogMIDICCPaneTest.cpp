@@ -9,10 +9,12 @@
 
 #include <Platform/Desktop.h>
 #include <Platform/Desktop/Controls.h>
+#include <Platform/Desktop/Images.h>
 #include <Platform/Desktop/Input.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -228,6 +230,10 @@ TEST_F(MIDICCSettingsPaneTest, LearnIsExclusiveAndFollowsMessagesUntilSwitchedOf
     ASSERT_EQ(buttons.size(), 5u);
     const HWND learnA = buttons[2];
     const HWND learnB = buttons[4];
+    Desktop::SWindowInfo learnInfo;
+    ASSERT_TRUE(Desktop::DescribeWindow(learnA, learnInfo));
+    EXPECT_EQ(learnInfo.text, "Learn");
+    EXPECT_NE(learnInfo.style & BS_PUSHLIKE, 0u);
 
     ClickButton(learnA);
     EXPECT_TRUE(Checked(learnA));
@@ -304,6 +310,44 @@ TEST_F(MIDICCSettingsPaneTest, SettingsChangedAfterThePageIsGoneReachNoListener)
     message.SetController(3);
     settings.items[0]->SetCurve(1);
     EXPECT_EQ(settings.items[0]->GetChannel(), 8);
+}
+
+// The table as the user sees it: header, "All Parameters " row, spacer, one row per parameter, the
+// min and max texts right-aligned in their 70-px column. Fonts vary between machines, so the probes
+// look only at where controls sit and at colours with a tolerance.
+TEST_F(MIDICCSettingsPaneTest, TableLayoutSnapshot) {
+    Open(false);
+    Desktop::PumpUntilIdle();
+    const std::optional<Desktop::SImage> image = Desktop::CaptureWindow(window.GetHandle());
+    ASSERT_TRUE(image.has_value());
+    if (const char* folder = std::getenv("ORVIK_GRAPHICS_PNG_DIR"))
+        Desktop::SavePng(*image, std::string(folder) + "/midi-cc-pane.png");
+    const std::vector<HWND> edits = Edits();
+    const std::vector<HWND> lists = Lists();
+    ASSERT_EQ(edits.size(), 5u);
+    ASSERT_EQ(lists.size(), 3u);
+    RECT allChannel{};
+    RECT firstChannel{};
+    RECT firstCC{};
+    RECT firstList{};
+    GetWindowRect(edits[0], &allChannel);
+    GetWindowRect(edits[1], &firstChannel);
+    GetWindowRect(edits[2], &firstCC);
+    GetWindowRect(lists[1], &firstList);
+    EXPECT_EQ(allChannel.right - allChannel.left, 30);
+    EXPECT_EQ(allChannel.bottom - allChannel.top, 20);
+    EXPECT_EQ(firstList.right - firstList.left, 72);
+    EXPECT_EQ(allChannel.left, firstChannel.left) << "one table: the columns line up";
+    EXPECT_GE(firstChannel.top - allChannel.bottom, 5 + 5) << "the spacer row and the table's spacing";
+    EXPECT_GE(firstCC.left - firstChannel.right, 10) << "column spacing";
+    // The content's background is the window colour left of the first row's name.
+    POINT inWindow{firstChannel.left, firstChannel.top};
+    ScreenToClient(window.GetHandle(), &inWindow);
+    const COLORREF background = image->At(2, inWindow.y + 2);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    EXPECT_LE(std::abs(GetRValue(background) - GetRValue(window)) + std::abs(GetGValue(background) - GetGValue(window)) +
+                  std::abs(GetBValue(background) - GetBValue(window)),
+              24);
 }
 
 } // namespace
