@@ -79,8 +79,7 @@ const char* GetMIDICCResponseDisplayName(int code) {
 
 CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage& lastMessage,
                                          Containers::IConstVector<IConstParam>& params,
-                                         Containers::IVector<IMIDICCSetting>& settings,
-                                         Core::TValue<bool>* useGlobal)
+                                         Containers::IVector<IMIDICCSetting>& settings, Core::TValue<bool>* useGlobal)
     : GUI::CWidgetEventsTarget(GUI::Widgets::CScrollablePane::GetEventsTarget()), m_lastMessage(&lastMessage),
       m_params(&params), m_settings(&settings), m_enables(useGlobal) {
     SetHorizontalStep(kHorizontalScrollStep);
@@ -334,8 +333,8 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
                   Placed(Core::Align::kLeft, Core::Align::kVCentre), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
-    auto* channel = Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel,
-                                                ChannelInfo()));
+    auto* channel =
+        Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel, ChannelInfo()));
     learnChannel->ConnectDestination(channel);
     m_allChannelLink->AddObject(channel);
     table.AddCell(WidgetCell(AddControl(NumberBox(*channel), content, kNumberBoxSize)), CLayoutOptions(), true);
@@ -366,9 +365,9 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
-    auto* response = Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve,
-                                                 CParamInfo(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1,
-                                                            kMIDICCLinearCurve)));
+    auto* response =
+        Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve,
+                                    CParamInfo(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve)));
     m_allResponseLink->AddObject(response);
     table.AddCell(WidgetCell(AddResponseList(*response, content)), CLayoutOptions(), true);
 

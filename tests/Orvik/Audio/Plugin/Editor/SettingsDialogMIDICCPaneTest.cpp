@@ -38,8 +38,8 @@ public:
     }
     void Add(const char* name, float min, float max, const char* unit) {
         auto param = std::make_unique<CCaptureParam>();
-        param->GetWritableInfo().CopyFrom(CParamInfo(Orvik::DataModel::Objects::kParamTypeFloat, min, max, min, name,
-                                                     unit));
+        param->GetWritableInfo().CopyFrom(
+            CParamInfo(Orvik::DataModel::Objects::kParamTypeFloat, min, max, min, name, unit));
         items.push_back(std::move(param));
     }
     std::vector<std::unique_ptr<CCaptureParam>> items;
@@ -170,8 +170,7 @@ struct SChannelCase {
     const char* allChannel;
 };
 
-class MIDICCSettingsPaneChannels : public MIDICCSettingsPaneTest,
-                                   public testing::WithParamInterface<SChannelCase> {};
+class MIDICCSettingsPaneChannels : public MIDICCSettingsPaneTest, public testing::WithParamInterface<SChannelCase> {};
 
 TEST_P(MIDICCSettingsPaneChannels, TypedChannelIsBroughtIntoThePagesRange) {
     const SChannelCase& c = GetParam();
@@ -312,6 +311,24 @@ TEST_F(MIDICCSettingsPaneTest, SettingsChangedAfterThePageIsGoneReachNoListener)
     EXPECT_EQ(settings.items[0]->GetChannel(), 8);
 }
 
+TEST_F(MIDICCSettingsPaneTest, OddDescriptionsAndLongCollectionsBuildEveryRow) {
+    params.items.clear();
+    settings.items.clear();
+    params.Add("", 0.0f, 1.0f, "");
+    params.Add(std::string(300, 'N').c_str(), 0.0f, 1.0f, "%s{unit}\xc2\xb5");
+    params.Add("Inverted", 10.0f, -10.0f, "Hz");
+    for (int index = 3; index < 64; ++index)
+        params.Add("Band", 0.0f, 1.0f, "");
+    for (int index = 0; index < 65; ++index)
+        settings.Add(1 + index % 16, index % 128, index % 13);
+    Open(true);
+    EXPECT_EQ(pane->GetRowCount(), 64);
+    EXPECT_EQ(Edits().size(), 1u + 2u * 64u);
+    settings.items[2]->SetMin(50.0f);
+    Desktop::PumpUntilIdle();
+    EXPECT_EQ(settings.items[2]->GetMin(), 50.0f) << "the page writes nothing by itself";
+}
+
 // The table as the user sees it: header, "All Parameters " row, spacer, one row per parameter, the
 // min and max texts right-aligned in their 70-px column. Fonts vary between machines, so the probes
 // look only at where controls sit and at colours with a tolerance.
@@ -345,7 +362,8 @@ TEST_F(MIDICCSettingsPaneTest, TableLayoutSnapshot) {
     ScreenToClient(window.GetHandle(), &inWindow);
     const COLORREF background = image->At(2, inWindow.y + 2);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
-    EXPECT_LE(std::abs(GetRValue(background) - GetRValue(window)) + std::abs(GetGValue(background) - GetGValue(window)) +
+    EXPECT_LE(std::abs(GetRValue(background) - GetRValue(window)) +
+                  std::abs(GetGValue(background) - GetGValue(window)) +
                   std::abs(GetBValue(background) - GetBValue(window)),
               24);
 }
