@@ -11,12 +11,8 @@ namespace {
 
 constexpr int kAutomationColumnSpacing = 15;
 constexpr int kUseGlobalRowSpacing = 5;
-constexpr int kTableHorizontalSpacing = 10;
-constexpr int kTableVerticalSpacing = 5;
 constexpr int kAllRowEmptyCellHeight = 15;
 constexpr int kSpacerRowHeight = 5;
-constexpr int kHorizontalScrollStep = 5;
-constexpr int kVerticalScrollStep = 20;
 
 Layout::CLayoutOptions TopPlacement() {
     Layout::CLayoutOptions options;

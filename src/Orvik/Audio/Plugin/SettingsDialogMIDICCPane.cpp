@@ -39,18 +39,12 @@ constexpr int kColumnMargin = 15;
 constexpr int kColumnVerticalMargin = 5;
 constexpr int kColumnSpacing = 15;
 constexpr int kRowSpacing = 5;
-constexpr int kTableHorizontalSpacing = 10;
-constexpr int kTableVerticalSpacing = 5;
 constexpr int kSpacerHeight = 5;
-constexpr int kFontHeight = 14;
-constexpr int kBoldWeight = 700;
 const Core::C2DSize kNumberBoxSize{30, 20};
 const Core::C2DSize kResponseListSize{72, 22};
 const Core::C2DSize kLearnSize{60, 25};
 constexpr int kBoundControlWidth = 70;
 constexpr int kBoundControlPixelRange = 100;
-constexpr int kHorizontalScrollStep = 5;
-constexpr int kVerticalScrollStep = 20;
 
 // The combining function of the Learn exclusion: every Learn but the one switched is written 0.
 float AnswerZero(DataModel::Objects::IConstFloatValueIterator&) { return 0.0f; }
@@ -170,12 +164,7 @@ void CMIDICCSettingsPane::Build() {
 
     // The fonts start from a label's own font.
     GUI::LightWidgets::CTextLightWidget probe(true);
-    m_normalFont.reset(probe.GetTextDrawer().GetFont().CreateCopy());
-    m_normalFont->SetHeight(kFontHeight);
-    m_boldFont.reset(m_normalFont->CreateCopy());
-    m_boldFont->SetWeight(kBoldWeight);
-    m_boldItalicFont.reset(m_boldFont->CreateCopy());
-    m_boldItalicFont->SetItalic(true);
+    m_fonts = std::make_unique<SSettingsPaneFonts>(probe.GetTextDrawer().GetFont());
 
     if (m_enables.GetUseGlobalParam() != nullptr)
         BuildUseGlobalRow(m_content, column);
@@ -206,28 +195,28 @@ void CMIDICCSettingsPane::BuildUseGlobalRow(GUI::IWidget& content, Layout::CGrou
     box->Create(content);
     box->Invalidate();
     row->AddCell(new GUI::CWidgetLayoutCell(box, 0, 0, 0, Layout::kHorizontal), CLayoutOptions(), true);
-    row->AddCell(LightCell(AddLabel("Use global setting", *m_normalFont)), CLayoutOptions(), true);
+    row->AddCell(LightCell(AddLabel("Use global setting", m_fonts->normal)), CLayoutOptions(), true);
 }
 
 void CMIDICCSettingsPane::BuildHeader(Layout::CTableLayoutCell& table) {
     const CLayoutOptions top = Placed(Core::Align::kLeft, Core::Align::kTop);
     auto stacked = [this](const char* upper, const char* lower, const Graphics::IFont& lowerFont) {
         auto* cell = new CGroupLayoutCell(-1, -1, 0, 0, 0, Layout::kVertical);
-        cell->AddCell(LightCell(AddLabel(upper, *m_boldFont)), CLayoutOptions(), true);
+        cell->AddCell(LightCell(AddLabel(upper, m_fonts->bold)), CLayoutOptions(), true);
         cell->AddCell(LightCell(AddLabel(lower, lowerFont)), CLayoutOptions(), true);
         return cell;
     };
     table.AddRow({});
-    table.AddCell(LightCell(AddLabel("Parameter Name", *m_boldFont)), top, true);
+    table.AddCell(LightCell(AddLabel("Parameter Name", m_fonts->bold)), top, true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
-    table.AddCell(stacked("Channel", m_output ? "(1-16)" : "(0-16)", *m_normalFont), top, true);
-    table.AddCell(stacked("CC", "(0-127)", *m_normalFont), top, true);
-    table.AddCell(stacked("Enable", "MIDI", *m_boldFont), top, true);
+    table.AddCell(stacked("Channel", m_output ? "(1-16)" : "(0-16)", m_fonts->normal), top, true);
+    table.AddCell(stacked("CC", "(0-127)", m_fonts->normal), top, true);
+    table.AddCell(stacked("Enable", "MIDI", m_fonts->bold), top, true);
     for (int empty = 0; empty < 3; ++empty)
         table.AddCell(EmptyCell(), CLayoutOptions(), true);
-    table.AddCell(LightCell(AddLabel("Response", *m_boldFont)), top, true);
-    table.AddCell(LightCell(AddLabel("Min", *m_boldFont)), top, true);
-    table.AddCell(LightCell(AddLabel("Max", *m_boldFont)), top, true);
+    table.AddCell(LightCell(AddLabel("Response", m_fonts->bold)), top, true);
+    table.AddCell(LightCell(AddLabel("Min", m_fonts->bold)), top, true);
+    table.AddCell(LightCell(AddLabel("Max", m_fonts->bold)), top, true);
 }
 
 namespace {
@@ -247,7 +236,7 @@ DataModel::GUIWidgets::CGUISysParamTextEditBox* NumberBox(DataModel::Controls::I
 void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::CTableLayoutCell& table) {
     const auto lowest = static_cast<float>(GetLowestChannel());
     table.AddRow({});
-    table.AddCell(LightCell(AddLabel("All Parameters ", *m_boldItalicFont)),
+    table.AddCell(LightCell(AddLabel("All Parameters ", m_fonts->boldItalic)),
                   Placed(Core::Align::kLeft, Core::Align::kVCentre), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
@@ -285,7 +274,7 @@ GUI::IWidget* CMIDICCSettingsPane::AddResponseList(IParam& param, GUI::IWidget& 
     list->ReserveItems(kMIDICCCurveCount, bytes);
     for (const char* name : kResponseNames)
         list->AddItem(name);
-    list->SetFont(*m_normalFont);
+    list->SetFont(m_fonts->normal);
     list->Invalidate();
     return list;
 }
@@ -303,7 +292,7 @@ GUI::ILightWidget* CMIDICCSettingsPane::BuildBoundControl(const IConstParamInfo&
     formatter.SetContent(unit == nullptr || *unit == '\0' ? "{text_value}" : "{text_value} {unit}");
     formatter.SetValueSuffix(true);
     Graphics::CTextDrawer& drawer = control->GetTextDrawer();
-    drawer.SetFont(*m_normalFont);
+    drawer.SetFont(m_fonts->normal);
     drawer.SetFormat(Graphics::CTextFormat(Graphics::CTextFormat::kSingleLine, Graphics::CTextFormat::kVCenter,
                                            Graphics::CTextFormat::kRight));
     drawer.SetAutoSize(false, true);
@@ -329,7 +318,7 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
     auto* learnControllerEnable = Keep(MakeEnableParam(*learnController));
 
     table.AddRow({});
-    table.AddCell(LightCell(AddLabel(param.GetName(), *m_normalFont)),
+    table.AddCell(LightCell(AddLabel(param.GetName(), m_fonts->normal)),
                   Placed(Core::Align::kLeft, Core::Align::kVCentre), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 

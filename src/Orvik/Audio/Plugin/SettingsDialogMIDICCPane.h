@@ -149,9 +149,7 @@ private:
     DataModel::Objects::CMultipleCaptureParamLink* m_allResponseLink = nullptr;
     CMIDICCMessageFieldWrapper* m_messageChannel = nullptr;
     CMIDICCMessageFieldWrapper* m_messageController = nullptr;
-    std::unique_ptr<Graphics::IFont> m_normalFont;
-    std::unique_ptr<Graphics::IFont> m_boldFont;
-    std::unique_ptr<Graphics::IFont> m_boldItalicFont;
+    std::unique_ptr<SSettingsPaneFonts> m_fonts;
 };
 
 } // namespace Orvik::Audio::Plugin

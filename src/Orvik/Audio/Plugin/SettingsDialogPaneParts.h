@@ -21,6 +21,11 @@ namespace Orvik::Audio::Plugin {
 // The margins of every page's column.
 inline constexpr int kSettingsPaneHorizontalMargin = 15;
 inline constexpr int kSettingsPaneVerticalMargin = 5;
+// The spacing of the cells of a page's table, and the scroll steps of the pages that scroll.
+inline constexpr int kTableHorizontalSpacing = 10;
+inline constexpr int kTableVerticalSpacing = 5;
+inline constexpr int kHorizontalScrollStep = 5;
+inline constexpr int kVerticalScrollStep = 20;
 
 // The placements and cells of the pages' layouts: horizontal alignment 0 ("left"); a row without
 // margins that takes its cells' size; the cell of a native control or of a label, without margins.
