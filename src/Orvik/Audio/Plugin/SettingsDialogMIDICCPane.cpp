@@ -35,8 +35,6 @@ constexpr const char* kResponseNames[kMIDICCCurveCount] = {"Fast 5", "Fast 4", "
                                                            "Slow 3", "Slow 4", "Slow 5"};
 constexpr int kHighestChannel = 16;
 constexpr int kHighestController = 127;
-constexpr int kColumnMargin = 15;
-constexpr int kColumnVerticalMargin = 5;
 constexpr int kColumnSpacing = 15;
 constexpr int kRowSpacing = 5;
 constexpr int kSpacerHeight = 5;
@@ -61,9 +59,12 @@ CLayoutOptions Placed(Core::Align::EHAlign horizontal, Core::Align::EVAlign vert
 
 Layout::ILayoutCell* EmptyCell() { return new CGroupLayoutCell(0, 0, 0, 0, 0, Layout::kHorizontal); }
 
-Layout::ILayoutCell* LightCell(GUI::ILightWidget* widget) {
-    return new GUI::CLightWidgetLayoutCell(widget, 0, 0, 0, Layout::kHorizontal);
+// The descriptions of a controller number and of a response (a curve code, "Linear" by default).
+CParamInfo ControllerInfo() {
+    return CParamInfo(kParamTypeInteger, 0.0f, static_cast<float>(kHighestController), 0.0f);
 }
+
+CParamInfo ResponseInfo() { return CParamInfo(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve); }
 
 } // namespace
 
@@ -109,14 +110,12 @@ void CMIDICCSettingsPane::BuildMessageWrappers() {
     // The copy is taken now, so that a message received before the page opened is learnt too.
     m_messageCopy.Set(*m_lastMessage, true);
     m_lastMessage->GetChangedEvent().AddListener(&m_messageChanged);
-    m_listening = true;
     m_messageChannel = Keep(new CMIDICCMessageFieldWrapper(&m_messageCopy, &IConstMIDICCMessage::GetChannel,
                                                            &m_messageCopy.GetChangedEvent()));
     m_messageChannel->GetWritableInfo().CopyFrom(ChannelInfo());
     m_messageController = Keep(new CMIDICCMessageFieldWrapper(&m_messageCopy, &IConstMIDICCMessage::GetController,
                                                               &m_messageCopy.GetChangedEvent()));
-    m_messageController->GetWritableInfo().CopyFrom(
-        CParamInfo(kParamTypeInteger, 0.0f, static_cast<float>(kHighestController), 0.0f));
+    m_messageController->GetWritableInfo().CopyFrom(ControllerInfo());
 }
 
 CMultipleCaptureParamLink* CMIDICCSettingsPane::AddMultipleLink() {
@@ -160,7 +159,8 @@ void CMIDICCSettingsPane::Build() {
 
     m_content.Create(*this);
     SetContent(&m_content);
-    CGroupLayoutCell column(-1, -1, kColumnMargin, kColumnVerticalMargin, kColumnSpacing, Layout::kVertical);
+    CGroupLayoutCell column(-1, -1, kSettingsPaneHorizontalMargin, kSettingsPaneVerticalMargin, kColumnSpacing,
+                            Layout::kVertical);
 
     // The fonts start from a label's own font.
     GUI::LightWidgets::CTextLightWidget probe(true);
@@ -194,36 +194,32 @@ void CMIDICCSettingsPane::BuildUseGlobalRow(GUI::IWidget& content, Layout::CGrou
     m_controls.emplace_back(box);
     box->Create(content);
     box->Invalidate();
-    row->AddCell(new GUI::CWidgetLayoutCell(box, 0, 0, 0, Layout::kHorizontal), CLayoutOptions(), true);
-    row->AddCell(LightCell(AddLabel("Use global setting", m_fonts->normal)), CLayoutOptions(), true);
+    row->AddCell(NewCellOf(*box), CLayoutOptions(), true);
+    row->AddCell(NewCellOf(*AddLabel("Use global setting", m_fonts->normal)), CLayoutOptions(), true);
 }
 
 void CMIDICCSettingsPane::BuildHeader(Layout::CTableLayoutCell& table) {
     const CLayoutOptions top = Placed(Core::Align::kLeft, Core::Align::kTop);
     auto stacked = [this](const char* upper, const char* lower, const Graphics::IFont& lowerFont) {
         auto* cell = new CGroupLayoutCell(-1, -1, 0, 0, 0, Layout::kVertical);
-        cell->AddCell(LightCell(AddLabel(upper, m_fonts->bold)), CLayoutOptions(), true);
-        cell->AddCell(LightCell(AddLabel(lower, lowerFont)), CLayoutOptions(), true);
+        cell->AddCell(NewCellOf(*AddLabel(upper, m_fonts->bold)), CLayoutOptions(), true);
+        cell->AddCell(NewCellOf(*AddLabel(lower, lowerFont)), CLayoutOptions(), true);
         return cell;
     };
     table.AddRow({});
-    table.AddCell(LightCell(AddLabel("Parameter Name", m_fonts->bold)), top, true);
+    table.AddCell(NewCellOf(*AddLabel("Parameter Name", m_fonts->bold)), top, true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
     table.AddCell(stacked("Channel", m_output ? "(1-16)" : "(0-16)", m_fonts->normal), top, true);
     table.AddCell(stacked("CC", "(0-127)", m_fonts->normal), top, true);
     table.AddCell(stacked("Enable", "MIDI", m_fonts->bold), top, true);
     for (int empty = 0; empty < 3; ++empty)
         table.AddCell(EmptyCell(), CLayoutOptions(), true);
-    table.AddCell(LightCell(AddLabel("Response", m_fonts->bold)), top, true);
-    table.AddCell(LightCell(AddLabel("Min", m_fonts->bold)), top, true);
-    table.AddCell(LightCell(AddLabel("Max", m_fonts->bold)), top, true);
+    table.AddCell(NewCellOf(*AddLabel("Response", m_fonts->bold)), top, true);
+    table.AddCell(NewCellOf(*AddLabel("Min", m_fonts->bold)), top, true);
+    table.AddCell(NewCellOf(*AddLabel("Max", m_fonts->bold)), top, true);
 }
 
 namespace {
-
-GUI::CWidgetLayoutCell* WidgetCell(GUI::IWidget* widget) {
-    return new GUI::CWidgetLayoutCell(widget, 0, 0, 0, Layout::kHorizontal);
-}
 
 DataModel::GUIWidgets::CGUISysParamTextEditBox* NumberBox(DataModel::Controls::IParamObject& param) {
     auto* box = new DataModel::GUIWidgets::CGUISysParamTextEditBox(param);
@@ -236,12 +232,12 @@ DataModel::GUIWidgets::CGUISysParamTextEditBox* NumberBox(DataModel::Controls::I
 void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::CTableLayoutCell& table) {
     const auto lowest = static_cast<float>(GetLowestChannel());
     table.AddRow({});
-    table.AddCell(LightCell(AddLabel("All Parameters ", m_fonts->boldItalic)),
+    table.AddCell(NewCellOf(*AddLabel("All Parameters ", m_fonts->boldItalic)),
                   Placed(Core::Align::kLeft, Core::Align::kVCentre), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
     CCaptureParam* channel = AddParam(kParamTypeInteger, lowest, static_cast<float>(kHighestChannel), lowest);
-    table.AddCell(WidgetCell(AddControl(NumberBox(*channel), content, kNumberBoxSize)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddControl(NumberBox(*channel), content, kNumberBoxSize)), CLayoutOptions(), true);
     m_allChannelLink = AddMultipleLink();
     m_allChannelLink->AddSource(channel);
     m_allChannelLink->SetModifyOnly(true);
@@ -250,7 +246,7 @@ void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::C
 
     CCaptureParam* enable = AddParam(kParamTypeBoolean, 0.0f, 1.0f, 0.0f);
     auto* enableBox = new DataModel::GUIWidgets::CGUISysParamCheckBox(*enable);
-    table.AddCell(WidgetCell(AddControl(enableBox, content, enableBox->GetSize())), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddControl(enableBox, content, enableBox->GetSize())), CLayoutOptions(), true);
     m_allEnableLink = AddMultipleLink();
     m_allEnableLink->AddSource(enable);
     m_allEnableLink->SetModifyOnly(true);
@@ -259,7 +255,7 @@ void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::C
         table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
     CCaptureParam* response = AddParam(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve);
-    table.AddCell(WidgetCell(AddResponseList(*response, content)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddResponseList(*response, content)), CLayoutOptions(), true);
     m_allResponseLink = AddMultipleLink();
     m_allResponseLink->AddSource(response);
     m_allResponseLink->SetModifyOnly(true);
@@ -318,7 +314,7 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
     auto* learnControllerEnable = Keep(MakeEnableParam(*learnController));
 
     table.AddRow({});
-    table.AddCell(LightCell(AddLabel(param.GetName(), m_fonts->normal)),
+    table.AddCell(NewCellOf(*AddLabel(param.GetName(), m_fonts->normal)),
                   Placed(Core::Align::kLeft, Core::Align::kVCentre), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
@@ -326,18 +322,17 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
         Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetChannel, &IMIDICCSetting::SetChannel, ChannelInfo()));
     learnChannel->ConnectDestination(channel);
     m_allChannelLink->AddObject(channel);
-    table.AddCell(WidgetCell(AddControl(NumberBox(*channel), content, kNumberBoxSize)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddControl(NumberBox(*channel), content, kNumberBoxSize)), CLayoutOptions(), true);
 
-    auto* controller =
-        Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetController, &IMIDICCSetting::SetController,
-                                    CParamInfo(kParamTypeInteger, 0.0f, static_cast<float>(kHighestController), 0.0f)));
+    auto* controller = Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetController,
+                                                   &IMIDICCSetting::SetController, ControllerInfo()));
     learnController->ConnectDestination(controller);
-    table.AddCell(WidgetCell(AddControl(NumberBox(*controller), content, kNumberBoxSize)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddControl(NumberBox(*controller), content, kNumberBoxSize)), CLayoutOptions(), true);
 
     auto* enable = Keep(MakeEnableParam(setting));
     m_allEnableLink->AddObject(enable);
     auto* enableBox = new DataModel::GUIWidgets::CGUISysParamCheckBox(*enable);
-    table.AddCell(WidgetCell(AddControl(enableBox, content, enableBox->GetSize())), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddControl(enableBox, content, enableBox->GetSize())), CLayoutOptions(), true);
 
     CCaptureParam* learn = AddParam(kParamTypeBoolean, 0.0f, 1.0f, 0.0f);
     m_exclusionLink->AddSource(learn);
@@ -349,19 +344,18 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
     rowLearn->SetEnabled(true);
     auto* learnBox = new DataModel::GUIWidgets::CGUISysParamCheckBox(*learn);
     learnBox->SetPushLike(true);
-    table.AddCell(WidgetCell(AddControl(learnBox, content, kLearnSize)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddControl(learnBox, content, kLearnSize)), CLayoutOptions(), true);
     learnBox->SetCaption("Learn"); // a caption reaches the control once its window exists
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
     auto* response =
-        Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve,
-                                    CParamInfo(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve)));
+        Keep(new CSettingIntWrapper(&setting, &IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve, ResponseInfo()));
     m_allResponseLink->AddObject(response);
-    table.AddCell(WidgetCell(AddResponseList(*response, content)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*AddResponseList(*response, content)), CLayoutOptions(), true);
 
-    table.AddCell(LightCell(BuildBoundControl(param, setting, false)), CLayoutOptions(), true);
-    table.AddCell(LightCell(BuildBoundControl(param, setting, true)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*BuildBoundControl(param, setting, false)), CLayoutOptions(), true);
+    table.AddCell(NewCellOf(*BuildBoundControl(param, setting, true)), CLayoutOptions(), true);
 }
 
 void CMIDICCSettingsPane::Release() {
@@ -374,9 +368,8 @@ void CMIDICCSettingsPane::Release() {
     m_enables.Release();
     m_wrappers.clear();
     m_ownParams.clear();
-    if (m_listening)
+    if (m_messageChannel != nullptr) // set while the page listens to the last message
         m_lastMessage->GetChangedEvent().RemoveListener(&m_messageChanged);
-    m_listening = false;
     m_exclusionLink = nullptr;
     m_allChannelLink = nullptr;
     m_allEnableLink = nullptr;

@@ -134,7 +134,6 @@ private:
     // One copy of the last message: the Learn sources read channel and CC from it together.
     CMIDICCMessage m_messageCopy;
     Core::TCommand<CMIDICCSettingsPane> m_messageChanged{this, &CMIDICCSettingsPane::CopyLastMessage};
-    bool m_listening = false;
 
     // What a build makes, released in this order.
     std::vector<std::unique_ptr<DataModel::IDisconnectAndPause>> m_links; // multiple and one-to-one

@@ -5,7 +5,6 @@
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
 #include "Orvik/Audio/DSP/Algorithm/PowerTodB.h"
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPasses.h"
-#include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/FloatToInt.h"
 #include "Orvik/Core/LookupTable.h"
