@@ -1,22 +1,11 @@
 // The action of the param menu buttons.
 #include "Orvik/DataModel/GUIWidgets/DropDownListButtonAction.h"
 
-#include "Orvik/Core/FloatToInt.h"
+#include "Orvik/DataModel/GUIWidgets/ListItemPositions.h"
 
 namespace Orvik::DataModel::GUIWidgets {
 
 namespace {
-
-// The position of item `index` of a menu of `count` items; the single item of a one-item menu is
-// position 0 (there is no step to divide by).
-float ItemPosition(int index, int count) {
-    return count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
-}
-
-// The item nearest the position.
-int ItemOf(float position, int count) {
-    return count > 1 ? Core::TruncateToInt(position * static_cast<float>(count - 1) + 0.5f) : 0;
-}
 
 // Clears a flag on leaving, whatever way the scope is left.
 class CFlagScope {
@@ -38,12 +27,12 @@ CDropDownListButtonAction::CDropDownListButtonAction(GUI::CLightWidget* widget, 
 void CDropDownListButtonAction::FillMenu(GUI::CPopupMenu& menu, int count) {
     m_valueHolder.GetWritableInfo().CopyFrom(m_control.GetParamInfo());
     for (int index = 0; index < count; ++index) {
-        m_valueHolder.SetValue(m_control.PositionToValue(ItemPosition(index, count)));
+        m_valueHolder.SetValue(m_control.PositionToValue(PositionOfItem(index, count)));
         auto* item = new Objects::CAction(nullptr, false);
         item->GetWritableInfo().SetName(m_valueText.GetValue());
         menu.AddActionItem(item, true);
     }
-    menu.SetItemChecked(ItemOf(m_control.GetPosition(), count), true);
+    menu.SetItemChecked(ItemOfPosition(m_control.GetPosition(), count), true);
 }
 
 void CDropDownListButtonAction::Execute() {
@@ -61,7 +50,7 @@ void CDropDownListButtonAction::Execute() {
     m_widget->ClientToScreen(point, host);
     const int chosen = menu.TrackPopup(*host, point);
     if (chosen >= 0 && chosen < count)
-        m_control.SetPosition(ItemPosition(chosen, count));
+        m_control.SetPosition(PositionOfItem(chosen, count));
     m_control.EndCapture();
 }
 

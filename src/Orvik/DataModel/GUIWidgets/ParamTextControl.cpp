@@ -1,7 +1,7 @@
 // The param text control: system colours, focus and mouse sensitivity, then its graphics connected.
 #include "Orvik/DataModel/GUIWidgets/ParamTextControl.h"
 
-#include "Platform/Win32.h"
+#include "Orvik/GUI/WidgetHandles.h"
 
 namespace Orvik::DataModel::GUIWidgets {
 
@@ -11,8 +11,8 @@ CGUIParamTextControl::CGUIParamTextControl(Controls::IParamObject& param, bool t
     SetMouseSensitive(true);
     Graphics::CTextDrawer& drawer = m_graphics.GetTextDrawer();
     drawer.SetBackgroundTransparent(transparentBackground);
-    drawer.SetBackgroundColor(Graphics::CColor::FromColorRef(GetSysColor(COLOR_WINDOW)));
-    drawer.SetColor(Graphics::CColor::FromColorRef(GetSysColor(COLOR_WINDOWTEXT)));
+    drawer.SetBackgroundColor(GUI::GetSystemColor(1));
+    drawer.SetColor(GUI::GetSystemColor(0));
     ConnectGraphics();
 }
 

@@ -1,26 +1,9 @@
 // The param drop-down list of the settings pages.
 #include "Orvik/DataModel/GUIWidgets/SysParamDropDownList.h"
 
+#include "Orvik/DataModel/GUIWidgets/ListItemPositions.h"
+
 namespace Orvik::DataModel::GUIWidgets {
-
-namespace {
-
-// The item that stands for a position in a list of `count` items (count > 0). A single item has no
-// span to divide: it stands for every position.
-int ItemOfPosition(float position, int count) {
-    if (count < 2)
-        return 0;
-    return static_cast<int>(position * static_cast<float>(count - 1) + 0.5f);
-}
-
-// The position an item stands for in a list of `count` items (count > 0).
-float PositionOfItem(int index, int count) {
-    if (count < 2)
-        return 0.0f;
-    return static_cast<float>(index) / static_cast<float>(count - 1);
-}
-
-} // namespace
 
 void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelectionEndOk() {
     m_list.m_control.BeginCapture();
