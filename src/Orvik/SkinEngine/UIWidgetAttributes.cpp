@@ -37,12 +37,7 @@ DataModel::Objects::CParamInfo StateParamInfo(const Core::CCharString& name, int
 template <class Make>
 bool ExposeReadOnlyState(CSkinUIElementsHandler& reader, const Containers::IConstNamedAttributes& attributes,
                          const char* suffix, int type, float current, Make make) {
-    Core::CCharString name;
-    const unsigned flags = reader.GetPropertyExposure(attributes, nullptr, suffix, name);
-    if (flags == 0)
-        return true;
-    return reader.GetModelFactory().GetModel()->AddConstParamWrapper(
-        name.GetText(), make(StateParamInfo(name, type, current)), flags, ISkinModel::kOwned);
+    return reader.ExposeProperty(attributes, nullptr, suffix, type, 0.0f, 1.0f, current, nullptr, make);
 }
 
 // Publishes "<id>.<prefix><suffix>" writable when the skin refers to it, over the property's getter
