@@ -6,9 +6,9 @@ namespace Orvik::DataModel::GUIWidgets {
 CGUIImageParamKnob::CGUIImageParamKnob(Controls::IParamObject& param)
     : m_control(param), m_mouseControl(&CLightWidget::GetUserMouseTarget(), *this, m_state, m_control),
       m_keyboardControl(&CLightWidget::GetUserKeyboardTarget(), *this, m_control) {
-    ConnectGraphics();
     SetAutoFocus(true);
     m_graphics.SetFramesCount(kDefaultFramesCount);
+    ConnectGraphics();
 }
 
 CGUIImageParamKnob::~CGUIImageParamKnob() { DisconnectGraphics(); }

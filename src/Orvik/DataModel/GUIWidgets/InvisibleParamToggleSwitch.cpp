@@ -7,8 +7,8 @@ CGUIInvisibleParamToggleSwitch::CGUIInvisibleParamToggleSwitch(Controls::IParamO
     : m_control(param), m_userControl(&CLightWidget::GetUserMouseTarget(), &CLightWidget::GetUserKeyboardTarget(),
                                       *this, m_control, m_state) {
     SetAutoFocus(true);
-    ConnectGraphics();
     m_control.SetPositionsCount(kPositionsCount);
+    ConnectGraphics();
 }
 
 CGUIInvisibleParamToggleSwitch::~CGUIInvisibleParamToggleSwitch() { DisconnectGraphics(); }
