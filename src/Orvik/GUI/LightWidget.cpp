@@ -254,21 +254,21 @@ void CLightWidget::InvalidateChildArea(ILightWidget& child) { InvalidateRectangl
 void CLightWidget::AddChild(ILightWidget* child, bool owned) {
     child->SetParent(this, owned);
     const int ownership = owned ? ChildEntry::kOwned : ChildEntry::kNotOwned;
-    for (auto entry = m_children.rbegin(); entry != m_children.rend(); ++entry) {
-        if (entry->GetObject() == child) {
-            entry->SetOwnership(ownership);
-            return;
-        }
+    if (const auto known = m_childEntries.find(child); known != m_childEntries.end()) {
+        known->second->SetOwnership(ownership);
+        return;
     }
     m_children.emplace_back(child, ownership);
+    m_childEntries.emplace(child, std::prev(m_children.end()));
     InvalidateChildArea(*child);
 }
 
 bool CLightWidget::RemoveChild(ILightWidget* child) {
-    const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                    [child](const ChildEntry& entry) { return entry.GetObject() == child; });
-    if (found == m_children.end())
+    const auto known = m_childEntries.find(child);
+    if (known == m_childEntries.end())
         return false;
+    const auto found = known->second;
+    m_childEntries.erase(known);
     const bool owned = found->GetOwnership() == ChildEntry::kOwned;
     found->SetOwnership(ChildEntry::kNotOwned);
     std::list<ChildEntry> removed;
@@ -284,6 +284,7 @@ void CLightWidget::RemoveAllChildren() {
         std::list<ChildEntry> removed;
         removed.splice(removed.end(), m_children, m_children.begin());
         ILightWidget* child = removed.front().GetObject();
+        m_childEntries.erase(child);
         InvalidateChildArea(*child);
         // Out of the tree before the entry goes: its own teardown then reaches no parent or host.
         child->SetParent(nullptr, true);

@@ -12,6 +12,7 @@
 #include "Orvik/GUI/LightWidgetInterfaces.h"
 
 #include <list>
+#include <unordered_map>
 
 namespace Orvik::Graphics {
 class IBitmap;
@@ -225,6 +226,9 @@ private:
     void TellManagerLeft(IInputManager* previousManager);
 
     std::list<Core::TOwnership<ILightWidget>> m_children;
+    // Where each child stands in m_children: adding and removing children stay at constant cost
+    // however many siblings there are (a skin's collections put thousands under one parent).
+    std::unordered_map<ILightWidget*, std::list<Core::TOwnership<ILightWidget>>::iterator> m_childEntries;
     bool m_shown = true;
     bool m_enabled = true;
     bool m_mouseSensitive = true;

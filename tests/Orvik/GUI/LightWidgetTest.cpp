@@ -362,6 +362,35 @@ TEST_F(LightWidgets, AddingAChildMovesItFromItsOldParentToTheEndOfTheNewOne) {
     root.RemoveAllChildren();
 }
 
+// A parent finds each child without walking its siblings; whatever the order of removals, the
+// others keep their order and a removed child (one at a time or all at once) can come back.
+TEST_F(LightWidgets, ChildrenRemovedAnywhereLeaveTheOthersInOrderAndCanComeBack) {
+    CTestLightWidget parent({50, 50});
+    std::vector<std::unique_ptr<CTestLightWidget>> children;
+    for (int i = 0; i < 5; ++i) {
+        children.push_back(std::make_unique<CTestLightWidget>(C2DSize(5, 5)));
+        parent.AddChild(children.back().get(), false);
+    }
+    const auto child = [&children](int i) -> ILightWidget* { return children[static_cast<std::size_t>(i)].get(); };
+    parent.RemoveChild(child(2)); // middle
+    parent.RemoveChild(child(4)); // last
+    parent.RemoveChild(child(0)); // first
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<ILightWidget*>{child(1), child(3)}));
+    parent.AddChild(child(0), false);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<ILightWidget*>{child(1), child(3), child(0)}));
+    parent.RemoveAllChildren();
+    EXPECT_TRUE(ChildrenOf(parent).empty());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(child(i)->GetParent(), nullptr) << i;
+    parent.AddChild(child(3), false);
+    child(1)->SetParent(&parent, false);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<ILightWidget*>{child(3), child(1)}));
+    EXPECT_FALSE(parent.RemoveChild(child(3)));
+    EXPECT_FALSE(parent.RemoveChild(child(3)));
+    EXPECT_EQ(ChildrenOf(parent), std::vector<ILightWidget*>{child(1)});
+    parent.RemoveAllChildren();
+}
+
 TEST_F(LightWidgets, SetHostTakesTheWidgetOutOfItsParent) {
     CTestLightWidget widget({5, 5});
     root.AddChild(&widget, false);
