@@ -28,8 +28,9 @@ private:
 
 // ---- Item
 
-CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI* parentSkinData, System::IThreadInvoker* windowInvoker)
-    : m_parentSkinData(parentSkinData), m_windowInvoker(windowInvoker),
+CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI* parentSkinData, System::IThreadInvoker* windowInvoker,
+                                             Layout::IGroupLayoutCell* collectionCell)
+    : m_parentSkinData(parentSkinData), m_windowInvoker(windowInvoker), m_collectionCell(collectionCell),
       m_skinData(std::make_unique<CGUISkinData>(parentSkinData->GetModel()->GetTimerProvider(),
                                                 parentSkinData->GetModel()->GetThreadInvoker(), nullptr)) {
     m_parentSkinData->AddCaptureObject(m_skinData.get());
@@ -52,6 +53,10 @@ void CSkinUICollectionItem::Disconnect() {
     if (m_disconnected)
         return;
     m_disconnected = true;
+    // A collection that removes items switched its cell off for the update. A cell still on means
+    // the model holding the collection is closing: the skin goes, the cell is not laid out again.
+    if (m_collectionCell != nullptr && m_collectionCell->IsLayoutEnabled())
+        m_collectionCell->SetLayoutEnabled(false);
     m_parentSkinData->RemoveCaptureObject(m_skinData.get());
     RemoveModelObjects(*m_parentSkinData->GetModel(), *m_skinData->GetModel());
     m_skinData->Disconnect();
@@ -124,7 +129,7 @@ void CSkinUICollectionItemFactory::DestroyItem(int index) {
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& parameters) {
     if (index < 0 || index >= GetCount())
         return;
-    auto item = std::make_unique<CSkinUICollectionItem>(m_parentSkinData, m_windowInvoker);
+    auto item = std::make_unique<CSkinUICollectionItem>(m_parentSkinData, m_windowInvoker, m_states.front().parentCell);
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
     parser.GetPublicState().DeSerialize(m_parserState);

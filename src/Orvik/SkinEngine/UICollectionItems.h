@@ -20,8 +20,10 @@ namespace Orvik::SkinEngine {
 // log, whose gestures count as captures of the parent skin.
 class CSkinUICollectionItem : public virtual ISkinCollectionItem {
 public:
-    // Neither is owned. The invoker runs on the skin window's thread; null deletes at once.
-    CSkinUICollectionItem(ISkinUI* parentSkinData, System::IThreadInvoker* windowInvoker);
+    // None is owned. The invoker runs on the skin window's thread; null deletes at once. The cell
+    // is the one the item's cells go into (may be null).
+    CSkinUICollectionItem(ISkinUI* parentSkinData, System::IThreadInvoker* windowInvoker,
+                          Layout::IGroupLayoutCell* collectionCell);
     // Disconnect, then the skin data is taken apart at once but for its widgets, which leave the
     // widget tree and are deleted once the running handler (maybe one of theirs) has returned.
     ~CSkinUICollectionItem() override;
@@ -29,7 +31,8 @@ public:
     CSkinUICollectionItem& operator=(const CSkinUICollectionItem&) = delete;
 
     // Leaves the parent's captures, takes the item's objects out of the parent model and
-    // disconnects the skin data; once only.
+    // disconnects the skin data; once only. The collection's cell is switched off first when it is
+    // still on: then the whole skin is going, and each item leaving would lay it out again.
     void Disconnect() override;
     CGUISkinData& GetSkinData() { return *m_skinData; }
     // The elements replayed to build it, held from the parent model's budget until it goes.
@@ -37,8 +40,9 @@ public:
     void SetReplayedElements(long count) { m_replayedElements = count; }
 
 private:
-    ISkinUI* m_parentSkinData;               // not owned
-    System::IThreadInvoker* m_windowInvoker; // not owned; may be null
+    ISkinUI* m_parentSkinData;                  // not owned
+    System::IThreadInvoker* m_windowInvoker;    // not owned; may be null
+    Layout::IGroupLayoutCell* m_collectionCell; // not owned; may be null
     std::unique_ptr<CGUISkinData> m_skinData;
     bool m_disconnected = false;
     long m_replayedElements = 0;

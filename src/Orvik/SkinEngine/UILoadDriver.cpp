@@ -77,8 +77,10 @@ bool CSkinUIFactory::OnSkinEnd() {
 
 bool CSkinUIElementsHandler::FinishSkin() {
     const bool linked = m_modelFactory.OnModelEnd();
-    if (m_rootState.parentCell != nullptr)
-        m_rootState.parentCell->SetLayoutEnabled(m_enableLayoutAtEnd);
+    // A collection item's reader leaves the cell alone: its factory switched it off for the whole
+    // update, and switching it off again would walk the cells of every earlier item once per item.
+    if (m_rootState.parentCell != nullptr && m_enableLayoutAtEnd)
+        m_rootState.parentCell->SetLayoutEnabled(true);
     if (m_messageLog != nullptr)
         m_messageLog->LogMessage(Core::IMessageLog::kInformation, "Building widgets...", 0);
     OpenQueuedWidgets();
