@@ -316,4 +316,61 @@ TEST_F(UICollectionItemsTest, TooltipsGoBeforeTheLightWidgetsTheyCover) {
     }
 }
 
+// Counts the notifications of an event.
+struct CNotificationCounter : public Core::ICommand {
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
+// Items leave a layout that is off while they go: the widget behind the collection is placed once
+// when the collection shrinks, and not at all while the skin unloads, however many items there are.
+TEST_F(UICollectionItemsTest, RemovedItemsDoNotLayOutTheirNeighboursOncePerItem) {
+    for (bool unload : {false, true}) {
+        ASSERT_TRUE(Load(R"(<ROW><COLLECTION id="list" count="8"><IMAGE width="5" height="4"/></COLLECTION>)"
+                         R"(<TEXT value="right"/></ROW>)"));
+        auto& right = dynamic_cast<GUI::CLightWidget&>(
+            *dynamic_cast<CGUISkinData&>(*window->GetSkinData()).GetLightWidgets().back());
+        CNotificationCounter moves;
+        right.GetPositionChangedEvent().AddListener(&moves);
+        if (unload) {
+            window->DestroyHandle();
+            EXPECT_EQ(moves.count, 0);
+        } else {
+            SetCount("list", 0);
+            EXPECT_EQ(moves.count, 1);
+            right.GetPositionChangedEvent().RemoveListener(&moves);
+        }
+    }
+}
+
+// An item whose read logged an error shows its own report, with no owner window and with the
+// warnings and information too; items whose logs hold no error show nothing. The outer skin's report
+// is off here, so every box is an item's.
+TEST_F(UICollectionItemsTest, AnItemWhoseReadLoggedAnErrorShowsItsReport) {
+    Platform::Desktop::SetModalResponder(nullptr);
+    Platform::Desktop::ClearModalRequests();
+    ASSERT_TRUE(Load(R"(<COLLECTION id="warned" count="2"><COLLECTION id="$item_id$.big" count="5000" max_count="0"/>)"
+                     R"(</COLLECTION>)"
+                     R"(<COLLECTION id="failed" count="2"><COLLECTION id="$item_id$.big" count="5000" max_count="0"/>)"
+                     R"(<IMAGE width="3" height="3"/><COLLECTION count="1"/></COLLECTION>)"));
+    const std::vector<Platform::Desktop::SMessageBoxRequest> boxes = Platform::Desktop::GetMessageBoxRequests();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const Platform::Desktop::SMessageBoxRequest& box = boxes[static_cast<std::size_t>(i)];
+        const std::string warning = "- warning: failed[" + std::to_string(i) + "].big: collection count limited";
+        EXPECT_EQ(box.owner, nullptr) << i;
+        EXPECT_EQ(box.caption, "Skin Parsing Error") << i;
+        EXPECT_EQ(box.text.rfind("There were errors while parsing the skin:\n", 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(warning), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find("- error: Cannot create collection, id field is empty."), std::string::npos)
+            << box.text;
+        EXPECT_NE(box.text.find("\n- info: "), std::string::npos) << box.text;
+        EXPECT_LT(box.text.find(warning), box.text.find("- error: ")) << box.text;
+    }
+    // The items with errors were built all the same, and the load goes on after their reports.
+    ASSERT_EQ(Factory("failed")->GetCount(), 2);
+    EXPECT_EQ(ItemWidget("failed", 1).GetSize().width, 3);
+    Platform::Desktop::ClearModalRequests();
+}
+
 } // namespace
