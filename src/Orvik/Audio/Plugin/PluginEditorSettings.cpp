@@ -129,13 +129,15 @@ void CAudioPluginSkinGUI::EditPresetSettings() {
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     SDialogSources sources(m_connections, controller->GetLastMessage(), m_skinWindow.GetTimerProvider());
 
-    // Copies of the controller's lists, as long as they are.
-    CMIDICCSettings inputCCSettings(controller->GetInputCCSettings().GetCount());
-    CMIDICCSettings outputCCSettings(controller->GetOutputCCSettings().GetCount());
-    CAutomationSettings automationSettings(controller->GetOutputAutomationSettings().GetCount());
-    CopyMIDICCSettingsList(controller->GetInputCCSettings(), inputCCSettings);
-    CopyMIDICCSettingsList(controller->GetOutputCCSettings(), outputCCSettings);
-    CopyAutomationSettingsList(controller->GetOutputAutomationSettings(), automationSettings);
+    // Copies of the controller's lists, as long as they are; the controller is only read until the
+    // user accepts.
+    const IMIDIController& current = *controller;
+    CMIDICCSettings inputCCSettings(current.GetInputCCSettings().GetCount());
+    CMIDICCSettings outputCCSettings(current.GetOutputCCSettings().GetCount());
+    CAutomationSettings automationSettings(current.GetOutputAutomationSettings().GetCount());
+    CopyMIDICCSettingsList(current.GetInputCCSettings(), inputCCSettings);
+    CopyMIDICCSettingsList(current.GetOutputCCSettings(), outputCCSettings);
+    CopyAutomationSettingsList(current.GetOutputAutomationSettings(), automationSettings);
     // A flag the preset does not have reads as off and is left alone on acceptance.
     const auto flagValue = [](const Core::TIValue<bool>* flag) { return flag != nullptr && flag->GetValue(); };
     Core::TValue<bool> useGlobalSkin(m_useGlobalSkin);

@@ -147,6 +147,10 @@ void CPluginSettingsDialog::ListenToButtons() {
 }
 
 void CPluginSettingsDialog::OnDestroy(const GUI::IEvent& event) {
+    // The caller saves the state once the modal loop is over and the window gone: the page is read
+    // now, while the tab control still has its window.
+    if (m_tabWidget.HasHandle())
+        m_selectedTab = m_tabWidget.GetCurrentPage();
     m_tabWidget.RemoveAllPages();
     GUI::CWidgetEventsTarget::OnDestroy(event);
 }

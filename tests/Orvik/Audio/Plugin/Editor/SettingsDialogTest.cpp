@@ -7,7 +7,7 @@
 #include "Orvik/Serialization/MemDataObject.h"
 
 #include "Orvik/GUI/GUITestWindows.h"
-#include "SettingsDialogTestSupport.h"
+#include "Orvik/Audio/Plugin/Editor/SettingsDialogTestSupport.h"
 
 #include <Platform/Desktop.h>
 #include <Platform/Desktop/Controls.h>
@@ -271,11 +271,13 @@ TEST_F(SettingsDialogs, SavedStateIsTheSelectedPage) {
     EXPECT_TRUE(state.ReadInt("tab", tab));
     EXPECT_EQ(tab, 2);
 
+    // The state is saved once the window has gone: the page selected when it went.
+    ClickTab(3);
     dialog->DestroyHandle();
     Orvik::Serialization::CMemDataObject afterClose;
     ASSERT_TRUE(dialog->Serialize(afterClose));
     EXPECT_TRUE(afterClose.ReadInt("tab", tab));
-    EXPECT_EQ(tab, 2) << "the page read while the window was there";
+    EXPECT_EQ(tab, 3);
 
     struct SCase {
         const char* name;
