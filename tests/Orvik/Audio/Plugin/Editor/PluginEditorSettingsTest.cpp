@@ -468,3 +468,57 @@ TEST_F(SettingsCommands, AGlobalDialogWithoutAMIDIControllerStillOpens) {
     RunWith(EFlavour::kGlobal, ClickOk);
     EXPECT_EQ(log.back(), "global: save");
 }
+
+namespace {
+
+// The "Learn" buttons under a window, top row first.
+std::vector<HWND> LearnButtonsUnder(HWND root) {
+    std::vector<std::pair<LONG, HWND>> found;
+    std::vector<HWND> pending{root};
+    while (!pending.empty()) {
+        Desktop::SWindowInfo info;
+        const HWND window = pending.back();
+        pending.pop_back();
+        if (!Desktop::DescribeWindow(window, info))
+            continue;
+        if (info.text == "Learn")
+            found.emplace_back(info.windowRect.top, window);
+        pending.insert(pending.end(), info.children.begin(), info.children.end());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<HWND> buttons;
+    for (const auto& entry : found)
+        buttons.push_back(entry.second);
+    return buttons;
+}
+
+} // namespace
+
+TEST_F(SettingsCommands, LearnSeesMessagesThatArriveWhileTheDialogIsOpen) {
+    OpenEditor();
+    Orvik::Audio::Plugin::IMIDICCMessage& lastMessage = controller.Lists().GetLastMessage();
+    const HWND owner = OwnerOf(EFlavour::kPreset);
+    const CModalScript script(
+        owner, {[&] {
+                    dialog = FindDialogOwnedBy(owner);
+                    ASSERT_NE(dialog, nullptr);
+                    Desktop::ClickTab(dialog->GetTabWidget().GetHandle(), 1);
+                },
+                [&] {
+                    const std::vector<HWND> learn = LearnButtonsUnder(dialog->GetInputPane().GetHandle());
+                    ASSERT_EQ(learn.size(), 3U) << "one per input parameter";
+                    Desktop::Click(learn[1]);
+                },
+                [&] {
+                    // The streaming thread's message; the skin window's timer shows it to the page.
+                    lastMessage.SetChannel(9);
+                    lastMessage.SetController(42);
+                    Desktop::AdvanceTime(200);
+                    ClickOk(*dialog);
+                }});
+    editor->EditPresetSettings();
+    EXPECT_EQ(script.StepsRun(), 3U);
+    const IMIDICCSetting& learnt = *controller.Lists().GetInputCCSettings().GetAt(1);
+    EXPECT_EQ(learnt.GetChannel(), 9);
+    EXPECT_EQ(learnt.GetController(), 42);
+}
