@@ -32,8 +32,7 @@ constexpr const char* kPresetSettingsTitle = "Current Preset Settings";
 struct SDialogSources {
     SDialogSources(const IPluginGUIConnections& connections, IConstMIDICCMessage& lastMessage,
                    System::ITimerProvider& timers)
-        : inputParams(connections.GetInputParams()),
-          outputParams(connections.GetOutputParams()),
+        : inputParams(connections.GetInputParams()), outputParams(connections.GetOutputParams()),
           lastMessage(lastMessage, &timers) {}
 
     CInputParamsView inputParams;
@@ -53,9 +52,13 @@ Core::CCharString GlobalSkinFile(const IAudioPluginDefaultSettings& settings) {
 // The common steps of both commands between building the dialog and applying its result: the
 // window for its owner, the title, the place, the page of the last time, the modal loop, and the
 // page remembered again whatever the answer. True when the user accepted.
-bool RunSettingsDialog(CPluginSettingsDialog& dialog, HWND owner,
-                       const DataModel::Objects::IConstProductInfo* product, const char* title,
-                       Serialization::CMemDataObject& memory) {
+//
+// The loop runs the thread's messages, among them a host's request to take the connections away or
+// to close the editor, which destroys the editor's window (`editorWindowDestroyed`): the dialog,
+// whose pages show the connections' objects, then closes unaccepted.
+bool RunSettingsDialog(CPluginSettingsDialog& dialog, HWND owner, const DataModel::Objects::IConstProductInfo* product,
+                       const char* title, Serialization::CMemDataObject& memory,
+                       Core::IEventProvider& editorWindowDestroyed) {
     if (!dialog.Create(owner))
         return false;
     Core::CCharString fullTitle;
@@ -68,7 +71,10 @@ bool RunSettingsDialog(CPluginSettingsDialog& dialog, HWND owner,
     GUI::CenterWindow(dialog);
     dialog.DeSerialize(memory);
     dialog.Show(true);
+    Core::TCommand<GUI::CWindowRoot> close(&dialog, &GUI::CWindowRoot::DestroyHandle);
+    editorWindowDestroyed.AddListener(&close);
     const bool accepted = dialog.RunModal();
+    editorWindowDestroyed.RemoveListener(&close);
     memory.RemoveAllValues();
     dialog.Serialize(memory);
     return accepted;
@@ -97,10 +103,10 @@ void CAudioPluginSkinGUI::EditGlobalSettings() {
     bool accepted = false;
     {
         CPluginSettingsDialog dialog(sources.lastMessage, skinFile, sources.inputParams, inputCCSettings,
-                                     sources.outputParams, outputCCSettings, automationSettings, &refreshRate,
-                                     nullptr, nullptr, nullptr, nullptr);
+                                     sources.outputParams, outputCCSettings, automationSettings, &refreshRate, nullptr,
+                                     nullptr, nullptr, nullptr);
         accepted = RunSettingsDialog(dialog, GUI::GetTopLevelHandle(m_skinWindow), m_connections.GetProductInfo(),
-                                     kGlobalSettingsTitle, m_globalDialogState);
+                                     kGlobalSettingsTitle, m_globalDialogState, m_outerWindow.GetDestroyedEvent());
     }
     if (!accepted)
         return;
@@ -152,7 +158,7 @@ void CAudioPluginSkinGUI::EditPresetSettings() {
                                      sources.outputParams, outputCCSettings, automationSettings, nullptr,
                                      &useGlobalSkin, &useGlobalInputCCs, &useGlobalOutputCCs, &useGlobalAutomation);
         accepted = RunSettingsDialog(dialog, m_skinWindow.GetHandle(), m_connections.GetProductInfo(),
-                                     kPresetSettingsTitle, m_presetDialogState);
+                                     kPresetSettingsTitle, m_presetDialogState, m_outerWindow.GetDestroyedEvent());
     }
     if (!accepted)
         return;

@@ -29,8 +29,7 @@ constexpr int kWorkingCursorIndex = 11;
 
 constexpr int kStateVersion = 0;
 
-// Shows the working cursor for the life of the object, then the one that was current, unless
-// something else set another meanwhile.
+// Shows the working cursor for the life of the object, then the one that was current before.
 class CWorkingCursor {
 public:
     CWorkingCursor() : m_cursor(GUI::CCursor::CreateSystemCursor(kWorkingCursorIndex)) {
@@ -38,7 +37,7 @@ public:
             m_previous = SetCursor(m_cursor->GetHandle());
     }
     ~CWorkingCursor() {
-        if (m_cursor != nullptr && GetCursor() == m_cursor->GetHandle())
+        if (m_cursor != nullptr && GetCursor() != m_previous)
             SetCursor(m_previous);
     }
     CWorkingCursor(const CWorkingCursor&) = delete;
@@ -57,10 +56,8 @@ CPluginSettingsDialog::CPluginSettingsDialog(
     Containers::IVector<IMIDICCSetting>& outputCCSettings, Containers::IVector<IAutomationSetting>& automationSettings,
     Core::TValue<double>* refreshRate, Core::TValue<bool>* useGlobalSkin, Core::TValue<bool>* useGlobalInputCCs,
     Core::TValue<bool>* useGlobalOutputCCs, Core::TValue<bool>* useGlobalAutomation)
-    : GUI::CWidgetEventsTarget(GUI::CWindow::GetEventsTarget()),
-      m_inputCCCount(inputCCSettings),
-      m_outputCCCount(outputCCSettings),
-      m_generalPane(skinFile, useGlobalSkin, refreshRate),
+    : GUI::CWidgetEventsTarget(GUI::CWindow::GetEventsTarget()), m_inputCCCount(inputCCSettings),
+      m_outputCCCount(outputCCSettings), m_generalPane(skinFile, useGlobalSkin, refreshRate),
       m_inputPane(lastMessage, inputParams, inputCCSettings, useGlobalInputCCs),
       m_outputPane(lastMessage, outputParams, outputCCSettings, useGlobalOutputCCs),
       m_automationPane(outputParams, automationSettings, useGlobalAutomation) {
@@ -97,8 +94,7 @@ bool CPluginSettingsDialog::BuildContents(GUI::IWidget& content) {
     root.SetAutoHeight(true);
 
     m_tabWidget.Create(content);
-    root.AddCell(new GUI::CWidgetLayoutCell(&m_tabWidget, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(),
-                 true);
+    root.AddCell(new GUI::CWidgetLayoutCell(&m_tabWidget, 0, 0, 0, Layout::kVertical), Layout::CLayoutOptions(), true);
     AddPages();
     m_tabWidget.SetSize({kTabControlWidth, kTabControlHeight});
 
@@ -106,8 +102,8 @@ bool CPluginSettingsDialog::BuildContents(GUI::IWidget& content) {
     m_okButton.SetCaption("Ok");
     m_cancelButton.Create(content);
     m_cancelButton.SetCaption("Cancel");
-    auto* buttons = new Layout::CGroupLayoutCell(0, 0, kButtonRowMargin, kButtonRowMargin, kButtonRowSpacing,
-                                                 Layout::kHorizontal);
+    auto* buttons =
+        new Layout::CGroupLayoutCell(0, 0, kButtonRowMargin, kButtonRowMargin, kButtonRowSpacing, Layout::kHorizontal);
     buttons->AddCell(NewCellOf(m_okButton), Layout::CLayoutOptions(), true);
     buttons->AddCell(NewCellOf(m_cancelButton), Layout::CLayoutOptions(), true);
     Layout::CLayoutOptions rightAligned;

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -331,8 +333,11 @@ TEST_F(SettingsCommands, AcceptedGlobalSettingsAreAllWrittenSavedAndFollowedByTh
         });
         EXPECT_TRUE(logBeforeClosing.empty()) << "nothing is applied before \"Ok\"";
         const std::string globalSkin = test.newSkinFile ? otherSkin : defaultSkin;
-        CLog expected = {"global: input CCs",          "global: output CCs", "global: automation",
-                         "global: skin " + globalSkin, "global: refresh rate " + std::to_string(rate),
+        CLog expected = {"global: input CCs",
+                         "global: output CCs",
+                         "global: automation",
+                         "global: skin " + globalSkin,
+                         "global: refresh rate " + std::to_string(rate),
                          "global: save"};
         ASSERT_GE(log.size(), expected.size());
         EXPECT_EQ(CLog(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
@@ -498,27 +503,48 @@ TEST_F(SettingsCommands, LearnSeesMessagesThatArriveWhileTheDialogIsOpen) {
     OpenEditor();
     Orvik::Audio::Plugin::IMIDICCMessage& lastMessage = controller.Lists().GetLastMessage();
     const HWND owner = OwnerOf(EFlavour::kPreset);
-    const CModalScript script(
-        owner, {[&] {
-                    dialog = FindDialogOwnedBy(owner);
-                    ASSERT_NE(dialog, nullptr);
-                    Desktop::ClickTab(dialog->GetTabWidget().GetHandle(), 1);
-                },
-                [&] {
-                    const std::vector<HWND> learn = LearnButtonsUnder(dialog->GetInputPane().GetHandle());
-                    ASSERT_EQ(learn.size(), 3U) << "one per input parameter";
-                    Desktop::Click(learn[1]);
-                },
-                [&] {
-                    // The streaming thread's message; the skin window's timer shows it to the page.
-                    lastMessage.SetChannel(9);
-                    lastMessage.SetController(42);
-                    Desktop::AdvanceTime(200);
-                    ClickOk(*dialog);
-                }});
+    const CModalScript script(owner, {[&] {
+                                          dialog = FindDialogOwnedBy(owner);
+                                          ASSERT_NE(dialog, nullptr);
+                                          Desktop::ClickTab(dialog->GetTabWidget().GetHandle(), 1);
+                                      },
+                                      [&] {
+                                          const std::vector<HWND> learn =
+                                              LearnButtonsUnder(dialog->GetInputPane().GetHandle());
+                                          ASSERT_EQ(learn.size(), 3U) << "one per input parameter";
+                                          Desktop::Click(learn[1]);
+                                      },
+                                      [&] {
+                                          // The streaming thread's message; the skin window's timer shows it to the
+                                          // page.
+                                          lastMessage.SetChannel(9);
+                                          lastMessage.SetController(42);
+                                          Desktop::AdvanceTime(200);
+                                          ClickOk(*dialog);
+                                      }});
     editor->EditPresetSettings();
     EXPECT_EQ(script.StepsRun(), 3U);
     const IMIDICCSetting& learnt = *controller.Lists().GetInputCCSettings().GetAt(1);
     EXPECT_EQ(learnt.GetChannel(), 9);
     EXPECT_EQ(learnt.GetController(), 42);
+}
+
+TEST_F(SettingsCommands, TakingTheConnectionsAwayClosesTheDialogUnapplied) {
+    for (const EFlavour flavour : {EFlavour::kGlobal, EFlavour::kPreset}) {
+        OpenEditor();
+        const HWND owner = OwnerOf(flavour);
+        std::thread host;
+        {
+            // The filter's thread, as at its teardown: the editor hands the work to the window's
+            // thread, whose only loop now is the dialog's.
+            const CModalScript script(owner, {[&] {
+                                          ASSERT_NE(FindDialogOwnedBy(owner), nullptr);
+                                          host = std::thread([this] { editor->SetConnections(nullptr); });
+                                      }});
+            Run(flavour);
+        }
+        host.join();
+        EXPECT_EQ(FindDialogOwnedBy(owner), nullptr);
+        EXPECT_TRUE(log.empty()) << "nothing applied";
+    }
 }

@@ -6,8 +6,8 @@
 #include "Orvik/DataModel/VectorAdapter.h"
 #include "Orvik/Serialization/MemDataObject.h"
 
-#include "Orvik/GUI/GUITestWindows.h"
 #include "Orvik/Audio/Plugin/Editor/SettingsDialogTestSupport.h"
+#include "Orvik/GUI/GUITestWindows.h"
 
 #include <Platform/Desktop.h>
 #include <Platform/Desktop/Controls.h>
@@ -243,7 +243,8 @@ TEST_F(SettingsDialogs, OnlyOkAcceptsAndEditsBeforeCancelRemain) {
         Open(2, 2, 2, true);
         bool ownerEnabledMeanwhile = true;
         {
-            const CModalScript script(owner, {[&] {
+            const CModalScript script(owner,
+                                      {[&] {
                                            ownerEnabledMeanwhile = IsWindowEnabled(owner) != FALSE;
                                            Desktop::Click(dialog->GetGeneralPane().GetUseGlobalCheckBox()->GetHandle());
                                        },

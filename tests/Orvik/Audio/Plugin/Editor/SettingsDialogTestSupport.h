@@ -45,8 +45,8 @@ inline Orvik::Audio::Plugin::CPluginSettingsDialog* FindDialogOwnedBy(HWND owner
         Platform::Desktop::SWindowInfo info;
         if (!Platform::Desktop::DescribeWindow(window, info) || info.owner != owner)
             continue;
-        if (auto* dialog =
-                dynamic_cast<Orvik::Audio::Plugin::CPluginSettingsDialog*>(Orvik::GUI::WindowInterfaceFromHandle(window)))
+        if (auto* dialog = dynamic_cast<Orvik::Audio::Plugin::CPluginSettingsDialog*>(
+                Orvik::GUI::WindowInterfaceFromHandle(window)))
             return dialog;
     }
     return nullptr;
