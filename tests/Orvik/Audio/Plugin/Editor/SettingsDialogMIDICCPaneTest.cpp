@@ -329,6 +329,25 @@ TEST_F(MIDICCSettingsPaneTest, OddDescriptionsAndLongCollectionsBuildEveryRow) {
     EXPECT_EQ(settings.items[2]->GetMin(), 50.0f) << "the page writes nothing by itself";
 }
 
+// Two hundred rows: every row is built and shows its own setting, and the last one is as live as the
+// first.
+TEST_F(MIDICCSettingsPaneTest, TwoHundredRowsEachShowTheirOwnSetting) {
+    params.items.clear();
+    settings.items.clear();
+    for (int index = 0; index < 200; ++index) {
+        params.Add(("Band " + std::to_string(index)).c_str(), 0.0f, 1.0f, "");
+        settings.Add(1 + index % 16, index % 128, index % 13);
+    }
+    Open(false);
+    ASSERT_EQ(pane->GetRowCount(), 200);
+    const std::vector<HWND> edits = Edits();
+    ASSERT_EQ(edits.size(), 1u + 2u * 200u);
+    EXPECT_EQ(EditText(edits[2 * 199 + 1]), std::to_string(1 + 199 % 16));
+    EXPECT_EQ(EditText(edits[2 * 199 + 2]), std::to_string(199 % 128));
+    Type(edits[0], "9");
+    EXPECT_EQ(settings.items[199]->GetChannel(), 9);
+}
+
 // The table as the user sees it: header, "All Parameters " row, spacer, one row per parameter, the
 // min and max texts right-aligned in their 70-px column. Fonts vary between machines, so the probes
 // look only at where controls sit and at colours with a tolerance.
