@@ -2,7 +2,10 @@
 // Learn from the last received message, "Use global setting" and the release of what it built.
 #include "Orvik/Audio/Plugin/SettingsDialogMIDICCPane.h"
 
+#include "Orvik/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Orvik/DataModel/Objects/CaptureParam.h"
+#include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/LightWidgetAdapter.h"
 #include "Orvik/GUI/Window.h"
 
 #include "Orvik/GUI/GUITestWindows.h"
@@ -24,6 +27,7 @@ using Orvik::Audio::Plugin::CMIDICCMessage;
 using Orvik::Audio::Plugin::CMIDICCSetting;
 using Orvik::Audio::Plugin::CMIDICCSettingsPane;
 using Orvik::Audio::Plugin::IMIDICCSetting;
+using Orvik::DataModel::GUIWidgets::CGUIParamTextControl;
 using Orvik::DataModel::Objects::CCaptureParam;
 using Orvik::DataModel::Objects::CParamInfo;
 namespace Desktop = Platform::Desktop;
@@ -140,6 +144,24 @@ protected:
     bool Checked(HWND button) {
         const auto state = Desktop::DescribeButton(button);
         return state && state->checked;
+    }
+    // The min and max text controls in row order: row 0's min, row 0's max, row 1's min...
+    std::vector<CGUIParamTextControl*> BoundControls() {
+        std::vector<CGUIParamTextControl*> found;
+        auto* adapter = dynamic_cast<Orvik::GUI::CLightWidgetAdapter*>(pane->GetContent());
+        if (adapter == nullptr)
+            return found;
+        const std::unique_ptr<Orvik::Containers::I2WaysIterator<Orvik::GUI::ILightWidget>> children(
+            adapter->GetRootLightWidget()->CreateChildrenIterator());
+        for (children->First(); !children->IsDone(); children->Next())
+            if (auto* control = dynamic_cast<CGUIParamTextControl*>(children->GetCurrent()))
+                found.push_back(control);
+        return found;
+    }
+    // A client point of the content inside the control.
+    static POINT Inside(CGUIParamTextControl& control) {
+        const Orvik::Core::C2DPoint position = control.GetPositionInWindow();
+        return POINT{position.x + 10, position.y + control.GetSize().height / 2};
     }
 
     CMIDICCMessage message;
@@ -327,6 +349,112 @@ TEST_F(MIDICCSettingsPaneTest, OddDescriptionsAndLongCollectionsBuildEveryRow) {
     settings.items[2]->SetMin(50.0f);
     Desktop::PumpUntilIdle();
     EXPECT_EQ(settings.items[2]->GetMin(), 50.0f) << "the page writes nothing by itself";
+}
+
+// Entering the value the "All Parameters " control already shows still sets it in every row: the
+// user's way to bring every row back to the page's lowest channel or to "Linear".
+TEST_F(MIDICCSettingsPaneTest, ReenteringTheAllValueSetsItInEveryRow) {
+    Open(false);
+    ASSERT_EQ(EditText(Edits()[0]), "0");
+    Type(Edits()[0], "0");
+    EXPECT_EQ(settings.items[0]->GetChannel(), 0);
+    EXPECT_EQ(settings.items[1]->GetChannel(), 0);
+
+    const HWND allResponse = Lists()[0];
+    ASSERT_EQ(Desktop::DescribeComboBox(allResponse)->selection, 6);
+    ASSERT_TRUE(Desktop::PickComboBoxItem(allResponse, 6)); // "Linear" again
+    Desktop::PumpUntilIdle();
+    EXPECT_EQ(settings.items[1]->GetCurve(), 6);
+    EXPECT_EQ(Desktop::DescribeComboBox(Lists()[2])->selection, 6);
+}
+
+// The controls of the table write in the table's normal font (14 px, regular, upright); the list
+// of "Use global setting" stands outside the table.
+TEST_F(MIDICCSettingsPaneTest, TableControlsUseTheTablesNormalFont) {
+    Orvik::Core::TValue<bool> useGlobal(false);
+    Open(false, &useGlobal);
+    std::vector<HWND> controls = Edits();
+    const std::vector<HWND> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 6u);
+    controls.insert(controls.end(), buttons.begin() + 1, buttons.end());
+    const std::vector<HWND> lists = Lists();
+    controls.insert(controls.end(), lists.begin(), lists.end());
+    for (HWND control : controls) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+        LOGFONTA description{};
+        ASSERT_EQ(GetObjectA(font, sizeof description, &description), static_cast<int>(sizeof description));
+        EXPECT_EQ(std::abs(description.lfHeight), 14);
+        EXPECT_LT(description.lfWeight, FW_BOLD);
+        EXPECT_FALSE(description.lfItalic);
+    }
+}
+
+struct SBoundCase {
+    int control;       // row 0's min, row 0's max, row 1's min, row 1's max
+    const char* shown; // the setting's bound as the page shows it
+    float reset;       // the bound after a reset
+};
+
+class MIDICCSettingsPaneBounds : public MIDICCSettingsPaneTest, public testing::WithParamInterface<SBoundCase> {};
+
+// Min and max in the parameter's own text conversion, followed by its unit when it has one and by
+// nothing when it has none; a reset gives the parameter's minimum or maximum.
+TEST_P(MIDICCSettingsPaneBounds, ShowTheBoundAndResetToTheParametersEnd) {
+    const SBoundCase& c = GetParam();
+    params.items.clear();
+    params.Add("Gain", -20.0f, 20.0f, "dB");
+    params.Add("Frequency", 20.0f, 20000.0f, "");
+    settings.items[0]->SetMin(-6.0f);
+    settings.items[0]->SetMax(12.0f);
+    settings.items[1]->SetMin(100.0f);
+    settings.items[1]->SetMax(5000.0f);
+    Open(false);
+    const std::vector<CGUIParamTextControl*> bounds = BoundControls();
+    ASSERT_EQ(bounds.size(), 4u);
+    CGUIParamTextControl& control = *bounds[static_cast<std::size_t>(c.control)];
+    EXPECT_STREQ(control.GetTextViewer().GetValue(), c.shown);
+
+    Desktop::Click(content, Inside(control), Desktop::EButton::Right);
+    Desktop::PumpUntilIdle();
+    IMIDICCSetting& setting = *settings.items[static_cast<std::size_t>(c.control / 2)];
+    EXPECT_EQ(c.control % 2 == 0 ? setting.GetMin() : setting.GetMax(), c.reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, MIDICCSettingsPaneBounds,
+                         testing::Values(SBoundCase{0, "-6.00 dB", -20.0f}, SBoundCase{1, "12.00 dB", 20.0f},
+                                         SBoundCase{2, "100.00", 20.0f}, SBoundCase{3, "5000.00", 20000.0f}));
+
+// How every min and max control sits and answers: 70 px wide, one line centred vertically and
+// right-aligned, the vertical-resize cursor, and 100 px of drag or 100 key steps for the range.
+TEST_F(MIDICCSettingsPaneTest, BoundControlsTakeTheWholeRangeInOneHundredPixelsOrSteps) {
+    Open(false);
+    const std::vector<CGUIParamTextControl*> bounds = BoundControls();
+    ASSERT_EQ(bounds.size(), 4u);
+    const HCURSOR resize = LoadCursorA(nullptr, IDC_SIZENS);
+    for (CGUIParamTextControl* control : bounds) {
+        EXPECT_EQ(control->GetSize().width, 70);
+        const Orvik::Graphics::CTextFormat& format = control->GetTextDrawer().GetFormat();
+        EXPECT_TRUE(format.IsSingleLine());
+        EXPECT_EQ(format.verticalAlignment, Orvik::Graphics::CTextFormat::kVCenter);
+        EXPECT_EQ(format.horizontalAlignment, Orvik::Graphics::CTextFormat::kRight);
+        ASSERT_NE(control->GetCursor(), nullptr);
+        EXPECT_EQ(control->GetCursor()->GetHandle(), resize);
+        EXPECT_TRUE(control->GetTextViewer().GetFormatter().GetValueSuffix());
+    }
+
+    // Row 1 ("Mix", 0 to 100) from a max of 0: half the range up for 50 px, one step for a key.
+    CGUIParamTextControl& mixMax = *bounds[3];
+    POINT start = Inside(mixMax);
+    ClientToScreen(content, &start);
+    ASSERT_TRUE(Desktop::PressButton(Desktop::EButton::Left, start));
+    ASSERT_TRUE(Desktop::MoveMouse(POINT{start.x, start.y - 50}));
+    ASSERT_TRUE(Desktop::ReleaseButton(Desktop::EButton::Left));
+    Desktop::PumpUntilIdle();
+    EXPECT_NEAR(settings.items[1]->GetMax(), 50.0f, 1e-3f);
+    Desktop::MoveMouse(start);
+    Desktop::PressKey(VK_UP);
+    Desktop::PumpUntilIdle();
+    EXPECT_NEAR(settings.items[1]->GetMax(), 51.0f, 1e-3f);
 }
 
 // Two hundred rows: every row is built and shows its own setting, and the last one is as live as the
