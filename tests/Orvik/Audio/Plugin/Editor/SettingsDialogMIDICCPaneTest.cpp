@@ -6,6 +6,7 @@
 #include "Orvik/DataModel/Objects/CaptureParam.h"
 #include "Orvik/GUI/Cursor.h"
 #include "Orvik/GUI/LightWidgetAdapter.h"
+#include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Orvik/GUI/Window.h"
 
 #include "Orvik/GUI/GUITestWindows.h"
@@ -145,19 +146,21 @@ protected:
         const auto state = Desktop::DescribeButton(button);
         return state && state->checked;
     }
-    // The min and max text controls in row order: row 0's min, row 0's max, row 1's min...
-    std::vector<CGUIParamTextControl*> BoundControls() {
-        std::vector<CGUIParamTextControl*> found;
+    // The light widgets of one kind on the content, in the order the page built them.
+    template <class Kind> std::vector<Kind*> LightWidgets() {
+        std::vector<Kind*> found;
         auto* adapter = dynamic_cast<Orvik::GUI::CLightWidgetAdapter*>(pane->GetContent());
         if (adapter == nullptr)
             return found;
         const std::unique_ptr<Orvik::Containers::I2WaysIterator<Orvik::GUI::ILightWidget>> children(
             adapter->GetRootLightWidget()->CreateChildrenIterator());
         for (children->First(); !children->IsDone(); children->Next())
-            if (auto* control = dynamic_cast<CGUIParamTextControl*>(children->GetCurrent()))
-                found.push_back(control);
+            if (auto* widget = dynamic_cast<Kind*>(children->GetCurrent()))
+                found.push_back(widget);
         return found;
     }
+    // The min and max text controls in row order: row 0's min, row 0's max, row 1's min...
+    std::vector<CGUIParamTextControl*> BoundControls() { return LightWidgets<CGUIParamTextControl>(); }
     // A client point of the content inside the control.
     static POINT Inside(CGUIParamTextControl& control) {
         const Orvik::Core::C2DPoint position = control.GetPositionInWindow();
@@ -185,6 +188,47 @@ TEST_F(MIDICCSettingsPaneTest, OneRowPerIndexOfTheShorterCollectionShowingItsSet
     EXPECT_EQ(EditText(edits[4]), "11");
 }
 
+enum class EFont { kNormal, kBold, kBoldItalic };
+
+struct SLabel {
+    std::string text;
+    EFont font;
+};
+
+// The labels of the table in reading order, each in its font: the header, "All Parameters " and the
+// parameters' names.
+class MIDICCSettingsPaneHeaders : public MIDICCSettingsPaneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MIDICCSettingsPaneHeaders, LabelsReadAsTheFlavourSays) {
+    const bool output = GetParam();
+    Open(output);
+    const std::vector<SLabel> expected{{"Parameter Name", EFont::kBold},
+                                       {"Channel", EFont::kBold},
+                                       {output ? "(1-16)" : "(0-16)", EFont::kNormal},
+                                       {"CC", EFont::kBold},
+                                       {"(0-127)", EFont::kNormal},
+                                       {"Enable", EFont::kBold},
+                                       {"MIDI", EFont::kBold},
+                                       {"Response", EFont::kBold},
+                                       {"Min", EFont::kBold},
+                                       {"Max", EFont::kBold},
+                                       {"All Parameters ", EFont::kBoldItalic},
+                                       {"Gain", EFont::kNormal},
+                                       {"Mix", EFont::kNormal}};
+    const auto labels = LightWidgets<Orvik::GUI::LightWidgets::CTextLightWidget>();
+    ASSERT_EQ(labels.size(), expected.size());
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        SCOPED_TRACE(expected[index].text);
+        EXPECT_STREQ(labels[index]->GetText().GetValue(), expected[index].text.c_str());
+        const Orvik::Graphics::IFont& font = labels[index]->GetTextDrawer().GetFont();
+        EXPECT_EQ(font.GetHeight(), 14);
+        EXPECT_EQ(font.GetWeight() == 700, expected[index].font != EFont::kNormal);
+        EXPECT_EQ(font.IsItalic(), expected[index].font == EFont::kBoldItalic);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, MIDICCSettingsPaneHeaders, testing::Bool());
+
 struct SChannelCase {
     bool output;
     const char* typed;
@@ -207,6 +251,16 @@ TEST_P(MIDICCSettingsPaneChannels, TypedChannelIsBroughtIntoThePagesRange) {
 INSTANTIATE_TEST_SUITE_P(Flavours, MIDICCSettingsPaneChannels,
                          testing::Values(SChannelCase{false, "0", 0, "0"}, SChannelCase{true, "0", 1, "1"},
                                          SChannelCase{false, "40", 16, "0"}, SChannelCase{true, "16", 16, "1"}));
+
+TEST_F(MIDICCSettingsPaneTest, TypedControllerIsBroughtIntoZeroTo127) {
+    Open(true);
+    const HWND controller = Edits()[2];
+    const std::pair<const char*, int> cases[] = {{"200", 127}, {"-5", 0}, {"64", 64}, {"x", 64}};
+    for (const auto& [typed, stored] : cases) {
+        Type(controller, typed);
+        EXPECT_EQ(settings.items[0]->GetController(), stored) << typed;
+    }
+}
 
 TEST_F(MIDICCSettingsPaneTest, AllParametersColumnsFanOutAndRowsKeepTheirValuesUntilThen) {
     Open(false);
@@ -298,12 +352,18 @@ TEST_F(MIDICCSettingsPaneTest, UseGlobalSettingDisablesEveryControlButItself) {
     const std::vector<HWND> lists = Lists();
     ASSERT_EQ(lists.size(), 3u);
     controls.insert(controls.end(), lists.begin(), lists.end());
+    const std::vector<CGUIParamTextControl*> bounds = BoundControls();
+    ASSERT_EQ(bounds.size(), 4u);
     for (HWND control : controls)
         EXPECT_FALSE(IsWindowEnabled(control)) << "on at opening: disabled at once";
+    for (CGUIParamTextControl* bound : bounds)
+        EXPECT_FALSE(bound->IsEnabled()) << "the min and max columns too";
     ClickButton(useGlobalBox);
     EXPECT_FALSE(useGlobal.GetValue());
     for (HWND control : controls)
         EXPECT_TRUE(IsWindowEnabled(control));
+    for (CGUIParamTextControl* bound : bounds)
+        EXPECT_TRUE(bound->IsEnabled());
 }
 
 TEST_F(MIDICCSettingsPaneTest, EmptyCollectionsGiveOnlyTheAllParametersRow) {
@@ -346,6 +406,16 @@ TEST_F(MIDICCSettingsPaneTest, OddDescriptionsAndLongCollectionsBuildEveryRow) {
     Open(true);
     EXPECT_EQ(pane->GetRowCount(), 64);
     EXPECT_EQ(Edits().size(), 1u + 2u * 64u);
+    // The long name makes the table wider than the page: a line is 20 px down, 5 px across.
+    RECT before{};
+    RECT after{};
+    GetWindowRect(content, &before);
+    ASSERT_TRUE(Desktop::Scroll(pane->GetHandle(), SB_VERT, SB_LINEDOWN));
+    ASSERT_TRUE(Desktop::Scroll(pane->GetHandle(), SB_HORZ, SB_LINERIGHT));
+    Desktop::PumpUntilIdle();
+    GetWindowRect(content, &after);
+    EXPECT_EQ(before.top - after.top, 20);
+    EXPECT_EQ(before.left - after.left, 5);
     settings.items[2]->SetMin(50.0f);
     Desktop::PumpUntilIdle();
     EXPECT_EQ(settings.items[2]->GetMin(), 50.0f) << "the page writes nothing by itself";
@@ -413,6 +483,8 @@ TEST_P(MIDICCSettingsPaneBounds, ShowTheBoundAndResetToTheParametersEnd) {
     ASSERT_EQ(bounds.size(), 4u);
     CGUIParamTextControl& control = *bounds[static_cast<std::size_t>(c.control)];
     EXPECT_STREQ(control.GetTextViewer().GetValue(), c.shown);
+    const std::string name = std::string(c.control % 2 == 0 ? "Min " : "Max ") + (c.control < 2 ? "Gain" : "Frequency");
+    EXPECT_STREQ(control.GetTextViewer().GetParam()->GetInfo().GetName(), name.c_str());
 
     Desktop::Click(content, Inside(control), Desktop::EButton::Right);
     Desktop::PumpUntilIdle();
@@ -501,6 +573,12 @@ TEST_F(MIDICCSettingsPaneTest, TableLayoutSnapshot) {
     EXPECT_EQ(allChannel.right - allChannel.left, 30);
     EXPECT_EQ(allChannel.bottom - allChannel.top, 20);
     EXPECT_EQ(firstList.right - firstList.left, 72);
+    RECT learn{};
+    GetWindowRect(Buttons()[2], &learn);
+    EXPECT_EQ(learn.right - learn.left, 60);
+    EXPECT_EQ(learn.bottom - learn.top, 25);
+    EXPECT_TRUE(pane->HasVerticalScrollBar());
+    EXPECT_TRUE(pane->HasHorizontalScrollBar());
     EXPECT_EQ(allChannel.left, firstChannel.left) << "one table: the columns line up";
     EXPECT_GE(firstChannel.top - allChannel.bottom, 5 + 5) << "the spacer row and the table's spacing";
     EXPECT_GE(firstCC.left - firstChannel.right, 10) << "column spacing";
