@@ -83,7 +83,8 @@ void CAutomationSettingsPane::Build() {
     column.AddCell(table, Layout::CLayoutOptions(), true);
 
     GUI::LightWidgets::CTextLightWidget* nameHeader = newLabel("Parameter Name");
-    const SSettingsPaneFonts fonts(nameHeader->GetTextDrawer().GetFont());
+    m_fonts = std::make_unique<SSettingsPaneFonts>(nameHeader->GetTextDrawer().GetFont());
+    const SSettingsPaneFonts& fonts = *m_fonts;
     const auto styled = [](GUI::LightWidgets::CTextLightWidget* label, const Graphics::IFont& font) {
         label->GetTextDrawer().SetFont(font);
         return label;
@@ -110,6 +111,7 @@ void CAutomationSettingsPane::Build() {
     m_allParam->SetValue(allInfo.GetDefault());
     m_allCheckBox = std::make_unique<DataModel::GUIWidgets::CGUISysParamCheckBox>(*m_allParam);
     m_allCheckBox->Create(m_content);
+    SetControlFont(*m_allCheckBox, fonts.normal);
     m_allCheckBox->Invalidate();
     m_enables.Bind(*m_allCheckBox);
     table->AddCell(NewCellOf(*m_allCheckBox), Layout::CLayoutOptions(), true);
@@ -135,6 +137,7 @@ void CAutomationSettingsPane::Build() {
         m_rowCheckBoxes.push_back(std::make_unique<DataModel::GUIWidgets::CGUISysParamCheckBox>(*m_rowParams.back()));
         DataModel::GUIWidgets::CGUISysParamCheckBox& box = *m_rowCheckBoxes.back();
         box.Create(m_content);
+        SetControlFont(box, fonts.normal);
         box.Invalidate();
         m_enables.Bind(box);
         table->AddCell(NewCellOf(box), Layout::CLayoutOptions(), true);
@@ -148,6 +151,7 @@ void CAutomationSettingsPane::Build() {
 }
 
 void CAutomationSettingsPane::Release() {
+    m_content.HideForRelease();
     m_enables.Release();
     if (m_allLink != nullptr)
         m_allLink->Disconnect();

@@ -54,6 +54,8 @@ private:
     std::unique_ptr<DataModel::Objects::CMultipleCaptureParamLink> m_allLink;
     std::unique_ptr<DataModel::Objects::CCaptureParam> m_allParam;
     std::vector<std::unique_ptr<DataModel::IPropertyParam>> m_rowParams;
+    // The table's fonts, kept while the switches show the normal one.
+    std::unique_ptr<SSettingsPaneFonts> m_fonts;
     std::unique_ptr<DataModel::GUIWidgets::CGUISysParamCheckBox> m_useGlobalCheckBox;
     std::unique_ptr<DataModel::GUIWidgets::CGUISysParamCheckBox> m_allCheckBox;
     std::vector<std::unique_ptr<DataModel::GUIWidgets::CGUISysParamCheckBox>> m_rowCheckBoxes;

@@ -145,6 +145,7 @@ Control* CMIDICCSettingsPane::AddControl(Control* control, GUI::IWidget& content
     m_controls.emplace_back(control);
     control->SetSize(size);
     control->Create(content);
+    SetControlFont(*control, m_fonts->normal);
     control->Invalidate();
     BindEnable(*control);
     return control;
@@ -195,7 +196,10 @@ void CMIDICCSettingsPane::BuildUseGlobalRow(GUI::IWidget& content, Layout::CGrou
     box->Create(content);
     box->Invalidate();
     row->AddCell(NewCellOf(*box), CLayoutOptions(), true);
-    row->AddCell(NewCellOf(*AddLabel("Use global setting", m_fonts->normal)), CLayoutOptions(), true);
+    // Outside the table: the label keeps a label's own font.
+    auto* label = new GUI::LightWidgets::CTextLightWidget(true);
+    m_content.AddLabel(*label, "Use global setting", true);
+    row->AddCell(NewCellOf(*label), CLayoutOptions(), true);
 }
 
 void CMIDICCSettingsPane::BuildHeader(Layout::CTableLayoutCell& table) {
@@ -236,7 +240,10 @@ void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::C
                   Placed(Core::Align::kLeft, Core::Align::kVCentre), true);
     table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
-    CCaptureParam* channel = AddParam(kParamTypeInteger, lowest, static_cast<float>(kHighestChannel), lowest);
+    // The channel and the response reach their controls and links through pass-through params, so
+    // that entering the value the control already shows still sets it in every row.
+    auto* channel =
+        Keep(MakePassThroughParam(*AddParam(kParamTypeInteger, lowest, static_cast<float>(kHighestChannel), lowest)));
     table.AddCell(NewCellOf(*AddControl(NumberBox(*channel), content, kNumberBoxSize)), CLayoutOptions(), true);
     m_allChannelLink = AddMultipleLink();
     m_allChannelLink->AddSource(channel);
@@ -254,7 +261,8 @@ void CMIDICCSettingsPane::BuildAllParametersRow(GUI::IWidget& content, Layout::C
     for (int empty = 0; empty < 3; ++empty)
         table.AddCell(EmptyCell(), CLayoutOptions(), true);
 
-    CCaptureParam* response = AddParam(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve);
+    auto* response =
+        Keep(MakePassThroughParam(*AddParam(kParamTypeInteger, 0.0f, kMIDICCCurveCount - 1, kMIDICCLinearCurve)));
     table.AddCell(NewCellOf(*AddResponseList(*response, content)), CLayoutOptions(), true);
     m_allResponseLink = AddMultipleLink();
     m_allResponseLink->AddSource(response);
@@ -270,7 +278,6 @@ GUI::IWidget* CMIDICCSettingsPane::AddResponseList(IParam& param, GUI::IWidget& 
     list->ReserveItems(kMIDICCCurveCount, bytes);
     for (const char* name : kResponseNames)
         list->AddItem(name);
-    list->SetFont(m_fonts->normal);
     list->Invalidate();
     return list;
 }
@@ -359,6 +366,7 @@ void CMIDICCSettingsPane::BuildRow(int index, GUI::IWidget& content, Layout::CTa
 }
 
 void CMIDICCSettingsPane::Release() {
+    m_content.HideForRelease();
     for (auto& link : m_links)
         link->Disconnect();
     m_links.clear();

@@ -47,6 +47,21 @@ DataModel::IPropertyParam* MakeEnableParam(Core::IEnable& target) {
                                           &Core::IEnable::SetEnabled);
 }
 
+DataModel::IPropertyParam* MakePassThroughParam(DataModel::Objects::CCaptureParam& param) {
+    using DataModel::Objects::CCaptureParam;
+    return DataModel::MakePropertyWrapper(&param, param.GetInfo(), &CCaptureParam::GetValue, &CCaptureParam::SetValue,
+                                          &CCaptureParam::BeginCapture, &CCaptureParam::EndCapture);
+}
+
+void SetControlFont(GUI::Widgets::CTextEditBoxBase& box, const Graphics::IFont& font) { box.SetFont(font); }
+
+void SetControlFont(GUI::Widgets::CDropDownListWidgetBase& list, const Graphics::IFont& font) { list.SetFont(font); }
+
+void SetControlFont(GUI::Widgets::CCheckBoxBase& box, const Graphics::IFont& font) {
+    if (box.GetHandle() != nullptr)
+        SendMessageA(box.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.GetHandle()), FALSE);
+}
+
 namespace {
 
 constexpr int kTableFontHeight = 14;
@@ -83,6 +98,11 @@ void CSettingsPaneContent::AddLabel(GUI::LightWidgets::CTextLightWidget& label, 
 }
 
 void CSettingsPaneContent::RemoveLabels() { GetRootLightWidget()->RemoveAllChildren(); }
+
+void CSettingsPaneContent::HideForRelease() {
+    if (GetHandle() != nullptr)
+        ShowWindow(GetHandle(), SW_HIDE);
+}
 
 CSettingsPaneEnables::CSettingsPaneEnables(Core::TValue<bool>* useGlobal) {
     if (useGlobal == nullptr)

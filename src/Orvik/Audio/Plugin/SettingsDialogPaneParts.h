@@ -5,10 +5,14 @@
 
 #include "Orvik/Core/Enable.h"
 #include "Orvik/Core/Value.h"
+#include "Orvik/DataModel/Objects/CaptureParam.h"
 #include "Orvik/DataModel/Objects/MultipleCaptureParamLink.h"
 #include "Orvik/DataModel/PropertyWrapper.h"
 #include "Orvik/GUI/LightWidgetAdapter.h"
 #include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
+#include "Orvik/GUI/Widgets/CheckBox.h"
+#include "Orvik/GUI/Widgets/DropDownList.h"
+#include "Orvik/GUI/Widgets/TextEditBox.h"
 #include "Orvik/Graphics/FontManager.h"
 #include "Orvik/Layout/GroupLayoutCell.h"
 #include "Orvik/Layout/LayoutOptions.h"
@@ -45,6 +49,18 @@ DataModel::IPropertyParam* MakeBoolValueParam(Core::TValue<bool>& value,
 DataModel::IPropertyParam* MakeDoubleValueParam(Core::TValue<double>& value,
                                                 const DataModel::Objects::IConstParamInfo& info);
 DataModel::IPropertyParam* MakeEnableParam(Core::IEnable& target);
+// A param of the page's own reached through a wrapper that hands its value and gestures on to it,
+// with the param's description. The param's own change event is not followed: the wrapper announces
+// every write made through it, also one that leaves the value as it was, so that a control bound to
+// it sets a link's destinations again when the user picks the value it already shows.
+DataModel::IPropertyParam* MakePassThroughParam(DataModel::Objects::CCaptureParam& param);
+
+// A native control of a page's table in one of the table's fonts. The edit box and the list keep a
+// copy; the check box takes the font's handle as it is, so the caller keeps the font while the box
+// has its window.
+void SetControlFont(GUI::Widgets::CTextEditBoxBase& box, const Graphics::IFont& font);
+void SetControlFont(GUI::Widgets::CDropDownListWidgetBase& list, const Graphics::IFont& font);
+void SetControlFont(GUI::Widgets::CCheckBoxBase& box, const Graphics::IFont& font);
 
 // The scrolled content of a page: its root light widget fills with the system window colour and
 // holds the labels. Labels added here are owned by the root unless the caller keeps them.
@@ -57,6 +73,11 @@ public:
     void AddLabel(GUI::LightWidgets::CTextLightWidget& label, const char* text, bool owned);
     // Takes every label off the root (deleting the owned ones).
     void RemoveLabels();
+    // Hides the window at once (when there is one), before a page takes its controls and labels
+    // away: each one leaving a shown window would add its rectangle to the window's update region,
+    // which costs in proportion to the region already there, so a long page would go in quadratic
+    // time. A hidden window collects nothing; the window goes with the page or is made anew.
+    void HideForRelease();
 };
 
 // The fonts of a page's table: a copy of a label's font 14 pixels high, the same in bold (700), and

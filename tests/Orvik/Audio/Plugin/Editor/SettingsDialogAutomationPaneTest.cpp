@@ -151,6 +151,28 @@ TEST_F(AutomationSettingsPanes, UseGlobalSettingDisablesEverySwitch) {
     EXPECT_EQ(settings.Enabled(), (std::vector<bool>{false, true}));
 }
 
+// The switches of the table take its normal font (14 px, regular, upright), "Use global setting"
+// above the table keeps the check box's own.
+TEST_F(AutomationSettingsPanes, TableSwitchesUseTheTablesNormalFont) {
+    const COutputParams params({"Peak", "RMS"});
+    CSettings settings({false, true});
+    Orvik::Core::TValue<bool> useGlobal;
+    Open(params, settings, &useGlobal);
+    std::vector<HWND> switches{pane->GetAllCheckBox()->GetHandle()};
+    for (const auto& box : pane->GetRowCheckBoxes())
+        switches.push_back(box->GetHandle());
+    for (HWND box : switches) {
+        LOGFONTA font{};
+        ASSERT_EQ(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)), sizeof font, &font),
+                  static_cast<int>(sizeof font));
+        EXPECT_EQ(std::abs(font.lfHeight), 14);
+        EXPECT_LT(font.lfWeight, FW_BOLD);
+        EXPECT_FALSE(font.lfItalic);
+    }
+    EXPECT_EQ(SendMessageA(pane->GetUseGlobalCheckBox()->GetHandle(), WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
+}
+
 TEST_F(AutomationSettingsPanes, DestroyedPageLeavesTheSettings) {
     const COutputParams params({"", std::string(300, 'n')}); // an empty and a very long name
     CSettings settings({true, true});

@@ -2,7 +2,11 @@
 // Learn from the last received message, "Use global setting" and the release of what it built.
 #include "Orvik/Audio/Plugin/SettingsDialogMIDICCPane.h"
 
+#include "Orvik/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Orvik/DataModel/Objects/CaptureParam.h"
+#include "Orvik/GUI/Cursor.h"
+#include "Orvik/GUI/LightWidgetAdapter.h"
+#include "Orvik/GUI/LightWidgets/SimpleLightWidgets.h"
 #include "Orvik/GUI/Window.h"
 
 #include "Orvik/GUI/GUITestWindows.h"
@@ -24,6 +28,7 @@ using Orvik::Audio::Plugin::CMIDICCMessage;
 using Orvik::Audio::Plugin::CMIDICCSetting;
 using Orvik::Audio::Plugin::CMIDICCSettingsPane;
 using Orvik::Audio::Plugin::IMIDICCSetting;
+using Orvik::DataModel::GUIWidgets::CGUIParamTextControl;
 using Orvik::DataModel::Objects::CCaptureParam;
 using Orvik::DataModel::Objects::CParamInfo;
 namespace Desktop = Platform::Desktop;
@@ -141,6 +146,26 @@ protected:
         const auto state = Desktop::DescribeButton(button);
         return state && state->checked;
     }
+    // The light widgets of one kind on the content, in the order the page built them.
+    template <class Kind> std::vector<Kind*> LightWidgets() {
+        std::vector<Kind*> found;
+        auto* adapter = dynamic_cast<Orvik::GUI::CLightWidgetAdapter*>(pane->GetContent());
+        if (adapter == nullptr)
+            return found;
+        const std::unique_ptr<Orvik::Containers::I2WaysIterator<Orvik::GUI::ILightWidget>> children(
+            adapter->GetRootLightWidget()->CreateChildrenIterator());
+        for (children->First(); !children->IsDone(); children->Next())
+            if (auto* widget = dynamic_cast<Kind*>(children->GetCurrent()))
+                found.push_back(widget);
+        return found;
+    }
+    // The min and max text controls in row order: row 0's min, row 0's max, row 1's min...
+    std::vector<CGUIParamTextControl*> BoundControls() { return LightWidgets<CGUIParamTextControl>(); }
+    // A client point of the content inside the control.
+    static POINT Inside(CGUIParamTextControl& control) {
+        const Orvik::Core::C2DPoint position = control.GetPositionInWindow();
+        return POINT{position.x + 10, position.y + control.GetSize().height / 2};
+    }
 
     CMIDICCMessage message;
     CPaneParams params;
@@ -162,6 +187,47 @@ TEST_F(MIDICCSettingsPaneTest, OneRowPerIndexOfTheShorterCollectionShowingItsSet
     EXPECT_EQ(EditText(edits[3]), "4");
     EXPECT_EQ(EditText(edits[4]), "11");
 }
+
+enum class EFont { kNormal, kBold, kBoldItalic };
+
+struct SLabel {
+    std::string text;
+    EFont font;
+};
+
+// The labels of the table in reading order, each in its font: the header, "All Parameters " and the
+// parameters' names.
+class MIDICCSettingsPaneHeaders : public MIDICCSettingsPaneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MIDICCSettingsPaneHeaders, LabelsReadAsTheFlavourSays) {
+    const bool output = GetParam();
+    Open(output);
+    const std::vector<SLabel> expected{{"Parameter Name", EFont::kBold},
+                                       {"Channel", EFont::kBold},
+                                       {output ? "(1-16)" : "(0-16)", EFont::kNormal},
+                                       {"CC", EFont::kBold},
+                                       {"(0-127)", EFont::kNormal},
+                                       {"Enable", EFont::kBold},
+                                       {"MIDI", EFont::kBold},
+                                       {"Response", EFont::kBold},
+                                       {"Min", EFont::kBold},
+                                       {"Max", EFont::kBold},
+                                       {"All Parameters ", EFont::kBoldItalic},
+                                       {"Gain", EFont::kNormal},
+                                       {"Mix", EFont::kNormal}};
+    const auto labels = LightWidgets<Orvik::GUI::LightWidgets::CTextLightWidget>();
+    ASSERT_EQ(labels.size(), expected.size());
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        SCOPED_TRACE(expected[index].text);
+        EXPECT_STREQ(labels[index]->GetText().GetValue(), expected[index].text.c_str());
+        const Orvik::Graphics::IFont& font = labels[index]->GetTextDrawer().GetFont();
+        EXPECT_EQ(font.GetHeight(), 14);
+        EXPECT_EQ(font.GetWeight() == 700, expected[index].font != EFont::kNormal);
+        EXPECT_EQ(font.IsItalic(), expected[index].font == EFont::kBoldItalic);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, MIDICCSettingsPaneHeaders, testing::Bool());
 
 struct SChannelCase {
     bool output;
@@ -185,6 +251,16 @@ TEST_P(MIDICCSettingsPaneChannels, TypedChannelIsBroughtIntoThePagesRange) {
 INSTANTIATE_TEST_SUITE_P(Flavours, MIDICCSettingsPaneChannels,
                          testing::Values(SChannelCase{false, "0", 0, "0"}, SChannelCase{true, "0", 1, "1"},
                                          SChannelCase{false, "40", 16, "0"}, SChannelCase{true, "16", 16, "1"}));
+
+TEST_F(MIDICCSettingsPaneTest, TypedControllerIsBroughtIntoZeroTo127) {
+    Open(true);
+    const HWND controller = Edits()[2];
+    const std::pair<const char*, int> cases[] = {{"200", 127}, {"-5", 0}, {"64", 64}, {"x", 64}};
+    for (const auto& [typed, stored] : cases) {
+        Type(controller, typed);
+        EXPECT_EQ(settings.items[0]->GetController(), stored) << typed;
+    }
+}
 
 TEST_F(MIDICCSettingsPaneTest, AllParametersColumnsFanOutAndRowsKeepTheirValuesUntilThen) {
     Open(false);
@@ -276,12 +352,18 @@ TEST_F(MIDICCSettingsPaneTest, UseGlobalSettingDisablesEveryControlButItself) {
     const std::vector<HWND> lists = Lists();
     ASSERT_EQ(lists.size(), 3u);
     controls.insert(controls.end(), lists.begin(), lists.end());
+    const std::vector<CGUIParamTextControl*> bounds = BoundControls();
+    ASSERT_EQ(bounds.size(), 4u);
     for (HWND control : controls)
         EXPECT_FALSE(IsWindowEnabled(control)) << "on at opening: disabled at once";
+    for (CGUIParamTextControl* bound : bounds)
+        EXPECT_FALSE(bound->IsEnabled()) << "the min and max columns too";
     ClickButton(useGlobalBox);
     EXPECT_FALSE(useGlobal.GetValue());
     for (HWND control : controls)
         EXPECT_TRUE(IsWindowEnabled(control));
+    for (CGUIParamTextControl* bound : bounds)
+        EXPECT_TRUE(bound->IsEnabled());
 }
 
 TEST_F(MIDICCSettingsPaneTest, EmptyCollectionsGiveOnlyTheAllParametersRow) {
@@ -324,9 +406,146 @@ TEST_F(MIDICCSettingsPaneTest, OddDescriptionsAndLongCollectionsBuildEveryRow) {
     Open(true);
     EXPECT_EQ(pane->GetRowCount(), 64);
     EXPECT_EQ(Edits().size(), 1u + 2u * 64u);
+    // The long name makes the table wider than the page: a line is 20 px down, 5 px across.
+    RECT before{};
+    RECT after{};
+    GetWindowRect(content, &before);
+    ASSERT_TRUE(Desktop::Scroll(pane->GetHandle(), SB_VERT, SB_LINEDOWN));
+    ASSERT_TRUE(Desktop::Scroll(pane->GetHandle(), SB_HORZ, SB_LINERIGHT));
+    Desktop::PumpUntilIdle();
+    GetWindowRect(content, &after);
+    EXPECT_EQ(before.top - after.top, 20);
+    EXPECT_EQ(before.left - after.left, 5);
     settings.items[2]->SetMin(50.0f);
     Desktop::PumpUntilIdle();
     EXPECT_EQ(settings.items[2]->GetMin(), 50.0f) << "the page writes nothing by itself";
+}
+
+// Entering the value the "All Parameters " control already shows still sets it in every row: the
+// user's way to bring every row back to the page's lowest channel or to "Linear".
+TEST_F(MIDICCSettingsPaneTest, ReenteringTheAllValueSetsItInEveryRow) {
+    Open(false);
+    ASSERT_EQ(EditText(Edits()[0]), "0");
+    Type(Edits()[0], "0");
+    EXPECT_EQ(settings.items[0]->GetChannel(), 0);
+    EXPECT_EQ(settings.items[1]->GetChannel(), 0);
+
+    const HWND allResponse = Lists()[0];
+    ASSERT_EQ(Desktop::DescribeComboBox(allResponse)->selection, 6);
+    ASSERT_TRUE(Desktop::PickComboBoxItem(allResponse, 6)); // "Linear" again
+    Desktop::PumpUntilIdle();
+    EXPECT_EQ(settings.items[1]->GetCurve(), 6);
+    EXPECT_EQ(Desktop::DescribeComboBox(Lists()[2])->selection, 6);
+}
+
+// The controls of the table write in the table's normal font (14 px, regular, upright); the list
+// of "Use global setting" stands outside the table.
+TEST_F(MIDICCSettingsPaneTest, TableControlsUseTheTablesNormalFont) {
+    Orvik::Core::TValue<bool> useGlobal(false);
+    Open(false, &useGlobal);
+    std::vector<HWND> controls = Edits();
+    const std::vector<HWND> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 6u);
+    controls.insert(controls.end(), buttons.begin() + 1, buttons.end());
+    const std::vector<HWND> lists = Lists();
+    controls.insert(controls.end(), lists.begin(), lists.end());
+    for (HWND control : controls) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+        LOGFONTA description{};
+        ASSERT_EQ(GetObjectA(font, sizeof description, &description), static_cast<int>(sizeof description));
+        EXPECT_EQ(std::abs(description.lfHeight), 14);
+        EXPECT_LT(description.lfWeight, FW_BOLD);
+        EXPECT_FALSE(description.lfItalic);
+    }
+}
+
+struct SBoundCase {
+    int control;       // row 0's min, row 0's max, row 1's min, row 1's max
+    const char* shown; // the setting's bound as the page shows it
+    float reset;       // the bound after a reset
+};
+
+class MIDICCSettingsPaneBounds : public MIDICCSettingsPaneTest, public testing::WithParamInterface<SBoundCase> {};
+
+// Min and max in the parameter's own text conversion, followed by its unit when it has one and by
+// nothing when it has none; a reset gives the parameter's minimum or maximum.
+TEST_P(MIDICCSettingsPaneBounds, ShowTheBoundAndResetToTheParametersEnd) {
+    const SBoundCase& c = GetParam();
+    params.items.clear();
+    params.Add("Gain", -20.0f, 20.0f, "dB");
+    params.Add("Frequency", 20.0f, 20000.0f, "");
+    settings.items[0]->SetMin(-6.0f);
+    settings.items[0]->SetMax(12.0f);
+    settings.items[1]->SetMin(100.0f);
+    settings.items[1]->SetMax(5000.0f);
+    Open(false);
+    const std::vector<CGUIParamTextControl*> bounds = BoundControls();
+    ASSERT_EQ(bounds.size(), 4u);
+    CGUIParamTextControl& control = *bounds[static_cast<std::size_t>(c.control)];
+    EXPECT_STREQ(control.GetTextViewer().GetValue(), c.shown);
+    const std::string name = std::string(c.control % 2 == 0 ? "Min " : "Max ") + (c.control < 2 ? "Gain" : "Frequency");
+    EXPECT_STREQ(control.GetTextViewer().GetParam()->GetInfo().GetName(), name.c_str());
+
+    Desktop::Click(content, Inside(control), Desktop::EButton::Right);
+    Desktop::PumpUntilIdle();
+    IMIDICCSetting& setting = *settings.items[static_cast<std::size_t>(c.control / 2)];
+    EXPECT_EQ(c.control % 2 == 0 ? setting.GetMin() : setting.GetMax(), c.reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, MIDICCSettingsPaneBounds,
+                         testing::Values(SBoundCase{0, "-6.00 dB", -20.0f}, SBoundCase{1, "12.00 dB", 20.0f},
+                                         SBoundCase{2, "100.00", 20.0f}, SBoundCase{3, "5000.00", 20000.0f}));
+
+// How every min and max control sits and answers: 70 px wide, one line centred vertically and
+// right-aligned, the vertical-resize cursor, and 100 px of drag or 100 key steps for the range.
+TEST_F(MIDICCSettingsPaneTest, BoundControlsTakeTheWholeRangeInOneHundredPixelsOrSteps) {
+    Open(false);
+    const std::vector<CGUIParamTextControl*> bounds = BoundControls();
+    ASSERT_EQ(bounds.size(), 4u);
+    const HCURSOR resize = LoadCursorA(nullptr, IDC_SIZENS);
+    for (CGUIParamTextControl* control : bounds) {
+        EXPECT_EQ(control->GetSize().width, 70);
+        const Orvik::Graphics::CTextFormat& format = control->GetTextDrawer().GetFormat();
+        EXPECT_TRUE(format.IsSingleLine());
+        EXPECT_EQ(format.verticalAlignment, Orvik::Graphics::CTextFormat::kVCenter);
+        EXPECT_EQ(format.horizontalAlignment, Orvik::Graphics::CTextFormat::kRight);
+        ASSERT_NE(control->GetCursor(), nullptr);
+        EXPECT_EQ(control->GetCursor()->GetHandle(), resize);
+        EXPECT_TRUE(control->GetTextViewer().GetFormatter().GetValueSuffix());
+    }
+
+    // Row 1 ("Mix", 0 to 100) from a max of 0: half the range up for 50 px, one step for a key.
+    CGUIParamTextControl& mixMax = *bounds[3];
+    POINT start = Inside(mixMax);
+    ClientToScreen(content, &start);
+    ASSERT_TRUE(Desktop::PressButton(Desktop::EButton::Left, start));
+    ASSERT_TRUE(Desktop::MoveMouse(POINT{start.x, start.y - 50}));
+    ASSERT_TRUE(Desktop::ReleaseButton(Desktop::EButton::Left));
+    Desktop::PumpUntilIdle();
+    EXPECT_NEAR(settings.items[1]->GetMax(), 50.0f, 1e-3f);
+    Desktop::MoveMouse(start);
+    Desktop::PressKey(VK_UP);
+    Desktop::PumpUntilIdle();
+    EXPECT_NEAR(settings.items[1]->GetMax(), 51.0f, 1e-3f);
+}
+
+// Two hundred rows: every row is built and shows its own setting, and the last one is as live as the
+// first.
+TEST_F(MIDICCSettingsPaneTest, TwoHundredRowsEachShowTheirOwnSetting) {
+    params.items.clear();
+    settings.items.clear();
+    for (int index = 0; index < 200; ++index) {
+        params.Add(("Band " + std::to_string(index)).c_str(), 0.0f, 1.0f, "");
+        settings.Add(1 + index % 16, index % 128, index % 13);
+    }
+    Open(false);
+    ASSERT_EQ(pane->GetRowCount(), 200);
+    const std::vector<HWND> edits = Edits();
+    ASSERT_EQ(edits.size(), 1u + 2u * 200u);
+    EXPECT_EQ(EditText(edits[2 * 199 + 1]), std::to_string(1 + 199 % 16));
+    EXPECT_EQ(EditText(edits[2 * 199 + 2]), std::to_string(199 % 128));
+    Type(edits[0], "9");
+    EXPECT_EQ(settings.items[199]->GetChannel(), 9);
 }
 
 // The table as the user sees it: header, "All Parameters " row, spacer, one row per parameter, the
@@ -354,6 +573,12 @@ TEST_F(MIDICCSettingsPaneTest, TableLayoutSnapshot) {
     EXPECT_EQ(allChannel.right - allChannel.left, 30);
     EXPECT_EQ(allChannel.bottom - allChannel.top, 20);
     EXPECT_EQ(firstList.right - firstList.left, 72);
+    RECT learn{};
+    GetWindowRect(Buttons()[2], &learn);
+    EXPECT_EQ(learn.right - learn.left, 60);
+    EXPECT_EQ(learn.bottom - learn.top, 25);
+    EXPECT_TRUE(pane->HasVerticalScrollBar());
+    EXPECT_TRUE(pane->HasHorizontalScrollBar());
     EXPECT_EQ(allChannel.left, firstChannel.left) << "one table: the columns line up";
     EXPECT_GE(firstChannel.top - allChannel.bottom, 5 + 5) << "the spacer row and the table's spacing";
     EXPECT_GE(firstCC.left - firstChannel.right, 10) << "column spacing";
