@@ -26,6 +26,9 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"IMAGE_GROUP_BOX", &Reader::OnImageGroupBox, &Reader::OnWidgetEnd},
     {"TEXT", &Reader::OnText, &Reader::OnWidgetEnd},
     {"TEXT_FIELD", &Reader::OnTextField, &Reader::OnWidgetEnd},
+    // The linear slider and meter.
+    {"IMAGE_PARAM_SLIDER", &Reader::OnImageParamSlider, &Reader::OnWidgetEnd},
+    {"IMAGE_PARAM_LINEAR_METER", &Reader::OnImageParamLinearMeter, &Reader::OnWidgetEnd},
     {"PARAM_TEXT", &Reader::OnParamText, &Reader::OnWidgetEnd},
     {"PARAM_TEXT_CONTROL", &Reader::OnParamTextControl, &Reader::OnWidgetEnd},
     {"PARAM_TOOLTIP", &Reader::OnParamTooltip, &Reader::OnParamTooltipEnd},

@@ -44,6 +44,10 @@ namespace Orvik::GUI::OpenGL {
 class I3DObject;
 } // namespace Orvik::GUI::OpenGL
 
+namespace Orvik::Graphics {
+class CDynamicImageCatalog;
+} // namespace Orvik::Graphics
+
 namespace Orvik::DataModel::Controls {
 class ICurveViewer;
 class IParamControl;
@@ -368,6 +372,16 @@ public:
     bool OnCurveXScale(const Attributes& attributes);
     bool OnCurveYScale(const Attributes& attributes);
     bool OnImageGroupBox(const Attributes& attributes);
+
+    // ---- IMAGE_PARAM_SLIDER, IMAGE_PARAM_LINEAR_METER (UISliderElements.cpp): a param's slider or
+    // read-only meter, a thumb on a straight track, drawn from the track, selected-part and thumb
+    // pictures of each state and sized to them unless "width" or "height" replace a dimension.
+    bool OnImageParamSlider(const Attributes& attributes);
+    bool OnImageParamLinearMeter(const Attributes& attributes);
+    // A picture of the track, selected-part or thumb family into the catalog's entry, as the
+    // catalog loaders above do.
+    bool LoadCatalogImage(Graphics::CDynamicImageCatalog& catalog, const Attributes& attributes, const NameParts& parts,
+                          int index);
 
     // ---- CURVE_GRAPH, XY_CURVES_GRAPH, CURVE_GRID, GRID, COLOR_SCALE, SURFACE_COLORMAP_2DPLOT
     // (UIGraphElements.cpp): the plots of curves, grids, colour bars and surfaces, with the drawing
