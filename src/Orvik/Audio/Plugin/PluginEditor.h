@@ -102,6 +102,11 @@ public:
     // The menu's "Use Global Skin" and "Set Preset Skin...".
     void UseGlobalSkin();
     void SetPresetSkin();
+    // The menu's "Global Settings..." and "Preset Settings...": the settings dialog over working
+    // copies, modal on the skin window's thread, applied only when the user accepts. Each does
+    // nothing without its object (the global settings; the MIDI controller).
+    void EditGlobalSettings();
+    void EditPresetSettings();
     // The preset's flags of following the global MIDI input (output) settings are cleared, but
     // only by a change the user makes in the skin (a gesture under way).
     void ClearUseGlobalInputCCs();
