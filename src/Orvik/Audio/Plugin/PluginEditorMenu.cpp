@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kGetMoreSkinsName = "Get More Skins";
 constexpr const char* kPresetSkinName = "Set Preset Skin...";
 constexpr const char* kGlobalSkinName = "Use Global Skin";
+constexpr const char* kPresetSettingsName = "Preset Settings...";
+constexpr const char* kGlobalSettingsName = "Global Settings...";
 
 // Where "Use Global Skin" sits: after "Set Preset Skin...", which follows the factory presets
 // submenu and its separator when they are there.
@@ -59,6 +61,10 @@ void CAudioPluginSkinGUI::ShowMenu() {
     CEditorAction globalSkin(this, &CAudioPluginSkinGUI::UseGlobalSkin);
     globalSkin.GetWritableInfo().SetName(kGlobalSkinName);
     globalSkin.SetEnabled(!m_useGlobalSkin);
+    CEditorAction presetSettings(this, &CAudioPluginSkinGUI::EditPresetSettings);
+    presetSettings.GetWritableInfo().SetName(kPresetSettingsName);
+    CEditorAction globalSettings(this, &CAudioPluginSkinGUI::EditGlobalSettings);
+    globalSettings.GetWritableInfo().SetName(kGlobalSettingsName);
 
     // The submenu outlives the pop-up menu, which holds it without owning it.
     GUI::CMenu factoryPresets;
@@ -93,6 +99,8 @@ void CAudioPluginSkinGUI::ShowMenu() {
         menu.AddActionItem(&m_loadPresetAction, false);
         menu.AddActionItem(&m_savePresetAction, false);
     }
+    menu.AddActionItem(&presetSettings, false);
+    menu.AddActionItem(&globalSettings, false);
     menu.AddSeparator();
 
     const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
