@@ -25,8 +25,7 @@ constexpr int kGlobalSkinPosition = 1;
 constexpr int kFactoryPresetsItems = 2;
 
 // A factory preset's item: loads the preset of its index.
-using CLoadFactoryPresetCommand =
-    Core::TArgCommandWrapper<Core::TArgCommand<CAudioPluginSkinGUI, int>>;
+using CLoadFactoryPresetCommand = Core::TArgCommandWrapper<Core::TArgCommand<CAudioPluginSkinGUI, int>>;
 
 // Marks the editor's menu as open for as long as it lives.
 class CMenuOpenMark {

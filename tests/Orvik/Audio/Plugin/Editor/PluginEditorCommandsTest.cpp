@@ -92,7 +92,7 @@ TEST_F(EditorCommandsTest, LoadsAnyPresetDocumentAndRefusesTheRest) {
         bool accepts;
         bool error;
         int reads; // how often the document read something
-        std::string name_after;
+        std::string nameAfter;
     };
     const SCase cases[] = {
         {"a preset", "<Preset><progName>Warm</progName></Preset>", true, false, 1, "Warm"},
@@ -116,7 +116,7 @@ TEST_F(EditorCommandsTest, LoadsAnyPresetDocumentAndRefusesTheRest) {
         responder->QueueFileDialog(SFileAnswer{path, std::nullopt});
         Run(CAudioPluginSkinGUI::kLoadPresetAction);
         EXPECT_EQ(document.reads, c.reads);
-        EXPECT_EQ(document.name, c.name_after);
+        EXPECT_EQ(document.name, c.nameAfter);
         if (c.error) {
             ExpectError(kLoadError, "Load Preset Error");
         } else {
@@ -262,7 +262,8 @@ TEST_F(EditorCommandsTest, AboutTellsTheProductAndTheSkin) {
                                                           "https://quendra-audio.example");
     const std::string namedSkin =
         Write("skins/named.xml", R"(<SKIN width="40" height="30" name="Night" author="Ada" comment="Dark"></SKIN>)");
-    const std::string partlyNamedSkin = Write("skins/partly.xml", R"(<SKIN width="40" height="30" author="Ada"></SKIN>)");
+    const std::string partlyNamedSkin =
+        Write("skins/partly.xml", R"(<SKIN width="40" height="30" author="Ada"></SKIN>)");
     struct SCase {
         const char* name;
         bool product;
