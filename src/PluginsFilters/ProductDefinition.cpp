@@ -6,7 +6,6 @@
 #include "Orvik/DataModel/Objects/ProductInfo.h"
 #include "OrvikExt/DXPlugin/PluginProduct.h"
 #include "PluginsFilters/SondrelMulti.h"
-#include "PluginsFilters/SondrelMultiInfo.h"
 
 #include <new>
 
@@ -15,7 +14,10 @@ namespace PluginsFilters {
 namespace {
 
 constexpr double kOutputRefreshRate = 50.0;
-constexpr const char* kWebAddress = "https://www.quendra-audio.example/";
+// The maker's web address, without a trailing "/": the editor appends the paths of its pages.
+constexpr const char* kWebAddress = "https://quendra-audio.example";
+// The plug-in's own notice, shown after the word "Copyright" in the about box.
+constexpr const char* kProductNotice = "(C) 2026 Quendra Audio. All rights reserved.";
 
 class CSondrelProduct : public OrvikExt::DXPlugin::IPluginProduct {
 public:
@@ -43,7 +45,7 @@ public:
     }
 
 private:
-    Orvik::DataModel::Objects::CProductInfo m_info{"Quendra's Sondrel Dodod", "1.91", kQuendraCopyright, kWebAddress};
+    Orvik::DataModel::Objects::CProductInfo m_info{"Quendra's Sondrel Dodod", "1.91", kProductNotice, kWebAddress};
 };
 
 const CSondrelProduct& Product() {

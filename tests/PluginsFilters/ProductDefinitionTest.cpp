@@ -41,8 +41,10 @@ TEST(ProductDefinition, DescribesTheProductForThePlugInFramework) {
     const auto& product = Product().GetProductInfo();
     EXPECT_EQ(Text(product.GetName()), "Quendra's Sondrel Dodod");
     EXPECT_EQ(Text(product.GetVersion()), "1.91");
-    EXPECT_NE(Text(product.GetCopyright()), "");
-    EXPECT_NE(Text(product.GetComment()), "");
+    // The notice reads after the word "Copyright"; the comment is the maker's web address, to
+    // which the editor appends its pages' paths.
+    EXPECT_EQ(Text(product.GetCopyright()), "(C) 2026 Quendra Audio. All rights reserved.");
+    EXPECT_EQ(Text(product.GetComment()), "https://quendra-audio.example");
     EXPECT_EQ(&Product().GetProductInfo(), &product);
 }
 

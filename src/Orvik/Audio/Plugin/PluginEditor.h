@@ -132,6 +132,9 @@ protected:
     virtual void CheckForUpdates();
     virtual void ResetPresetMIDISettings();
     virtual void OpenLegalFolder();
+    // The menu's "Get More Skins" and its factory presets; an index out of range does nothing.
+    virtual void GetMoreSkins();
+    virtual void LoadFactoryPreset(int index);
 
 private:
     using CAsyncEditorAction = DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI>;
@@ -153,6 +156,8 @@ private:
     void ReloadSkin();
     void StoreUndoStep();
     void ShowMessage(const char* text, const char* caption, bool error);
+    // The maker's pages: the product description's comment, then `path` and "?plugin".
+    void OpenMakerPage(const char* path);
 
     void ReplaceConnections(const IPluginGUIConnections* connections);
     void DestroyWindows();
@@ -195,6 +200,9 @@ private:
     Serialization::CMemDataObject m_globalDialogState;
     // The thread that owns the editor's windows, 0 while it has none; read by other threads.
     std::atomic<DWORD> m_windowThread{0};
+    // While ShowMenu runs its menu: a second "OpenMenu" queued meanwhile (a double click) runs
+    // inside that menu's modal loop and shows nothing.
+    bool m_menuOpen = false;
     CListener m_outerDestroyedListener{this, &CAudioPluginSkinGUI::OnOuterWindowDestroyed};
 };
 
