@@ -30,7 +30,7 @@ constexpr char kXYWithoutParamsWarning[] = ", not connected to any parameter (x 
 constexpr char kXYZWithoutParamsWarning[] = ", not connected to any parameter (x, y or z)";
 // The largest pixel range a skin's param may write: 2 to the power 31, which reaches the pad's int
 // setters saturated.
-constexpr float kMaxPixelRange = 2147483648.0f;
+constexpr float kMaxScratchPadPixelRange = 2147483648.0f;
 
 // One axis of a pad: the prefix of its attributes and the control that binds its param.
 struct SPadAxis {
@@ -38,7 +38,7 @@ struct SPadAxis {
     CParamControl& control;
 };
 
-bool HasParamId(const Containers::IConstNamedAttributes& attributes, const char* prefix) {
+bool HasAxisParamId(const Containers::IConstNamedAttributes& attributes, const char* prefix) {
     return attributes.GetAttribute(JoinTwo(prefix, "param_id").GetText()) != nullptr;
 }
 
@@ -47,7 +47,7 @@ bool BindNamedAxes(CSkinUIElementsHandler& reader, const Containers::IConstNamed
                    std::initializer_list<SPadAxis> axes) {
     bool any = false;
     for (const SPadAxis& axis : axes)
-        if (HasParamId(attributes, axis.prefix)) {
+        if (HasAxisParamId(attributes, axis.prefix)) {
             reader.BindParam(&axis.control, attributes, axis.prefix);
             any = true;
         }
@@ -64,7 +64,7 @@ bool ReadAxesControlAttributes(CSkinUIElementsHandler& reader, const Containers:
 }
 
 // The pad is built all the same; the skin's author learns that it drives nothing.
-void WarnNotConnected(const CSkinUIElementsHandler& reader, const char* message) {
+void WarnPadNotConnected(const CSkinUIElementsHandler& reader, const char* message) {
     if (Core::IMessageLog* log = reader.GetMessageLog())
         log->LogMessage(Core::IMessageLog::kWarning, (std::string(reader.GetParser()->GetCurrentFile()) + message).c_str(),
                         0);
@@ -115,7 +115,7 @@ bool CSkinUIElementsHandler::OnXYParamPad(const Attributes& attributes) {
     auto* pad = new DataModel::GUIWidgets::CGUIParamMouseCoordinates(placeholder, placeholder);
     const std::initializer_list<SPadAxis> axes = {{"x_", pad->GetXControl()}, {"y_", pad->GetYControl()}};
     if (!BindNamedAxes(*this, attributes, axes))
-        WarnNotConnected(*this, kXYWithoutParamsWarning);
+        WarnPadNotConnected(*this, kXYWithoutParamsWarning);
     const bool controlsRead = ReadAxesControlAttributes(*this, attributes, axes);
     return PlaceSkinSizedWidget(pad, attributes) && controlsRead;
 }
@@ -128,17 +128,17 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPad(const Attributes& attributes) 
         {"x_", pad->GetXControl()}, {"y_", pad->GetYControl()}, {"z_", pad->GetZControl()}};
     const bool anyBound = BindNamedAxes(*this, attributes, axes);
     // The dialog edits z: without a z there is nothing to edit.
-    if (!HasParamId(attributes, "z_"))
+    if (!HasAxisParamId(attributes, "z_"))
         pad->DisableFineEdit();
     if (!anyBound)
-        WarnNotConnected(*this, kXYZWithoutParamsWarning);
+        WarnPadNotConnected(*this, kXYZWithoutParamsWarning);
     bool result = ReadAxesControlAttributes(*this, attributes, axes);
 
     for (const SPixelRangeAxis& axis : kPixelRangeAxes) {
         if (const int pixels = GetIntAttribute(attributes, JoinTwo(axis.prefix, "pixel_range").GetText(), -1);
             pixels != -1)
             (pad->*axis.set)(pixels);
-        result = ExposeProperty(attributes, axis.prefix, "pixel_range", kIntegerParamType, 0.0f, kMaxPixelRange,
+        result = ExposeProperty(attributes, axis.prefix, "pixel_range", kIntegerParamType, 0.0f, kMaxScratchPadPixelRange,
                                 static_cast<float>((pad->*axis.get)()), nullptr,
                                 [pad, &axis](const CParamInfo& info) {
                                     return MakePropertyWrapper(pad, info, axis.get, axis.set);
@@ -159,7 +159,7 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystick(const Attributes& attribute
     bool result = true;
     bool anyBound = false;
     for (const SPadAxis& axis : axes) {
-        if (HasParamId(attributes, axis.prefix)) {
+        if (HasAxisParamId(attributes, axis.prefix)) {
             BindParam(&axis.control, attributes, axis.prefix);
             result = m_modelFactory.CreateEnabledParam(axis.control, attributes, axis.prefix) && result;
             anyBound = true;
@@ -167,10 +167,10 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystick(const Attributes& attribute
             axis.control.SetEnabled(false);
         }
     }
-    if (!HasParamId(attributes, "z_"))
+    if (!HasAxisParamId(attributes, "z_"))
         joystick->DisableFineEdit();
     if (!anyBound)
-        WarnNotConnected(*this, kXYZWithoutParamsWarning);
+        WarnPadNotConnected(*this, kXYZWithoutParamsWarning);
     result = ReadAxesControlAttributes(*this, attributes, axes) && result;
 
     DataModel::GUIWidgets::CImageJoystickGraphics& graphics = joystick->GetJoystickGraphics();
