@@ -66,8 +66,8 @@ bool ReadAxesControlAttributes(CSkinUIElementsHandler& reader, const Containers:
 // The pad is built all the same; the skin's author learns that it drives nothing.
 void WarnPadNotConnected(const CSkinUIElementsHandler& reader, const char* message) {
     if (Core::IMessageLog* log = reader.GetMessageLog())
-        log->LogMessage(Core::IMessageLog::kWarning, (std::string(reader.GetParser()->GetCurrentFile()) + message).c_str(),
-                        0);
+        log->LogMessage(Core::IMessageLog::kWarning,
+                        (std::string(reader.GetParser()->GetCurrentFile()) + message).c_str(), 0);
 }
 
 // One axis of the scratch pad's pixel ranges, and the member pair that reads and writes it.
@@ -88,8 +88,8 @@ struct SThumbState {
     int index;
 };
 constexpr SThumbState kThumbStates[] = {
-    {nullptr, PushableWidget::kStateNormal}, {"_disabled", PushableWidget::kStateDisabled},
-    {"_hover", PushableWidget::kStateHover}, {"_focus", PushableWidget::kStateFocus},
+    {nullptr, PushableWidget::kStateNormal},   {"_disabled", PushableWidget::kStateDisabled},
+    {"_hover", PushableWidget::kStateHover},   {"_focus", PushableWidget::kStateFocus},
     {"_pushed", PushableWidget::kStatePushed},
 };
 
@@ -138,8 +138,8 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPad(const Attributes& attributes) 
         if (const int pixels = GetIntAttribute(attributes, JoinTwo(axis.prefix, "pixel_range").GetText(), -1);
             pixels != -1)
             (pad->*axis.set)(pixels);
-        result = ExposeProperty(attributes, axis.prefix, "pixel_range", kIntegerParamType, 0.0f, kMaxScratchPadPixelRange,
-                                static_cast<float>((pad->*axis.get)()), nullptr,
+        result = ExposeProperty(attributes, axis.prefix, "pixel_range", kIntegerParamType, 0.0f,
+                                kMaxScratchPadPixelRange, static_cast<float>((pad->*axis.get)()), nullptr,
                                 [pad, &axis](const CParamInfo& info) {
                                     return MakePropertyWrapper(pad, info, axis.get, axis.set);
                                 }) &&
@@ -191,10 +191,12 @@ bool CSkinUIElementsHandler::OnXYZoomSelectPad(const Attributes& attributes) {
     IParam& placeholder = *m_modelFactory.GetModel()->GetNotFoundParam();
     auto* selector = new DataModel::GUIWidgets::CGUIXYZoomSelector(placeholder, placeholder, placeholder, placeholder,
                                                                    placeholder, placeholder);
-    const std::initializer_list<SPadAxis> axes = {
-        {"x_", selector->GetXControl()},           {"y_", selector->GetYControl()},
-        {"x_zoom_", selector->GetXZoomControl()},  {"y_zoom_", selector->GetYZoomControl()},
-        {"x_offset_", selector->GetXOffsetControl()}, {"y_offset_", selector->GetYOffsetControl()}};
+    const std::initializer_list<SPadAxis> axes = {{"x_", selector->GetXControl()},
+                                                  {"y_", selector->GetYControl()},
+                                                  {"x_zoom_", selector->GetXZoomControl()},
+                                                  {"y_zoom_", selector->GetYZoomControl()},
+                                                  {"x_offset_", selector->GetXOffsetControl()},
+                                                  {"y_offset_", selector->GetYOffsetControl()}};
     BindNamedAxes(*this, attributes, axes);
     DataModel::GUIWidgets::CGUIXYZoomSelectorGraphics& graphics = selector->GetSelectorGraphics();
     graphics.SetFrameColor(ReadColorAttribute(attributes, "color", Graphics::CColor(255, 255, 255)));

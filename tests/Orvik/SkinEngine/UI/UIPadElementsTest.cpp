@@ -131,7 +131,8 @@ TEST_F(UIPadElementsTest, ThePadsSizeIsTheSkinsWithTheMissingDimensionFollowingT
     EXPECT_EQ(pad->GetGraphics()->GetSize(), C2DSize(120, 0));
     EXPECT_FALSE(LastCell()->IsAutoWidth());
     EXPECT_TRUE(LastCell()->IsAutoHeight());
-    ASSERT_TRUE(Load(std::string(kPadParams) + R"(<XY_PARAM_PAD x_param_id="a" height="30" mouse_sensitive="false"/>)"));
+    ASSERT_TRUE(
+        Load(std::string(kPadParams) + R"(<XY_PARAM_PAD x_param_id="a" height="30" mouse_sensitive="false"/>)"));
     pad = Last<CGUIParamMouseCoordinates>();
     EXPECT_EQ(pad->GetGraphics()->GetSize(), C2DSize(0, 30));
     EXPECT_TRUE(LastCell()->IsAutoWidth());
@@ -203,8 +204,8 @@ TEST_F(UIPadElementsTest, TheScratchPadsPixelRangesReachBothInputControls) {
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.attributes);
-        ASSERT_TRUE(Load(std::string(kPadParams) + R"(<XYZ_PARAM_SCRATCH_PAD x_param_id="a" )" + test.attributes +
-                         "/>"));
+        ASSERT_TRUE(
+            Load(std::string(kPadParams) + R"(<XYZ_PARAM_SCRATCH_PAD x_param_id="a" )" + test.attributes + "/>"));
         auto* pad = Last<CParamScratchPad>();
         ASSERT_NE(pad, nullptr);
         EXPECT_EQ(pad->GetXPixelRange(), test.x);
@@ -255,7 +256,8 @@ TEST_F(UIPadElementsTest, APadWithoutIdPublishesNoPixelRange) {
 TEST_F(UIPadElementsTest, APadWithoutZOpensNoFineEditDialog) {
     for (const bool withZ : {false, true}) {
         SCOPED_TRACE(withZ);
-        ASSERT_TRUE(Load(std::string(kPadParams) + "<XYZ_PARAM_SCRATCH_PAD x_param_id=\"a\" width=\"50\" height=\"50\"" +
+        ASSERT_TRUE(Load(std::string(kPadParams) +
+                         "<XYZ_PARAM_SCRATCH_PAD x_param_id=\"a\" width=\"50\" height=\"50\"" +
                          (withZ ? " z_param_id=\"c\"" : "") + "/>" +
                          "<XYZ_IMAGE_PARAM_JOYSTICK x_param_id=\"a\" width=\"50\" height=\"50\"" +
                          (withZ ? " z_param_id=\"c\"" : "") + "/>"));
@@ -353,7 +355,10 @@ TEST_F(UIPadElementsTest, EachGestureOnAPadIsOneCaptureOfTheSkin) {
         std::function<void()> run;
     };
     const SGesture gestures[] = {
-        {"pad drag", [&] { PadElementDrag(pad->GetMouseControl(), {10, 60}, {40, 20}); }},
+        {"pad drag",
+         [&] {
+             PadElementDrag(pad->GetMouseControl(), {10, 60}, {40, 20});
+         }},
         {"pad wheel", [&] { pad->GetMouseControl().OnMouseWheel(CPadElementWheelEvent()); }},
         {"pad key", [&] { PadElementKey(pad->GetKeyboardControl(), GUI::kKeyUp); }},
         {"pad reset",
@@ -361,10 +366,16 @@ TEST_F(UIPadElementsTest, EachGestureOnAPadIsOneCaptureOfTheSkin) {
              pad->GetMouseControl().OnRightButtonDown(CPadElementMouseEvent({5, 5}));
              pad->GetMouseControl().OnRightButtonUp(CPadElementMouseEvent({5, 5}));
          }},
-        {"joystick drag", [&] { PadElementDrag(joystick->GetMouseControl(), {50, 50}, {70, 30}); }},
+        {"joystick drag",
+         [&] {
+             PadElementDrag(joystick->GetMouseControl(), {50, 50}, {70, 30});
+         }},
         {"joystick wheel", [&] { joystick->GetMouseControl().OnMouseWheel(CPadElementWheelEvent()); }},
         {"joystick key", [&] { PadElementKey(joystick->GetKeyboardControl(), GUI::kKeyRight); }},
-        {"selection", [&] { PadElementDrag(selector->GetUserMouseTarget(), {10, 10}, {60, 70}); }},
+        {"selection",
+         [&] {
+             PadElementDrag(selector->GetUserMouseTarget(), {10, 10}, {60, 70});
+         }},
     };
     for (const SGesture& gesture : gestures) {
         SCOPED_TRACE(gesture.name);
