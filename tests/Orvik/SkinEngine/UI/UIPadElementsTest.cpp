@@ -10,6 +10,7 @@
 #include "Orvik/SkinEngine/UI/UIWidgetElementFixture.h"
 
 #include "Orvik/DataModel/EventCounter.h"
+#include "Orvik/DataModel/GUIWidgets/MouseCoordinatesTestEvents.h"
 #include "Orvik/Graphics/ImageFileWriters.h"
 
 #include <gtest/gtest.h>
@@ -31,27 +32,6 @@ using DataModel::GUIWidgets::CGUIParamMouseCoordinates;
 using DataModel::GUIWidgets::CGUIXYZoomSelector;
 using DataModel::GUIWidgets::CParamScratchPad;
 
-// A mouse event at a point of the pad, no button down, optionally with Alt.
-class CPadElementMouseEvent : public GUI::IMouseEvent {
-public:
-    explicit CPadElementMouseEvent(const C2DPoint& point) : m_point(point) {}
-    GUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
-    C2DPoint GetPosition() const override { return m_point; }
-    bool IsModifierKeyDown(int) const override { return false; }
-    bool IsButtonDown(int) const override { return false; }
-    bool IsAnyButtonDown() const override { return false; }
-
-private:
-    C2DPoint m_point;
-};
-
-class CPadElementWheelEvent : public GUI::IMouseWheelEvent {
-public:
-    GUI::INativeEvent* GetNativeEvent() const override { return nullptr; }
-    int GetWheelSteps() const override { return 1; }
-    bool IsModifierKeyDown(int) const override { return false; }
-};
-
 class CPadElementKeyEvent : public GUI::IKeyEvent {
 public:
     explicit CPadElementKeyEvent(int key) : m_key(key) {}
@@ -66,10 +46,10 @@ private:
 };
 
 void PadElementDrag(GUI::IMouseTarget& mouse, const C2DPoint& from, const C2DPoint& to) {
-    mouse.OnLeftButtonDown(CPadElementMouseEvent(from));
-    mouse.OnMouseDrag(CPadElementMouseEvent({(from.x + to.x) / 2, (from.y + to.y) / 2}));
-    mouse.OnMouseDrag(CPadElementMouseEvent(to));
-    mouse.OnLeftButtonUp(CPadElementMouseEvent(to));
+    mouse.OnLeftButtonDown(PadTest::CPadTestMouseEvent(from));
+    mouse.OnMouseDrag(PadTest::CPadTestMouseEvent({(from.x + to.x) / 2, (from.y + to.y) / 2}));
+    mouse.OnMouseDrag(PadTest::CPadTestMouseEvent(to));
+    mouse.OnLeftButtonUp(PadTest::CPadTestMouseEvent(to));
 }
 
 void PadElementKey(GUI::IKeyboardTarget& keyboard, int key) {
@@ -265,9 +245,9 @@ TEST_F(UIPadElementsTest, APadWithoutZOpensNoFineEditDialog) {
         auto* joystick = Last<CGUIImageParamJoystick>();
         ASSERT_NE(pad, nullptr);
         ASSERT_NE(joystick, nullptr);
-        pad->GetMouseControl().OnLeftDoubleClick(CPadElementMouseEvent({10, 10}));
+        pad->GetMouseControl().OnLeftDoubleClick(PadTest::CPadTestMouseEvent({10, 10}));
         EXPECT_EQ(pad->GetMouseControl().GetDialog() != nullptr, withZ);
-        joystick->GetMouseControl().OnLeftDoubleClick(CPadElementMouseEvent({10, 10}));
+        joystick->GetMouseControl().OnLeftDoubleClick(PadTest::CPadTestMouseEvent({10, 10}));
         EXPECT_EQ(joystick->GetMouseControl().GetDialog() != nullptr, withZ);
     }
 }
@@ -359,18 +339,18 @@ TEST_F(UIPadElementsTest, EachGestureOnAPadIsOneCaptureOfTheSkin) {
          [&] {
              PadElementDrag(pad->GetMouseControl(), {10, 60}, {40, 20});
          }},
-        {"pad wheel", [&] { pad->GetMouseControl().OnMouseWheel(CPadElementWheelEvent()); }},
+        {"pad wheel", [&] { pad->GetMouseControl().OnMouseWheel(PadTest::CPadTestWheelEvent()); }},
         {"pad key", [&] { PadElementKey(pad->GetKeyboardControl(), GUI::kKeyUp); }},
         {"pad reset",
          [&] {
-             pad->GetMouseControl().OnRightButtonDown(CPadElementMouseEvent({5, 5}));
-             pad->GetMouseControl().OnRightButtonUp(CPadElementMouseEvent({5, 5}));
+             pad->GetMouseControl().OnRightButtonDown(PadTest::CPadTestMouseEvent({5, 5}));
+             pad->GetMouseControl().OnRightButtonUp(PadTest::CPadTestMouseEvent({5, 5}));
          }},
         {"joystick drag",
          [&] {
              PadElementDrag(joystick->GetMouseControl(), {50, 50}, {70, 30});
          }},
-        {"joystick wheel", [&] { joystick->GetMouseControl().OnMouseWheel(CPadElementWheelEvent()); }},
+        {"joystick wheel", [&] { joystick->GetMouseControl().OnMouseWheel(PadTest::CPadTestWheelEvent()); }},
         {"joystick key", [&] { PadElementKey(joystick->GetKeyboardControl(), GUI::kKeyRight); }},
         {"selection",
          [&] {
