@@ -22,14 +22,20 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"LAYER_STACK", &Reader::OnLayerStack, &Reader::OnLayerStackEnd},
     {"TABLE", &Reader::OnTable, &Reader::OnTableEnd},
     {"TABLE_ROW", &Reader::OnTableRow, &Reader::OnTableRowEnd},
-    {"IMAGE", &Reader::OnImage, &Reader::OnWidgetEnd},
     {"IMAGE_GROUP_BOX", &Reader::OnImageGroupBox, &Reader::OnWidgetEnd},
     {"TEXT", &Reader::OnText, &Reader::OnWidgetEnd},
     {"TEXT_FIELD", &Reader::OnTextField, &Reader::OnWidgetEnd},
-    // The linear slider and meter.
+    {"TEXT_EDIT_BOX", &Reader::OnTextEditBox, &Reader::OnWidgetEnd},
+    {"IMAGE", &Reader::OnImage, &Reader::OnWidgetEnd},
     {"IMAGE_PARAM_SLIDER", &Reader::OnImageParamSlider, &Reader::OnWidgetEnd},
     {"IMAGE_PARAM_LINEAR_METER", &Reader::OnImageParamLinearMeter, &Reader::OnWidgetEnd},
+    // The pads, which drive several params at once.
+    {"XYZ_PARAM_SCRATCH_PAD", &Reader::OnXYZParamScratchPad, &Reader::OnWidgetEnd},
+    {"XYZ_IMAGE_PARAM_JOYSTICK", &Reader::OnXYZImageParamJoystick, &Reader::OnWidgetEnd},
+    {"XY_PARAM_PAD", &Reader::OnXYParamPad, &Reader::OnWidgetEnd},
+    {"XY_ZOOM_SELECT_PAD", &Reader::OnXYZoomSelectPad, &Reader::OnWidgetEnd},
     {"PARAM_TEXT", &Reader::OnParamText, &Reader::OnWidgetEnd},
+    {"PARAM_TEXT_EDIT_BOX", &Reader::OnParamTextEditBox, &Reader::OnWidgetEnd},
     {"PARAM_TEXT_CONTROL", &Reader::OnParamTextControl, &Reader::OnWidgetEnd},
     {"PARAM_TOOLTIP", &Reader::OnParamTooltip, &Reader::OnParamTooltipEnd},
     {"TOOLTIP", &Reader::OnTooltip, &Reader::OnTooltipEnd},
@@ -42,6 +48,8 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"CURVE_XSCALE", &Reader::OnCurveXScale, &Reader::OnWidgetEnd},
     {"CURVE_YSCALE", &Reader::OnCurveYScale, &Reader::OnWidgetEnd},
     {"SURFACE_COLORMAP_2DPLOT", &Reader::OnSurfaceColormap2DPlot, &Reader::OnWidgetEnd},
+    {"IMAGE_ACTION_BUTTON", &Reader::OnImageActionButton, &Reader::OnWidgetEnd},
+    {"INVISIBLE_ACTION_BUTTON", &Reader::OnInvisibleActionButton, &Reader::OnWidgetEnd},
     // The collections: the model reader's open handlers record the body, the reader's own close
     // handlers build the items.
     {"COLLECTION", &Reader::OnCollection, &Reader::OnCollectionEnd},

@@ -33,6 +33,7 @@ class CLightWidgetAdapter;
 } // namespace Orvik::GUI
 
 namespace Orvik::GUI::Widgets {
+class CTextEditBoxBase;
 class CTooltipBase;
 } // namespace Orvik::GUI::Widgets
 
@@ -58,6 +59,7 @@ class ISurfaceViewer;
 
 namespace Orvik::DataModel::GUIWidgets {
 class CImageGroupBoxGraphics;
+class CImageJoystickGraphics;
 class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
 } // namespace Orvik::DataModel::GUIWidgets
@@ -392,6 +394,37 @@ public:
     bool OnGrid(const Attributes& attributes);
     bool OnColorScale(const Attributes& attributes);
     bool OnSurfaceColormap2DPlot(const Attributes& attributes);
+
+    // ---- XY_PARAM_PAD, XYZ_PARAM_SCRATCH_PAD, XYZ_IMAGE_PARAM_JOYSTICK, XY_ZOOM_SELECT_PAD
+    // (UIPadElements.cpp): areas that drive two to six params at once, each axis named by the prefix
+    // of its attributes ("x_param_id", "y_fine_ratio", "x_zoom_param_id"...). A pad without any
+    // axis id is built all the same, after a warning.
+    bool OnXYParamPad(const Attributes& attributes);
+    bool OnXYZParamScratchPad(const Attributes& attributes);
+    bool OnXYZImageParamJoystick(const Attributes& attributes);
+    bool OnXYZoomSelectPad(const Attributes& attributes);
+    // The joystick's thumb picture of one state, as the catalog loads above.
+    bool LoadCatalogImage(DataModel::GUIWidgets::CImageJoystickGraphics& graphics, const Attributes& attributes,
+                          const NameParts& parts, int index);
+    // The placement of a widget that the skin sizes: "width" and "height" (a dimension not given
+    // is 0 and follows the layout) set on its graphics and given to its cell; mouse sensitive by
+    // default. The result is the placement's.
+    bool PlaceSkinSizedWidget(GUI::ILightWidget* widget, const Attributes& attributes);
+
+    // ---- IMAGE_ACTION_BUTTON, INVISIBLE_ACTION_BUTTON (UIActionElements.cpp): buttons that run an
+    // action of the model, drawn from state pictures or laid invisibly over other pictures.
+    bool OnImageActionButton(const Attributes& attributes);
+    bool OnInvisibleActionButton(const Attributes& attributes);
+
+    // ---- PARAM_TEXT_EDIT_BOX, TEXT_EDIT_BOX (UIEditBoxElements.cpp): the platform's edit controls
+    // over a param's text or a string, each edit a gesture of the skin.
+    bool OnParamTextEditBox(const Attributes& attributes);
+    bool OnTextEditBox(const Attributes& attributes);
+    // The current text colour and font, "background_color", "background_edit_color", "show_edges",
+    // "change_on_type", the window widget attributes, and the box placed as a native widget in a
+    // fixed cell of "width" (100) by "height" (20). False when the widget attributes or the
+    // placement failed.
+    bool ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBase& box, const Attributes& attributes);
 
     // ---- COLUMN, ROW, CELL, LAYER_STACK, TABLE, TABLE_ROW (UILayoutElements.cpp).
     bool OnColumn(const Attributes& attributes);

@@ -245,9 +245,10 @@ TEST_F(UIElementsHandlerTest, AnItemModelTakesTheRefreshPriorityOfItsParentSkin)
 
 TEST_F(UIElementsHandlerTest, ElementsWithoutABuilderAreSkippedAsUnknownTags) {
     reader->RegisterParseHandlers(); // twice: still one handler per name
-    EXPECT_TRUE(ParseSkin("<IMAGE_PARAM_KNOB font_size=\"20\"><TEXT_EDIT_BOX string_id=\"x\"/></IMAGE_PARAM_KNOB>"));
+    EXPECT_TRUE(
+        ParseSkin("<IMAGE_PARAM_KNOB font_size=\"20\"><COLOR_SURFACE_3D surface_id=\"x\"/></IMAGE_PARAM_KNOB>"));
     EXPECT_EQ(MessagesWith("unknown tag"), (std::vector<std::string>{"I Skipping 'IMAGE_PARAM_KNOB': unknown tag",
-                                                                     "I Skipping 'TEXT_EDIT_BOX': unknown tag"}));
+                                                                     "I Skipping 'COLOR_SURFACE_3D': unknown tag"}));
     EXPECT_TRUE(linked);
 }
 
