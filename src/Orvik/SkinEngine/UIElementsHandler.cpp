@@ -26,7 +26,17 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"IMAGE_GROUP_BOX", &Reader::OnImageGroupBox, &Reader::OnWidgetEnd},
     {"TEXT", &Reader::OnText, &Reader::OnWidgetEnd},
     {"TEXT_FIELD", &Reader::OnTextField, &Reader::OnWidgetEnd},
+    // The param controls (UIParamControlElements.cpp).
+    {"IMAGE_PARAM_BUTTON", &Reader::OnImageParamButton, &Reader::OnWidgetEnd},
+    {"IMAGE_PARAM_TOGGLE_SWITCH", &Reader::OnImageParamToggleSwitch, &Reader::OnWidgetEnd},
+    {"INVISIBLE_PARAM_TOGGLE_SWITCH", &Reader::OnInvisibleParamToggleSwitch, &Reader::OnWidgetEnd},
+    {"IMAGE_PARAM_METER", &Reader::OnImageParamMeter, &Reader::OnWidgetEnd},
+    {"IMAGE_PARAM_KNOB", &Reader::OnImageParamKnob, &Reader::OnWidgetEnd},
+    {"IMAGE_PARAM_MENU_BUTTON", &Reader::OnImageParamMenuButton, &Reader::OnWidgetEnd},
+    {"INVISIBLE_PARAM_MENU_BUTTON", &Reader::OnInvisibleParamMenuButton, &Reader::OnWidgetEnd},
     {"PARAM_TEXT", &Reader::OnParamText, &Reader::OnWidgetEnd},
+    // The last param control, at its place among the param texts (UIParamControlElements.cpp).
+    {"INVISIBLE_PARAM_BUTTON", &Reader::OnInvisibleParamButton, &Reader::OnWidgetEnd},
     {"PARAM_TEXT_CONTROL", &Reader::OnParamTextControl, &Reader::OnWidgetEnd},
     {"PARAM_TOOLTIP", &Reader::OnParamTooltip, &Reader::OnParamTooltipEnd},
     {"TOOLTIP", &Reader::OnTooltip, &Reader::OnTooltipEnd},
