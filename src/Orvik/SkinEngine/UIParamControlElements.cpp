@@ -39,8 +39,8 @@ struct SParamControlStrip {
     int index;
 };
 constexpr SParamControlStrip kPushableStrips[] = {
-    {nullptr, PushableWidget::kStateNormal}, {"_disabled", PushableWidget::kStateDisabled},
-    {"_hover", PushableWidget::kStateHover}, {"_focus", PushableWidget::kStateFocus},
+    {nullptr, PushableWidget::kStateNormal},   {"_disabled", PushableWidget::kStateDisabled},
+    {"_hover", PushableWidget::kStateHover},   {"_focus", PushableWidget::kStateFocus},
     {"_pushed", PushableWidget::kStatePushed},
 };
 constexpr SParamControlStrip kMeterStrips[] = {
@@ -148,8 +148,7 @@ bool CSkinUIElementsHandler::OnImageParamButton(const Attributes& attributes) {
 
 bool CSkinUIElementsHandler::OnInvisibleParamButton(const Attributes& attributes) {
     ReadTextColor(attributes);
-    auto* button =
-        new DataModel::GUIWidgets::CGUIInvisibleParamButton(*m_modelFactory.GetModel()->GetNotFoundParam());
+    auto* button = new DataModel::GUIWidgets::CGUIInvisibleParamButton(*m_modelFactory.GetModel()->GetNotFoundParam());
     BindParam(&button->GetParamControl(), attributes);
     button->SetLoop(ReadLoop(attributes));
     const bool controlRead = ReadParamControlAttributes(button->GetParamControl(), attributes);
@@ -164,8 +163,8 @@ bool CSkinUIElementsHandler::OnImageParamToggleSwitch(const Attributes& attribut
     BindParam(&toggle->GetParamControl(), attributes);
     ReadImageStates(toggle->GetImageGraphics(), attributes);
     const bool pushedExposed = ExposePushedParam(&toggle->GetPushableState(), attributes);
-    const bool placed = ReadSystemWidgetAttributes(toggle, attributes, true, toggle->GetImageGraphics().GetSize(),
-                                                   false, false, true);
+    const bool placed =
+        ReadSystemWidgetAttributes(toggle, attributes, true, toggle->GetImageGraphics().GetSize(), false, false, true);
     return controlRead && pushedExposed && placed;
 }
 
@@ -180,8 +179,7 @@ bool CSkinUIElementsHandler::OnInvisibleParamToggleSwitch(const Attributes& attr
 
 bool CSkinUIElementsHandler::OnImageParamMenuButton(const Attributes& attributes) {
     ReadTextColor(attributes);
-    auto* menu =
-        new DataModel::GUIWidgets::CGUIImageParamDropDownList(*m_modelFactory.GetModel()->GetNotFoundParam());
+    auto* menu = new DataModel::GUIWidgets::CGUIImageParamDropDownList(*m_modelFactory.GetModel()->GetNotFoundParam());
     const bool controlRead = ReadParamControlAttributes(menu->GetParamControl(), attributes);
     // The items' texts.
     ReadValueFormatAttributes(menu->GetDropDownAction().GetValueText().GetFormatter(), attributes,
