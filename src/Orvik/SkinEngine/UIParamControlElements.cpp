@@ -30,7 +30,7 @@ namespace InactiveWidget = DataModel::GUIWidgets::InactiveWidget;
 // Frames of a film strip when the skin gives no "images_count" (or no number): the two ends.
 constexpr int kDefaultParamControlFrames = 2;
 // The "pixel_range" that keeps the widget's own drag distance.
-constexpr int kKeepPixelRange = -1;
+constexpr int kParamControlKeepsPixelRange = -1;
 
 // A film-strip state picture: its attribute suffix (none for the plain "image") and its catalog
 // entry, in the order read.
@@ -81,8 +81,39 @@ bool PlaceInvisibleParamControl(CSkinUIElementsHandler& reader, GUI::ILightWidge
     return reader.ReadSystemWidgetAttributes(widget, attributes, true, size, width == -1, height == -1, true);
 }
 
+// The end of every control with pictures: its "<id>.pushed" and its placement in the size of its
+// pictures (one frame of a film strip), mouse sensitive unless the skin says otherwise.
+template <class Widget>
+bool PlacePicturedParamControl(CSkinUIElementsHandler& reader, Widget* widget, const Core::C2DSize& size,
+                               const Containers::IConstNamedAttributes& attributes) {
+    const bool pushedExposed = reader.ExposePushedParam(&widget->GetPushableState(), attributes);
+    return reader.ReadSystemWidgetAttributes(widget, attributes, true, size, false, false, true) && pushedExposed;
+}
+
+// What both switches read before their pictures or size: the control's attributes (a positions
+// count replaces the switch's two), then the binding.
+template <class Switch>
+bool ReadParamSwitchControl(CSkinUIElementsHandler& reader, Switch& toggle,
+                            const Containers::IConstNamedAttributes& attributes) {
+    const bool controlRead = reader.ReadParamControlAttributes(toggle.GetParamControl(), attributes);
+    reader.BindParam(&toggle.GetParamControl(), attributes);
+    return controlRead;
+}
+
+// What both menu buttons read before their pictures or size: the control's attributes (its
+// positions are the menu's items), the value format of the items' texts, then the binding.
+template <class Menu>
+bool ReadParamMenuControl(CSkinUIElementsHandler& reader, Menu& menu,
+                          const Containers::IConstNamedAttributes& attributes) {
+    const bool controlRead = reader.ReadParamControlAttributes(menu.GetParamControl(), attributes);
+    ReadValueFormatAttributes(menu.GetDropDownAction().GetValueText().GetFormatter(), attributes,
+                              reader.GetParser()->GetCurrentFile(), reader.GetMessageLog());
+    reader.BindParam(&menu.GetParamControl(), attributes);
+    return controlRead;
+}
+
 // Only exactly "false" stops a param button at its last position.
-bool ReadLoop(const Containers::IConstNamedAttributes& attributes) {
+bool ReadParamButtonLoop(const Containers::IConstNamedAttributes& attributes) {
     return !IsAttributeEqual(attributes, "loop", "false");
 }
 
@@ -109,14 +140,13 @@ bool CSkinUIElementsHandler::OnImageParamKnob(const Attributes& attributes) {
     // the control's attributes, overrides it.
     graphics.SetFramesCount(GetIntAttribute(attributes, "images_count", kDefaultParamControlFrames));
     const bool controlRead = ReadParamControlAttributes(knob->GetParamControl(), attributes);
-    if (const int pixels = GetIntAttribute(attributes, "pixel_range", kKeepPixelRange); pixels != kKeepPixelRange)
+    if (const int pixels = GetIntAttribute(attributes, "pixel_range", kParamControlKeepsPixelRange);
+        pixels != kParamControlKeepsPixelRange)
         knob->SetPixelRange(pixels);
     knob->SetHorizontal(IsAttributeEqual(attributes, "orientation", "horizontal"));
     graphics.SetHorizontalStrip(IsAttributeEqual(attributes, "image_orientation", "horizontal"));
     LoadParamControlStrips(*this, graphics, attributes, kPushableStrips);
-    const bool pushedExposed = ExposePushedParam(&knob->GetPushableState(), attributes);
-    const bool placed = ReadSystemWidgetAttributes(knob, attributes, true, graphics.GetSize(), false, false, true);
-    return controlRead && pushedExposed && placed;
+    return PlacePicturedParamControl(*this, knob, graphics.GetSize(), attributes) && controlRead;
 }
 
 bool CSkinUIElementsHandler::OnImageParamMeter(const Attributes& attributes) {
@@ -138,19 +168,17 @@ bool CSkinUIElementsHandler::OnImageParamButton(const Attributes& attributes) {
     BindParam(&button->GetParamControl(), attributes);
     CParamKnobGraphics& graphics = button->GetKnobGraphics();
     ReadFilmStripLayout(graphics, attributes);
-    button->SetLoop(ReadLoop(attributes));
+    button->SetLoop(ReadParamButtonLoop(attributes));
     const bool controlRead = ReadParamControlAttributes(button->GetParamControl(), attributes);
     LoadParamControlStrips(*this, graphics, attributes, kPushableStrips);
-    const bool pushedExposed = ExposePushedParam(&button->GetPushableState(), attributes);
-    const bool placed = ReadSystemWidgetAttributes(button, attributes, true, graphics.GetSize(), false, false, true);
-    return controlRead && pushedExposed && placed;
+    return PlacePicturedParamControl(*this, button, graphics.GetSize(), attributes) && controlRead;
 }
 
 bool CSkinUIElementsHandler::OnInvisibleParamButton(const Attributes& attributes) {
     ReadTextColor(attributes);
     auto* button = new DataModel::GUIWidgets::CGUIInvisibleParamButton(*m_modelFactory.GetModel()->GetNotFoundParam());
     BindParam(&button->GetParamControl(), attributes);
-    button->SetLoop(ReadLoop(attributes));
+    button->SetLoop(ReadParamButtonLoop(attributes));
     const bool controlRead = ReadParamControlAttributes(button->GetParamControl(), attributes);
     return PlaceInvisibleParamControl(*this, button, attributes) && controlRead;
 }
@@ -159,47 +187,32 @@ bool CSkinUIElementsHandler::OnImageParamToggleSwitch(const Attributes& attribut
     ReadTextColor(attributes);
     auto* toggle =
         new DataModel::GUIWidgets::CGUIImageParamToggleSwitch(*m_modelFactory.GetModel()->GetNotFoundParam());
-    const bool controlRead = ReadParamControlAttributes(toggle->GetParamControl(), attributes);
-    BindParam(&toggle->GetParamControl(), attributes);
+    const bool controlRead = ReadParamSwitchControl(*this, *toggle, attributes);
     ReadImageStates(toggle->GetImageGraphics(), attributes);
-    const bool pushedExposed = ExposePushedParam(&toggle->GetPushableState(), attributes);
-    const bool placed =
-        ReadSystemWidgetAttributes(toggle, attributes, true, toggle->GetImageGraphics().GetSize(), false, false, true);
-    return controlRead && pushedExposed && placed;
+    return PlacePicturedParamControl(*this, toggle, toggle->GetImageGraphics().GetSize(), attributes) && controlRead;
 }
 
 bool CSkinUIElementsHandler::OnInvisibleParamToggleSwitch(const Attributes& attributes) {
     ReadTextColor(attributes);
     auto* toggle =
         new DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch(*m_modelFactory.GetModel()->GetNotFoundParam());
-    const bool controlRead = ReadParamControlAttributes(toggle->GetParamControl(), attributes);
-    BindParam(&toggle->GetParamControl(), attributes);
+    const bool controlRead = ReadParamSwitchControl(*this, *toggle, attributes);
     return PlaceInvisibleParamControl(*this, toggle, attributes) && controlRead;
 }
 
 bool CSkinUIElementsHandler::OnImageParamMenuButton(const Attributes& attributes) {
     ReadTextColor(attributes);
     auto* menu = new DataModel::GUIWidgets::CGUIImageParamDropDownList(*m_modelFactory.GetModel()->GetNotFoundParam());
-    const bool controlRead = ReadParamControlAttributes(menu->GetParamControl(), attributes);
-    // The items' texts.
-    ReadValueFormatAttributes(menu->GetDropDownAction().GetValueText().GetFormatter(), attributes,
-                              m_parser->GetCurrentFile(), m_messageLog);
-    BindParam(&menu->GetParamControl(), attributes);
+    const bool controlRead = ReadParamMenuControl(*this, *menu, attributes);
     ReadImageStates(menu->GetImageGraphics(), attributes);
-    const bool pushedExposed = ExposePushedParam(&menu->GetPushableState(), attributes);
-    const bool placed =
-        ReadSystemWidgetAttributes(menu, attributes, true, menu->GetImageGraphics().GetSize(), false, false, true);
-    return controlRead && pushedExposed && placed;
+    return PlacePicturedParamControl(*this, menu, menu->GetImageGraphics().GetSize(), attributes) && controlRead;
 }
 
 bool CSkinUIElementsHandler::OnInvisibleParamMenuButton(const Attributes& attributes) {
     ReadTextColor(attributes);
     auto* menu =
         new DataModel::GUIWidgets::CGUIInvisibleParamDropDownList(*m_modelFactory.GetModel()->GetNotFoundParam());
-    const bool controlRead = ReadParamControlAttributes(menu->GetParamControl(), attributes);
-    ReadValueFormatAttributes(menu->GetDropDownAction().GetValueText().GetFormatter(), attributes,
-                              m_parser->GetCurrentFile(), m_messageLog);
-    BindParam(&menu->GetParamControl(), attributes);
+    const bool controlRead = ReadParamMenuControl(*this, *menu, attributes);
     return PlaceInvisibleParamControl(*this, menu, attributes) && controlRead;
 }
 

@@ -155,6 +155,7 @@ TEST_F(UIParamControlElementsTest, ImagesCountBelowOneDrawsTheWholePictureAsOneF
             ASSERT_TRUE(Load(WithParam(std::string("<") + element + R"( param_id="p" image="knob.png" images_count=")" +
                                            count + "\"/>",
                                        1.0f)));
+            EXPECT_TRUE(MessagesWith("W ").empty() && MessagesWith("E ").empty()) << "nothing to report";
             GUI::ILightWidget* widget = Last<GUI::ILightWidget>();
             ASSERT_NE(widget, nullptr);
             Graphics::I2DGraphics& picture = *widget->GetGraphics();
