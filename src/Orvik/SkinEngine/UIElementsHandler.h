@@ -64,6 +64,12 @@ class CPushableImageWidgetGraphics;
 class CPushableWidgetState;
 } // namespace Orvik::DataModel::GUIWidgets
 
+// The film-strip graphics of the param controls.
+namespace Orvik::DataModel::GUIWidgets {
+class CGUIImageParamMeterGraphics;
+class CParamKnobGraphics;
+} // namespace Orvik::DataModel::GUIWidgets
+
 namespace Orvik::SkinEngine {
 
 class ISkinWidgetOpenList;
@@ -345,6 +351,27 @@ public:
 
     // ---- IMAGE (UIImageElement.cpp): a picture as it is, tiled or stretched, in a light widget.
     bool OnImage(const Attributes& attributes);
+
+    // ---- IMAGE_PARAM_KNOB, IMAGE_PARAM_METER, IMAGE_PARAM_BUTTON, INVISIBLE_PARAM_BUTTON,
+    // IMAGE_PARAM_TOGGLE_SWITCH, INVISIBLE_PARAM_TOGGLE_SWITCH, IMAGE_PARAM_MENU_BUTTON,
+    // INVISIBLE_PARAM_MENU_BUTTON (UIParamControlElements.cpp): the window-less controls of one
+    // param, on the placeholder param until the link phase binds "param_id" (read-only for the
+    // meter). Each is false when its control or viewer attributes, its "<id>.pushed" or its
+    // placement failed; the widget is placed all the same.
+    bool OnImageParamKnob(const Attributes& attributes);
+    bool OnImageParamMeter(const Attributes& attributes);
+    bool OnImageParamButton(const Attributes& attributes);
+    bool OnInvisibleParamButton(const Attributes& attributes);
+    bool OnImageParamToggleSwitch(const Attributes& attributes);
+    bool OnInvisibleParamToggleSwitch(const Attributes& attributes);
+    bool OnImageParamMenuButton(const Attributes& attributes);
+    bool OnInvisibleParamMenuButton(const Attributes& attributes);
+    // A strip picture into the state catalog of a knob's or a param button's film strip, or of a
+    // meter's, as LoadCatalogImage does for the other image graphics.
+    bool LoadCatalogImage(DataModel::GUIWidgets::CParamKnobGraphics& graphics, const Attributes& attributes,
+                          const NameParts& parts, int index);
+    bool LoadCatalogImage(DataModel::GUIWidgets::CGUIImageParamMeterGraphics& graphics, const Attributes& attributes,
+                          const NameParts& parts, int index);
 
     // ---- TEXT, TEXT_FIELD, PARAM_TEXT, PARAM_TEXT_CONTROL (UITextElements.cpp): window-less texts
     // of a fixed text, a string or a param, sized to their text unless the skin sizes them.

@@ -245,10 +245,9 @@ TEST_F(UIElementsHandlerTest, AnItemModelTakesTheRefreshPriorityOfItsParentSkin)
 
 TEST_F(UIElementsHandlerTest, ElementsWithoutABuilderAreSkippedAsUnknownTags) {
     reader->RegisterParseHandlers(); // twice: still one handler per name
-    EXPECT_TRUE(
-        ParseSkin("<IMAGE_PARAM_KNOB font_size=\"20\"><COLOR_SURFACE_3D surface_id=\"x\"/></IMAGE_PARAM_KNOB>"));
-    EXPECT_EQ(MessagesWith("unknown tag"), (std::vector<std::string>{"I Skipping 'IMAGE_PARAM_KNOB': unknown tag",
-                                                                     "I Skipping 'COLOR_SURFACE_3D': unknown tag"}));
+    EXPECT_TRUE(ParseSkin("<NO_SUCH_WIDGET font_size=\"20\"><NO_SUCH_CHILD string_id=\"x\"/></NO_SUCH_WIDGET>"));
+    EXPECT_EQ(MessagesWith("unknown tag"), (std::vector<std::string>{"I Skipping 'NO_SUCH_WIDGET': unknown tag",
+                                                                     "I Skipping 'NO_SUCH_CHILD': unknown tag"}));
     EXPECT_TRUE(linked);
 }
 
