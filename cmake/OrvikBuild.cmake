@@ -223,15 +223,12 @@ endfunction()
 # Test binaries are compiled as unity builds: their sources in batches of ORVIK_TEST_UNITY_BATCH
 # files, each batch one translation unit. GoogleTest, GoogleMock and the framework headers are then
 # parsed, and their inline code instrumented and compiled, once per batch instead of once per file,
-# which halves the cost of building the tests under the sanitizers. Batches of 16 rather than 8 take
-# a fifth more off: unoptimised, every inline function and template instance a batch uses is
-# emitted and instrumented once per batch, and they are more than half of a batch's code
-# (docs/building.md has the figures). The rule that comes with it:
+# which halves the cost of building the tests under the sanitizers. The rule that comes with it:
 # file-local names (anonymous namespaces, statics, file-scope using-directives) must not collide
 # with those of the other files of the same test binary. A file that cannot follow it is compiled
 # on its own: set_source_files_properties(<file> TARGET_DIRECTORY <binary>
 # PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON). 0 turns the unity builds off.
-set(ORVIK_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity translation unit (0: no unity build)")
+set(ORVIK_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity translation unit (0: no unity build)")
 
 # The test code itself (fixtures, assertions, the GoogleTest macros' expansions) is compiled without
 # optimisation in the debug configurations (ci, tsan): optimising and instrumenting it was half of a
