@@ -228,7 +228,7 @@ endfunction()
 # with those of the other files of the same test binary. A file that cannot follow it is compiled
 # on its own: set_source_files_properties(<file> TARGET_DIRECTORY <binary>
 # PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON). 0 turns the unity builds off.
-set(ORVIK_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity translation unit (0: no unity build)")
+set(ORVIK_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity translation unit (0: no unity build)")
 
 # The test code itself (fixtures, assertions, the GoogleTest macros' expansions) is compiled without
 # optimisation in the debug configurations (ci, tsan): optimising and instrumenting it was half of a

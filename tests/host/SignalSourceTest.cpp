@@ -12,24 +12,24 @@ namespace {
 
 using SondrelHost::CSignalGenerator;
 
-constexpr double kRate = 32000.0;
+constexpr double kSignalRate = 32000.0;
 constexpr double kNoNoise = -999.0;
 
 TEST(SignalSourceTest, ToneIsTheSineOfItsFrequencyAndLevelOnBothChannels) {
-    CSignalGenerator generator(kRate, {{1000.0, -6.0}}, kNoNoise);
+    CSignalGenerator generator(kSignalRate, {{1000.0, -6.0}}, kNoNoise);
     std::vector<float> frames(2 * 320);
     generator.Generate(frames.data(), 320);
     const double amplitude = std::pow(10.0, -6.0 / 20.0);
     for (int i = 0; i < 320; ++i) {
-        const double expected = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * i / kRate);
+        const double expected = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * i / kSignalRate);
         EXPECT_NEAR(frames[2 * i], expected, 1e-6) << i;
         EXPECT_EQ(frames[2 * i + 1], frames[2 * i]) << i;
     }
 }
 
 TEST(SignalSourceTest, BlocksContinueWhereThePreviousEnded) {
-    CSignalGenerator whole(kRate, {{1234.5, -3.0}, {50.0, -20.0}}, kNoNoise);
-    CSignalGenerator split(kRate, {{1234.5, -3.0}, {50.0, -20.0}}, kNoNoise);
+    CSignalGenerator whole(kSignalRate, {{1234.5, -3.0}, {50.0, -20.0}}, kNoNoise);
+    CSignalGenerator split(kSignalRate, {{1234.5, -3.0}, {50.0, -20.0}}, kNoNoise);
     std::vector<float> once(2 * 1000);
     std::vector<float> twice(2 * 1000);
     whole.Generate(once.data(), 1000);
@@ -40,7 +40,7 @@ TEST(SignalSourceTest, BlocksContinueWhereThePreviousEnded) {
 }
 
 TEST(SignalSourceTest, NoiseStaysWithinItsLevelAndDiffersBetweenChannels) {
-    CSignalGenerator generator(kRate, {}, -20.0);
+    CSignalGenerator generator(kSignalRate, {}, -20.0);
     std::vector<float> frames(2 * 4000);
     generator.Generate(frames.data(), 4000);
     const float peak =

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kStreamRate = 44100;
-constexpr int kBlockFrames = 256;
+constexpr int kStreamingBlockFrames = 256;
 
 class StreamingAllocationTest : public ::testing::Test {
 protected:
@@ -56,8 +56,8 @@ TEST_F(StreamingAllocationTest, TheStreamingThreadAllocatesNothingOnceWarmAtEver
     ASSERT_EQ(module.Register(), S_OK);
     // Two seconds to warm up (every curve published at its size, the first frames of the largest
     // transform done), then one second counted; whole blocks.
-    constexpr int kWarmFrames = 344 * kBlockFrames;
-    constexpr int kCountedFrames = 172 * kBlockFrames;
+    constexpr int kWarmFrames = 344 * kStreamingBlockFrames;
+    constexpr int kCountedFrames = 172 * kStreamingBlockFrames;
     const std::vector<float> signal = MakeSignal(kWarmFrames + kCountedFrames);
     const auto* bytes = reinterpret_cast<const BYTE*>(signal.data());
     const WAVEFORMATEX format = SondrelHost::MakeWaveFormat(SondrelHost::ESampleFormat::Float32, 2, kStreamRate);
@@ -68,13 +68,13 @@ TEST_F(StreamingAllocationTest, TheStreamingThreadAllocatesNothingOnceWarmAtEver
         ASSERT_TRUE(session.CreateFilter(module, error)) << error;
         ASSERT_TRUE(session.SetParam("Precision", precision, error)) << error;
         ASSERT_TRUE(session.SetParam("Speed", 200.0, error)) << error; // the most frames in flight
-        ASSERT_TRUE(session.Connect(format, kBlockFrames, error)) << error;
+        ASSERT_TRUE(session.Connect(format, kStreamingBlockFrames, error)) << error;
         ASSERT_TRUE(session.Start(error)) << error;
 
         int position = 0;
         const auto deliver = [&](int end) {
-            for (; position < end; position += kBlockFrames)
-                if (!session.Deliver(bytes + position * format.nBlockAlign, kBlockFrames, error))
+            for (; position < end; position += kStreamingBlockFrames)
+                if (!session.Deliver(bytes + position * format.nBlockAlign, kStreamingBlockFrames, error))
                     return false;
             return true;
         };

@@ -30,8 +30,8 @@ using CProduct = TFunctionsOperation<Product>;
 using CDifference = TFunctionsOperation<Difference>;
 using CDivision = TFunctionsOperation<Division>;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kAggregateInf = std::numeric_limits<float>::infinity();
+constexpr float kAggregateNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Fills an owning aggregate with constant curves; NaN stands for an empty slot.
 template <class Aggregate> void FillConstants(Aggregate& aggregate, std::initializer_list<float> values) {
@@ -114,7 +114,7 @@ TEST_F(FunctionsAggregate, EmptyOperationsGiveZeroAndAnEmptyCompositionGivesX) {
 }
 
 TEST_F(FunctionsAggregate, ANullFirstSlotStartsTheFoldFromZero) {
-    const float kEmpty = kNaN;
+    const float kEmpty = kAggregateNaN;
     const struct {
         const char* name;
         std::unique_ptr<TNFunctionsAggregate<IFunction>> aggregate;
@@ -124,9 +124,9 @@ TEST_F(FunctionsAggregate, ANullFirstSlotStartsTheFoldFromZero) {
         {"difference", std::make_unique<CDifference>(0, true), {kEmpty, 4, 5}, -9.0f},
         {"product", std::make_unique<CProduct>(0, true), {kEmpty, 4, 5}, 0.0f},
         {"sum skips a middle gap", std::make_unique<CSum>(0, true), {1, kEmpty, 5}, 6.0f},
-        {"division by zero", std::make_unique<CDivision>(0, true), {1, 0}, kInf},
-        {"negative division by zero", std::make_unique<CDivision>(0, true), {-1, 0}, -kInf},
-        {"zero by zero", std::make_unique<CDivision>(0, true), {0, 0}, kNaN},
+        {"division by zero", std::make_unique<CDivision>(0, true), {1, 0}, kAggregateInf},
+        {"negative division by zero", std::make_unique<CDivision>(0, true), {-1, 0}, -kAggregateInf},
+        {"zero by zero", std::make_unique<CDivision>(0, true), {0, 0}, kAggregateNaN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,8 +20,8 @@
 namespace OrvikExt::DXPlugin {
 namespace {
 
-constexpr const char* kFilterClassIdText = "{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}";
-constexpr const char* kPageClassIdText = "{6B19336F-6818-4EC0-A565-0854F0F255E0}";
+constexpr const char* kRegisteredFilterClassIdText = "{FADF709B-8D70-4709-A3DA-A2ECBF88BF03}";
+constexpr const char* kRegisteredPageClassIdText = "{6B19336F-6818-4EC0-A565-0854F0F255E0}";
 
 bool KeyExists(const std::string& path) {
     HKEY key = nullptr;
@@ -103,38 +103,38 @@ TEST_F(RegistrationTest, WritesThePluginKeysForTheFilterOnly) {
     ASSERT_EQ(S_OK, RegisterTemplates(kTemplates, kTemplateCount));
     for (const char* prefix : {kEffectPluginsKey, kSoftSynthsKey}) {
         SCOPED_TRACE(prefix);
-        const std::string key = std::string(prefix) + kFilterClassIdText;
+        const std::string key = std::string(prefix) + kRegisteredFilterClassIdText;
         EXPECT_EQ("Quendra Sondrel Dodod", TextValue(key, "Description"));
         EXPECT_EQ("", TextValue(key, "HelpFilePath"));
         EXPECT_EQ("", TextValue(key, "HelpFileTopic"));
-        EXPECT_FALSE(KeyExists(std::string(prefix) + kPageClassIdText));
+        EXPECT_FALSE(KeyExists(std::string(prefix) + kRegisteredPageClassIdText));
     }
-    for (const char* clsid : {kFilterClassIdText, kPageClassIdText}) {
+    for (const char* clsid : {kRegisteredFilterClassIdText, kRegisteredPageClassIdText}) {
         SCOPED_TRACE(clsid);
         const std::string server = std::string("CLSID\\") + clsid + "\\InprocServer32";
         EXPECT_EQ(ExecutablePath(), TextValue(server, nullptr));
         EXPECT_EQ("Both", TextValue(server, "ThreadingModel"));
     }
-    EXPECT_TRUE(KeyExists(std::string("Filter\\") + kFilterClassIdText));
+    EXPECT_TRUE(KeyExists(std::string("Filter\\") + kRegisteredFilterClassIdText));
 }
 
 TEST_F(RegistrationTest, UnregisteringDeletesBothKeysWithWhateverIsBelowThem) {
     ASSERT_EQ(S_OK, RegisterTemplates(kTemplates, kTemplateCount));
     HKEY added = nullptr;
     ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kFilterClassIdText + "\\a\\b").c_str(),
+              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kRegisteredFilterClassIdText + "\\a\\b").c_str(),
                             &added));
     RegCloseKey(added);
     ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kEffectPluginsKey) + kFilterClassIdText + "\\c").c_str(),
+              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kEffectPluginsKey) + kRegisteredFilterClassIdText + "\\c").c_str(),
                             &added));
     RegCloseKey(added);
 
     EXPECT_EQ(S_OK, UnregisterTemplates(kTemplates, kTemplateCount));
-    EXPECT_FALSE(KeyExists(std::string(kSoftSynthsKey) + kFilterClassIdText));
-    EXPECT_FALSE(KeyExists(std::string(kEffectPluginsKey) + kFilterClassIdText));
-    EXPECT_FALSE(KeyExists(std::string("CLSID\\") + kFilterClassIdText));
-    EXPECT_FALSE(KeyExists(std::string("CLSID\\") + kPageClassIdText));
+    EXPECT_FALSE(KeyExists(std::string(kSoftSynthsKey) + kRegisteredFilterClassIdText));
+    EXPECT_FALSE(KeyExists(std::string(kEffectPluginsKey) + kRegisteredFilterClassIdText));
+    EXPECT_FALSE(KeyExists(std::string("CLSID\\") + kRegisteredFilterClassIdText));
+    EXPECT_FALSE(KeyExists(std::string("CLSID\\") + kRegisteredPageClassIdText));
     EXPECT_TRUE(KeyExists("MfxSoftSynths")) << "only the filter's own key goes";
 }
 
@@ -149,9 +149,9 @@ TEST_F(RegistrationTest, SoftSynthAnswerFollowsTheSoftSynthKey) {
     ASSERT_EQ(S_OK, RegisterTemplates(kTemplates, kTemplateCount));
     EXPECT_TRUE(AreTemplatesRegisteredAsSoftSynths(kTemplates, kTemplateCount));
     ASSERT_EQ(ERROR_SUCCESS,
-              RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kFilterClassIdText).c_str()));
+              RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kRegisteredFilterClassIdText).c_str()));
     EXPECT_FALSE(AreTemplatesRegisteredAsSoftSynths(kTemplates, kTemplateCount));
-    EXPECT_TRUE(KeyExists(std::string(kEffectPluginsKey) + kFilterClassIdText));
+    EXPECT_TRUE(KeyExists(std::string(kEffectPluginsKey) + kRegisteredFilterClassIdText));
 }
 
 // Makes the registry's next commit that would create the given key fail, by taking its
@@ -172,7 +172,7 @@ TEST_F(RegistrationTest, AKeyThatCannotBeWrittenFailsTheRegistration) {
         const HRESULT result = RegisterTemplates(kTemplates, kTemplateCount);
         Platform::Testing::SetRegistryBeforeCommitHook(nullptr);
         EXPECT_TRUE(FAILED(result)) << std::hex << result;
-        EXPECT_FALSE(KeyExists(std::string(failing) + "\\" + kFilterClassIdText));
+        EXPECT_FALSE(KeyExists(std::string(failing) + "\\" + kRegisteredFilterClassIdText));
         ASSERT_EQ(S_OK, UnregisterTemplates(kTemplates, kTemplateCount));
     }
 }

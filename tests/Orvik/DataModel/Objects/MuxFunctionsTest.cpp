@@ -14,7 +14,7 @@ using namespace Orvik::DataModel::Objects;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMuxNaN = std::numeric_limits<float>::quiet_NaN();
 
 float MuxOver(MuxFunction function, std::initializer_list<float> numbers) {
     std::deque<Orvik::Core::TValue<float>> storage;
@@ -57,11 +57,11 @@ TEST(MuxFunctions, CombineTheValuesAsNamed) {
         {"=", {0.3f, 0.3f, 0.4f}, 0.0f},
         {"<", {5.0f}, 1.0f},
         {">", {5.0f}, 1.0f},
-        {"=", {0.3f, kNaN}, 1.0f},
-        {"<=", {0.3f, kNaN}, 1.0f},
-        {"<", {0.3f, kNaN}, 1.0f},
-        {">=", {0.3f, kNaN}, 0.0f},
-        {">", {0.3f, kNaN}, 0.0f},
+        {"=", {0.3f, kMuxNaN}, 1.0f},
+        {"<=", {0.3f, kMuxNaN}, 1.0f},
+        {"<", {0.3f, kMuxNaN}, 1.0f},
+        {">=", {0.3f, kMuxNaN}, 0.0f},
+        {">", {0.3f, kMuxNaN}, 0.0f},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
