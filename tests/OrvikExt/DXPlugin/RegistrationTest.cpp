@@ -122,12 +122,12 @@ TEST_F(RegistrationTest, UnregisteringDeletesBothKeysWithWhateverIsBelowThem) {
     ASSERT_EQ(S_OK, RegisterTemplates(kTemplates, kTemplateCount));
     HKEY added = nullptr;
     ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kSoftSynthsKey) + kRegisteredFilterClassIdText + "\\a\\b").c_str(),
-                            &added));
+              RegCreateKeyA(HKEY_CLASSES_ROOT,
+                            (std::string(kSoftSynthsKey) + kRegisteredFilterClassIdText + "\\a\\b").c_str(), &added));
     RegCloseKey(added);
     ASSERT_EQ(ERROR_SUCCESS,
-              RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(kEffectPluginsKey) + kRegisteredFilterClassIdText + "\\c").c_str(),
-                            &added));
+              RegCreateKeyA(HKEY_CLASSES_ROOT,
+                            (std::string(kEffectPluginsKey) + kRegisteredFilterClassIdText + "\\c").c_str(), &added));
     RegCloseKey(added);
 
     EXPECT_EQ(S_OK, UnregisterTemplates(kTemplates, kTemplateCount));
