@@ -280,20 +280,26 @@ TEST_F(UICollectionItemsTest, RemovedItemsWaitingForTheWindowGoWithIt) {
     }
 }
 
-// A param tooltip over a window-less widget of an item, with the item removed and at an unload.
+// A param tooltip over a window-less widget of an item, a picture or a knob, with the item removed
+// and at an unload.
 TEST_F(UICollectionItemsTest, AnItemsTooltipGoesWithItsItem) {
-    for (bool unload : {false, true}) {
-        ASSERT_TRUE(Load(R"(<PARAM id="p" max="10"/><COLLECTION id="list" count="2">)"
-                         R"(<IMAGE width="3" height="3"><PARAM_TOOLTIP param_id="p" tip_style="balloon"/></IMAGE>)"
-                         R"(</COLLECTION>)"));
-        ASSERT_EQ(Item("list", 1).GetNativeWidgets().size(), 1u);
-        EXPECT_TRUE(Item("list", 1).GetNativeWidgets().front()->HasHandle());
-        if (unload)
-            window->DestroyHandle();
-        else
-            SetCount("list", 1);
-        Platform::Desktop::PumpUntilIdle();
-    }
+    const char* covered[] = {
+        R"(<IMAGE width="3" height="3"><PARAM_TOOLTIP param_id="p" tip_style="balloon"/></IMAGE>)",
+        R"(<IMAGE_PARAM_KNOB param_id="p"><PARAM_TOOLTIP param_id="p"/></IMAGE_PARAM_KNOB>)",
+    };
+    for (const char* widget : covered)
+        for (bool unload : {false, true}) {
+            SCOPED_TRACE(widget);
+            ASSERT_TRUE(Load(std::string(R"(<PARAM id="p" max="10"/><COLLECTION id="list" count="2">)") + widget +
+                             "</COLLECTION>"));
+            ASSERT_EQ(Item("list", 1).GetNativeWidgets().size(), 1u);
+            EXPECT_TRUE(Item("list", 1).GetNativeWidgets().front()->HasHandle());
+            if (unload)
+                window->DestroyHandle();
+            else
+                SetCount("list", 1);
+            Platform::Desktop::PumpUntilIdle();
+        }
 }
 
 // A tooltip lets go of its light owner when it goes; the owner, hosted in an adapter registered

@@ -110,12 +110,13 @@ TEST_F(UITooltipElementsTest, ATooltipOutsideAnyWidgetIsNeverOpened) {
 
 // Tooltips over light widgets go before those widgets: each skin below is unloaded under the
 // sanitizers, with the tooltip over a window-less widget, over one hosted by a window of its own,
-// and over a widget inside another one's window.
+// over a widget inside another one's window, and over a control that takes the mouse.
 TEST_F(UITooltipElementsTest, UnloadingTakesTheTooltipsDownBeforeTheirWidgets) {
     const char* skins[] = {
         R"(<TEXT value="a"><PARAM_TOOLTIP param_id="gain"/></TEXT>)",
         R"(<TEXT value="a" system_widget="true"><TOOLTIP text="b"/></TEXT>)",
         R"(<TEXT value="outer"><TEXT value="inner"><PARAM_TOOLTIP param_id="gain"/></TEXT></TEXT>)",
+        R"(<IMAGE_PARAM_KNOB param_id="gain"><PARAM_TOOLTIP param_id="gain"/></IMAGE_PARAM_KNOB>)",
     };
     for (const char* skin : skins) {
         SCOPED_TRACE(skin);
