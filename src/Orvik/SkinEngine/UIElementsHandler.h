@@ -336,6 +336,10 @@ public:
     // container of the elements inside.
     bool PlaceAdaptedWidget(GUI::CLightWidgetAdapter* adapter, const Attributes& attributes, const Core::C2DSize& size,
                             bool autoWidth, bool autoHeight, bool useFixedSize);
+    // The placement of a widget that the skin sizes: "width" and "height" (a dimension not given
+    // is 0 and follows the layout) set on its graphics and given to its cell; mouse sensitive by
+    // default. The result is the placement's.
+    bool PlaceSkinSizedWidget(GUI::ILightWidget* widget, const Attributes& attributes);
     // The control behaviour, "<prefix>fine_ratio" (10 when missing or not a number), the control's
     // "<id>.<prefix>value" and its gestures as one of the skin's captures. False when the behaviour
     // or the exposure failed.
@@ -433,10 +437,6 @@ public:
     // The joystick's thumb picture of one state, as the catalog loads above.
     bool LoadCatalogImage(DataModel::GUIWidgets::CImageJoystickGraphics& graphics, const Attributes& attributes,
                           const NameParts& parts, int index);
-    // The placement of a widget that the skin sizes: "width" and "height" (a dimension not given
-    // is 0 and follows the layout) set on its graphics and given to its cell; mouse sensitive by
-    // default. The result is the placement's.
-    bool PlaceSkinSizedWidget(GUI::ILightWidget* widget, const Attributes& attributes);
 
     // ---- IMAGE_ACTION_BUTTON, INVISIBLE_ACTION_BUTTON (UIActionElements.cpp): buttons that run an
     // action of the model, drawn from state pictures or laid invisibly over other pictures.

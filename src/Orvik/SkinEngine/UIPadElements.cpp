@@ -95,14 +95,6 @@ constexpr SThumbState kThumbStates[] = {
 
 } // namespace
 
-bool CSkinUIElementsHandler::PlaceSkinSizedWidget(GUI::ILightWidget* widget, const Attributes& attributes) {
-    const int width = GetSizeAttribute(attributes, "width", -1);
-    const int height = GetSizeAttribute(attributes, "height", -1);
-    const Core::C2DSize size(std::max(width, 0), std::max(height, 0));
-    widget->GetGraphics()->SetSize(size);
-    return ReadSystemWidgetAttributes(widget, attributes, true, size, width == -1, height == -1, true);
-}
-
 bool CSkinUIElementsHandler::LoadCatalogImage(DataModel::GUIWidgets::CImageJoystickGraphics& graphics,
                                               const Attributes& attributes, const NameParts& parts, int index) {
     using Graphics = DataModel::GUIWidgets::CImageJoystickGraphics;

@@ -71,16 +71,6 @@ void ReadFilmStripLayout(Graphics& graphics, const Containers::IConstNamedAttrib
     graphics.SetHorizontalStrip(IsAttributeEqual(attributes, "image_orientation", "horizontal"));
 }
 
-// The placement of a control without a picture: "width" x "height", a dimension the skin does not
-// give taken as 0 and left to the layout; mouse sensitive unless the skin says otherwise.
-bool PlaceInvisibleParamControl(CSkinUIElementsHandler& reader, GUI::ILightWidget* widget,
-                                const Containers::IConstNamedAttributes& attributes) {
-    const int width = GetSizeAttribute(attributes, "width", -1);
-    const int height = GetSizeAttribute(attributes, "height", -1);
-    const Core::C2DSize size(std::max(width, 0), std::max(height, 0));
-    return reader.ReadSystemWidgetAttributes(widget, attributes, true, size, width == -1, height == -1, true);
-}
-
 // The end of every control with pictures: its "<id>.pushed" and its placement in the size of its
 // pictures (one frame of a film strip), mouse sensitive unless the skin says otherwise.
 template <class Widget>
@@ -138,13 +128,12 @@ bool CSkinUIElementsHandler::OnImageParamKnob(const Attributes& attributes) {
     CParamKnobGraphics& graphics = knob->GetKnobGraphics();
     // The frames count quantises the param first; the element's own "positions_count", read with
     // the control's attributes, overrides it.
-    graphics.SetFramesCount(GetIntAttribute(attributes, "images_count", kDefaultParamControlFrames));
+    ReadFilmStripLayout(graphics, attributes);
     const bool controlRead = ReadParamControlAttributes(knob->GetParamControl(), attributes);
     if (const int pixels = GetIntAttribute(attributes, "pixel_range", kParamControlKeepsPixelRange);
         pixels != kParamControlKeepsPixelRange)
         knob->SetPixelRange(pixels);
     knob->SetHorizontal(IsAttributeEqual(attributes, "orientation", "horizontal"));
-    graphics.SetHorizontalStrip(IsAttributeEqual(attributes, "image_orientation", "horizontal"));
     LoadParamControlStrips(*this, graphics, attributes, kPushableStrips);
     return PlacePicturedParamControl(*this, knob, graphics.GetSize(), attributes) && controlRead;
 }
@@ -180,7 +169,7 @@ bool CSkinUIElementsHandler::OnInvisibleParamButton(const Attributes& attributes
     BindParam(&button->GetParamControl(), attributes);
     button->SetLoop(ReadParamButtonLoop(attributes));
     const bool controlRead = ReadParamControlAttributes(button->GetParamControl(), attributes);
-    return PlaceInvisibleParamControl(*this, button, attributes) && controlRead;
+    return PlaceSkinSizedWidget(button, attributes) && controlRead;
 }
 
 bool CSkinUIElementsHandler::OnImageParamToggleSwitch(const Attributes& attributes) {
@@ -197,7 +186,7 @@ bool CSkinUIElementsHandler::OnInvisibleParamToggleSwitch(const Attributes& attr
     auto* toggle =
         new DataModel::GUIWidgets::CGUIInvisibleParamToggleSwitch(*m_modelFactory.GetModel()->GetNotFoundParam());
     const bool controlRead = ReadParamSwitchControl(*this, *toggle, attributes);
-    return PlaceInvisibleParamControl(*this, toggle, attributes) && controlRead;
+    return PlaceSkinSizedWidget(toggle, attributes) && controlRead;
 }
 
 bool CSkinUIElementsHandler::OnImageParamMenuButton(const Attributes& attributes) {
@@ -213,7 +202,7 @@ bool CSkinUIElementsHandler::OnInvisibleParamMenuButton(const Attributes& attrib
     auto* menu =
         new DataModel::GUIWidgets::CGUIInvisibleParamDropDownList(*m_modelFactory.GetModel()->GetNotFoundParam());
     const bool controlRead = ReadParamMenuControl(*this, *menu, attributes);
-    return PlaceInvisibleParamControl(*this, menu, attributes) && controlRead;
+    return PlaceSkinSizedWidget(menu, attributes) && controlRead;
 }
 
 } // namespace Orvik::SkinEngine

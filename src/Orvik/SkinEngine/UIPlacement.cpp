@@ -9,6 +9,8 @@
 #include "Orvik/SkinEngine/AttributeValues.h"
 #include "Orvik/SkinEngine/UIElementsHandler.h"
 
+#include <algorithm>
+
 namespace Orvik::SkinEngine {
 
 namespace {
@@ -103,6 +105,14 @@ bool CSkinUIElementsHandler::ReadImageByName(const Attributes& attributes, const
                                              std::unique_ptr<Graphics::ISharedImage>& image,
                                              std::unique_ptr<Graphics::ISharedBitmap>& mask) {
     return ReadImageAttribute(NameParts{name}, attributes, image, mask);
+}
+
+bool CSkinUIElementsHandler::PlaceSkinSizedWidget(GUI::ILightWidget* widget, const Attributes& attributes) {
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
+    const Core::C2DSize size(std::max(width, 0), std::max(height, 0));
+    widget->GetGraphics()->SetSize(size);
+    return ReadSystemWidgetAttributes(widget, attributes, true, size, width == -1, height == -1, true);
 }
 
 } // namespace Orvik::SkinEngine

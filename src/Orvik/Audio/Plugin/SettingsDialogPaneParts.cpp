@@ -1,6 +1,7 @@
 // The parts every page of the settings dialog builds the same way.
 #include "Orvik/Audio/Plugin/SettingsDialogPaneParts.h"
 
+#include "Orvik/GUI/WidgetHandles.h"
 #include "Orvik/GUI/WidgetLayoutCells.h"
 #include "Orvik/Graphics/ColorDrawer.h"
 
@@ -101,7 +102,7 @@ void CSettingsPaneContent::RemoveLabels() { GetRootLightWidget()->RemoveAllChild
 
 void CSettingsPaneContent::HideForRelease() {
     if (GetHandle() != nullptr)
-        ShowWindow(GetHandle(), SW_HIDE);
+        GUI::ShowWindowHandle(GetHandle(), false);
 }
 
 CSettingsPaneEnables::CSettingsPaneEnables(Core::TValue<bool>* useGlobal) {

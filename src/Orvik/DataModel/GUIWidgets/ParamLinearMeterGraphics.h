@@ -9,6 +9,7 @@
 #include "Orvik/DataModel/Controls/ParamViewer.h"
 #include "Orvik/DataModel/GUIWidgets/MultiBitmapLinearDrawer.h"
 #include "Orvik/Graphics/2DGraphicsBase.h"
+#include "Orvik/Graphics/DrawSurfaceStateGuard.h"
 #include "Orvik/Graphics/IDrawSurface.h"
 #include "Orvik/Graphics/ImageDrawers.h"
 #include "Orvik/Graphics/Simple2DRegion.h"
@@ -157,23 +158,19 @@ public:
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* updateRegion) override {
         const SLinearMeterGeometry geometry = GetGeometry();
-        const std::unique_ptr<Graphics::ISimple2DRegion> region(
-            updateRegion != nullptr ? updateRegion->CreateCopy()
-                                    : new Graphics::CSimple2DRegion(Core::C2DRectangle({}, GetSize())));
-        Core::C2DPoint origin = geometry.GetTrackOrigin();
-        Core::C2DPoint back = origin;
-        back.Negate();
-        surface.OffsetOrigin(origin);
-        region->Offset(back);
-        m_trackLayer.Draw(surface, region.get());
-        surface.OffsetOrigin(back);
-
-        origin = geometry.GetThumbPosition();
-        back = origin;
-        back.Negate();
-        surface.OffsetOrigin(origin);
+        {
+            const Core::C2DPoint origin = geometry.GetTrackOrigin();
+            const std::unique_ptr<Graphics::ISimple2DRegion> region(
+                updateRegion != nullptr ? updateRegion->CreateCopy()
+                                        : new Graphics::CSimple2DRegion(Core::C2DRectangle({}, GetSize())));
+            region->Offset({-origin.x, -origin.y});
+            const Graphics::CDrawSurfaceStateGuard state(surface);
+            surface.OffsetOrigin(origin);
+            m_trackLayer.Draw(surface, region.get());
+        }
+        const Graphics::CDrawSurfaceStateGuard state(surface);
+        surface.OffsetOrigin(geometry.GetThumbPosition());
         m_thumbLayer.Draw(surface, nullptr);
-        surface.OffsetOrigin(back);
     }
     bool HitTest(const Core::C2DPoint& point) override {
         const SLinearMeterGeometry geometry = GetGeometry();
