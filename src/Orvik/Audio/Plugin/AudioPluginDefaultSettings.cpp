@@ -75,6 +75,12 @@ Core::CCharString AdoptText(char* text) {
 
 } // namespace
 
+Core::CCharString GetGlobalSkinFile(const IAudioPluginDefaultSettings& settings) {
+    char* path = nullptr;
+    settings.GetSkinFile(path);
+    return AdoptText(path);
+}
+
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath& dataPaths)
     : m_skinFile(dataPaths.GetDefaultSkinFilePath()), m_dataPaths(dataPaths),
       m_outputRefreshRate(kInitialOutputRefreshRate), m_defaultOutputRefreshRate(kInitialOutputRefreshRate) {

@@ -58,6 +58,9 @@ public:
     virtual ~IAudioPluginDefaultSettings() = default;
 };
 
+// The settings' skin file as a string of its own ("" without one).
+Core::CCharString GetGlobalSkinFile(const IAudioPluginDefaultSettings& settings);
+
 // Default controller assignment. Inputs: up to 128 parameters each get "any channel" (0) and
 // controller = index; more parameters run through channel 1 controllers 0 to 127, then channel 2
 // and so on, back to channel 1 after 16. Outputs always start at channel 1 controller 1, so

@@ -40,15 +40,6 @@ struct SDialogSources {
     CConstMIDICCMessageTimerProxy lastMessage;
 };
 
-// The global skin file ("" without one), taken over from the settings' array-new copy.
-Core::CCharString GlobalSkinFile(const IAudioPluginDefaultSettings& settings) {
-    char* path = nullptr;
-    settings.GetSkinFile(path);
-    Core::CCharString text;
-    text.Attach(path);
-    return text;
-}
-
 // The common steps of both commands between building the dialog and applying its result: the
 // window for its owner, the title, the place, the page of the last time, the modal loop, and the
 // page remembered again whatever the answer. True when the user accepted.
@@ -98,7 +89,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings() {
     settings->GetOutputCCSettings(outputCCSettings);
     settings->GetOutputAutomationSettings(automationSettings);
     Core::TValue<double> refreshRate(settings->GetOutputRefreshRate());
-    DataModel::CCaptureText skinFile(GlobalSkinFile(*settings).GetText());
+    DataModel::CCaptureText skinFile(GetGlobalSkinFile(*settings).GetText());
 
     bool accepted = false;
     {
@@ -196,7 +187,7 @@ void CAudioPluginSkinGUI::EditPresetSettings() {
     Core::CCharString wantedSkinFile;
     if (m_useGlobalSkin) {
         if (settings != nullptr)
-            wantedSkinFile = GlobalSkinFile(*settings);
+            wantedSkinFile = GetGlobalSkinFile(*settings);
     } else {
         wantedSkinFile = skinFile.GetValue();
     }

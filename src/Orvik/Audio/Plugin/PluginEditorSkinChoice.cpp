@@ -43,11 +43,8 @@ Core::CCharString AdoptText(char* text) {
 // ---- Reading and storing the choice
 
 void CAudioPluginSkinGUI::ReadGlobalSkinFile() {
-    if (const IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings()) {
-        char* path = nullptr;
-        settings->GetSkinFile(path);
-        m_skinFile = AdoptText(path);
-    }
+    if (const IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings())
+        m_skinFile = GetGlobalSkinFile(*settings);
 }
 
 void CAudioPluginSkinGUI::ReadDefaultSkinFile() {
@@ -200,11 +197,8 @@ bool CAudioPluginSkinGUI::FallBackToGlobalSkin() {
 bool CAudioPluginSkinGUI::FallBackToDefaultSkin() {
     ReadDefaultSkinFile();
     Core::CCharString globalSkin;
-    if (const IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings()) {
-        char* path = nullptr;
-        settings->GetSkinFile(path);
-        globalSkin = AdoptText(path);
-    }
+    if (const IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings())
+        globalSkin = GetGlobalSkinFile(*settings);
     // Global mode names the default skin in the global settings from now on; when they name it
     // already, the preset keeps it as its own.
     m_useGlobalSkin = !(globalSkin == m_skinFile);

@@ -32,9 +32,9 @@ constexpr int kStateVersion = 0;
 // Shows the working cursor for the life of the object, then the one that was current before.
 class CWorkingCursor {
 public:
-    CWorkingCursor() : m_cursor(GUI::CCursor::CreateSystemCursor(kWorkingCursorIndex)) {
+    CWorkingCursor() : m_cursor(GUI::CCursor::LoadSystemCursor(kWorkingCursorIndex)) {
         if (m_cursor != nullptr)
-            m_previous = SetCursor(m_cursor->GetHandle());
+            m_previous = SetCursor(m_cursor);
     }
     ~CWorkingCursor() {
         if (m_cursor != nullptr && GetCursor() != m_previous)
@@ -44,7 +44,7 @@ public:
     CWorkingCursor& operator=(const CWorkingCursor&) = delete;
 
 private:
-    std::unique_ptr<GUI::CCursor> m_cursor;
+    HCURSOR m_cursor; // shared by the system cursor table, never destroyed here
     HCURSOR m_previous = nullptr;
 };
 
