@@ -4,6 +4,7 @@
 #include "Orvik/Audio/Plugin/AudioPluginDataPath.h"
 #include "Orvik/Audio/Plugin/AudioPluginPresets.h"
 #include "Orvik/Audio/Plugin/PluginEditor.h"
+#include "Orvik/Core/ScopedFlag.h"
 #include "Orvik/DataModel/Objects/Action.h"
 #include "Orvik/GUI/Menu.h"
 #include "Orvik/GUI/WidgetHandles.h"
@@ -27,18 +28,6 @@ constexpr int kFactoryPresetsItems = 2;
 // A factory preset's item: loads the preset of its index.
 using CLoadFactoryPresetCommand = Core::TArgCommandWrapper<Core::TArgCommand<CAudioPluginSkinGUI, int>>;
 
-// Marks the editor's menu as open for as long as it lives.
-class CMenuOpenMark {
-public:
-    explicit CMenuOpenMark(bool& open) : m_open(open) { m_open = true; }
-    ~CMenuOpenMark() { m_open = false; }
-    CMenuOpenMark(const CMenuOpenMark&) = delete;
-    CMenuOpenMark& operator=(const CMenuOpenMark&) = delete;
-
-private:
-    bool& m_open;
-};
-
 bool PathExists(const IAudioPluginDataPath* paths, const char* (IAudioPluginDataPath::*getter)() const) {
     return paths != nullptr && SkinEngine::FileExists((paths->*getter)());
 }
@@ -50,7 +39,7 @@ void CAudioPluginSkinGUI::ShowMenu() {
     // menu's modal loop: it must neither nest a menu nor wait for the first.
     if (m_menuOpen)
         return;
-    const CMenuOpenMark openMark(m_menuOpen);
+    const Core::CScopedFlag openMark(m_menuOpen);
 
     // The local actions outlive the menus that show them: they are declared first.
     CEditorAction getMoreSkins(this, &CAudioPluginSkinGUI::GetMoreSkins);

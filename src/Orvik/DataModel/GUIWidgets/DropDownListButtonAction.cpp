@@ -1,25 +1,10 @@
 // The action of the param menu buttons.
 #include "Orvik/DataModel/GUIWidgets/DropDownListButtonAction.h"
 
+#include "Orvik/Core/ScopedFlag.h"
 #include "Orvik/DataModel/GUIWidgets/ListItemPositions.h"
 
 namespace Orvik::DataModel::GUIWidgets {
-
-namespace {
-
-// Clears a flag on leaving, whatever way the scope is left.
-class CFlagScope {
-public:
-    explicit CFlagScope(bool& flag) : m_flag(&flag) { *m_flag = true; }
-    ~CFlagScope() { *m_flag = false; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    bool* m_flag;
-};
-
-} // namespace
 
 CDropDownListButtonAction::CDropDownListButtonAction(GUI::CLightWidget* widget, Controls::IParamObject& param)
     : m_widget(widget), m_control(param) {}
@@ -42,7 +27,7 @@ void CDropDownListButtonAction::Execute() {
     const int count = m_control.GetPositionsCount();
     if (count <= 0 || count > kMaxItems)
         return;
-    const CFlagScope open(m_menuOpen);
+    const Core::CScopedFlag open(m_menuOpen);
     GUI::CPopupMenu menu;
     FillMenu(menu, count);
     m_control.BeginCapture();
