@@ -174,8 +174,11 @@ public:
     }
     bool HitTest(const Core::C2DPoint& point) override {
         const SLinearMeterGeometry geometry = GetGeometry();
-        return m_trackLayer.HitTest(Core::SaturatingSubtract(point, geometry.GetTrackOrigin())) ||
-               m_thumbLayer.HitTest(Core::SaturatingSubtract(point, geometry.GetThumbPosition()));
+        return m_trackLayer.HitTest(Core::SaturatingSubtract(point, geometry.GetTrackOrigin())) || HitsThumb(point);
+    }
+    // Whether the point (in the picture's coordinates) lies on the thumb where it stands now.
+    bool HitsThumb(const Core::C2DPoint& point) {
+        return m_thumbLayer.HitTest(Core::SaturatingSubtract(point, GetGeometry().GetThumbPosition()));
     }
     // Whatever the track does not cover shows what lies below: the thumb moves there and would leave
     // its traces behind. So only a picture whose opaque track fills it all is opaque.

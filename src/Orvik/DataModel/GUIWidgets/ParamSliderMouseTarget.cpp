@@ -9,14 +9,11 @@ CParamSliderMouseTarget::CParamSliderMouseTarget(GUI::IMouseTarget* next, GUI::C
     : CParamKnobMouseControl(next, widget, state, control), m_graphics(&graphics) {}
 
 void CParamSliderMouseTarget::OnLeftButtonDown(const GUI::IMouseEvent& event) {
-    const SLinearMeterGeometry geometry = m_graphics->GetGeometry();
     const Core::C2DPoint pointer = event.GetPosition();
-    const bool onThumb =
-        m_graphics->GetThumbLayer().HitTest(Core::SaturatingSubtract(pointer, geometry.GetThumbPosition()));
-    if (!onThumb && !event.IsModifierKeyDown(GUI::kModifierAlt)) {
+    if (!m_graphics->HitsThumb(pointer) && !event.IsModifierKeyDown(GUI::kModifierAlt)) {
         // The capture the drag begins next is the same one.
         GetControl().BeginCapture();
-        GetControl().SetPosition(geometry.GetPositionAt(pointer));
+        GetControl().SetPosition(m_graphics->GetGeometry().GetPositionAt(pointer));
     }
     CParamKnobMouseControl::OnLeftButtonDown(event);
 }
