@@ -227,6 +227,10 @@ TEST_F(ThreeDColorSurface, DrawAtMost4096VerticesAlongAnAxisOverTheSameExtent) {
 // for the colour only; a NaN lies at 0 in the low colour.
 TEST_F(ThreeDColorSurface, ColourEachVertexBetweenTheLowAndHighColourInHueSaturationAndValue) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Values of 255ths as the colour's value is scaled: a half, a quarter, and the grey of 140.
+    constexpr float kHalf = 127.5f * 0.003921569f;
+    constexpr float kQ = 63.75f * 0.003921569f;
+    constexpr float kGrey = 140 * 0.003921569f;
     struct SCase {
         const char* what;
         CColor low;
@@ -242,12 +246,9 @@ TEST_F(ThreeDColorSurface, ColourEachVertexBetweenTheLowAndHighColourInHueSatura
         {"red above the range", kBlue, kRed, 1.5f, 1.5f, {1, 0, 0}},
         {"blue below the range", kBlue, kRed, -0.5f, -0.5f, {0, 0, 1}},
         {"NaN at 0 in blue", kBlue, kRed, nan, 0.0f, {0, 0, 1}},
-        {"a quarter of the way from black to white", CColor(0, 0, 0), CColor(255, 255, 255), 0.25f, 0.25f,
-         {0.25f, 0.25f, 0.25f}},
-        {"grey to grey", CColor(40, 40, 40), CColor(240, 240, 240), 0.5f, 0.5f,
-         {140 * 0.003921569f, 140 * 0.003921569f, 140 * 0.003921569f}},
-        {"half-way in value and saturation", CColor(0, 0, 0), CColor(255, 0, 0), 0.5f, 0.5f,
-         {0.5f * 255 * 0.003921569f, 0.25f * 255 * 0.003921569f, 0.25f * 255 * 0.003921569f}},
+        {"a quarter from black to white", CColor(0, 0, 0), CColor(255, 255, 255), 0.25f, 0.25f, {kQ, kQ, kQ}},
+        {"grey to grey", CColor(40, 40, 40), CColor(240, 240, 240), 0.5f, 0.5f, {kGrey, kGrey, kGrey}},
+        {"half-way in value and saturation", CColor(0, 0, 0), CColor(255, 0, 0), 0.5f, 0.5f, {kHalf, kQ, kQ}},
     };
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.what);
@@ -271,9 +272,9 @@ TEST_F(ThreeDColorSurface, SetThePolygonModeOfTheDrawStyle) {
         GLint mode;
         GLenum token;
     };
-    for (const SCase& row : {SCase{0, GL_POINT, GL_POINT_TOKEN}, SCase{1, GL_LINE, GL_LINE_TOKEN},
-                             SCase{2, GL_FILL, GL_POLYGON_TOKEN}, SCase{7, GL_FILL, GL_POLYGON_TOKEN},
-                             SCase{-1, GL_FILL, GL_POLYGON_TOKEN}}) {
+    for (const SCase& row :
+         {SCase{0, GL_POINT, GL_POINT_TOKEN}, SCase{1, GL_LINE, GL_LINE_TOKEN}, SCase{2, GL_FILL, GL_POLYGON_TOKEN},
+          SCase{7, GL_FILL, GL_POLYGON_TOKEN}, SCase{-1, GL_FILL, GL_POLYGON_TOKEN}}) {
         SCOPED_TRACE(row.style);
         SetCounts(2, 2);
         object->SetDrawStyle(row.style);
