@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -23,6 +24,13 @@ namespace {
 constexpr CLSID kFilterClassId = {0xFADF709B, 0x8D70, 0x4709, {0xA3, 0xDA, 0xA2, 0xEC, 0xBF, 0x88, 0xBF, 0x03}};
 
 using GetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
+
+// A COM interface released when it goes, so that a failed assertion leaves no filter alive when
+// the module unloads.
+struct SRelease {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+template <class I> using TReleased = std::unique_ptr<I, SRelease>;
 
 // One filter made by the module's class factory, with the models its internals hold.
 class CModuleFilter {
@@ -46,6 +54,13 @@ public:
     CModuleFilter& operator=(const CModuleFilter&) = delete;
 
     IBaseFilter* Filter() const { return m_filter; }
+    // An interface of the filter; null when it has none.
+    template <class I> TReleased<I> Query(REFIID id) const {
+        I* found = nullptr;
+        if (m_filter == nullptr || FAILED(m_filter->QueryInterface(id, reinterpret_cast<void**>(&found))))
+            return nullptr;
+        return TReleased<I>(found);
+    }
     Audio::Plugin::IAudioPluginModel* Models() const {
         if (m_customData == nullptr)
             return nullptr;
@@ -111,4 +126,63 @@ TEST_F(ModuleData, BothModelFilesLoadWithTheirObjects) {
         for (const char* track : {"track1", "track2", "track3", "track4"})
             EXPECT_NE(nullptr, filter->Shared()->GetExposedObjects()->GetObject(track)) << track;
     });
+}
+
+// The factory presets file, read by the module's filters: every preset's name in order and every
+// parameter as it reads back after the preset is chosen. The values start elsewhere, so that each
+// one is seen to come from the preset; a file that does not load lists no preset at all.
+TEST_F(ModuleData, FactoryPresetsSetEveryParameter) {
+    using Values = std::array<float, 12>; // Precision ... Stereo Mode, in the parameters' own units
+    const Values defaults = {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0};
+    const auto with = [&](std::initializer_list<std::pair<int, float>> changes) {
+        Values values = defaults;
+        for (const auto& [index, value] : changes)
+            values[static_cast<std::size_t>(index)] = value;
+        return values;
+    };
+    const struct {
+        const char16_t* name;
+        Values values;
+    } presets[] = {
+        {u"Default", defaults},
+        {u"Fast Response", with({{0, 4}, {1, 200}, {3, 100}, {4, 20}})},
+        {u"High Resolution", with({{0, 8}, {1, 50}, {3, 1000}})},
+        {u"Mix Reference", with({{0, 7}, {3, 2000}, {4, 6}, {7, 3}})},
+        {u"Mid-Side", with({{11, 2}})},
+        {u"Mono Sum", with({{11, 1}})},
+    };
+    const auto filter = Make();
+    const auto list = filter->Query<IStaticFilterPreset>(IID_IStaticFilterPreset);
+    const auto params = filter->Query<IMediaParams>(IID_IMediaParams);
+    const auto infos = filter->Query<IMediaParamInfo>(IID_IMediaParamInfo);
+    ASSERT_TRUE(list != nullptr && params != nullptr && infos != nullptr);
+    int count = 0;
+    ASSERT_EQ(S_OK, list->GetPresetCount(&count));
+    ASSERT_EQ(static_cast<int>(std::size(presets)), count) << "Presets/factory.presets";
+    for (int index = 0; index < count; ++index) {
+        const auto& preset = presets[index];
+        SCOPED_TRACE(index);
+        WCHAR name[64] = {};
+        ASSERT_EQ(S_OK, list->GetPresetName(index, name, 64));
+        EXPECT_EQ(std::u16string(preset.name), std::u16string(name));
+
+        // Bypass on and every parameter at an end of its range away from the preset's value.
+        ASSERT_EQ(S_OK, params->SetParam(0, 1));
+        for (DWORD param = 1; param <= 12; ++param) {
+            MP_PARAMINFO info{};
+            ASSERT_EQ(S_OK, infos->GetParamInfo(param, &info));
+            const float target = preset.values[param - 1];
+            ASSERT_TRUE(info.mpdMinValue <= target && target <= info.mpdMaxValue) << "param " << param;
+            params->SetParam(param, target == info.mpdMaxValue ? info.mpdMinValue : info.mpdMaxValue);
+        }
+
+        ASSERT_EQ(S_OK, list->SelectPreset(index));
+        MP_DATA value = -1;
+        ASSERT_EQ(S_OK, params->GetParam(0, &value));
+        EXPECT_EQ(0.0f, value) << "Bypass";
+        for (DWORD param = 1; param <= 12; ++param) {
+            ASSERT_EQ(S_OK, params->GetParam(param, &value));
+            EXPECT_EQ(preset.values[param - 1], value) << "param " << param;
+        }
+    }
 }
