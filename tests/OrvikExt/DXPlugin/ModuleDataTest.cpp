@@ -412,3 +412,62 @@ TEST_F(ModuleData, AnInstanceSendsToTheTrackOfItsSlotOnly) {
     for (CCurveWatch* other : others)
         EXPECT_EQ(0, other->Count());
 }
+
+// The slot is part of the instance's state: the host's state saved with slot 2 and restored sends
+// to track 2 at once, and a factory preset, which has no model state, puts the slot back to Off.
+TEST_F(ModuleData, TheSlotFollowsTheHostStateAndFactoryPresetsResetIt) {
+    const auto a = Make();
+    ASSERT_NE(nullptr, a->Instance());
+    CCurveWatch track2(*a, 1);
+    SetSlot(*a, 2);
+    const auto persist = a->Query<IPersistStream>(IID_IPersistStream);
+    ASSERT_NE(nullptr, persist);
+    IStream* stream = SHCreateMemStream(nullptr, 0);
+    ASSERT_NE(nullptr, stream);
+    EXPECT_EQ(S_OK, persist->Save(stream, TRUE));
+
+    SetSlot(*a, 3);
+    EXPECT_EQ(0.0f, Read(*a, "send2.enabled"));
+    const int sent = track2.Count();
+    LARGE_INTEGER start{};
+    ASSERT_EQ(S_OK, stream->Seek(start, STREAM_SEEK_SET, nullptr));
+    EXPECT_EQ(S_OK, persist->Load(stream));
+    stream->Release();
+    EXPECT_EQ(2.0f, Read(*a, "send_slot"));
+    EXPECT_EQ(1.0f, Read(*a, "send2.enabled"));
+    EXPECT_EQ(0.0f, Read(*a, "send3.enabled"));
+    EXPECT_GT(track2.Count(), sent) << "the restored slot sends without a further change";
+
+    const auto presets = a->Query<IStaticFilterPreset>(IID_IStaticFilterPreset);
+    ASSERT_NE(nullptr, presets);
+    ASSERT_EQ(S_OK, presets->SelectPreset(1));
+    EXPECT_EQ(0.0f, Read(*a, "send_slot"));
+    for (const char* link : {"send1.enabled", "send2.enabled", "send3.enabled", "send4.enabled"})
+        EXPECT_EQ(0.0f, Read(*a, link)) << link;
+}
+
+// The shared model lives while an instance holds it: the tracks keep what was sent while any
+// instance remains, and once the last one has gone the next instance reads the model afresh.
+TEST_F(ModuleData, TheSharedModelLivesAsLongAsItsInstances) {
+    auto a = Make();
+    auto b = Make();
+    ASSERT_TRUE(a->Shared() != nullptr && a->Shared() == b->Shared());
+    {
+        CCurveWatch track1(*b, 0);
+        SetSlot(*a, 1);
+        CToneGraph graph(a->Filter());
+        ASSERT_TRUE(graph.IsRunning());
+        ASSERT_NEAR(1000.0f, StreamUntilPeak(graph, track1), 100.0f);
+    }
+    a.reset();
+    {
+        CCurveWatch track1(*b, 0);
+        EXPECT_NEAR(1000.0f, track1.Peak().first, 100.0f) << "kept while B holds the model";
+    }
+    b.reset();
+    const auto fresh = Make();
+    ASSERT_NE(nullptr, fresh->Shared());
+    CCurveWatch track1(*fresh, 0);
+    const std::pair<float, float> peak = track1.Peak();
+    EXPECT_EQ(-120.0f, peak.second) << "read again: the constant curve at the Y default";
+}
