@@ -1,7 +1,13 @@
 // The data folder beside the built plug-in module, read by the module's own filters: the instance
 // and shared model files and the exchange of spectra between instances through the shared tracks.
+#include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
+
+#include "Orvik/Audio/Plugin/AudioPluginDllFilePaths.h"
 #include "Orvik/Audio/Plugin/AudioPluginModel.h"
+#include "Orvik/Audio/Plugin/PluginExposure.h"
 #include "Orvik/Audio/Plugin/PluginGUI.h"
+#include "Orvik/CoreUtilities/MemMessageLog.h"
+#include "Orvik/SkinEngine/ModelFiles.h"
 #include "Orvik/SkinEngine/SkinModel.h"
 #include "Orvik/System/ThreadTestHelpers.h"
 #include "Platform/Desktop.h"
@@ -11,6 +17,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -212,6 +219,51 @@ protected:
 };
 
 } // namespace
+
+// The ids a dictionary holds, sorted.
+std::vector<std::string> Ids(const SkinEngine::ISkinDynamicObjectsDictionary& objects) {
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(objects.CreateIdsIterator());
+    std::vector<std::string> sorted;
+    for (ids->First(); !ids->IsDone(); ids->Next())
+        sorted.emplace_back(ids->GetCurrent());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// Both files of the module's data folder read through the plug-in's own path, over a filter of
+// the product made in this process, with no error and no warning: an error would fail every skin
+// that names their objects. Only the send slot is exported to skins, and the shared tracks
+// once, by the shared model.
+TEST(ModuleModelFiles, ReadWithoutAnyMessage) {
+    OrvikTest::CDXPlugEnvironment environment;
+    char* folder = nullptr;
+    Audio::Plugin::GetPluginDataFolder(ORVIK_PLUGIN_MODULE, folder);
+    const std::string data(folder);
+    delete[] folder;
+    OrvikTest::THeld<OrvikExt::DXPlugin::CDXPlug> filter(OrvikTest::NewFilter());
+    ASSERT_NE(nullptr, filter.Get());
+    OrvikTest::CManualTimerProvider timers;
+    OrvikTest::CQueueInvoker invoker;
+    CoreUtilities::CMemMessageLog log;
+    SkinEngine::CSkinModel shared(&timers, &invoker, &log);
+    EXPECT_TRUE(SkinEngine::ReadModelFile((data + "/Model/shared.model").c_str(), shared, &log));
+    SkinEngine::CSkinModel model(&timers, &invoker, &log);
+    EXPECT_TRUE(Audio::Plugin::ReadPluginModelFile((data + "/Model/model.model").c_str(), model,
+                                                   filter->GetInternals().GetConnections(), &log, nullptr, nullptr,
+                                                   &shared));
+    // Progress notes only; the one tag skipped is the root, which the first pass has no handler for.
+    for (const auto& message : log.GetMessages()) {
+        const std::string text = message.text.GetText();
+        EXPECT_EQ(Core::IMessageLog::kInformation, message.type) << text;
+        if (text.find("unknown tag") != std::string::npos) {
+            EXPECT_EQ("Skipping 'MODEL': unknown tag", text);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"track1", "track2", "track3", "track4"}), Ids(*shared.GetExposedObjects()));
+    EXPECT_EQ(std::vector<std::string>{"send_slot"}, Ids(*model.GetExposedObjects()));
+    EXPECT_EQ(std::vector<std::string>{"send_slot"}, Ids(*model.GetPersistentObjects()));
+    EXPECT_STREQ("track", model.GetId());
+}
 
 // A model file whose reading logs an error leaves the instance without that model.
 TEST_F(ModuleData, BothModelFilesLoadWithTheirObjects) {
