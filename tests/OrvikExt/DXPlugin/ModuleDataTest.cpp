@@ -1,5 +1,6 @@
-// The data folder beside the built plug-in module, read by the module's own filters: the instance
-// and shared model files and the exchange of spectra between instances through the shared tracks.
+// The data folder beside the built plug-in module, read by the module's own filters: its files,
+// the instance and shared model files, the factory presets, and the exchange of spectra between
+// instances through the shared model's tracks.
 #include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
 
 #include "Orvik/Audio/Plugin/AudioPluginDllFilePaths.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orvik;
@@ -110,10 +113,9 @@ public:
         m_graph->AddFilter(sink, u"Sink");
         filter->FindPin(u"Input", &m_input);
         filter->FindPin(u"Output", &m_output);
-        m_running = m_input != nullptr && m_output != nullptr &&
-                    m_graph->Connect(m_source->OutputPin(), m_input) == S_OK &&
-                    m_graph->Connect(m_output, sink->InputPin()) == S_OK && m_graph->Pause() == S_OK &&
-                    m_graph->Run() == S_OK;
+        m_running =
+            m_input != nullptr && m_output != nullptr && m_graph->Connect(m_source->OutputPin(), m_input) == S_OK &&
+            m_graph->Connect(m_output, sink->InputPin()) == S_OK && m_graph->Pause() == S_OK && m_graph->Run() == S_OK;
     }
     ~CToneGraph() {
         m_graph->Stop();
@@ -230,25 +232,38 @@ std::vector<std::string> Ids(const SkinEngine::ISkinDynamicObjectsDictionary& ob
     return sorted;
 }
 
+// The path of a file of the data folder beside the module.
+std::string DataFile(const char* name) {
+    char* folder = nullptr;
+    Audio::Plugin::GetPluginDataFolder(ORVIK_PLUGIN_MODULE, folder);
+    const std::string path = std::string(folder) + "/" + name;
+    delete[] folder;
+    return path;
+}
+
+// What the editor's menu and the internals look for; the Legal folder holds the product's licence
+// and the notices of the libraries the module uses.
+TEST(ModuleDataFiles, AreBesideTheModule) {
+    for (const char* name : {"Model/model.model", "Model/shared.model", "Presets/factory.presets", "Legal/License.txt",
+                             "Legal/Third-Party Notices.txt"})
+        EXPECT_EQ(0, access(DataFile(name).c_str(), R_OK)) << name;
+}
+
 // Both files of the module's data folder read through the plug-in's own path, over a filter of
 // the product made in this process, with no error and no warning: an error would fail every skin
 // that names their objects. Only the send slot is exported to skins, and the shared tracks
 // once, by the shared model.
 TEST(ModuleModelFiles, ReadWithoutAnyMessage) {
     OrvikTest::CDXPlugEnvironment environment;
-    char* folder = nullptr;
-    Audio::Plugin::GetPluginDataFolder(ORVIK_PLUGIN_MODULE, folder);
-    const std::string data(folder);
-    delete[] folder;
     OrvikTest::THeld<OrvikExt::DXPlugin::CDXPlug> filter(OrvikTest::NewFilter());
     ASSERT_NE(nullptr, filter.Get());
     OrvikTest::CManualTimerProvider timers;
     OrvikTest::CQueueInvoker invoker;
     CoreUtilities::CMemMessageLog log;
     SkinEngine::CSkinModel shared(&timers, &invoker, &log);
-    EXPECT_TRUE(SkinEngine::ReadModelFile((data + "/Model/shared.model").c_str(), shared, &log));
+    EXPECT_TRUE(SkinEngine::ReadModelFile(DataFile("Model/shared.model").c_str(), shared, &log));
     SkinEngine::CSkinModel model(&timers, &invoker, &log);
-    EXPECT_TRUE(Audio::Plugin::ReadPluginModelFile((data + "/Model/model.model").c_str(), model,
+    EXPECT_TRUE(Audio::Plugin::ReadPluginModelFile(DataFile("Model/model.model").c_str(), model,
                                                    filter->GetInternals().GetConnections(), &log, nullptr, nullptr,
                                                    &shared));
     // Progress notes only; the one tag skipped is the root, which the first pass has no handler for.
