@@ -12,7 +12,6 @@
 #include "Orvik/SkinEngine/SkinModel.h"
 #include "Orvik/System/ThreadTestHelpers.h"
 #include "Platform/Desktop.h"
-#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +199,6 @@ std::pair<float, float> PeakOf(const SkinEngine::IConstCurve& curve) {
 class ModuleData : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
-        setenv("ORVIK_APPDATA_DIR", m_folder.Path().c_str(), 1);
         m_module = dlopen(ORVIK_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(nullptr, m_module) << dlerror();
         m_getClassObject = reinterpret_cast<GetClassObjectFunction>(dlsym(m_module, "DllGetClassObject"));
@@ -210,17 +207,13 @@ protected:
     void TearDown() override {
         if (m_module != nullptr)
             dlclose(m_module);
-        unsetenv("ORVIK_REGISTRY_DIR");
-        unsetenv("ORVIK_APPDATA_DIR");
     }
     std::unique_ptr<CModuleFilter> Make() const { return std::make_unique<CModuleFilter>(m_getClassObject); }
 
-    OrvikTest::CTemporaryFolder m_folder;
+    OrvikTest::CDXPlugEnvironment m_environment;
     void* m_module = nullptr;
     GetClassObjectFunction m_getClassObject = nullptr;
 };
-
-} // namespace
 
 // The ids a dictionary holds, sorted.
 std::vector<std::string> Ids(const SkinEngine::ISkinDynamicObjectsDictionary& objects) {
@@ -240,6 +233,8 @@ std::string DataFile(const char* name) {
     delete[] folder;
     return path;
 }
+
+} // namespace
 
 // What the editor's menu and the internals look for; the Legal folder holds the product's licence
 // and the notices of the libraries the module uses.
@@ -431,6 +426,20 @@ void StreamOnce(CToneGraph& graph, CCurveWatch& spectrum, const CModuleFilter& f
 }
 
 } // namespace
+
+// Each choice of the slot enables the link to its own track and no other; Off enables none.
+TEST_F(ModuleData, EachSlotEnablesOnlyItsOwnLink) {
+    const auto filter = Make();
+    ASSERT_NE(nullptr, filter->Instance());
+    const char* const links[] = {"send1.enabled", "send2.enabled", "send3.enabled", "send4.enabled"};
+    for (int slot : {1, 2, 3, 4, 0}) {
+        SCOPED_TRACE(slot);
+        SetSlot(*filter, static_cast<float>(slot));
+        EXPECT_EQ(static_cast<float>(slot), Read(*filter, "send_slot"));
+        for (int link = 1; link <= 4; ++link)
+            EXPECT_EQ(link == slot ? 1.0f : 0.0f, Read(*filter, links[link - 1])) << links[link - 1];
+    }
+}
 
 // Two instances show each other's spectra: the instance whose slot is 1 sends its average spectrum
 // to track 1, which the other sees; back at Off, or in a third instance that never chose a slot,
