@@ -5,6 +5,8 @@
 
 #include "Orvik/Core/AutoLock.h"
 
+#include <new>
+
 namespace Orvik::Core {
 
 // T is the shared object, Lock a default-constructible ILock. The use count and the instance
@@ -63,9 +65,12 @@ private:
     };
 
     // Built on first use, so that holders in static objects of other files find it ready; never
-    // destroyed, so that a holder destroyed at exit still finds it.
+    // destroyed, so that a holder destroyed at exit still finds it. It lives in static storage, not
+    // on the heap: a module that holds it can be unloaded and loaded again without leaving a block
+    // behind each time.
     static SShared& Shared() {
-        static SShared* shared = new SShared();
+        alignas(SShared) static unsigned char storage[sizeof(SShared)];
+        static SShared* shared = new (storage) SShared();
         return *shared;
     }
 
