@@ -12,10 +12,17 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 using namespace Orvik;
 
@@ -81,6 +88,105 @@ private:
     IBaseFilter* m_filter = nullptr;
     IDXCustomData* m_customData = nullptr;
 };
+
+// Streams a 1 kHz tone through one filter in the in-process graph, stereo at 44.1 kHz.
+class CToneGraph {
+public:
+    explicit CToneGraph(IBaseFilter* filter) {
+        const WAVEFORMATEX format = Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, kRate, 16);
+        m_graph = new Platform::CInProcessGraph();
+        m_graph->NonDelegatingAddRef();
+        m_source = new Platform::CGraphSourceFilter(Platform::MakeAudioMediaType(format), kBlockBytes);
+        auto* sink = new Platform::CGraphSinkFilter();
+        m_graph->AddFilter(m_source, u"Source");
+        m_graph->AddFilter(filter, u"Analyzer");
+        m_graph->AddFilter(sink, u"Sink");
+        filter->FindPin(u"Input", &m_input);
+        filter->FindPin(u"Output", &m_output);
+        m_running = m_input != nullptr && m_output != nullptr &&
+                    m_graph->Connect(m_source->OutputPin(), m_input) == S_OK &&
+                    m_graph->Connect(m_output, sink->InputPin()) == S_OK && m_graph->Pause() == S_OK &&
+                    m_graph->Run() == S_OK;
+    }
+    ~CToneGraph() {
+        m_graph->Stop();
+        if (m_input != nullptr)
+            m_input->Release();
+        if (m_output != nullptr)
+            m_output->Release();
+        m_graph->NonDelegatingRelease();
+    }
+    CToneGraph(const CToneGraph&) = delete;
+    CToneGraph& operator=(const CToneGraph&) = delete;
+
+    bool IsRunning() const { return m_running; }
+    // A quarter of a second more of the tone, one block of 1024 frames at a time.
+    bool Deliver() {
+        for (int block = 0; block < 11; ++block) {
+            std::vector<std::int16_t> values(2 * kBlockFrames);
+            for (int i = 0; i < kBlockFrames; ++i, ++m_frame) {
+                const double phase = 2.0 * 3.14159265358979 * 1000.0 * static_cast<double>(m_frame) / kRate;
+                values[2 * i] = values[2 * i + 1] = static_cast<std::int16_t>(16000.0 * std::sin(phase));
+            }
+            std::vector<BYTE> bytes(kBlockBytes);
+            std::memcpy(bytes.data(), values.data(), bytes.size());
+            if (m_source->DeliverBlock(bytes.data(), kBlockBytes, nullptr, nullptr, 0) != S_OK)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kRate = 44100;
+    static constexpr int kBlockFrames = 1024;
+    static constexpr int kBlockBytes = 4 * kBlockFrames;
+
+    Platform::CInProcessGraph* m_graph = nullptr;
+    Platform::CGraphSourceFilter* m_source = nullptr; // held by the graph
+    IPin* m_input = nullptr;
+    IPin* m_output = nullptr;
+    bool m_running = false;
+    std::int64_t m_frame = 0;
+};
+
+// Counts the changes of one model object, notified on the model thread, and lets the test wait for
+// the next one.
+class CChangeCounter : public virtual Core::ICommand {
+public:
+    void Execute() override {
+        const std::lock_guard lock(m_mutex);
+        ++m_count;
+        m_changed.notify_all();
+    }
+    int Count() {
+        const std::lock_guard lock(m_mutex);
+        return m_count;
+    }
+    // True once the count is above `seen`; false after ten seconds without such a change.
+    bool WaitBeyond(int seen) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_count > seen; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
+
+// The frequency where `curve` is highest between 20 Hz and 20 kHz, over log-spaced points, and
+// its value there.
+std::pair<float, float> PeakOf(const SkinEngine::IConstCurve& curve) {
+    const Math::IFunction& function = curve.GetValue();
+    std::pair<float, float> peak = {0.0f, -1000.0f};
+    for (int i = 0; i <= 1000; ++i) {
+        const float frequency = 20.0f * std::pow(1000.0f, static_cast<float>(i) / 1000.0f);
+        const float value = function.GetValue(frequency);
+        if (value > peak.second)
+            peak = {frequency, value};
+    }
+    return peak;
+}
 
 class ModuleData : public testing::Test {
 protected:
@@ -185,4 +291,183 @@ TEST_F(ModuleData, FactoryPresetsSetEveryParameter) {
             EXPECT_EQ(preset.values[param - 1], value) << "param " << param;
         }
     }
+}
+
+namespace {
+
+const char* const kTracks[] = {"track1", "track2", "track3", "track4"};
+
+// Follows the changes of one curve of a filter's models, from its construction to its destruction,
+// which must come before the filter's.
+class CCurveWatch : public CChangeCounter {
+public:
+    // Track `index` (0 to 3) of the shared model, or the filter's own average spectrum for -1.
+    CCurveWatch(const CModuleFilter& filter, int index) : m_filter(filter) {
+        m_filter.OnModelThread([&] {
+            SkinEngine::ISkinModel& model = index < 0 ? *filter.Instance() : *filter.Shared();
+            m_curve = model.GetObjects()->FindReadOnlyCurve(index < 0 ? "dsp.output_curve8" : kTracks[index]);
+            if (m_curve != nullptr)
+                m_curve->GetValueChangedEvent().AddListener(this);
+        });
+    }
+    ~CCurveWatch() override {
+        if (m_curve != nullptr)
+            m_filter.OnModelThread([&] { m_curve->GetValueChangedEvent().RemoveListener(this); });
+    }
+    CCurveWatch(const CCurveWatch&) = delete;
+    CCurveWatch& operator=(const CCurveWatch&) = delete;
+
+    // The peak of the curve, read on the model thread.
+    std::pair<float, float> Peak() const {
+        std::pair<float, float> peak;
+        m_filter.OnModelThread([&] { peak = PeakOf(*m_curve); });
+        return peak;
+    }
+
+private:
+    const CModuleFilter& m_filter;
+    SkinEngine::IConstCurve* m_curve = nullptr;
+};
+
+void SetSlot(const CModuleFilter& filter, float slot) {
+    filter.OnModelThread([&] { filter.Instance()->GetObjects()->FindParam("send_slot")->SetValue(slot); });
+}
+
+float Read(const CModuleFilter& filter, const char* id) {
+    float value = -1.0f;
+    filter.OnModelThread([&] { value = filter.Instance()->GetObjects()->FindReadOnlyParam(id)->GetValue(); });
+    return value;
+}
+
+// Streams the tone until `track` shows its peak at 1 kHz; the peak's frequency.
+float StreamUntilPeak(CToneGraph& graph, CCurveWatch& track) {
+    std::pair<float, float> peak;
+    for (int round = 0; round < 40; ++round) {
+        const int seen = track.Count();
+        EXPECT_TRUE(graph.Deliver());
+        if (!track.WaitBeyond(seen))
+            break;
+        peak = track.Peak();
+        if (std::abs(peak.first - 1000.0f) < 100.0f && peak.second > -60.0f)
+            break;
+    }
+    return peak.first;
+}
+
+// Streams more of the tone and waits until the filter's model has received the spectrum and the
+// model thread has run whatever that set off.
+void StreamOnce(CToneGraph& graph, CCurveWatch& spectrum, const CModuleFilter& filter) {
+    const int seen = spectrum.Count();
+    ASSERT_TRUE(graph.Deliver());
+    ASSERT_TRUE(spectrum.WaitBeyond(seen));
+    filter.OnModelThread([] {});
+}
+
+} // namespace
+
+// Two instances show each other's spectra: the instance whose slot is 1 sends its average spectrum
+// to track 1, which the other sees; back at Off, or in a third instance that never chose a slot,
+// nothing more reaches any track.
+TEST_F(ModuleData, AnInstanceSendsToTheTrackOfItsSlotOnly) {
+    const auto a = Make();
+    const auto b = Make();
+    ASSERT_TRUE(a->Instance() != nullptr && b->Instance() != nullptr);
+    ASSERT_EQ(a->Shared(), b->Shared()) << "one shared model for the process";
+    CCurveWatch track1(*b, 0), track2(*b, 1), track3(*b, 2), track4(*b, 3);
+    CCurveWatch* const others[] = {&track2, &track3, &track4};
+    CCurveWatch spectrumOfA(*a, -1);
+
+    SetSlot(*a, 1);
+    EXPECT_EQ(1.0f, Read(*a, "send1.enabled"));
+    EXPECT_EQ(0.0f, Read(*a, "send2.enabled"));
+    EXPECT_GE(track1.Count(), 1) << "a link enabled transfers at once";
+    CToneGraph graphOfA(a->Filter());
+    ASSERT_TRUE(graphOfA.IsRunning());
+    EXPECT_NEAR(1000.0f, StreamUntilPeak(graphOfA, track1), 100.0f);
+    b->OnModelThread([&] {
+        // B's own model holds the same curve under the exported name.
+        SkinEngine::IConstCurve* exported = b->Instance()->GetObjects()->FindReadOnlyCurve("shared.track1");
+        ASSERT_NE(nullptr, exported);
+        EXPECT_EQ(b->Shared()->GetObjects()->FindReadOnlyCurve("track1"), exported);
+    });
+    for (CCurveWatch* other : others)
+        EXPECT_EQ(0, other->Count());
+
+    // Off: A's spectrum still changes, track 1 no more.
+    SetSlot(*a, 0);
+    EXPECT_EQ(0.0f, Read(*a, "send1.enabled"));
+    const int sentToTrack1 = track1.Count();
+    StreamOnce(graphOfA, spectrumOfA, *a);
+    EXPECT_EQ(sentToTrack1, track1.Count());
+
+    // A third instance at Off, loaded and streamed meanwhile, writes into no track.
+    const auto c = Make();
+    ASSERT_NE(nullptr, c->Instance());
+    EXPECT_EQ(a->Shared(), c->Shared());
+    CCurveWatch spectrumOfC(*c, -1);
+    CToneGraph graphOfC(c->Filter());
+    ASSERT_TRUE(graphOfC.IsRunning());
+    StreamOnce(graphOfC, spectrumOfC, *c);
+    EXPECT_EQ(sentToTrack1, track1.Count());
+    for (CCurveWatch* other : others)
+        EXPECT_EQ(0, other->Count());
+}
+
+// The slot is part of the instance's state: the host's state saved with slot 2 and restored sends
+// to track 2 at once, and a factory preset, which has no model state, puts the slot back to Off.
+TEST_F(ModuleData, TheSlotFollowsTheHostStateAndFactoryPresetsResetIt) {
+    const auto a = Make();
+    ASSERT_NE(nullptr, a->Instance());
+    CCurveWatch track2(*a, 1);
+    SetSlot(*a, 2);
+    const auto persist = a->Query<IPersistStream>(IID_IPersistStream);
+    ASSERT_NE(nullptr, persist);
+    IStream* stream = SHCreateMemStream(nullptr, 0);
+    ASSERT_NE(nullptr, stream);
+    EXPECT_EQ(S_OK, persist->Save(stream, TRUE));
+
+    SetSlot(*a, 3);
+    EXPECT_EQ(0.0f, Read(*a, "send2.enabled"));
+    const int sent = track2.Count();
+    LARGE_INTEGER start{};
+    ASSERT_EQ(S_OK, stream->Seek(start, STREAM_SEEK_SET, nullptr));
+    EXPECT_EQ(S_OK, persist->Load(stream));
+    stream->Release();
+    EXPECT_EQ(2.0f, Read(*a, "send_slot"));
+    EXPECT_EQ(1.0f, Read(*a, "send2.enabled"));
+    EXPECT_EQ(0.0f, Read(*a, "send3.enabled"));
+    EXPECT_GT(track2.Count(), sent) << "the restored slot sends without a further change";
+
+    const auto presets = a->Query<IStaticFilterPreset>(IID_IStaticFilterPreset);
+    ASSERT_NE(nullptr, presets);
+    ASSERT_EQ(S_OK, presets->SelectPreset(1));
+    EXPECT_EQ(0.0f, Read(*a, "send_slot"));
+    for (const char* link : {"send1.enabled", "send2.enabled", "send3.enabled", "send4.enabled"})
+        EXPECT_EQ(0.0f, Read(*a, link)) << link;
+}
+
+// The shared model lives while an instance holds it: the tracks keep what was sent while any
+// instance remains, and once the last one has gone the next instance reads the model afresh.
+TEST_F(ModuleData, TheSharedModelLivesAsLongAsItsInstances) {
+    auto a = Make();
+    auto b = Make();
+    ASSERT_TRUE(a->Shared() != nullptr && a->Shared() == b->Shared());
+    {
+        CCurveWatch track1(*b, 0);
+        SetSlot(*a, 1);
+        CToneGraph graph(a->Filter());
+        ASSERT_TRUE(graph.IsRunning());
+        ASSERT_NEAR(1000.0f, StreamUntilPeak(graph, track1), 100.0f);
+    }
+    a.reset();
+    {
+        CCurveWatch track1(*b, 0);
+        EXPECT_NEAR(1000.0f, track1.Peak().first, 100.0f) << "kept while B holds the model";
+    }
+    b.reset();
+    const auto fresh = Make();
+    ASSERT_NE(nullptr, fresh->Shared());
+    CCurveWatch track1(*fresh, 0);
+    const std::pair<float, float> peak = track1.Peak();
+    EXPECT_EQ(-120.0f, peak.second) << "read again: the constant curve at the Y default";
 }
