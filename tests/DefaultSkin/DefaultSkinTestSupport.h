@@ -6,11 +6,13 @@
 
 #include "OrvikExt/DXPlugin/DXPlugTestSupport.h"
 
+#include "Orvik/Audio/Plugin/AudioPluginModel.h"
 #include "Orvik/Audio/Plugin/PluginEditor.h"
 #include "Orvik/GUI/LightWidgetInterfaces.h"
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 #include "Orvik/SkinEngine/SkinModel.h"
 #include "Orvik/SkinEngine/UISkinData.h"
+#include "Orvik/System/ThreadTestHelpers.h"
 #include "Platform/Desktop.h"
 #include "Platform/Desktop/Images.h"
 #include "Support/TemporaryFolder.h"
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -42,10 +45,12 @@ inline void UseProcessFolders() {
 constexpr int kRate = 32000;
 constexpr double kTone = 1000.0;
 
-// One filter of the product with its editor open in a host window of its own.
+// One filter of the product with its editor open in a host window of its own, whose left edge is
+// at `left` on the desktop: injected input goes to the topmost window under the pointer, so the
+// windows of two filters must not overlap.
 class CEditedFilter {
 public:
-    CEditedFilter() {
+    explicit CEditedFilter(int left = 0) {
         UseProcessFolders();
         OrvikExt::DXPlugin::CDXPlug* filter = OrvikTest::NewFilter();
         if (filter == nullptr)
@@ -55,7 +60,7 @@ public:
         auto* gui = static_cast<Orvik::Audio::Plugin::IPluginGUI*>(m_graph->Filter().GetPluginGUI());
         m_editor = dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(gui);
         RegisterHostClass();
-        m_host = CreateWindowExA(0, kHostClass, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 800, nullptr,
+        m_host = CreateWindowExA(0, kHostClass, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, left, 0, 900, 800, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
         m_page = NewPage();
         if (m_page == nullptr || m_host == nullptr)
@@ -129,6 +134,20 @@ public:
             Platform::Desktop::AdvanceTime(20);
             Platform::Desktop::PumpUntilIdle();
         }
+    }
+
+    // The instance model of the filter, which lives on the model thread with the shared model.
+    Orvik::SkinEngine::ISkinModel* InstanceModel() {
+        const auto* connections =
+            static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(Filter().GetGUIConnections());
+        Orvik::Audio::Plugin::IAudioPluginModel* models =
+            connections != nullptr ? connections->GetPluginModel() : nullptr;
+        return models != nullptr ? models->GetModel() : nullptr;
+    }
+    // Runs `work` on the model thread and waits for it: what was posted there before has run.
+    bool OnModelThread(const std::function<void()>& work) {
+        OrvikTest::CFunctionCommand command(work);
+        return InstanceModel() != nullptr && InstanceModel()->GetThreadInvoker()->InvokeSync(&command, false);
     }
 
     // The skin's objects, as its widgets and the test see them.
@@ -211,5 +230,56 @@ private:
     bool m_opened = false;
     long m_frame = 0;
 };
+
+// Where the skin's graph is and how its axes map values to pixels.
+namespace Graph {
+
+// The graph's size and the axes it shows.
+constexpr int kGraphWidth = 640;
+constexpr int kGraphHeight = 300;
+constexpr double kMinFrequency = 10.0;
+constexpr double kMaxFrequency = 22000.0;
+constexpr double kMinLevel = -120.0;
+constexpr double kMaxLevel = 0.0;
+// The colour of the grid's origin lines (the axis defaults, 10 Hz and -120 dB).
+constexpr COLORREF kOriginColour = RGB(0x3A, 0x42, 0x4E);
+
+// The column of a frequency on the log axis.
+inline int FrequencyColumn(double frequency) {
+    return static_cast<int>(std::log(frequency / kMinFrequency) / std::log(kMaxFrequency / kMinFrequency) *
+                                (kGraphWidth - 1) +
+                            0.5);
+}
+inline double ColumnFrequency(int column) {
+    return kMinFrequency * std::pow(kMaxFrequency / kMinFrequency, column / double(kGraphWidth - 1));
+}
+inline double LevelRow(double level) {
+    return (kGraphHeight - 1) - (level - kMinLevel) / (kMaxLevel - kMinLevel) * (kGraphHeight - 1);
+}
+
+// Near enough to `colour` for the rasteriser's anti-aliasing of a line's own pixels.
+inline bool IsNear(COLORREF pixel, COLORREF colour, int tolerance = 24) {
+    return std::abs(GetRValue(pixel) - GetRValue(colour)) <= tolerance &&
+           std::abs(GetGValue(pixel) - GetGValue(colour)) <= tolerance &&
+           std::abs(GetBValue(pixel) - GetBValue(colour)) <= tolerance;
+}
+
+// The graph's top-left pixel: the top of the grid's vertical origin line, the longest run of its
+// colour in the picture.
+inline std::optional<POINT> FindGraph(const Platform::Desktop::SImage& image) {
+    std::optional<POINT> found;
+    int longest = 0;
+    for (int x = 0; x < image.width; ++x)
+        for (int y = 0, run = 0; y < image.height; ++y) {
+            run = image.At(x, y) == kOriginColour ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                found = POINT{x, y - run + 1};
+            }
+        }
+    return longest >= kGraphHeight / 2 ? found : std::nullopt;
+}
+
+} // namespace Graph
 
 } // namespace DefaultSkinTest
