@@ -44,7 +44,8 @@ protected:
             const auto* curve = objects->FindReadOnlyCurve(id);
             EXPECT_NE(nullptr, curve) << id;
             if (curve != nullptr)
-                level = std::max<double>(level, curve->GetValue().GetValue(static_cast<float>(ColumnFrequency(column))));
+                level =
+                    std::max<double>(level, curve->GetValue().GetValue(static_cast<float>(ColumnFrequency(column))));
         }
         return level;
     }
@@ -89,8 +90,8 @@ TEST_F(DefaultSkinGraphTest, ChannelOneCurvesPeakAtTheTonesColumnAndLevelOverThe
 }
 
 // Channel 1's curves are drawn over the others, so hiding them uncovers channel 2's, equal to them
-// for the same tone on both channels: with channel 1's three buttons clicked, its colour leaves the graph; clicked again, it
-// comes back.
+// for the same tone on both channels: with channel 1's three buttons clicked, its colour leaves the graph; clicked
+// again, it comes back.
 TEST_F(DefaultSkinGraphTest, ShowHideButtonsTakeACurvesColourOffTheGraphAndBack) {
     using Orvik::DataModel::GUIWidgets::CGUIInvisibleParamButton;
     std::vector<CGUIInvisibleParamButton*> buttons;

@@ -79,10 +79,24 @@ const SFactoryPreset kFactoryPresets[] = {
 TEST_F(DefaultSkinMenuTest, ListsTheEditorsItemsWithTheFactoryPresetsInOrder) {
     ASSERT_TRUE(edited.IsOpen());
     const SMenuRequest menu = RunMenu();
-    const std::vector<std::string> expected = {
-        "Factory Presets", "-", "Set Preset Skin...", "Use Global Skin", "-", "Undo", "Redo", "-",
-        "Load Preset...", "Save Preset...", "Preset Settings...", "Global Settings...", "-", "Check for Updates",
-        "Get More Skins", "-", "Legal Information", "About"};
+    const std::vector<std::string> expected = {"Factory Presets",
+                                               "-",
+                                               "Set Preset Skin...",
+                                               "Use Global Skin",
+                                               "-",
+                                               "Undo",
+                                               "Redo",
+                                               "-",
+                                               "Load Preset...",
+                                               "Save Preset...",
+                                               "Preset Settings...",
+                                               "Global Settings...",
+                                               "-",
+                                               "Check for Updates",
+                                               "Get More Skins",
+                                               "-",
+                                               "Legal Information",
+                                               "About"};
     EXPECT_EQ(expected, Texts(menu.items));
     ASSERT_FALSE(menu.items.empty());
     std::vector<std::string> presets;

@@ -55,8 +55,8 @@ public:
         OrvikExt::DXPlugin::CDXPlug* filter = OrvikTest::NewFilter();
         if (filter == nullptr)
             return;
-        m_graph = std::make_unique<OrvikTest::CFilterGraph>(filter, Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, kRate, 16),
-                                                            4096);
+        m_graph = std::make_unique<OrvikTest::CFilterGraph>(
+            filter, Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, kRate, 16), 4096);
         auto* gui = static_cast<Orvik::Audio::Plugin::IPluginGUI*>(m_graph->Filter().GetPluginGUI());
         m_editor = dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(gui);
         RegisterHostClass();
@@ -113,7 +113,8 @@ public:
             }
             std::vector<BYTE> bytes(values.size() * sizeof(std::int16_t));
             std::memcpy(bytes.data(), values.data(), bytes.size());
-            if (FAILED(m_graph->Source().DeliverBlock(bytes.data(), static_cast<LONG>(bytes.size()), nullptr, nullptr, 0)))
+            if (FAILED(
+                    m_graph->Source().DeliverBlock(bytes.data(), static_cast<LONG>(bytes.size()), nullptr, nullptr, 0)))
                 return false;
         }
         return true;
@@ -176,8 +177,7 @@ public:
     // work it queued.
     static void Click(Orvik::GUI::ILightWidget& widget, POINT offset = {6, 6}) {
         const auto corner = widget.GetPositionInWindow();
-        Platform::Desktop::Click(widget.GetHostWidget()->GetHandle(),
-                                 POINT{corner.x + offset.x, corner.y + offset.y});
+        Platform::Desktop::Click(widget.GetHostWidget()->GetHandle(), POINT{corner.x + offset.x, corner.y + offset.y});
         Platform::Desktop::PumpUntilIdle();
     }
 
@@ -213,7 +213,8 @@ private:
         int count = 0;
         const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
         IClassFactory* factory = nullptr;
-        if (FAILED(AMovieDllGetClassObject(templates, count, OrvikExt::DXPlugin::GetPluginProduct().GetPropertyPageClassId(),
+        if (FAILED(AMovieDllGetClassObject(templates, count,
+                                           OrvikExt::DXPlugin::GetPluginProduct().GetPropertyPageClassId(),
                                            IID_IClassFactory, reinterpret_cast<void**>(&factory))))
             return nullptr;
         IPropertyPage* page = nullptr;
@@ -246,9 +247,8 @@ constexpr COLORREF kOriginColour = RGB(0x3A, 0x42, 0x4E);
 
 // The column of a frequency on the log axis.
 inline int FrequencyColumn(double frequency) {
-    return static_cast<int>(std::log(frequency / kMinFrequency) / std::log(kMaxFrequency / kMinFrequency) *
-                                (kGraphWidth - 1) +
-                            0.5);
+    return static_cast<int>(
+        std::log(frequency / kMinFrequency) / std::log(kMaxFrequency / kMinFrequency) * (kGraphWidth - 1) + 0.5);
 }
 inline double ColumnFrequency(int column) {
     return kMinFrequency * std::pow(kMaxFrequency / kMinFrequency, column / double(kGraphWidth - 1));
