@@ -6,15 +6,21 @@
 #include "Orvik/DataModel/GUIWidgets/3DColorSurface.h"
 #include "Orvik/DataModel/GUIWidgets/3DGrid.h"
 #include "Orvik/DataModel/GUIWidgets/3DXYZCurves.h"
+#include "Orvik/GUI/GUITestWindows.h"
 #include "Orvik/GUI/OpenGL/3DCompositeObject.h"
 #include "Orvik/GUI/OpenGL/GUI3DObjectViewer.h"
+#include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/WidgetLayoutCells.h"
+#include "Orvik/Serialization/MemDataObject.h"
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/SkinWindow.h"
 #include "Orvik/SkinEngine/UI/UIReaderTestSupport.h"
+#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -561,6 +567,85 @@ TEST_F(UI3DElementsTest, TheSurfacePublishesItsDrawStyleFromWireframe) {
     style->SetValue(1.0f);
     EXPECT_EQ(surface->GetDrawStyle(), 1);
     EXPECT_EQ(changes.count, 1);
+}
+
+// ---- In a skin window, as the editor loads skins: the views get their windows and contexts.
+
+class UI3DElementsWindowTest : public GUITest::CGUIWindowTest {
+protected:
+    UI3DElementsWindowTest()
+        : parent(GUI::WidgetFromHandle(TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 150}))) {
+        window.SetShowReport(false);
+    }
+    void WriteSkin(const std::string& text) { std::ofstream(path) << text; }
+    // Pre-parses and loads, as the plug-in editor does.
+    static bool Load(SkinEngine::CGUISkinWindow& into, GUI::IWidget* parent, const std::string& path) {
+        into.DestroyHandle();
+        return into.PreParseSkin(path.c_str()) != nullptr && into.LoadSkin(parent, path.c_str());
+    }
+    static CGUI3DObjectViewer* ViewerOf(SkinEngine::CGUISkinWindow& skin) {
+        for (GUI::IWidget* widget : dynamic_cast<SkinEngine::CGUISkinData&>(*skin.GetSkinData()).GetNativeWidgets())
+            if (auto* viewer = dynamic_cast<CGUI3DObjectViewer*>(widget))
+                return viewer;
+        return nullptr;
+    }
+    static SkinEngine::IParam* ParamOf(SkinEngine::CGUISkinWindow& skin, const char* id) {
+        return skin.GetSkinData()->GetModel()->GetObjects()->FindParam(id);
+    }
+
+    OrvikTest::CTemporaryFolder folder;
+    GUI::IWidget* parent;
+    std::string path = folder.File("skin.xml");
+    SkinEngine::CGUISkinWindow window;
+};
+
+constexpr char kPersistentViewSkin[] = R"(<SKIN width="120" height="90">
+<VIEW_3D id="v" persistent_viewpoint="true" width="64" height="48"/><TEXT string_id="v.vendor"/></SKIN>)";
+
+TEST_F(UI3DElementsWindowTest, APersistentViewpointSurvivesReloadsAndTheStoredState) {
+    WriteSkin(kPersistentViewSkin);
+    ASSERT_TRUE(Load(window, parent, path));
+    CGUI3DObjectViewer* viewer = ViewerOf(window);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->HasHandle());
+    // The driver's texts once the view has its window.
+    EXPECT_STRNE(window.GetSkinData()->GetModel()->GetObjects()->FindReadOnlyString("v.vendor")->GetValue(), "");
+
+    Platform::Desktop::PumpUntilIdle();
+    ParamOf(window, "v.transform.rx")->SetValue(90.0f);
+    EXPECT_NE(GetUpdateRect(viewer->GetHandle(), nullptr, FALSE), FALSE); // a repaint is due
+    EXPECT_NEAR(viewer->GetRXRadians(), 1.5707963f, 1e-6);
+    ParamOf(window, "v.transform.tz")->SetValue(-6.0f);
+
+    ASSERT_TRUE(Load(window, parent, path));
+    EXPECT_NEAR(ParamOf(window, "v.transform.rx")->GetValue(), 90.0f, 1e-4);
+    EXPECT_EQ(ViewerOf(window)->GetTZ(), -6.0f);
+
+    Serialization::CMemDataObject stored;
+    ASSERT_TRUE(window.Serialize(stored));
+    SkinEngine::CGUISkinWindow other;
+    other.SetShowReport(false);
+    ASSERT_TRUE(other.DeSerialize(stored));
+    ASSERT_TRUE(Load(other, parent, path));
+    EXPECT_NEAR(ViewerOf(other)->GetRX(), 90.0f, 1e-4);
+    EXPECT_EQ(ViewerOf(other)->GetTZ(), -6.0f);
+}
+
+TEST_F(UI3DElementsWindowTest, ASkinCutShortInsideAViewLeavesTheNextSkinsViewFree) {
+    WriteSkin(kPersistentViewSkin);
+    ASSERT_NE(window.PreParseSkin(path.c_str()), nullptr);
+    // The file is cut short between the two passes (saved half-written): the read stops with the
+    // view and its grid open.
+    WriteSkin(R"(<SKIN><VIEW_3D id="v" persistent_viewpoint="true"><GRID_3D id="g">)");
+    EXPECT_FALSE(window.LoadSkin(parent, path.c_str()));
+
+    // The next skin's view is no view inside the old one, and its objects join their own view.
+    WriteSkin(R"(<SKIN><PARAM id="p"/><VIEW_3D id="v" width="32" height="32" persistent_viewpoint="true">
+<GRID_3D x_param_info_id="p.info" y_param_info_id="p.info" z_param_info_id="p.info"/></VIEW_3D></SKIN>)");
+    ASSERT_TRUE(Load(window, parent, path));
+    ASSERT_NE(ViewerOf(window), nullptr);
+    EXPECT_TRUE(ViewerOf(window)->HasHandle());
+    EXPECT_NE(ParamOf(window, "v.transform.rx"), nullptr);
 }
 
 } // namespace
