@@ -15,11 +15,13 @@
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
 #include "Orvik/SkinEngine/SkinWindow.h"
 #include "Orvik/SkinEngine/UI/UIReaderTestSupport.h"
+#include "Platform/Desktop/Images.h"
 #include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -646,6 +648,34 @@ TEST_F(UI3DElementsWindowTest, ASkinCutShortInsideAViewLeavesTheNextSkinsViewFre
     ASSERT_NE(ViewerOf(window), nullptr);
     EXPECT_TRUE(ViewerOf(window)->HasHandle());
     EXPECT_NE(ParamOf(window, "v.transform.rx"), nullptr);
+}
+
+// What the user sees: the view, sized by the skin and moved back by it, draws the surface z = x as
+// filled quads from the low colour at x = 0 (the middle of the view) to the high colour at x = 1
+// (towards its right edge), rising away from the eye.
+TEST_F(UI3DElementsWindowTest, TheViewDrawsItsSurfaceFromTheLowToTheHighColour) {
+    WriteSkin(R"(<SKIN width="100" height="100"><FORMULA_SURFACE id="s" formula="x" x_max="1" y_max="1" z_max="1"/>
+<VIEW_3D width="100" height="100" transform.tz="-4"><COLOR_SURFACE_3D surface_id="s" low_color="#0000FF"
+high_color="#FF0000" x_positions_count="11" y_positions_count="11"/></VIEW_3D></SKIN>)");
+    ASSERT_TRUE(Load(window, parent, path));
+    CGUI3DObjectViewer* viewer = ViewerOf(window);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetSize(), Core::C2DSize(100, 100));
+    Platform::Desktop::PumpUntilIdle();
+    const std::optional<Platform::Desktop::SImage> image = Platform::Desktop::CaptureWindow(viewer->GetHandle());
+    ASSERT_TRUE(image.has_value());
+    if (const char* png = std::getenv("ORVIK_GRAPHICS_PNG_DIR"))
+        Platform::Desktop::SavePng(*image, std::string(png) + "/view3d-colour-surface.png");
+    // Eye at the origin looking down -z through 45 degrees: the point (x, y, x - 4) is seen at
+    // column 50 + 50 x / ((4 - x) tan 22.5) and row 50 - 50 y / ((4 - x) tan 22.5).
+    const COLORREF low = image->At(53, 45);
+    EXPECT_LT(GetRValue(low), 60);
+    EXPECT_GT(GetBValue(low), 180);
+    const COLORREF high = image->At(86, 30);
+    EXPECT_GT(GetRValue(high), 180);
+    EXPECT_LT(GetBValue(high), 60);
+    // Below the surface's near edge (y < 0) and left of it (x < 0): the cleared background.
+    EXPECT_EQ(image->At(40, 70) & 0xFFFFFF, RGB(0, 0, 0));
 }
 
 } // namespace
