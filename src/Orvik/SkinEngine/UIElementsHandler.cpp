@@ -13,7 +13,7 @@ namespace {
 
 using Reader = CSkinUIElementsHandler;
 
-// The UI elements in the order they are installed; each builder adds its rows at their place.
+// The UI elements in the order they are installed.
 constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"LOAD_FONT", &Reader::OnLoadFont, nullptr},
     {"COLUMN", &Reader::OnColumn, &Reader::OnColumnEnd},
@@ -57,6 +57,10 @@ constexpr TElementHandlerRow<Reader> kUIParseHandlerRows[] = {
     {"SURFACE_COLORMAP_2DPLOT", &Reader::OnSurfaceColormap2DPlot, &Reader::OnWidgetEnd},
     {"IMAGE_ACTION_BUTTON", &Reader::OnImageActionButton, &Reader::OnWidgetEnd},
     {"INVISIBLE_ACTION_BUTTON", &Reader::OnInvisibleActionButton, &Reader::OnWidgetEnd},
+    {"VIEW_3D", &Reader::OnView3D, &Reader::OnView3DEnd},
+    {"XY_CURVES_3D", &Reader::OnXYCurves3D, &Reader::On3DObjectEnd},
+    {"COLOR_SURFACE_3D", &Reader::OnColorSurface3D, &Reader::On3DObjectEnd},
+    {"GRID_3D", &Reader::OnGrid3D, &Reader::On3DObjectEnd},
     // The collections: the model reader's open handlers record the body, the reader's own close
     // handlers build the items.
     {"COLLECTION", &Reader::OnCollection, &Reader::OnCollectionEnd},
@@ -170,6 +174,10 @@ CSkinUIElementsHandler::~CSkinUIElementsHandler() { Clear(); }
 void CSkinUIElementsHandler::RegisterParseHandlers() {
     m_modelFactory.RegisterParseHandlers();
     m_parser->RegisterElementRows(this, kUIParseHandlerRows);
+}
+
+std::span<const TElementHandlerRow<CSkinUIElementsHandler>> CSkinUIElementsHandler::GetParseHandlerRows() {
+    return kUIParseHandlerRows;
 }
 
 void CSkinUIElementsHandler::RegisterPreParseHandlers() {

@@ -17,6 +17,7 @@
 #include "Orvik/Layout/GroupLayoutCell.h"
 #include "Orvik/Layout/LayoutCell.h"
 #include "Orvik/Layout/TableLayoutCell.h"
+#include "Orvik/SkinEngine/ParserElementHandler.h"
 #include "Orvik/SkinEngine/SkinModelFactory.h"
 #include "Orvik/SkinEngine/SkinParser.h"
 #include "Orvik/SkinEngine/UIConnectCommands.h"
@@ -25,6 +26,7 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -145,6 +147,9 @@ public:
     void RegisterParseHandlers();
     // The model reader's pre-parse table, then the UI pre-parse table.
     void RegisterPreParseHandlers();
+    // The UI elements of the parse pass in the order RegisterParseHandlers installs them, after the
+    // model reader's, so that a name of both is the UI's.
+    static std::span<const TElementHandlerRow<CSkinUIElementsHandler>> GetParseHandlerRows();
     // Deletes the queued open commands unrun; empties every stack (the 3D one too, so a read that
     // stopped inside VIEW_3D leaves no deleted root behind); tells the pending item factories to
     // forget the open list and forgets them; empties the model reader's pending lists.
@@ -437,6 +442,23 @@ public:
     // The joystick's thumb picture of one state, as the catalog loads above.
     bool LoadCatalogImage(DataModel::GUIWidgets::CImageJoystickGraphics& graphics, const Attributes& attributes,
                           const NameParts& parts, int index);
+
+    // ---- VIEW_3D, XY_CURVES_3D, COLOR_SURFACE_3D, GRID_3D (UI3DElements.cpp): an OpenGL view placed
+    // as a native widget, its axis ratios, viewpoint and driver texts published under the element's
+    // id, and the 3D objects of its scene, each a child of the innermost open one and bound to the
+    // model by the link phase. A view inside a view, or an object outside any view, is refused with
+    // an error and builds nothing.
+    bool OnView3D(const Attributes& attributes);
+    bool OnXYCurves3D(const Attributes& attributes);
+    bool OnColorSurface3D(const Attributes& attributes);
+    bool OnGrid3D(const Attributes& attributes);
+    // What every 3D object reads: "opacity" (1), "visible" (hidden only by exactly "false"),
+    // "x_position", "y_position", "z_position" (0), then "<id>.opacity" and "<id>.visible". False
+    // when the model refused either; the second is published after a refused first all the same.
+    bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const Attributes& attributes);
+    // The innermost open 3D object, which a new 3D object joins; null, after logging the error,
+    // outside any view.
+    GUI::OpenGL::I3DObject* Get3DObjectParent();
 
     // ---- IMAGE_ACTION_BUTTON, INVISIBLE_ACTION_BUTTON (UIActionElements.cpp): buttons that run an
     // action of the model, drawn from state pictures or laid invisibly over other pictures.

@@ -16,6 +16,12 @@ public:
 
     I3DObject* GetRoot() const { return m_root; }
 
+    // The driver's texts as plain texts, for the skin's read-only strings: empty until the window
+    // exists, and read anew each time, since the window's creation replaces them.
+    const char* GetVendorText() const { return GetVendor().GetText(); }
+    const char* GetRendererText() const { return GetRenderer().GetText(); }
+    const char* GetVersionText() const { return GetVersion().GetText(); }
+
     // The root and its visible children, when the root is visible.
     void DrawScene() override;
 
