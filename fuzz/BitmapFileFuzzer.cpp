@@ -1,5 +1,6 @@
 // Fuzz target of the BMP reader behind LoadImageA: any bytes read as a BMP file. A bitmap that
 // comes out must describe itself consistently and give every pixel through a memory DC.
+#include "FuzzCheck.h"
 #include "Platform/Desktop.h"
 #include "Platform/Win32.h"
 
@@ -10,12 +11,7 @@
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using OrvikFuzz::Check;
 
 } // namespace
 

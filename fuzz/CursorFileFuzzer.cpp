@@ -1,6 +1,7 @@
 // Fuzz target of the cursor-file reader behind LoadCursorFromFileA: any bytes read as a cursor
 // file (skins bring their cursors). A cursor that comes out must describe itself within the limits
 // and be freed by DestroyCursor.
+#include "FuzzCheck.h"
 #include "Platform/Desktop.h"
 #include "Platform/Win32.h"
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using OrvikFuzz::Check;
 
 } // namespace
 

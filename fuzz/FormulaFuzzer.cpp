@@ -1,6 +1,7 @@
 // Fuzz target of the formula language: any text built by every formula builder, plain and
 // parametrized. Whatever builds must evaluate, copy and take parameters; a constant formula must
 // mean the same as a curve or a surface.
+#include "FuzzCheck.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/FormulaBuilder.h"
 #include "Orvik/Math/LibraryFunction.h"
@@ -20,12 +21,7 @@ namespace {
 
 using namespace Orvik::Math;
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using OrvikFuzz::Check;
 
 // Equal values, NaN included: the same formula computed the same way gives the same bits.
 bool SameValue(float first, float second) { return first == second || (std::isnan(first) && std::isnan(second)); }

@@ -3,6 +3,7 @@
 // includes it once.
 #pragma once
 
+#include "FuzzCheck.h"
 #include "Orvik/Containers/NamedAttributes.h"
 #include "Orvik/Runtime/StaticFactory.h"
 #include "Orvik/Serialization/DataBuffer.h"
@@ -23,14 +24,6 @@
 namespace OrvikFuzz {
 
 using namespace Orvik::Serialization;
-
-// Reports a broken invariant as a crash, which is what the fuzzer looks for.
-inline void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // The compact text of an XML store; empty when saving fails.
 inline std::string SavedXmlText(const CXmlDataObject& store) {

@@ -1,6 +1,7 @@
 // Fuzz target of the skin picture readers: any bytes written to a file and loaded as a ".png" (by
 // libpng) and as a ".bmp" (through LoadImageA). A picture that comes out must be a bitmap of a
 // sane size whose every byte can be read, and freeing it must leave no GDI object behind.
+#include "FuzzCheck.h"
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/ImageFiles.h"
 #include "Platform/Desktop.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using OrvikFuzz::Check;
 
 // A folder of the process's own under the temporary folder, removed at exit.
 class CFuzzFolder {

@@ -1,23 +1,38 @@
 // Replays a fuzz target's corpus without libFuzzer, so the normal test run checks every input that
-// ever found a fault: each argument is a file or a folder whose files are fed in name order, after
-// the target's own set-up as libFuzzer runs it.
+// ever found a fault: the first argument names the target, each further one is a file or a folder
+// whose files are fed in name order, after the target's own set-up as libFuzzer runs it.
+#include "ReplayTargets.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-// A target's once-per-process set-up, where it has one: the replay runs it as libFuzzer does.
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
-
 int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize != nullptr)
-        LLVMFuzzerInitialize(&argc, &argv);
+    const OrvikFuzz::SReplayTarget* target = nullptr;
+    for (std::size_t i = 0; argc > 1 && i < OrvikFuzz::kReplayTargetCount; ++i) {
+        if (std::strcmp(OrvikFuzz::kReplayTargets[i].name, argv[1]) == 0)
+            target = &OrvikFuzz::kReplayTargets[i];
+    }
+    if (target == nullptr) {
+        std::fprintf(stderr, "usage: %s <target> <file or folder>...; the targets:", argv[0]);
+        for (std::size_t i = 0; i < OrvikFuzz::kReplayTargetCount; ++i)
+            std::fprintf(stderr, " %s", OrvikFuzz::kReplayTargets[i].name);
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+    // The target's set-up sees the program and its inputs, as under libFuzzer.
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+    if (target->initialize != nullptr)
+        target->initialize(&argc, &argv);
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
@@ -42,8 +57,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        target->testOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
-    std::printf("replayed %zu inputs\n", inputs.size());
+    std::printf("replayed %zu inputs of %s\n", inputs.size(), target->name);
     return 0;
 }

@@ -12,7 +12,7 @@ using OrvikTest::FormatWith;
 
 namespace {
 
-std::string Text(const char* text) { return text != nullptr ? text : ""; }
+std::string InfoText(const char* text) { return text != nullptr ? text : ""; }
 
 } // namespace
 
@@ -48,13 +48,13 @@ TEST(SondrelMultiInfo, DescribesTheTwelveParametersExactly) {
         SCOPED_TRACE(i);
         const SCase& expected = cases[i];
         const auto& info = *infos.GetAt(i);
-        EXPECT_EQ(Text(info.GetName()), expected.name);
+        EXPECT_EQ(InfoText(info.GetName()), expected.name);
         EXPECT_EQ(info.GetType(), expected.type);
         EXPECT_EQ(info.GetMin(), expected.min);
         EXPECT_EQ(info.GetMax(), expected.max);
         EXPECT_EQ(info.GetDefault(), expected.defaultValue);
-        EXPECT_EQ(Text(info.GetUnit()), expected.unit);
-        EXPECT_EQ(Text(info.GetComment()), expected.comment);
+        EXPECT_EQ(InfoText(info.GetUnit()), expected.unit);
+        EXPECT_EQ(InfoText(info.GetComment()), expected.comment);
         EXPECT_EQ(FormatWith(info.GetValueToText(), expected.sample), expected.sampleText);
     }
 }
@@ -77,27 +77,27 @@ TEST(SondrelMultiInfo, DescribesTheTwelveCurvesWithFrequencyAndGainAxes) {
     for (int i = 0; i < curves.GetCount(); ++i) {
         SCOPED_TRACE(i);
         const auto& curve = *curves.GetAt(i);
-        EXPECT_EQ(Text(curve.GetName()), names[i]);
-        EXPECT_EQ(Text(curve.GetComment()), "");
+        EXPECT_EQ(InfoText(curve.GetName()), names[i]);
+        EXPECT_EQ(InfoText(curve.GetComment()), "");
 
         const auto& x = curve.GetXInfo();
-        EXPECT_EQ(Text(x.GetName()), "Frequency");
+        EXPECT_EQ(InfoText(x.GetName()), "Frequency");
         EXPECT_EQ(x.GetType(), 2);
-        EXPECT_EQ(Text(x.GetUnit()), "Hz");
+        EXPECT_EQ(InfoText(x.GetUnit()), "Hz");
         EXPECT_EQ(x.GetMin(), 10.0f);
         EXPECT_EQ(x.GetMax(), 22000.0f);
         EXPECT_EQ(x.GetDefault(), 10.0f);
-        EXPECT_EQ(Text(x.GetComment()), "");
+        EXPECT_EQ(InfoText(x.GetComment()), "");
         EXPECT_EQ(FormatWith(x.GetValueToText(), 1000.126f), "1000.13");
 
         const auto& y = curve.GetYInfo();
-        EXPECT_EQ(Text(y.GetName()), "Gain");
+        EXPECT_EQ(InfoText(y.GetName()), "Gain");
         EXPECT_EQ(y.GetType(), 2);
-        EXPECT_EQ(Text(y.GetUnit()), "dB");
+        EXPECT_EQ(InfoText(y.GetUnit()), "dB");
         EXPECT_EQ(y.GetMin(), -120.0f);
         EXPECT_EQ(y.GetMax(), 0.0f);
         EXPECT_EQ(y.GetDefault(), -120.0f);
-        EXPECT_EQ(Text(y.GetComment()), "");
+        EXPECT_EQ(InfoText(y.GetComment()), "");
         EXPECT_EQ(FormatWith(y.GetValueToText(), -6.04f), "-6.04");
 
         // A new curve starts flat at the Y axis's default.
@@ -108,17 +108,17 @@ TEST(SondrelMultiInfo, DescribesTheTwelveCurvesWithFrequencyAndGainAxes) {
 TEST(SondrelMultiInfo, DeclaresInputsLeftAndRightAndNoOutputs) {
     const auto& info = PluginsFilters::GetSondrelMultiProcessInfo();
     ASSERT_EQ(info.GetInputsInfo().GetCount(), 2);
-    EXPECT_EQ(Text(info.GetInputsInfo().GetAt(0)->GetName()), "Left");
-    EXPECT_EQ(Text(info.GetInputsInfo().GetAt(1)->GetName()), "Right");
+    EXPECT_EQ(InfoText(info.GetInputsInfo().GetAt(0)->GetName()), "Left");
+    EXPECT_EQ(InfoText(info.GetInputsInfo().GetAt(1)->GetName()), "Right");
     EXPECT_EQ(info.GetOutputsInfo().GetCount(), 0);
 }
 
 TEST(SondrelMultiInfo, TheCoreDescribesItselfAsTheSpectrumAnalyzer) {
     const auto& product = PluginsFilters::GetSondrelMultiProductInfo();
-    EXPECT_EQ(Text(product.GetName()), "Sondrel Dodod");
-    EXPECT_EQ(Text(product.GetVersion()), "1.0");
-    EXPECT_EQ(Text(product.GetComment()), "Dodod-Track Spectrum Analyzer");
-    EXPECT_NE(Text(product.GetCopyright()), "");
+    EXPECT_EQ(InfoText(product.GetName()), "Sondrel Dodod");
+    EXPECT_EQ(InfoText(product.GetVersion()), "1.0");
+    EXPECT_EQ(InfoText(product.GetComment()), "Dodod-Track Spectrum Analyzer");
+    EXPECT_NE(InfoText(product.GetCopyright()), "");
 }
 
 TEST(SondrelMultiInfo, EachTableIsBuiltOncePerProcess) {

@@ -26,10 +26,10 @@ using PluginsFilters::CSondrelMulti;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kFloor = CSondrelMulti::kFloor;
+constexpr float kMultiNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMultiFloor = CSondrelMulti::kFloor;
 
-std::string Text(const char* text) { return text != nullptr ? text : ""; }
+std::string MultiText(const char* text) { return text != nullptr ? text : ""; }
 
 // Interleaved stereo frames of a sine on each channel, continuing from sample `start`.
 std::vector<float> Tone(int frames, double frequency, double sampleRate, float leftAmplitude, float rightAmplitude,
@@ -139,24 +139,24 @@ TEST(SondrelMulti, DescribesItselfThroughTheFilterContract) {
     ASSERT_EQ(params.GetCount(), 12);
     for (int i = 0; i < params.GetCount(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Text(params.GetAt(i)->GetName()), Text(expectedParams.GetAt(i)->GetName()));
+        EXPECT_EQ(MultiText(params.GetAt(i)->GetName()), MultiText(expectedParams.GetAt(i)->GetName()));
         EXPECT_EQ(params.GetAt(i)->GetDefault(), expectedParams.GetAt(i)->GetDefault());
         EXPECT_NE(params.GetAt(i), expectedParams.GetAt(i)); // a copy of its own
     }
     const auto& curves = core.GetOutputCurvesInfo();
     ASSERT_EQ(curves.GetCount(), 12);
-    EXPECT_EQ(Text(curves.GetAt(7)->GetName()), "Max Spectrum(Avg))");
+    EXPECT_EQ(MultiText(curves.GetAt(7)->GetName()), "Max Spectrum(Avg))");
     EXPECT_EQ(core.GetOutputCurves().GetCount(), 12);
     EXPECT_EQ(core.GetOutputCurvesDirtyFlags().GetCount(), 12);
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(core.GetOutputCurvesDirtyFlags().GetAt(i)->IsDirty());
 
     EXPECT_EQ(core.GetProcessInfo().GetInputsInfo().GetCount(), 2);
-    EXPECT_EQ(Text(core.GetProcessInfo().GetInputsInfo().GetAt(0)->GetName()), "Left");
-    EXPECT_EQ(Text(core.GetProcessInfo().GetInputsInfo().GetAt(1)->GetName()), "Right");
+    EXPECT_EQ(MultiText(core.GetProcessInfo().GetInputsInfo().GetAt(0)->GetName()), "Left");
+    EXPECT_EQ(MultiText(core.GetProcessInfo().GetInputsInfo().GetAt(1)->GetName()), "Right");
     EXPECT_EQ(core.GetProcessInfo().GetOutputsInfo().GetCount(), 0);
-    EXPECT_EQ(Text(core.GetProductInfo().GetName()), "Sondrel Dodod");
-    EXPECT_EQ(Text(core.GetProductInfo().GetVersion()), "1.0");
+    EXPECT_EQ(MultiText(core.GetProductInfo().GetName()), "Sondrel Dodod");
+    EXPECT_EQ(MultiText(core.GetProductInfo().GetVersion()), "1.0");
 
     EXPECT_EQ(core.GetOutputParamsInfo().GetCount(), 0);
     EXPECT_EQ(core.GetOutputParamsValues().GetCount(), 0);
@@ -193,7 +193,7 @@ TEST(SondrelMulti, TheDefaultsAt44100GiveSize512AndATailOf133324Samples) {
         SCOPED_TRACE(i);
         EXPECT_EQ(core.GetAnalyzer(i).GetSize(), 512);
         EXPECT_EQ(core.GetAnalyzer(i).GetOverlap(), 1);
-        EXPECT_EQ(core.GetAnalyzer(i).GetFloor(), kFloor);
+        EXPECT_EQ(core.GetAnalyzer(i).GetFloor(), kMultiFloor);
         EXPECT_EQ(core.GetAnalyzer(i).GetStartOffset(), 0.0f);
     }
     EXPECT_EQ(core.GetTailSize(), 133324);
@@ -207,9 +207,9 @@ TEST(SondrelMulti, PrecisionAndSpeedSetSizeAndOverlapWithinTheirRanges) {
         int overlap;
     };
     const SCase cases[] = {
-        {1.0f, 100.0f, 32, 1},     {10.0f, 100.0f, 16384, 4}, {5.9f, 100.0f, 512, 1},  {10.0f, 200.0f, 16384, 7},
-        {10.0f, 0.0f, 16384, 1},   {0.0f, 100.0f, 32, 1},     {-3e9f, 100.0f, 32, 1},  {11.0f, 100.0f, 16384, 4},
-        {1e30f, 100.0f, 16384, 4}, {kNaN, 100.0f, 32, 1},     {10.0f, 1e9f, 16384, 7}, {10.0f, kNaN, 16384, 1},
+        {1.0f, 100.0f, 32, 1},     {10.0f, 100.0f, 16384, 4},  {5.9f, 100.0f, 512, 1},  {10.0f, 200.0f, 16384, 7},
+        {10.0f, 0.0f, 16384, 1},   {0.0f, 100.0f, 32, 1},      {-3e9f, 100.0f, 32, 1},  {11.0f, 100.0f, 16384, 4},
+        {1e30f, 100.0f, 16384, 4}, {kMultiNaN, 100.0f, 32, 1}, {10.0f, 1e9f, 16384, 7}, {10.0f, kMultiNaN, 16384, 1},
     };
     CDirectCore core;
     core.SetRate(44100.0);
@@ -263,15 +263,15 @@ TEST_F(SondrelMultiAt32k, StereoModeFeedsLeftAndRightToTheTwoAnalyzers) {
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstant1, kExactTone), kHalfScaleLevel, kLevelTolerance);
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveMax1, kExactTone), kHalfScaleLevel, kLevelTolerance);
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveAverage1, kExactTone), kHalfScaleLevel, kLevelTolerance);
-    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant2, kExactTone), kFloor);
-    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveMax2, kExactTone), kFloor);
+    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant2, kExactTone), kMultiFloor);
+    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveMax2, kExactTone), kMultiFloor);
     // The mean and the maximum of the two channels.
-    EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantAvg, kExactTone), (kHalfScaleLevel + kFloor) / 2, 0.02f);
+    EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantAvg, kExactTone), (kHalfScaleLevel + kMultiFloor) / 2, 0.02f);
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantMax, kExactTone), kHalfScaleLevel, kLevelTolerance);
 
     m_core.Set(PluginsFilters::kParamResetPeak, 1.0f); // drop the left tone's peak
     Analyse(0.0f, 0.25f);
-    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant1, kExactTone), kFloor);
+    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant1, kExactTone), kMultiFloor);
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstant2, kExactTone), kQuarterScaleLevel, kLevelTolerance);
 }
 
@@ -288,7 +288,7 @@ TEST_F(SondrelMultiAt32k, MidSideModeAnalysesMidAndSide) {
     m_core.Set(PluginsFilters::kParamStereoMode, 2.0f);
     Analyse(0.5f, 0.5f);
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstant1, kExactTone), kHalfScaleLevel, kLevelTolerance);
-    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant2, kExactTone), kFloor);
+    EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant2, kExactTone), kMultiFloor);
     // A signal on the left only is as loud in the side as in the mid.
     Analyse(0.5f, 0.0f);
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstant1, kExactTone), kQuarterScaleLevel, kLevelTolerance);
@@ -296,7 +296,7 @@ TEST_F(SondrelMultiAt32k, MidSideModeAnalysesMidAndSide) {
 }
 
 TEST_F(SondrelMultiAt32k, AStereoModeOutsideTheModesFeedsNeitherAnalyzer) {
-    for (const float mode : {3.0f, -1.6f, 1e9f, kNaN}) {
+    for (const float mode : {3.0f, -1.6f, 1e9f, kMultiNaN}) {
         SCOPED_TRACE(mode);
         m_core.Set(PluginsFilters::kParamStereoMode, mode);
         m_core.Core().UpdateOutputs();
@@ -420,8 +420,8 @@ TEST_F(SondrelMultiAt32k, InMonoModeTheCombinedCurvesAreTheMonoAnalysis) {
         EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveAverageAvg, frequency), average);
         EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveAverageMax, frequency), average);
         // Analyzer 2 rests: its current and average curves at the floor, its peak where it was.
-        EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant2, frequency), kFloor);
-        EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveAverage2, frequency), kFloor);
+        EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveInstant2, frequency), kMultiFloor);
+        EXPECT_EQ(m_core.Curve(PluginsFilters::kCurveAverage2, frequency), kMultiFloor);
     }
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveMax2, kExactTone), kHalfScaleLevel, kLevelTolerance);
     EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantAvg, kExactTone), kQuarterScaleLevel, kLevelTolerance);
@@ -429,7 +429,8 @@ TEST_F(SondrelMultiAt32k, InMonoModeTheCombinedCurvesAreTheMonoAnalysis) {
     // Back in stereo mode the combinations take analyzer 2 again.
     m_core.Set(PluginsFilters::kParamStereoMode, 0.0f);
     Analyse(0.25f, 0.0f);
-    EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantAvg, kExactTone), (kQuarterScaleLevel + kFloor) / 2, 0.02f);
+    EXPECT_NEAR(m_core.Curve(PluginsFilters::kCurveInstantAvg, kExactTone), (kQuarterScaleLevel + kMultiFloor) / 2,
+                0.02f);
 }
 
 TEST_F(SondrelMultiAt32k, ACloneHasNewAnalyzersConfiguredByItsNextUpdate) {
@@ -510,7 +511,7 @@ TEST_F(SondrelMultiThroughTheHost, ALeftToneShowsInChannelOneOnly) {
     for (const int curve :
          {PluginsFilters::kCurveInstant2, PluginsFilters::kCurveMax2, PluginsFilters::kCurveAverage2}) {
         SCOPED_TRACE(curve);
-        EXPECT_NEAR(m_host.CurveValue(curve, kBin12), kFloor, 1e-3f);
+        EXPECT_NEAR(m_host.CurveValue(curve, kBin12), kMultiFloor, 1e-3f);
     }
     // The audio passes the core untouched: it declares no outputs and writes none.
     for (const float sample : m_host.GetOutput())
@@ -529,15 +530,15 @@ TEST_F(SondrelMultiThroughTheHost, AfterTheInputStopsTheCurvesFallToTheFloorWith
     }
     EXPECT_FALSE(m_host.ProcessBlock(Silence(kBlock))); // the tail is over
     m_host.Publish();
-    EXPECT_EQ(m_host.CurveValue(PluginsFilters::kCurveInstant1, kBin12), kFloor);
-    EXPECT_EQ(m_host.CurveValue(PluginsFilters::kCurveInstant2, kBin12), kFloor);
+    EXPECT_EQ(m_host.CurveValue(PluginsFilters::kCurveInstant1, kBin12), kMultiFloor);
+    EXPECT_EQ(m_host.CurveValue(PluginsFilters::kCurveInstant2, kBin12), kMultiFloor);
 }
 
 TEST_F(SondrelMultiThroughTheHost, WhileBypassedTheCoreAnalysesSilence) {
     PlayTone(20, 0.5f, 0.5f);
     m_host.SetBypass(true);
     PlayTone(400, 0.5f, 0.5f); // about 4 s: the release brings the curves to the floor
-    EXPECT_EQ(m_host.CurveValue(PluginsFilters::kCurveInstant1, kBin12), kFloor);
+    EXPECT_EQ(m_host.CurveValue(PluginsFilters::kCurveInstant1, kBin12), kMultiFloor);
     m_host.SetBypass(false);
     PlayTone(20, 0.5f, 0.5f);
     EXPECT_NEAR(m_host.CurveValue(PluginsFilters::kCurveInstant1, kBin12), -12.9f, 0.3f);

@@ -16,7 +16,7 @@ using Orvik::Audio::DSP::CParamsValues;
 using OrvikTest::Channels;
 using OrvikTest::ProcessBlock;
 
-constexpr double kRate = 44100.0;
+constexpr double kDovrinMixerRate = 44100.0;
 constexpr int kCoreParams = 1 + CDovrinMixerCore::kMaxBands * 9;
 constexpr int kMasterGain = kCoreParams;
 constexpr int kMasterSpread = kCoreParams + 1;
@@ -24,7 +24,7 @@ constexpr int kMasterResetMax = kCoreParams + 2;
 constexpr int kAnalysis = kCoreParams + 3;
 constexpr int kCoreOutputs = CDovrinMixerCore::kMaxBands * 6;
 
-CParamsValues Defaults(const Orvik::Audio::DSP::IFilter& filter) {
+CParamsValues DovrinMixerDefaults(const Orvik::Audio::DSP::IFilter& filter) {
     const auto& info = filter.GetInputParamsInfo();
     CParamsValues values(info.GetCount());
     for (int i = 0; i < info.GetCount(); ++i)
@@ -73,35 +73,35 @@ TEST(StereoDovrinMixer, ChainsTheCoreTheMasterAndTheAnalyzer) {
 
 TEST(StereoDovrinMixer, MasterSpreadAtMinus100GivesMono) {
     CStereoDovrinMixer mixer;
-    CParamsValues values = Defaults(mixer);
+    CParamsValues values = DovrinMixerDefaults(mixer);
     values.SetValue(kMasterSpread, -100.0f);
-    OrvikTest::Prepare(mixer, kRate, values);
-    const auto left = OrvikTest::Sine(1000.0, kRate, 8820, 0.8f);
+    OrvikTest::Prepare(mixer, kDovrinMixerRate, values);
+    const auto left = OrvikTest::Sine(1000.0, kDovrinMixerRate, 8820, 0.8f);
     const auto right = OrvikTest::Noise(8820, 0.1f);
     const Channels out = ProcessBlock(mixer, {left, right}, 2);
     for (std::size_t n = 0; n < left.size(); ++n)
         ASSERT_EQ(out[0][n], out[1][n]) << n;
-    EXPECT_NEAR(OrvikTest::SineAmplitude(out[0], 1000.0, kRate, 4410), 0.4, 0.01);
+    EXPECT_NEAR(OrvikTest::SineAmplitude(out[0], 1000.0, kDovrinMixerRate, 4410), 0.4, 0.01);
 }
 
 TEST(StereoDovrinMixer, MasterGainAndBandGainsShapeTheOutput) {
     CStereoDovrinMixer mixer;
-    CParamsValues values = Defaults(mixer);
+    CParamsValues values = DovrinMixerDefaults(mixer);
     values.SetValue(kMasterGain, -6.0206f);
     values.SetValue(mixer.GetCore().BandParamIndex(1, 3), -6.0206f); // band 2 "Gain": 150 Hz to 1 kHz
-    OrvikTest::Prepare(mixer, kRate, values);
-    const auto sine = OrvikTest::Sine(400.0, kRate, 8820, 0.8f);
+    OrvikTest::Prepare(mixer, kDovrinMixerRate, values);
+    const auto sine = OrvikTest::Sine(400.0, kDovrinMixerRate, 8820, 0.8f);
     const Channels out = ProcessBlock(mixer, {sine, sine}, 2);
-    EXPECT_NEAR(20.0 * std::log10(OrvikTest::SineAmplitude(out[1], 400.0, kRate, 4410) / 0.8), -12.04, 0.5);
+    EXPECT_NEAR(20.0 * std::log10(OrvikTest::SineAmplitude(out[1], 400.0, kDovrinMixerRate, 4410) / 0.8), -12.04, 0.5);
 }
 
 TEST(StereoDovrinMixer, AnalysisOffFadesTheAnalyzerOutWithoutTouchingTheAudio) {
     CStereoDovrinMixer on;
     CStereoDovrinMixer off;
-    CParamsValues values = Defaults(on);
-    OrvikTest::Prepare(on, kRate, values);
+    CParamsValues values = DovrinMixerDefaults(on);
+    OrvikTest::Prepare(on, kDovrinMixerRate, values);
     values.SetValue(kAnalysis, 0.0f);
-    OrvikTest::Prepare(off, kRate, values);
+    OrvikTest::Prepare(off, kDovrinMixerRate, values);
     const auto& analyzerSwitch = *off.GetItem(2).bypassManager;
     EXPECT_FALSE(analyzerSwitch.IsActive());
     const auto noise = OrvikTest::Noise(4410, 0.5f);
@@ -119,11 +119,11 @@ TEST(StereoDovrinMixer, AnalysisOffFadesTheAnalyzerOutWithoutTouchingTheAudio) {
 
 TEST(StereoDovrinMixer, CloneKeepsTheCoreWithFreshMasterMeters) {
     auto source = std::make_unique<CStereoDovrinMixer>();
-    CParamsValues values = Defaults(*source);
+    CParamsValues values = DovrinMixerDefaults(*source);
     values.SetValue(kMasterGain, -20.0f);
     values.SetValue(source->GetCore().BandParamIndex(0, 3), 6.0f);
-    OrvikTest::Prepare(*source, kRate, values);
-    const auto loud = OrvikTest::Sine(100.0, kRate, 4410, 0.9f);
+    OrvikTest::Prepare(*source, kDovrinMixerRate, values);
+    const auto loud = OrvikTest::Sine(100.0, kDovrinMixerRate, 4410, 0.9f);
     ProcessBlock(*source, {loud, loud}, 2);
     source->UpdateOutputs();
     EXPECT_EQ(source->GetOutputParamsValues().GetValue(0), 0.0f); // band 1 above full scale: clamped
@@ -144,8 +144,8 @@ TEST(StereoDovrinMixer, CloneKeepsTheCoreWithFreshMasterMeters) {
 
 TEST(StereoDovrinMixer, ACloneStartsItsMasterMetersFromSilence) {
     CStereoDovrinMixer source;
-    OrvikTest::Prepare(source, kRate, Defaults(source));
-    const auto loud = OrvikTest::Sine(300.0, kRate, 4410, 0.9f);
+    OrvikTest::Prepare(source, kDovrinMixerRate, DovrinMixerDefaults(source));
+    const auto loud = OrvikTest::Sine(300.0, kDovrinMixerRate, 4410, 0.9f);
     ProcessBlock(source, {loud, loud}, 2);
     std::unique_ptr<Orvik::Audio::DSP::IFilter> clone(source.Clone());
     clone->UpdateOutputs();

@@ -19,19 +19,20 @@ using OrvikTest::Channels;
 using OrvikTest::ProcessBlock;
 using OrvikTest::Values;
 
-constexpr double kRate = 44100.0;
+constexpr double kMixerChannelRate = 44100.0;
 
 // A channel at 44.1 kHz with gain (dB), spread and pan (percent) and the reset switch.
-void Set(CStereoMixerChannel& channel, float gain, float spread = 0.0f, float pan = 0.0f, float reset = 0.0f) {
-    OrvikTest::Prepare(channel, kRate, Values({gain, spread, pan, reset}));
+void SetMixerChannel(CStereoMixerChannel& channel, float gain, float spread = 0.0f, float pan = 0.0f,
+                     float reset = 0.0f) {
+    OrvikTest::Prepare(channel, kMixerChannelRate, Values({gain, spread, pan, reset}));
 }
 
-float Output(CStereoMixerChannel& channel, int index) {
+float MixerChannelOutput(CStereoMixerChannel& channel, int index) {
     channel.UpdateOutputs();
     return channel.GetOutputParamsValues().GetValue(index);
 }
 
-Channels Constant(float left, float right, int samples) {
+Channels MixerChannelConstant(float left, float right, int samples) {
     return {std::vector<float>(static_cast<std::size_t>(samples), left),
             std::vector<float>(static_cast<std::size_t>(samples), right)};
 }
@@ -103,8 +104,8 @@ TEST(StereoMixerChannel, SpreadPanAndGainShapeTheFrame) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.gain << " dB, spread " << c.spread << ", pan " << c.pan);
         CStereoMixerChannel channel;
-        Set(channel, c.gain, c.spread, c.pan);
-        const Channels out = ProcessBlock(channel, Constant(kLeft, kRight, 4), 2);
+        SetMixerChannel(channel, c.gain, c.spread, c.pan);
+        const Channels out = ProcessBlock(channel, MixerChannelConstant(kLeft, kRight, 4), 2);
         EXPECT_NEAR(out[0][3], c.left, 1e-5f);
         EXPECT_NEAR(out[1][3], c.right, 1e-5f);
     }
@@ -112,7 +113,7 @@ TEST(StereoMixerChannel, SpreadPanAndGainShapeTheFrame) {
 
 TEST(StereoMixerChannel, AFreshChannelPassesItsInputUntilParametersArrive) {
     CStereoMixerChannel channel;
-    const Channels out = ProcessBlock(channel, Constant(0.25f, -0.5f, 8), 2);
+    const Channels out = ProcessBlock(channel, MixerChannelConstant(0.25f, -0.5f, 8), 2);
     EXPECT_EQ(out[0][7], 0.25f);
     EXPECT_EQ(out[1][7], -0.5f);
     channel.UpdateOutputs();
@@ -121,11 +122,11 @@ TEST(StereoMixerChannel, AFreshChannelPassesItsInputUntilParametersArrive) {
 
 TEST(StereoMixerChannel, GainRampIsAStraightLineInDecibels) {
     CStereoMixerChannel channel;
-    Set(channel, 0.0f);
+    SetMixerChannel(channel, 0.0f);
     constexpr int kSamples = 600;
     const float step = 60.0f / kSamples;
     const auto variations = OrvikTest::Variations({{-60.0f, 0, 0, 0}, {step, 0, 0, 0}});
-    const Channels out = ProcessBlock(channel, Constant(1.0f, 1.0f, kSamples), 2, variations.get());
+    const Channels out = ProcessBlock(channel, MixerChannelConstant(1.0f, 1.0f, kSamples), 2, variations.get());
     for (int n = 0; n < kSamples; n += 37) {
         SCOPED_TRACE(n);
         EXPECT_NEAR(20.0 * std::log10(out[0][static_cast<std::size_t>(n)]), -60.0 + step * n, 0.01);
@@ -137,7 +138,7 @@ TEST(StereoMixerChannel, IgnoresParametersWithoutARateOrOfAnotherCount) {
     CStereoMixerChannel channel;
     channel.UpdateParams(Values({-20, 50, 50, 1}));
     EXPECT_EQ(channel.GetGain(), 1.0f);
-    Set(channel, -20.0f, 10.0f, 20.0f);
+    SetMixerChannel(channel, -20.0f, 10.0f, 20.0f);
     channel.UpdateParams(Values({6, 0, 0}));
     channel.UpdateParams(Values({6, 0, 0, 0, 0}));
     EXPECT_NEAR(channel.GetGain(), 0.1f, 1e-6f);
@@ -159,40 +160,40 @@ TEST(StereoMixerChannel, MetersReadPeakHoldAndMaximumInDecibels) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.amplitude);
         CStereoMixerChannel channel;
-        Set(channel, 0.0f);
-        const auto sine = OrvikTest::Sine(1000.0, kRate, 4410, c.amplitude);
+        SetMixerChannel(channel, 0.0f);
+        const auto sine = OrvikTest::Sine(1000.0, kMixerChannelRate, 4410, c.amplitude);
         ProcessBlock(channel, {sine, sine}, 2);
         for (int side = 0; side < 2; ++side) {
-            EXPECT_NEAR(Output(channel, side * 3 + 0), c.peak, 0.05f);
-            EXPECT_NEAR(Output(channel, side * 3 + 1), c.hold, 0.05f);
-            EXPECT_NEAR(Output(channel, side * 3 + 2), c.max, 0.05f);
+            EXPECT_NEAR(MixerChannelOutput(channel, side * 3 + 0), c.peak, 0.05f);
+            EXPECT_NEAR(MixerChannelOutput(channel, side * 3 + 1), c.hold, 0.05f);
+            EXPECT_NEAR(MixerChannelOutput(channel, side * 3 + 2), c.max, 0.05f);
         }
     }
 }
 
 TEST(StereoMixerChannel, PeakFallsAndHoldWaitsBeforeFalling) {
     CStereoMixerChannel channel;
-    Set(channel, 0.0f);
-    ProcessBlock(channel, Constant(1.0f, 1.0f, 64), 2);
+    SetMixerChannel(channel, 0.0f);
+    ProcessBlock(channel, MixerChannelConstant(1.0f, 1.0f, 64), 2);
     auto silence = [&](double seconds) {
-        ProcessBlock(channel, Constant(0.0f, 0.0f, static_cast<int>(seconds * kRate)), 2);
+        ProcessBlock(channel, MixerChannelConstant(0.0f, 0.0f, static_cast<int>(seconds * kMixerChannelRate)), 2);
     };
     silence(0.6);
-    EXPECT_NEAR(Output(channel, CStereoMixerChannel::kPeakL), -20.0f, 0.1f);
-    EXPECT_NEAR(Output(channel, CStereoMixerChannel::kPeakHoldL), 0.0f, 0.01f);
+    EXPECT_NEAR(MixerChannelOutput(channel, CStereoMixerChannel::kPeakL), -20.0f, 0.1f);
+    EXPECT_NEAR(MixerChannelOutput(channel, CStereoMixerChannel::kPeakHoldL), 0.0f, 0.01f);
     silence(0.89); // 1.49 s of silence: still holding
-    EXPECT_NEAR(Output(channel, CStereoMixerChannel::kPeakHoldR), 0.0f, 0.01f);
+    EXPECT_NEAR(MixerChannelOutput(channel, CStereoMixerChannel::kPeakHoldR), 0.0f, 0.01f);
     silence(0.01 + 0.8); // the hold has ended, then 0.8 s of release
-    EXPECT_NEAR(Output(channel, CStereoMixerChannel::kPeakHoldR), -20.0f, 0.1f);
-    EXPECT_NEAR(Output(channel, CStereoMixerChannel::kMaxPeakR), 0.0f, 0.01f);
+    EXPECT_NEAR(MixerChannelOutput(channel, CStereoMixerChannel::kPeakHoldR), -20.0f, 0.1f);
+    EXPECT_NEAR(MixerChannelOutput(channel, CStereoMixerChannel::kMaxPeakR), 0.0f, 0.01f);
 }
 
 TEST(StereoMixerChannel, EveryChangeOfResetMaxClearsTheMaximum) {
     CStereoMixerChannel channel;
-    Set(channel, 0.0f);
+    SetMixerChannel(channel, 0.0f);
     auto peakThenQuiet = [&] {
-        ProcessBlock(channel, Constant(0.5f, 0.5f, 16), 2);
-        ProcessBlock(channel, Constant(0.1f, 0.1f, 16), 2);
+        ProcessBlock(channel, MixerChannelConstant(0.5f, 0.5f, 16), 2);
+        ProcessBlock(channel, MixerChannelConstant(0.1f, 0.1f, 16), 2);
     };
     auto reset = [&](float value) { channel.UpdateParams(Values({0, 0, 0, value})); };
     peakThenQuiet();
@@ -211,7 +212,7 @@ TEST(StereoMixerChannel, EveryChangeOfResetMaxClearsTheMaximum) {
 
 TEST(StereoMixerChannel, TailIsTheHoldAndSeventyDecibelsOfRelease) {
     CStereoMixerChannel channel;
-    Set(channel, 0.0f);
+    SetMixerChannel(channel, 0.0f);
     EXPECT_EQ(channel.GetTailSize(), 66150 + 123480);
     bool reset = false;
     channel.SetSamplingRate(48000.0, reset);
@@ -231,7 +232,7 @@ TEST(StereoMixerChannel, CurvesShowTheGainOfTheBandAndOfEachSide) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.gain << " dB, pan " << c.pan);
         CStereoMixerChannel channel;
-        Set(channel, c.gain, 75.0f, c.pan); // the spread is not shown
+        SetMixerChannel(channel, c.gain, 75.0f, c.pan); // the spread is not shown
         channel.UpdateOutputs();
         const auto& curves = channel.GetOutputCurves();
         EXPECT_NEAR(curves.GetValue(0).GetValue(100.0f), c.whole, 1e-5f);
@@ -242,7 +243,7 @@ TEST(StereoMixerChannel, CurvesShowTheGainOfTheBandAndOfEachSide) {
 
 TEST(StereoMixerChannel, FlagsOnlyTheCurvesThatChanged) {
     CStereoMixerChannel channel;
-    Set(channel, 0.0f);
+    SetMixerChannel(channel, 0.0f);
     auto& flags = channel.GetOutputCurvesDirtyFlags();
     for (int i = 0; i < 3; ++i)
         flags.GetAt(i)->ClearDirty();
@@ -255,13 +256,13 @@ TEST(StereoMixerChannel, FlagsOnlyTheCurvesThatChanged) {
 
 TEST(StereoMixerChannel, CloneProcessesAndDrawsAsItsSource) {
     CStereoMixerChannel source;
-    Set(source, -6.0206f, 0.0f, 100.0f);
-    ProcessBlock(source, Constant(0.8f, 0.8f, 32), 2);
+    SetMixerChannel(source, -6.0206f, 0.0f, 100.0f);
+    ProcessBlock(source, MixerChannelConstant(0.8f, 0.8f, 32), 2);
     source.UpdateOutputs();
     std::unique_ptr<Orvik::Audio::DSP::IFilter> clone(source.Clone());
     // The curves start again and are published by the next output update.
     EXPECT_EQ(clone->GetOutputCurves().GetValue(2).GetValue(100.0f), 0.0f);
-    const Channels out = ProcessBlock(*clone, Constant(0.8f, 0.8f, 4), 2);
+    const Channels out = ProcessBlock(*clone, MixerChannelConstant(0.8f, 0.8f, 4), 2);
     EXPECT_NEAR(out[0][3], 0.0f, 1e-6f);
     EXPECT_NEAR(out[1][3], 0.4f, 1e-6f);
     clone->UpdateOutputs();
@@ -272,19 +273,19 @@ TEST(StereoMixerChannel, CloneProcessesAndDrawsAsItsSource) {
 
 TEST(StereoMixerChannel, BlocksWithTooFewStreamsLeaveSilence) {
     CStereoMixerChannel channel;
-    Set(channel, 0.0f);
+    SetMixerChannel(channel, 0.0f);
     const Channels oneIn = ProcessBlock(channel, {std::vector<float>(8, 1.0f)}, 2, nullptr, 7.0f);
     EXPECT_EQ(oneIn[0][5], 0.0f);
     EXPECT_EQ(oneIn[1][5], 0.0f);
-    const Channels oneOut = ProcessBlock(channel, Constant(1.0f, 1.0f, 8), 1, nullptr, 7.0f);
+    const Channels oneOut = ProcessBlock(channel, MixerChannelConstant(1.0f, 1.0f, 8), 1, nullptr, 7.0f);
     EXPECT_EQ(oneOut[0][5], 0.0f);
 }
 
 TEST(StereoMixerChannel, ProcessingAllocatesNothing) {
     CStereoMixerChannel channel;
-    Set(channel, 0.0f);
-    Channels in = Constant(0.3f, 0.2f, 256);
-    Channels out = Constant(0.0f, 0.0f, 256);
+    SetMixerChannel(channel, 0.0f);
+    Channels in = MixerChannelConstant(0.3f, 0.2f, 256);
+    Channels out = MixerChannelConstant(0.0f, 0.0f, 256);
     const auto variations = OrvikTest::Variations({{0, 10, 0, 0}, {0.01f, 0.1f, 0.05f, 0}});
     OrvikTest::CPlanarStreams inputs(in);
     OrvikTest::CPlanarStreams outputs(out);

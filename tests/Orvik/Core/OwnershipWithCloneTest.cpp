@@ -21,7 +21,7 @@ public:
     int value;
 };
 
-using Holder = TOwnershipWithClone<const CCloneable>;
+using CloneHolder = TOwnershipWithClone<const CCloneable>;
 
 } // namespace
 
@@ -29,27 +29,27 @@ TEST(OwnershipWithClone, ACopyOwnsACloneOfABorrowedObject) {
     int live = 0;
     const CCloneable original(live, 7);
     {
-        const Holder borrowing(&original, Holder::kNotOwned);
-        const Holder copy(borrowing);
+        const CloneHolder borrowing(&original, CloneHolder::kNotOwned);
+        const CloneHolder copy(borrowing);
         EXPECT_NE(copy.GetObject(), &original);
         EXPECT_EQ(copy.GetObject()->value, 7);
-        EXPECT_EQ(copy.GetOwnership(), Holder::kOwned);
+        EXPECT_EQ(copy.GetOwnership(), CloneHolder::kOwned);
         EXPECT_EQ(live, 2);
     }
     EXPECT_EQ(live, 1); // the clone went with the copy, the borrowed original stays
 }
 
 TEST(OwnershipWithClone, ACopyOfAnEmptyHolderIsEmpty) {
-    const Holder empty;
-    const Holder copy(empty);
+    const CloneHolder empty;
+    const CloneHolder copy(empty);
     EXPECT_EQ(copy.GetObject(), nullptr);
 }
 
 TEST(OwnershipWithClone, AnOwnedObjectIsDeletedWithItsHolder) {
     int live = 0;
     {
-        Holder holder(new CCloneable(live, 1), Holder::kOwned);
-        holder.SetObject(new CCloneable(live, 2), Holder::kOwned);
+        CloneHolder holder(new CCloneable(live, 1), CloneHolder::kOwned);
+        holder.SetObject(new CCloneable(live, 2), CloneHolder::kOwned);
         EXPECT_EQ(live, 1);
     }
     EXPECT_EQ(live, 0);

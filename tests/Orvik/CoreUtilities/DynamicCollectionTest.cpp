@@ -10,25 +10,25 @@ using OrvikTest::CLabel;
 using OrvikTest::IConstLabel;
 using OrvikTest::ILabel;
 
-using CLabels = TDynamicCollection<CLabel, ILabel>;
-using CConstLabels = TDynamicCollection<CLabel, IConstLabel, Orvik::Containers::IVector<IConstLabel>>;
+using CDynamicLabels = TDynamicCollection<CLabel, ILabel>;
+using CDynamicConstLabels = TDynamicCollection<CLabel, IConstLabel, Orvik::Containers::IVector<IConstLabel>>;
 
 TEST(DynamicCollection, HoldsCountDefaultItemsSeenThroughTheInterface) {
-    CLabels labels(3);
+    CDynamicLabels labels(3);
     const Orvik::Containers::IVector<ILabel>& vector = labels;
     ASSERT_EQ(vector.GetCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_STREQ(vector.GetAt(i)->GetName(), "");
     labels.GetAt(1)->SetName("gain");
     EXPECT_STREQ(labels.GetItems().data[1].GetName(), "gain");
-    EXPECT_EQ(CLabels().GetCount(), 0);
+    EXPECT_EQ(CDynamicLabels().GetCount(), 0);
 }
 
 TEST(DynamicCollection, ACopyIsIndependentOfItsSource) {
-    CLabels source(2);
+    CDynamicLabels source(2);
     source.GetAt(0)->SetName("a");
     source.GetAt(1)->SetName("b");
-    CLabels copy(source);
+    CDynamicLabels copy(source);
     copy.GetAt(0)->SetName("changed");
     source.GetAt(1)->SetName("also changed");
     EXPECT_STREQ(source.GetAt(0)->GetName(), "a");
@@ -37,13 +37,13 @@ TEST(DynamicCollection, ACopyIsIndependentOfItsSource) {
 }
 
 TEST(DynamicCollection, CopyFromTakesTheSourceCountAndCopiesEachItemWithItsCopyOperation) {
-    CConstLabels source(3);
+    CDynamicConstLabels source(3);
     source.GetItems().data[0].SetName("x");
     source.GetItems().data[1].SetName("y");
     source.GetItems().data[2].SetName("z");
     for (int startCount : {0, 1, 5}) {
         SCOPED_TRACE(startCount);
-        CConstLabels target(startCount);
+        CDynamicConstLabels target(startCount);
         target.CopyFrom(source);
         ASSERT_EQ(target.GetCount(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -56,7 +56,7 @@ TEST(DynamicCollection, CopyFromTakesTheSourceCountAndCopiesEachItemWithItsCopyO
 TEST(DynamicCollection, DestroyingItDestroysItsItems) {
     const int before = CLabel::liveCount;
     {
-        CLabels labels(4);
+        CDynamicLabels labels(4);
         EXPECT_EQ(CLabel::liveCount, before + 4);
     }
     EXPECT_EQ(CLabel::liveCount, before);

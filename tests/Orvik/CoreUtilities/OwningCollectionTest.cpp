@@ -9,10 +9,10 @@ using namespace Orvik::CoreUtilities;
 using OrvikTest::CLabel;
 using OrvikTest::IConstLabel;
 
-using CLabels = TCollection<CLabel, IConstLabel>;
+using COwningLabels = TCollection<CLabel, IConstLabel>;
 
 TEST(Collection, WithoutItemsHoldsDefaultElements) {
-    CLabels labels(3, nullptr);
+    COwningLabels labels(3, nullptr);
     ASSERT_EQ(labels.GetCount(), 3);
     ASSERT_NE(labels.GetAt(2), nullptr);
     EXPECT_STREQ(labels.GetAt(2)->GetName(), "");
@@ -20,7 +20,7 @@ TEST(Collection, WithoutItemsHoldsDefaultElements) {
 
 TEST(Collection, CopiesTheGivenItems) {
     CLabel items[2] = {CLabel("left"), CLabel("right")};
-    CLabels labels(2, items);
+    COwningLabels labels(2, items);
     items[0].SetName("changed");
     EXPECT_STREQ(labels.GetAt(0)->GetName(), "left");
     EXPECT_STREQ(labels.GetAt(1)->GetName(), "right");
@@ -28,14 +28,14 @@ TEST(Collection, CopiesTheGivenItems) {
 }
 
 TEST(Collection, DefaultCollectionIsEmpty) {
-    const CLabels labels;
+    const COwningLabels labels;
     EXPECT_EQ(labels.GetCount(), 0);
 }
 
 TEST(Collection, ReplaceAtDeletesTheOldItemAndOwnsACopyOfTheNewOne) {
     const int before = CLabel::liveCount;
     {
-        CLabels labels(2, nullptr);
+        COwningLabels labels(2, nullptr);
         const CLabel center("Center");
         labels.ReplaceAt(0, center);
         EXPECT_STREQ(labels.GetAt(0)->GetName(), "Center");

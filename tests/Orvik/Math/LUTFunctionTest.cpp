@@ -20,11 +20,11 @@ using Orvik::Serialization::CMemDataObject;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kLUTNaN = std::numeric_limits<float>::quiet_NaN();
 
-const std::vector<float> kEight = {10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 17.0f};
+const std::vector<float> kLUTEight = {10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 17.0f};
 
-TCircularLUTFunction<CSplineLookupTable> MakeCircular(const std::vector<float>& values, int offset) {
+TCircularLUTFunction<CSplineLookupTable> MakeCircularLUT(const std::vector<float>& values, int offset) {
     TCircularLUTFunction<CSplineLookupTable> ring;
     ring.SetCount(static_cast<int>(values.size()));
     OrvikTest::FillTable(ring.GetTable(), values, 0.0f, static_cast<float>(values.size() - 1));
@@ -38,7 +38,7 @@ TEST(LUTFunction, NewFunctionHoldsAnEmptyTableAnsweringZero) {
     const TLUTFunction<CSplineLookupTable> function;
     EXPECT_EQ(function.GetTable().GetCount(), 0);
     EXPECT_EQ(function.GetValue(0.0f), 0.0f);
-    EXPECT_EQ(function.GetValue(kNaN), 0.0f);
+    EXPECT_EQ(function.GetValue(kLUTNaN), 0.0f);
 }
 
 TEST(LUTFunction, AnswersItsTableAndClonesDeeply) {
@@ -59,7 +59,7 @@ TEST(LUTFunction, AnswersItsTableAndClonesDeeply) {
 
 TEST(LUTFunction, AssignsASourceOfItsOwnClassIntoItsStorage) {
     TLUTFunction<CSplineLookupTable> source;
-    OrvikTest::FillTable(source.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(source.GetTable(), kLUTEight, 0.0f, 7.0f);
     TLUTFunction<CSplineLookupTable> target;
     OrvikTest::FillTable(target.GetTable(), {1.0f, 2.0f}, -1.0f, 1.0f);
     ASSERT_TRUE(target.AssignFrom(source));
@@ -78,13 +78,13 @@ TEST(LUTFunction, AssignsASourceOfItsOwnClassIntoItsStorage) {
 
 TEST(LUTFunction, RefusesToAssignAnyOtherClassAndStaysUnchanged) {
     TLUTFunction<CSplineLookupTable> target;
-    OrvikTest::FillTable(target.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(target.GetTable(), kLUTEight, 0.0f, 7.0f);
     TLUTFunction<CLinearLookupTable> linear;
     OrvikTest::FillTable(linear.GetTable(), {5.0f, 5.0f}, 0.0f, 1.0f);
     TDeprecatedCircularLUTFunction<CSplineLookupTable> deprecated;
     OrvikTest::FillTable(deprecated.GetTable(), {5.0f, 5.0f}, 0.0f, 1.0f);
     TDeprecatedCircularLUTFunction<CSplineLookupTable> deprecatedTarget;
-    const TCircularLUTFunction<CSplineLookupTable> ring = MakeCircular(kEight, 2);
+    const TCircularLUTFunction<CSplineLookupTable> ring = MakeCircularLUT(kLUTEight, 2);
     const IFunction* sources[] = {&linear, &deprecated, &ring};
     for (const IFunction* source : sources) {
         EXPECT_FALSE(target.AssignFrom(*source));
@@ -97,7 +97,7 @@ TEST(LUTFunction, RefusesToAssignAnyOtherClassAndStaysUnchanged) {
 
 TEST(LUTFunction, ExchangesWithItsOwnClassOfOneLayoutWithoutAllocating) {
     TLUTFunction<CSplineLookupTable> first;
-    OrvikTest::FillTable(first.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(first.GetTable(), kLUTEight, 0.0f, 7.0f);
     TLUTFunction<CSplineLookupTable> second;
     OrvikTest::FillTable(second.GetTable(), {8.0f, 7.0f, 6.0f, 5.0f, 4.0f, 3.0f, 2.0f, 1.0f}, 0.0f, 7.0f);
     const TLUTFunction<CSplineLookupTable> firstBefore = first;
@@ -120,7 +120,7 @@ TEST(LUTFunction, ExchangesWithItsOwnClassOfOneLayoutWithoutAllocating) {
 
 TEST(LUTFunction, RefusesToExchangeWithAnotherClassOrLayoutAndStaysUnchanged) {
     TLUTFunction<CSplineLookupTable> target;
-    OrvikTest::FillTable(target.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(target.GetTable(), kLUTEight, 0.0f, 7.0f);
     TLUTFunction<CSplineLookupTable> shorter;
     OrvikTest::FillTable(shorter.GetTable(), {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, 0.0f, 7.0f);
     TLUTFunction<CSplineLookupTable> otherRange;
@@ -146,7 +146,7 @@ TEST(LUTFunction, RefusesToExchangeWithAnotherClassOrLayoutAndStaysUnchanged) {
 
 TEST(LUTFunction, APairTradesAgainAndAgainUntilEitherTableChangesItsLayout) {
     TLUTFunction<CSplineLookupTable> held;
-    OrvikTest::FillTable(held.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(held.GetTable(), kLUTEight, 0.0f, 7.0f);
     TLUTFunction<CSplineLookupTable> source;
     OrvikTest::FillTable(source.GetTable(), {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.0f}, 0.0f, 7.0f);
     Orvik::Core::SExchangePair pair;
@@ -185,7 +185,7 @@ TEST(LUTFunction, EachKindNamesItsOwnClass) {
 }
 
 TEST(CircularLUTFunction, WithOffsetZeroMatchesThePlainSplineFunction) {
-    const auto ring = MakeCircular({3.0f, -1.0f, 4.0f, 1.0f, 5.0f}, 0);
+    const auto ring = MakeCircularLUT({3.0f, -1.0f, 4.0f, 1.0f, 5.0f}, 0);
     TLUTFunction<CSplineLookupTable> plain;
     OrvikTest::FillTable(plain.GetTable(), {3.0f, -1.0f, 4.0f, 1.0f, 5.0f}, 0.0f, 4.0f);
     for (float x = -1.0f; x <= 5.0f; x += 0.125f)
@@ -193,11 +193,11 @@ TEST(CircularLUTFunction, WithOffsetZeroMatchesThePlainSplineFunction) {
 }
 
 TEST(CircularLUTFunction, ReadsTheRingFromItsOffset) {
-    const auto ring = MakeCircular(kEight, 3);
+    const auto ring = MakeCircularLUT(kLUTEight, 3);
     const struct {
         float x;
         float expected;
-    } cases[] = {{0.0f, 13.0f}, {4.0f, 17.0f}, {5.0f, 10.0f}, {7.0f, 12.0f}, {-3.0f, 13.0f}, {kNaN, 13.0f}};
+    } cases[] = {{0.0f, 13.0f}, {4.0f, 17.0f}, {5.0f, 10.0f}, {7.0f, 12.0f}, {-3.0f, 13.0f}, {kLUTNaN, 13.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(ring.GetValue(c.x), c.expected);
@@ -214,13 +214,13 @@ TEST(CircularLUTFunction, WrapsOffsetsOutsideTheRing) {
         {8, 0}, {11, 3}, {-1, 7}, {-13, 3}, {std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
-        const auto ring = MakeCircular(kEight, c.offset);
-        const auto reference = MakeCircular(kEight, c.sameAs);
+        const auto ring = MakeCircularLUT(kLUTEight, c.offset);
+        const auto reference = MakeCircularLUT(kLUTEight, c.sameAs);
         for (float x = 0.0f; x <= 7.0f; x += 0.5f)
             EXPECT_EQ(ring.GetValue(x), reference.GetValue(x)) << x;
     }
     // A later SetCount leaves the offset beyond the new count.
-    auto shrunk = MakeCircular(kEight, 6);
+    auto shrunk = MakeCircularLUT(kLUTEight, 6);
     shrunk.SetCount(4);
     EXPECT_EQ(shrunk.GetCount(), 4);
     EXPECT_EQ(shrunk.GetValue(0.0f), shrunk.GetTable().GetSample(2));
@@ -230,9 +230,9 @@ TEST(CircularLUTFunction, WrapsOffsetsOutsideTheRing) {
 
 TEST(DeprecatedCircularLUTFunction, WrapsDownOnceBySpanAndNeverUp) {
     TDeprecatedCircularLUTFunction<CSplineLookupTable> ring;
-    OrvikTest::FillTable(ring.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(ring.GetTable(), kLUTEight, 0.0f, 7.0f);
     TLUTFunction<CSplineLookupTable> plain;
-    OrvikTest::FillTable(plain.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(plain.GetTable(), kLUTEight, 0.0f, 7.0f);
     for (float x = -1.0f; x <= 7.0f; x += 0.25f)
         EXPECT_EQ(ring.GetValue(x), plain.GetValue(x)) << x;
     EXPECT_EQ(ring.GetValue(7.5f), plain.GetValue(0.5f)); // even offset 0 wraps above max
@@ -248,9 +248,9 @@ TEST(DeprecatedCircularLUTFunction, WrapsDownOnceBySpanAndNeverUp) {
 TEST(LUTFunction, StoredFormsReadBackIntoEqualFunctions) {
     TLUTFunction<CLinearLookupTable> plain;
     OrvikTest::FillTable(plain.GetTable(), {1.0f, 4.0f, 2.0f}, -1.0f, 1.0f);
-    auto ring = MakeCircular(kEight, 5);
+    auto ring = MakeCircularLUT(kLUTEight, 5);
     TDeprecatedCircularLUTFunction<CSplineLookupTable> deprecated;
-    OrvikTest::FillTable(deprecated.GetTable(), kEight, 0.0f, 7.0f);
+    OrvikTest::FillTable(deprecated.GetTable(), kLUTEight, 0.0f, 7.0f);
     deprecated.SetOffsetValue(1.5f);
 
     const IFunction* sources[] = {&plain, &ring, &deprecated};
@@ -269,7 +269,7 @@ TEST(LUTFunction, StoredFormsReadBackIntoEqualFunctions) {
 }
 
 TEST(CircularLUTFunction, ReadTakesTheTableCountAndFailsWithoutAnOffset) {
-    const auto source = MakeCircular(kEight, 2);
+    const auto source = MakeCircularLUT(kLUTEight, 2);
     CMemDataObject store;
     ASSERT_TRUE(source.Serialize(store));
     TCircularLUTFunction<CSplineLookupTable> copy;

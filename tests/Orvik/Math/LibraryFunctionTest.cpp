@@ -22,11 +22,11 @@ using OrvikTest::kLibraryTolerance;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kPi = 3.14159265358979f;
+constexpr float kUnaryNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kUnaryInf = std::numeric_limits<float>::infinity();
+constexpr float kUnaryPi = 3.14159265358979f;
 
-struct SValueCase {
+struct SUnaryValueCase {
     const char* name;
     UnaryFunctionPointer function;
     float x;
@@ -35,65 +35,65 @@ struct SValueCase {
 };
 
 // clang-format off
-const SValueCase kValueCases[] = {
-    {"Identity", Identity, 2.5f, 2.5f, 0}, {"Identity", Identity, -0.0f, -0.0f, 0}, {"Identity", Identity, kNaN, kNaN, 0},
+const SUnaryValueCase kUnaryValueCases[] = {
+    {"Identity", Identity, 2.5f, 2.5f, 0}, {"Identity", Identity, -0.0f, -0.0f, 0}, {"Identity", Identity, kUnaryNaN, kUnaryNaN, 0},
     {"Negate", Negate, 0.0f, -0.0f, 0}, {"Negate", Negate, -0.0f, 0.0f, 0}, {"Negate", Negate, 3.0f, -3.0f, 0},
-    {"Square", Square, 3.0f, 9.0f, 0}, {"Square", Square, -2.0f, 4.0f, 0}, {"Square", Square, 1e20f, kInf, 0},
+    {"Square", Square, 3.0f, 9.0f, 0}, {"Square", Square, -2.0f, 4.0f, 0}, {"Square", Square, 1e20f, kUnaryInf, 0},
     {"SquareRoot", SquareRoot, 4.0f, 2.0f, 0}, {"SquareRoot", SquareRoot, 2.0f, 1.41421356f, kLibraryTolerance},
     {"SquareRoot", SquareRoot, -4.0f, 0.0f, 0}, {"SquareRoot", SquareRoot, -0.0f, 0.0f, 0},
-    {"SquareRoot", SquareRoot, 0.0f, 0.0f, 0}, {"SquareRoot", SquareRoot, kNaN, 0.0f, 0},
-    {"Exp", Exp, 0.0f, 1.0f, 0}, {"Exp", Exp, 1.0f, 2.71828183f, kLibraryTolerance}, {"Exp", Exp, 100.0f, kInf, 0},
+    {"SquareRoot", SquareRoot, 0.0f, 0.0f, 0}, {"SquareRoot", SquareRoot, kUnaryNaN, 0.0f, 0},
+    {"Exp", Exp, 0.0f, 1.0f, 0}, {"Exp", Exp, 1.0f, 2.71828183f, kLibraryTolerance}, {"Exp", Exp, 100.0f, kUnaryInf, 0},
     {"Log", Log, 1.0f, 0.0f, 0}, {"Log", Log, 2.71828183f, 1.0f, kLibraryTolerance},
-    {"Log", Log, 0.0f, -kInf, 0}, {"Log", Log, -1.0f, kNaN, 0},
+    {"Log", Log, 0.0f, -kUnaryInf, 0}, {"Log", Log, -1.0f, kUnaryNaN, 0},
     {"NormExp", NormExp, 0.0f, 0.0f, 0}, {"NormExp", NormExp, 1.0f, 1.0f, kLibraryTolerance},
-    {"NormExp", NormExp, 0.5f, 0.41421356f, kLibraryTolerance}, {"NormExp", NormExp, 200.0f, kInf, 0},
+    {"NormExp", NormExp, 0.5f, 0.41421356f, kLibraryTolerance}, {"NormExp", NormExp, 200.0f, kUnaryInf, 0},
     {"NormLog", NormLog, 0.0f, 0.0f, 0}, {"NormLog", NormLog, 1.0f, 1.0f, kLibraryTolerance},
-    {"NormLog", NormLog, 0.41421356f, 0.5f, kLibraryTolerance}, {"NormLog", NormLog, -1.0f, -kInf, 0},
-    {"NormLog", NormLog, -2.0f, kNaN, 0},
+    {"NormLog", NormLog, 0.41421356f, 0.5f, kLibraryTolerance}, {"NormLog", NormLog, -1.0f, -kUnaryInf, 0},
+    {"NormLog", NormLog, -2.0f, kUnaryNaN, 0},
     {"NormExp1", NormExp1, 0.0f, 0.0f, 0}, {"NormExp1", NormExp1, 1.0f, 1.0f, kLibraryTolerance},
     {"NormExp1", NormExp1, 0.5f, 0.231662479f, kLibraryTolerance},
     {"NormLog1", NormLog1, 0.0f, 0.0f, 0}, {"NormLog1", NormLog1, 1.0f, 1.0f, kLibraryTolerance},
-    {"NormLog1", NormLog1, 0.231662479f, 0.5f, kLibraryTolerance}, {"NormLog1", NormLog1, -0.1f, -kInf, 0},
-    {"NormLog1", NormLog1, -1.0f, kNaN, 0},
+    {"NormLog1", NormLog1, 0.231662479f, 0.5f, kLibraryTolerance}, {"NormLog1", NormLog1, -0.1f, -kUnaryInf, 0},
+    {"NormLog1", NormLog1, -1.0f, kUnaryNaN, 0},
     {"NormExp2", NormExp2, 0.0f, 0.0f, 0}, {"NormExp2", NormExp2, 1.0f, 1.0f, kLibraryTolerance},
     {"NormExp2", NormExp2, 0.5f, 0.0904987562f, kLibraryTolerance},
     {"NormLog2", NormLog2, 0.0f, 0.0f, 0}, {"NormLog2", NormLog2, 1.0f, 1.0f, kLibraryTolerance},
-    {"NormLog2", NormLog2, 0.0904987562f, 0.5f, kLibraryTolerance}, {"NormLog2", NormLog2, -1.0f, kNaN, 0},
+    {"NormLog2", NormLog2, 0.0904987562f, 0.5f, kLibraryTolerance}, {"NormLog2", NormLog2, -1.0f, kUnaryNaN, 0},
     {"NormExp3", NormExp3, 0.0f, 0.0f, 0}, {"NormExp3", NormExp3, 1.0f, 1.0f, kLibraryTolerance},
     {"NormExp3", NormExp3, 0.5f, 0.0306385840f, kLibraryTolerance},
     {"NormLog3", NormLog3, 0.0f, 0.0f, 0}, {"NormLog3", NormLog3, 1.0f, 1.0f, kLibraryTolerance},
-    {"NormLog3", NormLog3, 0.0306385840f, 0.5f, kLibraryTolerance}, {"NormLog3", NormLog3, -1.0f, kNaN, 0},
-    {"TodB", TodB, 1.0f, 0.0f, 0}, {"TodB", TodB, 10.0f, 20.0f, 0}, {"TodB", TodB, 0.0f, -kInf, 0},
-    {"TodB", TodB, -1.0f, kNaN, 0},
+    {"NormLog3", NormLog3, 0.0306385840f, 0.5f, kLibraryTolerance}, {"NormLog3", NormLog3, -1.0f, kUnaryNaN, 0},
+    {"TodB", TodB, 1.0f, 0.0f, 0}, {"TodB", TodB, 10.0f, 20.0f, 0}, {"TodB", TodB, 0.0f, -kUnaryInf, 0},
+    {"TodB", TodB, -1.0f, kUnaryNaN, 0},
     {"FromdB", FromdB, 20.0f, 10.0f, kLibraryTolerance}, {"FromdB", FromdB, -20.0f, 0.1f, kLibraryTolerance},
-    {"FromdB", FromdB, 0.0f, 1.0f, 0}, {"FromdB", FromdB, 1000.0f, kInf, 0},
-    {"Not", Not, 0.0f, 1.0f, 0}, {"Not", Not, -0.0f, 1.0f, 0}, {"Not", Not, kNaN, 1.0f, 0},
+    {"FromdB", FromdB, 0.0f, 1.0f, 0}, {"FromdB", FromdB, 1000.0f, kUnaryInf, 0},
+    {"Not", Not, 0.0f, 1.0f, 0}, {"Not", Not, -0.0f, 1.0f, 0}, {"Not", Not, kUnaryNaN, 1.0f, 0},
     {"Not", Not, 1e-30f, 0.0f, 0}, {"Not", Not, -2.0f, 0.0f, 0},
-    {"Cos", Cos, 0.0f, 1.0f, 0}, {"Cos", Cos, kPi, -1.0f, kLibraryTolerance},
-    {"Sin", Sin, 0.0f, 0.0f, 0}, {"Sin", Sin, kPi / 2, 1.0f, kLibraryTolerance},
-    {"Tan", Tan, 0.0f, 0.0f, 0}, {"Tan", Tan, kPi / 4, 1.0f, kLibraryTolerance},
-    {"Cosh", Cosh, 0.0f, 1.0f, 0}, {"Cosh", Cosh, 1.0f, 1.54308063f, kLibraryTolerance}, {"Cosh", Cosh, 100.0f, kInf, 0},
-    {"Sinh", Sinh, 0.0f, 0.0f, 0}, {"Sinh", Sinh, 1.0f, 1.17520119f, kLibraryTolerance}, {"Sinh", Sinh, -100.0f, -kInf, 0},
+    {"Cos", Cos, 0.0f, 1.0f, 0}, {"Cos", Cos, kUnaryPi, -1.0f, kLibraryTolerance},
+    {"Sin", Sin, 0.0f, 0.0f, 0}, {"Sin", Sin, kUnaryPi / 2, 1.0f, kLibraryTolerance},
+    {"Tan", Tan, 0.0f, 0.0f, 0}, {"Tan", Tan, kUnaryPi / 4, 1.0f, kLibraryTolerance},
+    {"Cosh", Cosh, 0.0f, 1.0f, 0}, {"Cosh", Cosh, 1.0f, 1.54308063f, kLibraryTolerance}, {"Cosh", Cosh, 100.0f, kUnaryInf, 0},
+    {"Sinh", Sinh, 0.0f, 0.0f, 0}, {"Sinh", Sinh, 1.0f, 1.17520119f, kLibraryTolerance}, {"Sinh", Sinh, -100.0f, -kUnaryInf, 0},
     {"Tanh", Tanh, 1.0f, 0.761594156f, kLibraryTolerance}, {"Tanh", Tanh, 100.0f, 1.0f, 0},
     {"Floor", Floor, -0.5f, -1.0f, 0}, {"Floor", Floor, -0.0f, -0.0f, 0}, {"Floor", Floor, 0.5f, 0.0f, 0},
     {"Floor", Floor, 2.5f, 2.0f, 0}, {"Floor", Floor, -2.5f, -3.0f, 0}, {"Floor", Floor, -3.0f, -3.0f, 0},
     {"Floor", Floor, 3e9f, 3e9f, 0}, {"Floor", Floor, -3e9f, -3e9f, 0}, {"Floor", Floor, -2147483648.0f, -2147483648.0f, 0},
-    {"Floor", Floor, kNaN, kNaN, 0}, {"Floor", Floor, kInf, kInf, 0},
+    {"Floor", Floor, kUnaryNaN, kUnaryNaN, 0}, {"Floor", Floor, kUnaryInf, kUnaryInf, 0},
     {"Ceil", Ceil, -0.5f, 0.0f, 0}, {"Ceil", Ceil, 0.5f, 1.0f, 0}, {"Ceil", Ceil, 2.5f, 3.0f, 0},
     {"Ceil", Ceil, -2.5f, -2.0f, 0}, {"Ceil", Ceil, -0.0f, -0.0f, 0}, {"Ceil", Ceil, 3e9f, 3e9f, 0},
-    {"Ceil", Ceil, -kInf, -kInf, 0}, {"Ceil", Ceil, kNaN, kNaN, 0},
+    {"Ceil", Ceil, -kUnaryInf, -kUnaryInf, 0}, {"Ceil", Ceil, kUnaryNaN, kUnaryNaN, 0},
     {"Round", Round, 2.5f, 3.0f, 0}, {"Round", Round, -2.5f, -3.0f, 0}, {"Round", Round, 0.5f, 1.0f, 0},
     {"Round", Round, -0.5f, -1.0f, 0}, {"Round", Round, -0.3f, 0.0f, 0}, {"Round", Round, 0.3f, 0.0f, 0},
     {"Round", Round, 0.0f, 0.0f, 0}, {"Round", Round, 0.49999997f, 1.0f, 0},
     {"Round", Round, 2147483520.0f, 2147483520.0f, 0}, {"Round", Round, 3e9f, -2147483648.0f, 0},
-    {"Round", Round, -3e9f, -2147483648.0f, 0}, {"Round", Round, kNaN, -2147483648.0f, 0},
-    {"Round", Round, kInf, -2147483648.0f, 0},
+    {"Round", Round, -3e9f, -2147483648.0f, 0}, {"Round", Round, kUnaryNaN, -2147483648.0f, 0},
+    {"Round", Round, kUnaryInf, -2147483648.0f, 0},
     {"Abs", Abs, -2.0f, 2.0f, 0}, {"Abs", Abs, -0.0f, 0.0f, 0}, {"Abs", Abs, 3.0f, 3.0f, 0},
 };
 // clang-format on
 
 // Another letter case of every letter of a GUID text.
-std::string OtherCase(const char* text) {
+std::string UnaryOtherCase(const char* text) {
     std::string result(text);
     for (char& c : result)
         c = std::isupper(static_cast<unsigned char>(c))
@@ -104,7 +104,7 @@ std::string OtherCase(const char* text) {
 
 // One row per library function: its object class seen through the factories and, where it has
 // one, its shared instance.
-struct SClassCase {
+struct SUnaryClassCase {
     const char* name;
     const char* expectedClassId;
     const char* classId;
@@ -115,7 +115,7 @@ struct SClassCase {
 };
 
 template <UnaryFunctionPointer F>
-SClassCase Row(const char* name, const char* expectedClassId, const IFunction& (*shared)() = nullptr) {
+SUnaryClassCase UnaryClassRow(const char* name, const char* expectedClassId, const IFunction& (*shared)() = nullptr) {
     return {name,
             expectedClassId,
             TFunction<F>::ClassId,
@@ -125,50 +125,50 @@ SClassCase Row(const char* name, const char* expectedClassId, const IFunction& (
             shared};
 }
 
-std::vector<SClassCase> ClassCases() {
+std::vector<SUnaryClassCase> UnaryClassCases() {
     return {
-        Row<Identity>("Identity", "{83A9F6B1-2360-44f2-9EA2-C0A75A47A554}", GetIdentityFunction),
-        Row<Negate>("Negate", "{69196412-EAD8-45aa-B0F6-BD128B2E5E8E}", GetNegateFunction),
-        Row<Square>("Square", "{F31A0DDB-1670-420a-AA0B-4AED41271DBC}", GetSquareFunction),
-        Row<SquareRoot>("SquareRoot", "{9BA5267D-D300-4315-8C25-BDF46423F139}", GetSquareRootFunction),
-        Row<Exp>("Exp", "{40211AEA-B310-4254-BE94-B7E5B99CE707}", GetExpFunction),
-        Row<Log>("Log", "{7367BBAB-A156-48b9-A512-4F1912C56839}", GetLogFunction),
-        Row<NormExp>("NormExp", "{FB1F81BF-F8E7-40ba-8EBE-403988A2E994}", GetNormExpFunction),
-        Row<NormLog>("NormLog", "{94E073D9-BACD-49be-B08C-A70980F5E84E}", GetNormLogFunction),
-        Row<NormExp1>("NormExp1", "{8D0E0F88-5C79-4f48-AD24-1C6BE1A8904B}", GetNormExp1Function),
-        Row<NormLog1>("NormLog1", "{10DF14BD-357A-4458-905B-369AD2FD8B21}", GetNormLog1Function),
-        Row<NormExp2>("NormExp2", "{47C095AC-4502-4b60-97D3-B3D3F3A7A87A}", GetNormExp2Function),
-        Row<NormLog2>("NormLog2", "{716AB1B3-FEA8-4dec-B3EA-99B1CCDF852D}", GetNormLog2Function),
-        Row<NormExp3>("NormExp3", "{F9CA1474-22AE-400b-AFC8-D9A077738A81}", GetNormExp3Function),
-        Row<NormLog3>("NormLog3", "{7F4CF089-3DF2-40e4-83F3-736603B40160}", GetNormLog3Function),
-        Row<TodB>("TodB", "{9C5BC273-DBD2-4900-B2C7-BAA8A4284487}", GetTodBFunction),
-        Row<FromdB>("FromdB", "{18C4A2D7-BD79-486a-B12E-B21F32FBBF0F}"),
-        Row<Not>("Not", "{F6D3F1CB-9FC7-414e-A0EF-A5D60928AC52}", GetNotFunction),
-        Row<Cos>("Cos", "{8D84EA0E-1D78-4169-96A2-A6C37A8ACD46}", GetCosFunction),
-        Row<Sin>("Sin", "{50F1B4E0-13CD-42b1-AD49-4D63F0CF2432}", GetSinFunction),
-        Row<Tan>("Tan", "{4E0F4888-B561-4e5a-9563-315B667D1E18}", GetTanFunction),
-        Row<Cosh>("Cosh", "{83C7C189-D7BB-4b92-899F-892D82545E44}", GetCoshFunction),
-        Row<Sinh>("Sinh", "{07429AE8-D018-4df8-B2F3-C9534773818F}", GetSinhFunction),
-        Row<Tanh>("Tanh", "{37350F24-0D6A-43ac-BAF2-EC78838DA237}", GetTanhFunction),
-        Row<Floor>("Floor", "{D40F8690-718C-4618-8C0F-0557C0DE4093}", GetFloorFunction),
-        Row<Ceil>("Ceil", "{BC7532AE-67AC-4498-9173-B49FBADBBCD8}", GetCeilFunction),
-        Row<Round>("Round", "{D5FB4F0A-614D-422e-877F-87FB9894ADCB}", GetRoundFunction),
-        Row<Abs>("Abs", "{7D162F87-5903-4052-9DE6-1A40211A5812}", GetAbsFunction),
+        UnaryClassRow<Identity>("Identity", "{83A9F6B1-2360-44f2-9EA2-C0A75A47A554}", GetIdentityFunction),
+        UnaryClassRow<Negate>("Negate", "{69196412-EAD8-45aa-B0F6-BD128B2E5E8E}", GetNegateFunction),
+        UnaryClassRow<Square>("Square", "{F31A0DDB-1670-420a-AA0B-4AED41271DBC}", GetSquareFunction),
+        UnaryClassRow<SquareRoot>("SquareRoot", "{9BA5267D-D300-4315-8C25-BDF46423F139}", GetSquareRootFunction),
+        UnaryClassRow<Exp>("Exp", "{40211AEA-B310-4254-BE94-B7E5B99CE707}", GetExpFunction),
+        UnaryClassRow<Log>("Log", "{7367BBAB-A156-48b9-A512-4F1912C56839}", GetLogFunction),
+        UnaryClassRow<NormExp>("NormExp", "{FB1F81BF-F8E7-40ba-8EBE-403988A2E994}", GetNormExpFunction),
+        UnaryClassRow<NormLog>("NormLog", "{94E073D9-BACD-49be-B08C-A70980F5E84E}", GetNormLogFunction),
+        UnaryClassRow<NormExp1>("NormExp1", "{8D0E0F88-5C79-4f48-AD24-1C6BE1A8904B}", GetNormExp1Function),
+        UnaryClassRow<NormLog1>("NormLog1", "{10DF14BD-357A-4458-905B-369AD2FD8B21}", GetNormLog1Function),
+        UnaryClassRow<NormExp2>("NormExp2", "{47C095AC-4502-4b60-97D3-B3D3F3A7A87A}", GetNormExp2Function),
+        UnaryClassRow<NormLog2>("NormLog2", "{716AB1B3-FEA8-4dec-B3EA-99B1CCDF852D}", GetNormLog2Function),
+        UnaryClassRow<NormExp3>("NormExp3", "{F9CA1474-22AE-400b-AFC8-D9A077738A81}", GetNormExp3Function),
+        UnaryClassRow<NormLog3>("NormLog3", "{7F4CF089-3DF2-40e4-83F3-736603B40160}", GetNormLog3Function),
+        UnaryClassRow<TodB>("TodB", "{9C5BC273-DBD2-4900-B2C7-BAA8A4284487}", GetTodBFunction),
+        UnaryClassRow<FromdB>("FromdB", "{18C4A2D7-BD79-486a-B12E-B21F32FBBF0F}"),
+        UnaryClassRow<Not>("Not", "{F6D3F1CB-9FC7-414e-A0EF-A5D60928AC52}", GetNotFunction),
+        UnaryClassRow<Cos>("Cos", "{8D84EA0E-1D78-4169-96A2-A6C37A8ACD46}", GetCosFunction),
+        UnaryClassRow<Sin>("Sin", "{50F1B4E0-13CD-42b1-AD49-4D63F0CF2432}", GetSinFunction),
+        UnaryClassRow<Tan>("Tan", "{4E0F4888-B561-4e5a-9563-315B667D1E18}", GetTanFunction),
+        UnaryClassRow<Cosh>("Cosh", "{83C7C189-D7BB-4b92-899F-892D82545E44}", GetCoshFunction),
+        UnaryClassRow<Sinh>("Sinh", "{07429AE8-D018-4df8-B2F3-C9534773818F}", GetSinhFunction),
+        UnaryClassRow<Tanh>("Tanh", "{37350F24-0D6A-43ac-BAF2-EC78838DA237}", GetTanhFunction),
+        UnaryClassRow<Floor>("Floor", "{D40F8690-718C-4618-8C0F-0557C0DE4093}", GetFloorFunction),
+        UnaryClassRow<Ceil>("Ceil", "{BC7532AE-67AC-4498-9173-B49FBADBBCD8}", GetCeilFunction),
+        UnaryClassRow<Round>("Round", "{D5FB4F0A-614D-422e-877F-87FB9894ADCB}", GetRoundFunction),
+        UnaryClassRow<Abs>("Abs", "{7D162F87-5903-4052-9DE6-1A40211A5812}", GetAbsFunction),
     };
 }
 
 } // namespace
 
 TEST(LibraryFunction, FreeFunctionsGiveTheTableValuesAtOrdinaryAndEdgePoints) {
-    for (const SValueCase& c : kValueCases) {
+    for (const SUnaryValueCase& c : kUnaryValueCases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.x));
         EXPECT_TRUE(FloatMatches(c.function(c.x), c.expected, c.tolerance));
     }
 }
 
 TEST(LibraryFunction, AbsClearsTheSignBitOfNaN) {
-    EXPECT_FALSE(std::signbit(Abs(-kNaN)));
-    EXPECT_TRUE(std::isnan(Abs(-kNaN)));
+    EXPECT_FALSE(std::signbit(Abs(-kUnaryNaN)));
+    EXPECT_TRUE(std::isnan(Abs(-kUnaryNaN)));
 }
 
 TEST(LibraryFunction, NormalisingPairsAreInverseAtOneHalf) {
@@ -212,7 +212,7 @@ TEST(LibraryFunction, ScaleFactorsAreMultipliedInSinglePrecision) {
 }
 
 TEST(LibraryFunction, ObjectsEvaluateTheirFreeFunctionAndNameTheirClass) {
-    for (const SClassCase& c : ClassCases()) {
+    for (const SUnaryClassCase& c : UnaryClassCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_STREQ(c.classId, c.expectedClassId);
         const std::unique_ptr<IFunction> object(
@@ -228,9 +228,9 @@ TEST(LibraryFunction, ObjectsEvaluateTheirFreeFunctionAndNameTheirClass) {
 }
 
 TEST(LibraryFunction, FactoriesCreateOnlyUnderTheirExactPair) {
-    for (const SClassCase& c : ClassCases()) {
+    for (const SUnaryClassCase& c : UnaryClassCases()) {
         SCOPED_TRACE(c.name);
-        const std::string otherCase = OtherCase(c.expectedClassId);
+        const std::string otherCase = UnaryOtherCase(c.expectedClassId);
         auto creates = [](Orvik::Runtime::IObjectFactory* factory, const char* classId, const char* interfaceId) {
             const std::unique_ptr<IFunction> object(
                 static_cast<IFunction*>(factory->CreateObject(classId, interfaceId)));
@@ -262,7 +262,7 @@ TEST(LibraryFunction, TheRegistryCreatesAbsAsAFunction) {
 
 TEST(LibraryFunction, SharedInstancesAreOneObjectEachOfTheirClass) {
     std::vector<const IFunction*> seen;
-    for (const SClassCase& c : ClassCases()) {
+    for (const SUnaryClassCase& c : UnaryClassCases()) {
         if (c.shared == nullptr)
             continue;
         SCOPED_TRACE(c.name);
@@ -298,7 +298,7 @@ TEST(LibraryFunction, SharedInstancesAreBuiltOnceWhenThreadsAskFirstTogether) {
 }
 
 TEST(LibraryFunction, StoredFormIsTheClassGuidWithAnEmptyContent) {
-    for (const SClassCase& c : ClassCases()) {
+    for (const SUnaryClassCase& c : UnaryClassCases()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<IFunction> object(
             static_cast<IFunction*>(c.interfaceFactory->CreateObject(c.expectedClassId, IFunction::InterfaceId)));

@@ -18,7 +18,7 @@ namespace {
 using Orvik::DataModel::Objects::CParamInfo;
 using Orvik::DataModel::Objects::IConstParamInfo;
 
-class CInfoList : public Orvik::Containers::IConstVector<IConstParamInfo> {
+class CMediaParamsInfoList : public Orvik::Containers::IConstVector<IConstParamInfo> {
 public:
     void Add(int type, float min, float max, float defaultValue, const char* name, const char* unit) {
         m_infos.push_back(std::make_unique<CParamInfo>(type, min, max, defaultValue, name, unit));
@@ -31,7 +31,7 @@ private:
 };
 
 // The filter's controlling IUnknown: counts what the media parameters forward to it.
-class CFakeOwner : public IUnknown {
+class CMediaParamsFakeOwner : public IUnknown {
 public:
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
         lastQuery = riid;
@@ -44,16 +44,16 @@ public:
     IID lastQuery{};
 };
 
-class CFakeClient : public IMediaParamsClient {
+class CMediaParamsFakeClient : public IMediaParamsClient {
 public:
     void RefreshParamsAndOutputs() override { ++refreshes; }
     int refreshes = 0;
 };
 
 // Records which media parameter's adapter announced a change.
-class CChangeRecorder : public Orvik::Core::ICommand {
+class CMediaParamsChangeRecorder : public Orvik::Core::ICommand {
 public:
-    CChangeRecorder(std::vector<DWORD>& changed, DWORD index) : m_changed(changed), m_index(index) {}
+    CMediaParamsChangeRecorder(std::vector<DWORD>& changed, DWORD index) : m_changed(changed), m_index(index) {}
     void Execute() override { m_changed.push_back(m_index); }
 
 private:
@@ -61,7 +61,7 @@ private:
     DWORD m_index;
 };
 
-class CFakeHostCallback : public IMediaParamsUICallback {
+class CMediaParamsFakeHostCallback : public IMediaParamsUICallback {
 public:
     STDMETHODIMP QueryInterface(REFIID, void** object) override {
         *object = nullptr;
@@ -106,7 +106,7 @@ protected:
         m_outputAdapters->Connect(m_params.get());
         m_params->SetAdapters(m_writable.get(), m_outputAdapters.get());
         for (DWORD index = 0; index < 4; ++index) {
-            m_recorders.push_back(std::make_unique<CChangeRecorder>(changed, index));
+            m_recorders.push_back(std::make_unique<CMediaParamsChangeRecorder>(changed, index));
             Orvik::Core::IEventProvider& event =
                 index < 3 ? m_writable->GetAt(static_cast<int>(index))->GetValueChangedEvent()
                           : m_outputAdapters->GetAt(0)->GetValueChangedEvent();
@@ -129,14 +129,14 @@ protected:
         return result;
     }
 
-    CInfoList m_inputs, m_outputs, m_writableInfos;
-    CFakeOwner m_owner;
-    CFakeClient m_client;
+    CMediaParamsInfoList m_inputs, m_outputs, m_writableInfos;
+    CMediaParamsFakeOwner m_owner;
+    CMediaParamsFakeClient m_client;
     std::unique_ptr<CMediaParams> m_params;
     std::unique_ptr<CDXParamsAdapter> m_writable;
     std::unique_ptr<CConstDXParamsAdapter> m_outputAdapters;
     std::vector<DWORD> changed;
-    std::vector<std::unique_ptr<CChangeRecorder>> m_recorders;
+    std::vector<std::unique_ptr<CMediaParamsChangeRecorder>> m_recorders;
 };
 
 TEST_F(MediaParamsTest, ListsBypassThenInputsThenOutputValues) {
@@ -320,7 +320,7 @@ TEST_F(MediaParamsTest, EnvelopesCountAgainAfterAllWereFlushed) {
 }
 
 TEST_F(MediaParamsTest, ForwardsEveryCaptureToTheHostUnlessAnIndexIsOutOfRange) {
-    CFakeHostCallback host;
+    CMediaParamsFakeHostCallback host;
     ASSERT_EQ(m_params->SetParamsUICallback(&host), S_OK);
     EXPECT_EQ(host.references, 1u);
     DWORD indices[] = {1, 3};
@@ -347,7 +347,7 @@ TEST_F(MediaParamsTest, ParamsChangedSetsRefreshesAndReportsToTheHost) {
     m_params->GetParam(1, &value);
     EXPECT_EQ(value, 20.0f);
 
-    CFakeHostCallback host;
+    CMediaParamsFakeHostCallback host;
     m_params->SetParamsUICallback(&host);
     EXPECT_EQ(m_params->ParamsChanged(indices, 2, values), S_FALSE); // the host's result
     EXPECT_EQ(host.changes, (std::vector<std::pair<DWORD, float>>{{0, 1.0f}, {1, 40.0f}}));
@@ -394,7 +394,7 @@ TEST_F(MediaParamsTest, OutputValuesNotifyTheirOwnAdapter) {
 }
 
 TEST_F(MediaParamsTest, SettingBypassThroughItsAdapterReportsMediaParameterZero) {
-    CFakeHostCallback host;
+    CMediaParamsFakeHostCallback host;
     m_params->SetParamsUICallback(&host);
     m_writable->GetAt(0)->SetValue(1.0f);
     EXPECT_EQ(host.changes, (std::vector<std::pair<DWORD, float>>{{0, 1.0f}}));
@@ -404,7 +404,7 @@ TEST_F(MediaParamsTest, SettingBypassThroughItsAdapterReportsMediaParameterZero)
 }
 
 TEST_F(MediaParamsTest, AnAdapterReportsOneCaptureForTwoBegins) {
-    CFakeHostCallback host;
+    CMediaParamsFakeHostCallback host;
     m_params->SetParamsUICallback(&host);
     CDXParamObject& gain = *m_writable->GetAt(1);
     gain.EndCapture(); // without a begin: nothing

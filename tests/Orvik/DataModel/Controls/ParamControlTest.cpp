@@ -17,10 +17,10 @@ using OrvikTest::CEventCounter;
 namespace Objects = Orvik::DataModel::Objects;
 
 namespace {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kControlNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A live param of `type` over [min, max] with a default, holding `value`.
-void Describe(CCaptureParam& param, int type, float min, float max, float defaultValue, float value) {
+void DescribeControlParam(CCaptureParam& param, int type, float min, float max, float defaultValue, float value) {
     param.GetWritableInfo().SetType(type);
     param.GetWritableInfo().SetMin(min);
     param.GetWritableInfo().SetMax(max);
@@ -30,7 +30,7 @@ void Describe(CCaptureParam& param, int type, float min, float max, float defaul
 
 class ParamControlFixture : public testing::Test {
 protected:
-    ParamControlFixture() { Describe(param, Objects::kParamTypeFloat, 10.0f, 20.0f, 12.0f, 15.0f); }
+    ParamControlFixture() { DescribeControlParam(param, Objects::kParamTypeFloat, 10.0f, 20.0f, 12.0f, 15.0f); }
     CCaptureParam param;
 };
 } // namespace
@@ -41,7 +41,7 @@ TEST_F(ParamControlFixture, LimitsPositionsBeforeWritingThem) {
         float position;
         float value;
     };
-    const SCase cases[] = {{0.25f, 12.5f}, {1.7f, 20.0f}, {-0.2f, 10.0f}, {kNaN, 10.0f}, {1.0f, 20.0f}};
+    const SCase cases[] = {{0.25f, 12.5f}, {1.7f, 20.0f}, {-0.2f, 10.0f}, {kControlNaN, 10.0f}, {1.0f, 20.0f}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.position);
         param.SetValue(15.0f);
@@ -159,7 +159,7 @@ TEST_F(ParamControlFixture, FineModeOnAContinuousConfigurationChangesNoCount) {
 
 TEST(ParamControl, FineModeThatTheConfigurationCapsIsRefused) {
     CCaptureParam param;
-    Describe(param, Objects::kParamTypeInteger, 0.0f, 10.0f, 0.0f, 0.0f);
+    DescribeControlParam(param, Objects::kParamTypeInteger, 0.0f, 10.0f, 0.0f, 0.0f);
     CParamControl control(param);
     control.SetFineMode(true);
     EXPECT_FALSE(control.IsFineMode());
@@ -168,7 +168,7 @@ TEST(ParamControl, FineModeThatTheConfigurationCapsIsRefused) {
 
 TEST(ParamControl, AFineCountBeyondTheIntRangeIsRefused) {
     CCaptureParam param;
-    Describe(param, Objects::kParamTypeFloat, 0.0f, 1.0f, 0.0f, 0.0f);
+    DescribeControlParam(param, Objects::kParamTypeFloat, 0.0f, 1.0f, 0.0f, 0.0f);
     CParamControl control(param);
     control.SetPositionsCount(INT_MAX / 2);
     control.SetFineMode(true);
@@ -183,9 +183,9 @@ TEST(ParamControl, AFineCountBeyondTheIntRangeIsRefused) {
 
 TEST(ParamControl, ConnectMovesToAnotherWritableParam) {
     CCaptureParam first;
-    Describe(first, Objects::kParamTypeFloat, 0.0f, 1.0f, 0.0f, 0.0f);
+    DescribeControlParam(first, Objects::kParamTypeFloat, 0.0f, 1.0f, 0.0f, 0.0f);
     CCaptureParam second;
-    Describe(second, Objects::kParamTypeFloat, 0.0f, 100.0f, 0.0f, 40.0f);
+    DescribeControlParam(second, Objects::kParamTypeFloat, 0.0f, 100.0f, 0.0f, 40.0f);
     CParamControl control(first);
     control.Connect(&second);
     EXPECT_EQ(control.GetParam(), &second);

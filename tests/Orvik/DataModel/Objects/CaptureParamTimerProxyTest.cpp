@@ -25,8 +25,8 @@ using OrvikTest::SCaptureCounts;
 namespace {
 
 // Records the proxy's events in order, with the value read inside the value event.
-struct SEventLog {
-    explicit SEventLog(Orvik::DataModel::TIConstCaptureObject<float, IConstParamInfo>& proxy)
+struct STimerProxyEventLog {
+    explicit STimerProxyEventLog(Orvik::DataModel::TIConstCaptureObject<float, IConstParamInfo>& proxy)
         : begin(proxy.GetBeginCaptureEvent(), [this] { events.push_back("begin"); }),
           value(proxy.GetValueChangedEvent(),
                 [this, &proxy] { events.push_back("value " + std::to_string(static_cast<int>(proxy.GetValue()))); }),
@@ -56,7 +56,7 @@ TEST_F(ParamTimerProxy, ShowsTheSourcesValueAndDescriptionAndRegistersAt50Ms) {
 
 TEST_F(ParamTimerProxy, AHundredSourceChangesGiveOneEventAtTheNextTick) {
     CConstCaptureParamTimerProxy proxy(&source, &timers);
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     for (int i = 1; i <= 100; ++i)
         source.SetValue(static_cast<float>(i));
     EXPECT_TRUE(log.events.empty());
@@ -68,7 +68,7 @@ TEST_F(ParamTimerProxy, AHundredSourceChangesGiveOneEventAtTheNextTick) {
 
 TEST_F(ParamTimerProxy, AGestureIsDeliveredAsBeginValueEndOverTicks) {
     CConstCaptureParamTimerProxy proxy(&source, &timers);
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     source.BeginCapture();
     source.SetValue(5.0f);
     EXPECT_FALSE(proxy.IsCapturing());
@@ -83,7 +83,7 @@ TEST_F(ParamTimerProxy, AGestureIsDeliveredAsBeginValueEndOverTicks) {
 
 TEST_F(ParamTimerProxy, AGestureBetweenTwoTicksGivesOnlyTheValue) {
     CConstCaptureParamTimerProxy proxy(&source, &timers);
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     source.BeginCapture();
     source.SetValue(5.0f);
     source.EndCapture();
@@ -95,14 +95,14 @@ TEST_F(ParamTimerProxy, StartsWithTheSourcesCaptureState) {
     source.BeginCapture();
     CConstCaptureParamTimerProxy proxy(&source, &timers);
     EXPECT_TRUE(proxy.IsCapturing());
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     timers.TickAll();
     EXPECT_TRUE(log.events.empty());
 }
 
 TEST_F(ParamTimerProxy, APausedProxyDeliversWhatIsPendingAtTheFirstTickAfterResuming) {
     CConstCaptureParamTimerProxy proxy(&source, &timers);
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     proxy.SetPaused(true);
     EXPECT_TRUE(proxy.IsPaused());
     source.BeginCapture();
@@ -119,7 +119,7 @@ TEST_F(ParamTimerProxy, APausedProxyDeliversWhatIsPendingAtTheFirstTickAfterResu
 
 TEST_F(ParamTimerProxy, UpdateProxyValueDeliversAPendingChangeAtOnce) {
     CConstCaptureParamTimerProxy proxy(&source, &timers);
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     proxy.UpdateProxyValue();
     EXPECT_TRUE(log.events.empty());
     source.SetValue(2.0f);
@@ -169,7 +169,7 @@ TEST_F(ParamTimerProxy, DestructionDetachesFromTheSourceAndTheTimers) {
 
 TEST_F(ParamTimerProxy, WritableEditsNotifyAtOnceAndNoTickRepeatsThem) {
     CCaptureParamTimerProxy proxy(&source, &timers);
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     proxy.BeginCapture();
     proxy.SetValue(8.0f);
     proxy.EndCapture();
@@ -185,7 +185,7 @@ TEST_F(ParamTimerProxy, AGestureBegunByAValueListenerDuringATickIsNotEndedByThat
     CCaptureParamTimerProxy proxy(&source, &timers);
     source.BeginCapture();
     timers.TickAll();
-    SEventLog log(proxy);
+    STimerProxyEventLog log(proxy);
     // A listener that starts the next gesture as soon as it sees a value outside one.
     CEventCounter restart(proxy.GetValueChangedEvent(), [&proxy] {
         if (!proxy.IsCapturing())

@@ -19,9 +19,9 @@ using OrvikTest::CEventCounter;
 using OrvikTest::FormatWith;
 
 namespace {
-const std::string kMicro = "\xB5";
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+const std::string kValueTextMicro = "\xB5";
+constexpr float kValueTextInf = std::numeric_limits<float>::infinity();
+constexpr float kValueTextNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 TEST(ParamValueToText, ExpandsTheContentTemplate) {
@@ -59,16 +59,16 @@ TEST(ParamValueToText, ScalesToSILettersWithExponentsRoundedDown) {
         {3e12f, "3.0T"},
         {4e15f, "4000.0T"},
         {0.002f, "2.0m"},
-        {0.0005f, "500.0" + kMicro},
+        {0.0005f, "500.0" + kValueTextMicro},
         {0.5f, "500.0m"},
         {5e-10f, "0.5n"},
-        {2e-6f, "2.0" + kMicro},
+        {2e-6f, "2.0" + kValueTextMicro},
         {1.0f, "1.0"},
         {1000.0f, "1.0k"},
         {-1500.0f, "-1500.0"},
         {0.0f, "0.0"},
-        {kInf, "inf"},
-        {kNaN, "nan"},
+        {kValueTextInf, "inf"},
+        {kValueTextNaN, "nan"},
         {3e-9f, "3.0n"},
     };
     CParamValueToText formatter("%.1f", "{value}");
@@ -103,9 +103,9 @@ TEST(ParamValueToText, RoundsToSignificantDigitsFromTheFirstNonZeroDigit) {
         SCOPED_TRACE(testing::Message() << c.value << " to " << c.digits);
         EXPECT_FLOAT_EQ(RoundToSignificantDigits(c.value, c.digits), c.expected);
     }
-    EXPECT_EQ(RoundToSignificantDigits(kInf, 3), kInf);
-    EXPECT_EQ(RoundToSignificantDigits(-kInf, 3), -kInf);
-    EXPECT_TRUE(std::isnan(RoundToSignificantDigits(kNaN, 3)));
+    EXPECT_EQ(RoundToSignificantDigits(kValueTextInf, 3), kValueTextInf);
+    EXPECT_EQ(RoundToSignificantDigits(-kValueTextInf, 3), -kValueTextInf);
+    EXPECT_TRUE(std::isnan(RoundToSignificantDigits(kValueTextNaN, 3)));
 }
 
 TEST(ParamValueToText, MoreThanNineSignificantDigitsActAsNine) {

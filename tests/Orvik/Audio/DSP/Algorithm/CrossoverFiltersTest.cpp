@@ -17,15 +17,17 @@ using Orvik::Audio::DSP::Algorithm::TFiltersCascade;
 
 namespace {
 
-constexpr double kRate = 44100.0;
+constexpr double kCrossoverRate = 44100.0;
 
-float AngleOf(double hertz, double rate = kRate) { return static_cast<float>(2.0 * std::numbers::pi * hertz / rate); }
+float CrossoverAngleOf(double hertz, double rate = kCrossoverRate) {
+    return static_cast<float>(2.0 * std::numbers::pi * hertz / rate);
+}
 
-double dB(double gain) { return 20.0 * std::log10(gain); }
+double CrossoverdB(double gain) { return 20.0 * std::log10(gain); }
 
 // The impulse response of `step` (one sample in, one out), long enough for every crossover here
 // to have died away.
-template <class Step> std::vector<double> ImpulseResponse(Step&& step, int length = 16384) {
+template <class Step> std::vector<double> CrossoverImpulseResponse(Step&& step, int length = 16384) {
     std::vector<double> response(static_cast<std::size_t>(length));
     for (int n = 0; n < length; ++n)
         response[static_cast<std::size_t>(n)] = step(n == 0 ? 1.0f : 0.0f);
@@ -33,7 +35,7 @@ template <class Step> std::vector<double> ImpulseResponse(Step&& step, int lengt
 }
 
 // |H(e^jw)| from an impulse response.
-double GainAt(const std::vector<double>& response, double w) {
+double CrossoverGainAt(const std::vector<double>& response, double w) {
     std::complex<double> sum = 0.0;
     for (std::size_t n = 0; n < response.size(); ++n)
         sum += response[n] * std::polar(1.0, -w * static_cast<double>(n));
@@ -76,7 +78,7 @@ TEST(FiltersCascade, OrderAboveTheCapacityUsesEverySectionAndTakesItsOddness) {
 }
 
 TEST(FiltersCascade, SetOrderClearsOnlyStagesThatBecomeActive) {
-    CCrossoverFilters crossover = MakeCrossover(2, AngleOf(1000.0));
+    CCrossoverFilters crossover = MakeCrossover(2, CrossoverAngleOf(1000.0));
     for (int n = 0; n < 10; ++n)
         crossover.ProcessLow(1.0f);
     auto& lowPass = crossover.GetLowPass1();
@@ -90,7 +92,7 @@ TEST(FiltersCascade, SetOrderClearsOnlyStagesThatBecomeActive) {
 }
 
 TEST(FiltersCascade, SetMaxOrderClearsTheFirstOrderStageWithTheSections) {
-    CCrossoverFilters crossover = MakeCrossover(3, AngleOf(1000.0));
+    CCrossoverFilters crossover = MakeCrossover(3, CrossoverAngleOf(1000.0));
     auto& lowPass = crossover.GetLowPass1();
     for (int n = 0; n < 50; ++n)
         lowPass.Process(1.0f);
@@ -103,7 +105,7 @@ TEST(FiltersCascade, SetMaxOrderClearsTheFirstOrderStageWithTheSections) {
 }
 
 TEST(FiltersCascade, DroppingTheFirstOrderStageKeepsItsCoefficients) {
-    CCrossoverFilters crossover = MakeCrossover(3, AngleOf(1000.0));
+    CCrossoverFilters crossover = MakeCrossover(3, CrossoverAngleOf(1000.0));
     auto& lowPass = crossover.GetLowPass1();
     EXPECT_EQ(lowPass.GetSectionsCount(), 1);
     const double b0 = lowPass.GetFirstOrder().b0;
@@ -123,13 +125,13 @@ TEST(FiltersCascade, OrderZeroPassesItsInput) {
     for (const float x : {0.5f, -1.0f, 3.0f})
         EXPECT_EQ(cascade.Process(x), x);
     CCrossoverFilters crossover; // order 0 until a bank sizes it
-    crossover.SetCrossover(AngleOf(1000.0));
+    crossover.SetCrossover(CrossoverAngleOf(1000.0));
     EXPECT_EQ(crossover.ProcessLow(0.25f), 0.25f);
     EXPECT_EQ(crossover.GetAllPass().Process(0.25f) - 0.25f, 0.0f); // nothing remains above
 }
 
 TEST(FiltersCascade, DecayingSignalEndsAtExactZero) {
-    CCrossoverFilters crossover = MakeCrossover(4, AngleOf(300.0));
+    CCrossoverFilters crossover = MakeCrossover(4, CrossoverAngleOf(300.0));
     crossover.ProcessLow(1.0f);
     const auto& section = crossover.GetLowPass2().GetSection(1);
     int n = 0;
@@ -144,7 +146,7 @@ TEST(FiltersCascade, DecayingSignalEndsAtExactZero) {
 }
 
 TEST(FiltersCascade, NotANumberPassesOnWithoutStayingInTheState) {
-    CCrossoverFilters crossover = MakeCrossover(3, AngleOf(1000.0));
+    CCrossoverFilters crossover = MakeCrossover(3, CrossoverAngleOf(1000.0));
     EXPECT_TRUE(std::isnan(crossover.ProcessLow(std::numeric_limits<float>::quiet_NaN())));
     // Each stage keeps the NaN as a previous input for up to two samples and hands it on; after
     // that every state is finite again.
@@ -154,44 +156,40 @@ TEST(FiltersCascade, NotANumberPassesOnWithoutStayingInTheState) {
 }
 
 TEST(Crossover, OrderFourAt1kHzSplitsAtMinus3And6dB) {
-    const float w = AngleOf(1000.0);
+    const float w = CrossoverAngleOf(1000.0);
     CCrossoverFilters crossover = MakeCrossover(4, w);
     EXPECT_EQ(crossover.GetLowPass1().GetSectionsCount(), 2);
     CCrossoverFilters single = MakeCrossover(4, w);
-    const auto lowPass = ImpulseResponse([&](float x) { return single.GetLowPass1().Process(x); });
-    const auto low = ImpulseResponse([&](float x) { return crossover.ProcessLow(x); });
-    EXPECT_NEAR(dB(GainAt(lowPass, w)), -3.0103, 0.01);
-    EXPECT_NEAR(dB(GainAt(low, w)), -6.0206, 0.01);
+    const auto lowPass = CrossoverImpulseResponse([&](float x) { return single.GetLowPass1().Process(x); });
+    const auto low = CrossoverImpulseResponse([&](float x) { return crossover.ProcessLow(x); });
+    EXPECT_NEAR(CrossoverdB(CrossoverGainAt(lowPass, w)), -3.0103, 0.01);
+    EXPECT_NEAR(CrossoverdB(CrossoverGainAt(low, w)), -6.0206, 0.01);
 }
 
 TEST(Crossover, AllPassHasUnitGainAndBandsSumToIt) {
     for (int order = 1; order <= 8; ++order) {
         SCOPED_TRACE(order);
-        CCrossoverFilters crossover = MakeCrossover(order, AngleOf(1000.0));
-        CCrossoverFilters allPassOnly = MakeCrossover(order, AngleOf(1000.0));
-        const auto allPass = ImpulseResponse([&](float x) { return allPassOnly.GetAllPass().Process(x); });
+        CCrossoverFilters crossover = MakeCrossover(order, CrossoverAngleOf(1000.0));
+        CCrossoverFilters allPassOnly = MakeCrossover(order, CrossoverAngleOf(1000.0));
+        const auto allPass = CrossoverImpulseResponse([&](float x) { return allPassOnly.GetAllPass().Process(x); });
         // Low band plus what remains above it: the all-pass output, whatever the order.
-        const auto sum = ImpulseResponse([&](float x) {
+        const auto sum = CrossoverImpulseResponse([&](float x) {
             const float low = crossover.ProcessLow(x);
             const float high = crossover.GetAllPass().Process(x) - low;
             return low + high;
         });
         for (double hertz : {20.0, 200.0, 1000.0, 5000.0, 20000.0}) {
-            const double w = AngleOf(hertz);
-            EXPECT_NEAR(dB(GainAt(allPass, w)), 0.0, 0.01) << hertz;
-            EXPECT_NEAR(dB(GainAt(sum, w)), 0.0, 0.01) << hertz;
+            const double w = CrossoverAngleOf(hertz);
+            EXPECT_NEAR(CrossoverdB(CrossoverGainAt(allPass, w)), 0.0, 0.01) << hertz;
+            EXPECT_NEAR(CrossoverdB(CrossoverGainAt(sum, w)), 0.0, 0.01) << hertz;
         }
     }
 }
 
 TEST(Crossover, AnglesOutsideTheStableRangeStayFinite) {
-    const float kAngles[] = {AngleOf(20000.0, 32000.0),
-                             static_cast<float>(std::numbers::pi),
-                             4.0f,
-                             0.0f,
-                             -1.0f,
-                             std::numeric_limits<float>::quiet_NaN(),
-                             std::numeric_limits<float>::infinity()};
+    const float kAngles[] = {
+        CrossoverAngleOf(20000.0, 32000.0),      static_cast<float>(std::numbers::pi),  4.0f, 0.0f, -1.0f,
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
     for (const float angle : kAngles) {
         for (int order : {3, 4}) {
             SCOPED_TRACE(testing::Message() << "angle " << angle << " order " << order);
@@ -213,10 +211,10 @@ TEST(Crossover, AnglesOutsideTheStableRangeStayFinite) {
 }
 
 TEST(Crossover, CopyCoefficientsTakesTheSourceCoefficientsButNotItsState) {
-    CCrossoverFilters source = MakeCrossover(5, AngleOf(700.0));
+    CCrossoverFilters source = MakeCrossover(5, CrossoverAngleOf(700.0));
     for (int n = 0; n < 5; ++n)
         source.ProcessLow(1.0f);
-    CCrossoverFilters target = MakeCrossover(5, AngleOf(3000.0));
+    CCrossoverFilters target = MakeCrossover(5, CrossoverAngleOf(3000.0));
     target.CopyCoefficients(source);
     EXPECT_EQ(target.GetLowPass1().GetSection(1).b0, source.GetLowPass1().GetSection(1).b0);
     EXPECT_EQ(target.GetAllPass().GetFirstOrder().fb, source.GetAllPass().GetFirstOrder().fb);

@@ -14,14 +14,15 @@ using namespace Orvik::Audio::DSP::Algorithm;
 
 namespace {
 
-constexpr double kRate = 44100.0;
+constexpr double kMonoQuadRate = 44100.0;
 
-std::complex<double> Transfer(const SMonoQuadCoefficients& c, double frequency) {
-    const std::complex<double> z1 = std::polar(1.0, -2.0 * std::numbers::pi * frequency / kRate);
+std::complex<double> MonoQuadTransfer(const SMonoQuadCoefficients& c, double frequency) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * std::numbers::pi * frequency / kMonoQuadRate);
     return (c.inputCoeff0 + c.inputCoeff1 * z1) / (1.0 - c.outputCoeff1 * z1);
 }
 
-template <class Response> Response Make(const SMonoQuadCoefficients& c, double invSampleRate = 1.0 / kRate) {
+template <class Response>
+Response MakeMonoQuad(const SMonoQuadCoefficients& c, double invSampleRate = 1.0 / kMonoQuadRate) {
     Response response;
     response.SetCoefficients(c);
     response.SetInvSampleRate(invSampleRate);
@@ -29,17 +30,17 @@ template <class Response> Response Make(const SMonoQuadCoefficients& c, double i
 }
 
 // A one-pole low pass and a first-order high shelf.
-const SMonoQuadCoefficients kSections[] = {{0.1, 0.0, 0.9}, {1.2, -0.9, 0.6}};
+const SMonoQuadCoefficients kMonoQuadSections[] = {{0.1, 0.0, 0.9}, {1.2, -0.9, 0.6}};
 
 } // namespace
 
 TEST(MonoQuadResponses, FollowTheTransferFunctionInGainAndPhase) {
-    for (const SMonoQuadCoefficients& c : kSections) {
-        const CMonoQuadGain gain = Make<CMonoQuadGain>(c);
-        const CMonoQuadPhaseShift phase = Make<CMonoQuadPhaseShift>(c);
+    for (const SMonoQuadCoefficients& c : kMonoQuadSections) {
+        const CMonoQuadGain gain = MakeMonoQuad<CMonoQuadGain>(c);
+        const CMonoQuadPhaseShift phase = MakeMonoQuad<CMonoQuadPhaseShift>(c);
         for (double f : {0.0, 50.0, 1000.0, 8000.0, 20000.0, 22050.0}) {
             SCOPED_TRACE(f);
-            const std::complex<double> h = Transfer(c, f);
+            const std::complex<double> h = MonoQuadTransfer(c, f);
             // The angle is rounded to single precision before the sines are taken.
             EXPECT_NEAR(gain.GetValue(static_cast<float>(f)), std::abs(h), 1e-5 * std::max(1.0, std::abs(h)));
             const double lag = -std::arg(h) / (2.0 * std::numbers::pi);
@@ -51,14 +52,14 @@ TEST(MonoQuadResponses, FollowTheTransferFunctionInGainAndPhase) {
 
 TEST(MonoQuadResponses, AnswerZeroAboveHalfTheRateAndTheDCGainWithoutARate) {
     const SMonoQuadCoefficients c{0.5, 0.25, 0.5};
-    EXPECT_EQ(Make<CMonoQuadGain>(c).GetValue(22051.0f), 0.0f);
-    EXPECT_EQ(Make<CMonoQuadPhaseShift>(c).GetValue(22051.0f), 0.0f);
-    const CMonoQuadGain noRate = Make<CMonoQuadGain>(c, 0.0);
+    EXPECT_EQ(MakeMonoQuad<CMonoQuadGain>(c).GetValue(22051.0f), 0.0f);
+    EXPECT_EQ(MakeMonoQuad<CMonoQuadPhaseShift>(c).GetValue(22051.0f), 0.0f);
+    const CMonoQuadGain noRate = MakeMonoQuad<CMonoQuadGain>(c, 0.0);
     EXPECT_FLOAT_EQ(noRate.GetValue(1e6f), 1.5f); // |0.5 + 0.25| / |1 - 0.5|
 }
 
 TEST(MonoQuadResponses, AreStoredAsFourNamedDoubles) {
-    const CMonoQuadGain source = Make<CMonoQuadGain>({0.25, -0.5, 0.75}, 0.125);
+    const CMonoQuadGain source = MakeMonoQuad<CMonoQuadGain>({0.25, -0.5, 0.75}, 0.125);
     Orvik::Serialization::CMemDataObject content;
     ASSERT_TRUE(source.Serialize(content));
     EXPECT_EQ(content.GetValuesCount(), 4);
