@@ -76,22 +76,43 @@ TEST_F(DefaultSkinGraphTest, ChannelOneCurvesPeakAtTheTonesColumnAndLevelOverThe
             line = line || IsNear(image->At(graph->x + kGraphWidth - 40, graph->y + y), kGridColour, 4);
         EXPECT_TRUE(line);
     }
-    // Both scales write labels: light text left of the graph and under it.
-    const auto hasText = [&](int left, int top, int right, int bottom) {
-        for (int y = std::max(0, top); y < std::min(image->height, bottom); ++y)
-            for (int x = std::max(0, left); x < std::min(image->width, right); ++x)
-                if (GetRValue(image->At(x, y)) > 120 && GetGValue(image->At(x, y)) > 120)
-                    return true;
-        return false;
+    // Both scales label the grid's lines: each label's text is centred on its line, the level labels
+    // (every 10 dB) left of the graph, the frequency labels (12 positions from 10 Hz) under it.
+    const auto isText = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image->width && y < image->height && GetRValue(image->At(x, y)) > 120 &&
+               GetGValue(image->At(x, y)) > 120;
     };
-    EXPECT_TRUE(hasText(graph->x - 44, graph->y, graph->x - 2, graph->y + kGraphHeight)) << "the level scale";
-    EXPECT_TRUE(hasText(graph->x, graph->y + kGraphHeight + 1, graph->x + kGraphWidth, graph->y + kGraphHeight + 20))
-        << "the frequency scale";
+    for (int step = 0; step <= 12; ++step) {
+        const int row = graph->y + static_cast<int>(LevelRow(kMaxLevel - 10.0 * step) + 0.5);
+        SCOPED_TRACE(row);
+        int top = image->height, bottom = -1;
+        for (int y = row - 10; y <= row + 10; ++y)
+            for (int x = graph->x - 44; x < graph->x - 8; ++x) // clear of the first frequency label
+                if (isText(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, 0) << "no level label";
+        EXPECT_NEAR((top + bottom) / 2.0, row, 2.5);
+    }
+    for (int step = 0; step < 12; ++step) {
+        const int column = graph->x + static_cast<int>(step / 11.0 * (kGraphWidth - 1) + 0.5);
+        SCOPED_TRACE(column);
+        int left = image->width, right = -1;
+        for (int x = column - 24; x <= column + 24; ++x)
+            for (int y = graph->y + kGraphHeight + 1; y < graph->y + kGraphHeight + 20; ++y)
+                if (isText(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "no frequency label";
+        EXPECT_NEAR((left + right) / 2.0, column, 2.5);
+    }
 }
 
 // Channel 1's curves are drawn over the others, so hiding them uncovers channel 2's, equal to them
-// for the same tone on both channels: with channel 1's three buttons clicked, its colour leaves the graph; clicked
-// again, it comes back.
+// for the same tone on both channels: with channel 1's three buttons clicked, its colour leaves the
+// graph; clicked again, it comes back.
 TEST_F(DefaultSkinGraphTest, ShowHideButtonsTakeACurvesColourOffTheGraphAndBack) {
     using Orvik::DataModel::GUIWidgets::CGUIInvisibleParamButton;
     std::vector<CGUIInvisibleParamButton*> buttons;
