@@ -88,7 +88,6 @@ void EditorFrame(benchmark::State& state) {
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["size"] = editor.GetWidth() * 10000.0 + editor.GetHeight();
     editor.Close();
     filter.Session().Stop();
 }
