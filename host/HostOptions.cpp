@@ -17,6 +17,7 @@ constexpr int kMaxBlockFrames = 1 << 20;
 constexpr double kMaxSampleRate = 1000000.0;
 constexpr double kMaxSeconds = 24.0 * 3600.0;
 constexpr int kMaxPeaks = 100;
+constexpr int kMaxEditorFrames = 100000;
 
 // A whole text as a finite number, in the decimal syntax a user types.
 bool ParseNumber(std::string_view text, double& value) {
@@ -178,9 +179,9 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             return EParseOutcome::Error;
         };
         static constexpr const char* kValueOptions[] = {
-            "--module",     "--registry", "--rate",     "--seconds", "--tone",      "--noise",
-            "--block",      "--param",    "--envelope", "--peaks",   "--csv",       "--save-state",
-            "--load-state", "--out",      "--midi-map", "--midi-cc", "--peaks-from"};
+            "--module",   "--registry", "--rate",       "--seconds",    "--tone",         "--noise",      "--block",
+            "--param",    "--envelope", "--peaks",      "--csv",        "--save-state",   "--load-state", "--out",
+            "--midi-map", "--midi-cc",  "--peaks-from", "--editor-png", "--editor-frames"};
         bool known = false;
         for (const char* option : kValueOptions)
             known = known || name == option;
@@ -247,6 +248,11 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             options.loadStateFile.assign(value);
         } else if (name == "--out") {
             options.outFile.assign(value);
+        } else if (name == "--editor-png") {
+            options.editorPngFile.assign(value);
+        } else if (name == "--editor-frames") {
+            if (!ParseInteger(value, 1, kMaxEditorFrames, options.editorFrames))
+                return fail("a frame count from 1 to 100000");
         } else if (name == "--midi-map") {
             SMidiMapping mapping;
             if (!ParseMidiMapping(value, mapping))
@@ -327,6 +333,13 @@ Output
                            back to it exactly (8-, 16- and 24-bit PCM, 32-bit float), otherwise
                            (and for the built-in signal) as 32-bit float WAV; the report says
                            which
+  --editor-png FILE        open the plug-in's editor as a host does (through the filter's
+                           property page, in a window of the editor's size) while the input
+                           streams, run it for the frames below and write what it shows to FILE
+                           as a PNG; the rest of the output is the same as without the editor
+  --editor-frames N        editor frames of 50 ms each before the picture is taken, from 1 to
+                           100000 (default 40: 2 s); each runs once the input has streamed to its
+                           time, and those after the end of the input run without new audio
   --no-progress            no progress bar (it shows on a terminal for inputs over 10 s)
   --version                print the version and exit
   --help                   print this text and exit

@@ -78,6 +78,10 @@ struct SHostOptions {
     std::string saveStateFile;
     std::string loadStateFile;
     std::string outFile;
+    // The editor opened through the filter's property page while the input streams, run for
+    // `editorFrames` frames of 50 ms, and written as a PNG; empty: no editor.
+    std::string editorPngFile;
+    int editorFrames = 40;
     bool progress = true; // shown only when stderr is a terminal and the input is long
 };
 

@@ -4,6 +4,7 @@
 #include "AudioEncoding.h"
 #include "AudioFile.h"
 #include "DeliveredAudio.h"
+#include "EditorPage.h"
 #include "GraphSession.h"
 #include "LoudestSpectrum.h"
 #include "PluginModule.h"
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 
 #ifndef SONDREL_DEFAULT_MODULE
 #define SONDREL_DEFAULT_MODULE "SondrelDodod.so"
@@ -235,6 +237,68 @@ void WarnIfOutOfRange(CGraphSession& session, const SParamSetting& param, std::F
                   Format(" \u2026 %g", description.maximum) + Format("; the plug-in uses %g", used));
 }
 
+// The editor's frames while the input streams: frame k runs once the stream has reached k frames
+// of 50 ms. Frames run only between the host's blocks, so the blocks, and with them the output's
+// publications and everything read from them, are those of a run without the editor.
+class CEditorFrames {
+public:
+    CEditorFrames(const SHostOptions& options, int sampleRate)
+        : m_pngFile(options.editorPngFile), m_frames(options.editorFrames), m_sampleRate(sampleRate) {}
+
+    bool IsWanted() const { return !m_pngFile.empty(); }
+    bool Open(CPluginModule& module, IBaseFilter* filter, std::string& error) {
+        return !IsWanted() || m_page.Open(module, filter, error);
+    }
+    // Runs the frames whose time the stream has reached; with `inputEnded`, all that are left.
+    // Once the last has run, the picture is written and the page closed.
+    bool Advance(std::int64_t streamFrames, bool inputEnded, std::string& error) {
+        if (!m_page.IsOpen())
+            return true;
+        while (m_run < m_frames && (inputEnded || streamFrames >= FrameMark(m_run + 1))) {
+            CEditorPage::RunFrame();
+            ++m_run;
+        }
+        return m_run < m_frames || Finish(error);
+    }
+    // The report's line, empty without the editor.
+    std::string ReportLine() const {
+        if (!IsWanted())
+            return std::string();
+        return "Editor: " + std::to_string(m_width) + " x " + std::to_string(m_height) + " pixels after " +
+               std::to_string(m_run) + (m_run == 1 ? " frame" : " frames") + " of " +
+               std::to_string(kEditorFrameMilliseconds) + " ms, written to '" + m_pngFile + "'\n";
+    }
+
+private:
+    std::int64_t FrameMark(std::int64_t frame) const {
+        return std::llround(static_cast<double>(frame) * m_sampleRate * kEditorFrameMilliseconds / 1000.0);
+    }
+    bool Finish(std::string& error) {
+        std::string reason;
+        const std::optional<Platform::Desktop::SImage> image = m_page.Capture(reason);
+        m_width = m_page.GetWidth();
+        m_height = m_page.GetHeight();
+        m_page.Close();
+        if (!image.has_value()) {
+            error = "cannot capture the editor's window: " + reason;
+            return false;
+        }
+        if (!Platform::Desktop::SavePng(*image, m_pngFile, &reason)) {
+            error = "cannot write '" + m_pngFile + "': " + reason;
+            return false;
+        }
+        return true;
+    }
+
+    CEditorPage m_page;
+    std::string m_pngFile;
+    int m_frames;
+    int m_sampleRate;
+    int m_run = 0;
+    int m_width = 0;
+    int m_height = 0;
+};
+
 } // namespace
 
 const char* DefaultModulePath() { return SONDREL_DEFAULT_MODULE; }
@@ -283,6 +347,9 @@ int RunHostCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
 }
 
 int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* err) {
+    // Whatever the plug-in asks a user is answered as Escape answers it and shown on stderr.
+    const auto responder = std::make_shared<CHostModalResponder>(kProgramName, err);
+    const CModalResponderScope responderScope(responder);
     std::string error;
     if (!options.registryFolder.empty())
         setenv("ORVIK_REGISTRY_DIR", options.registryFolder.c_str(), 1);
@@ -323,8 +390,11 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     std::vector<SSampledCurve> loudestCurves;
     double binHz = 0.0;
     std::int64_t framesSent = 0;
+    std::string editorLine;
     {
         CGraphSession session(&delivered);
+        // Declared after the session, so that a page still open is closed before the filter goes.
+        CEditorFrames editor(options, input.GetSampleRate());
         if (!session.CreateFilter(module, error))
             return Fail(err, error);
         if (!state.empty() && !session.LoadState(state, error))
@@ -366,6 +436,9 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         if (!loudest.IsComplete())
             return Fail(err, "the filter reports no \"" + loudestNames.front() + "\" curves");
 
+        if (!editor.Open(module, session.GetFilter(), error))
+            return Fail(err, error);
+
         const double seconds = static_cast<double>(input.GetFrames()) / input.GetSampleRate();
         CProgressBar progress(err, input.GetFrames(),
                               ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
@@ -385,7 +458,12 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
                 loudest.Collect();
             framesSent += frames;
             progress.Update(framesSent);
+            if (!editor.Advance(framesSent, false, error))
+                return Fail(err, error);
         }
+        if (!editor.Advance(framesSent, true, error))
+            return Fail(err, error);
+        editorLine = editor.ReportLine();
         // The curves as the input left them, before the tail lets them fall to the floor.
         curves = session.ReadCurves(error);
         if (curves.empty())
@@ -437,6 +515,7 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
                : delivered.IsTailSilent()     ? " (silent)"
                                               : " (not silent)") +
               "\n";
+    report += editorLine;
     if (!options.outFile.empty()) {
         report += "Output: '" + options.outFile + "', " +
                   DescribeDeliveredFileFormat(outFormat, input.GetFileFormat(), !options.inputFile.empty()) + "\n";
@@ -461,6 +540,9 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
                                                  options.peaksPerChannel, neighbourhoodHz));
     }
     std::fputs(report.c_str(), out);
+    if (responder->GetErrorBoxes() > 0)
+        return Fail(err, "the plug-in reported " + std::to_string(responder->GetErrorBoxes()) +
+                             (responder->GetErrorBoxes() == 1 ? " error" : " errors") + " in a message box");
     return kExitSuccess;
 }
 

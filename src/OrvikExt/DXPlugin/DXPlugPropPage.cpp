@@ -72,12 +72,7 @@ CDXPlugPropPage::CDXPlugPropPage(LPUNKNOWN outer, HRESULT* result) : CUnknown("P
 CDXPlugPropPage::~CDXPlugPropPage() {
     // A host that releases an active page without deactivating it must not leave a ticking window
     // that points at the freed page.
-    DestroyTimerWindow();
-    if (m_editor != nullptr) {
-        Orvik::Audio::Plugin::IPluginGUI* editor = m_editor;
-        DropEditor();
-        editor->Close();
-    }
+    CloseEditor();
     ReleaseHeldInterfaces();
     // The site's reference goes with the page, even when the host did not take it back first.
     if (m_site != nullptr)
@@ -197,6 +192,13 @@ void CDXPlugPropPage::CopyTitle(LPOLESTR title) const {
 STDMETHODIMP CDXPlugPropPage::SetObjects(ULONG count, IUnknown** objects) {
     if (count != 0 && objects == nullptr)
         return E_POINTER;
+    // A host may take the objects away while the page is still active: the editor's windows and
+    // the ticking timer window would stay behind in the host's window with nothing to close them.
+    if (m_timerWindow != nullptr)
+        (void)CallAtComBoundary([&] {
+            CloseEditor();
+            return S_OK;
+        });
     DropEditor();
     ReleaseHeldInterfaces();
     for (ULONG i = 0; i < count; ++i) {
@@ -332,6 +334,15 @@ void CDXPlugPropPage::DropEditor() {
     m_stateRegistration = nullptr;
     m_sizeRegistration = nullptr;
     m_editor = nullptr;
+}
+
+void CDXPlugPropPage::CloseEditor() {
+    DestroyTimerWindow();
+    if (m_editor == nullptr)
+        return;
+    Orvik::Audio::Plugin::IPluginGUI* editor = m_editor;
+    DropEditor();
+    editor->Close();
 }
 
 void CDXPlugPropPage::ReleaseHeldInterfaces() {

@@ -57,6 +57,8 @@ private:
     void SendAutomationValues();
     // Forgets the editor after removing the listeners from its events; it is not closed here.
     void DropEditor();
+    // Stops the ticks, forgets the editor and closes it, so that none of its windows stays behind.
+    void CloseEditor();
     void ReleaseHeldInterfaces();
     void DestroyTimerWindow();
     // Copies the editor's title, cut to the page title's 255 characters, into `title` (256 units).

@@ -23,6 +23,9 @@ using OrvikTest::COutputCore;
 using OrvikTest::CRecordingPageSite;
 using OrvikTest::THeld;
 
+// The class of the host's window, and of the editor's own window in it.
+constexpr const char* kPageTestHostClass = "DXPlugPropPageTestHost";
+
 // What the editor was asked, and what it answers; owned by the test, so it outlives the editor,
 // which the filter deletes.
 struct SPageEditorRecord {
@@ -32,20 +35,35 @@ struct SPageEditorRecord {
     bool deleted = false;
     std::string title = "Sondrel";
     Orvik::Core::C2DSize size{640, 480};
+    // When set, the editor makes a child window in its parent as a real editor does, and destroys
+    // it on Close.
+    bool makesWindow = false;
+    HWND window = nullptr;
 };
 
 class CPageTestEditor : public Orvik::Audio::Plugin::IPluginGUI {
 public:
     explicit CPageTestEditor(SPageEditorRecord& record) : m_record(record) {}
-    ~CPageTestEditor() override { m_record.deleted = true; }
+    ~CPageTestEditor() override {
+        DestroyEditorWindow();
+        m_record.deleted = true;
+    }
 
     void SetConnections(const Orvik::Audio::Plugin::IPluginGUIConnections*) override {}
     bool Open(HWND parent) override {
         m_record.calls.push_back("Open");
         m_record.openParents.push_back(parent);
+        if (m_record.makesWindow && parent != nullptr) {
+            DestroyEditorWindow();
+            m_record.window = CreateWindowExA(0, kPageTestHostClass, "Editor", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100,
+                                              parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+        }
         return parent != nullptr;
     }
-    void Close() override { m_record.calls.push_back("Close"); }
+    void Close() override {
+        m_record.calls.push_back("Close");
+        DestroyEditorWindow();
+    }
     void Show(bool show) override { m_record.calls.push_back(show ? "Show true" : "Show false"); }
     void SetRectangle(const RECT& r) override {
         char text[96];
@@ -75,6 +93,12 @@ public:
     Orvik::Core::CEventProvider stateChanged;
 
 private:
+    void DestroyEditorWindow() {
+        if (m_record.window != nullptr)
+            DestroyWindow(m_record.window);
+        m_record.window = nullptr;
+    }
+
     SPageEditorRecord& m_record;
     Orvik::Core::CEventProvider m_skinWindowEvent;
 };
@@ -95,7 +119,6 @@ protected:
     const IID& InterfaceId() const override { return IID_IMediaParamsUICallback; }
 };
 
-constexpr const char* kPageTestHostClass = "DXPlugPropPageTestHost";
 constexpr RECT kPageRect = {10, 20, 410, 320};
 // "Bypass", "Gain", "Mode", then the outputs "Level" and "Peak".
 constexpr DWORD kLevelIndex = 3;
@@ -588,6 +611,33 @@ TEST_F(DXPlugPropPageTest, APageReleasedWhileActiveLeavesNothingTicking) {
     EXPECT_EQ(0, m_record.idleCalls);
     EXPECT_EQ(before, FilterReferences()) << "the page's references to the filter went with it";
     m_editor->stateChanged.Notify(); // no listener of the freed page is left
+}
+
+// A host closes the page either by deactivating it before taking the filter away, or by taking the
+// filter away while the page is still active: neither leaves the editor's window or the page's
+// timer window in the host's window.
+TEST_F(DXPlugPropPageTest, EveryOrderOfClosingLeavesNoWindowInTheHostsWindow) {
+    const auto childCount = [this] {
+        Platform::Desktop::SWindowInfo info;
+        EXPECT_TRUE(Platform::Desktop::DescribeWindow(m_hostWindow, info));
+        return info.children.size();
+    };
+    m_record.makesWindow = true;
+    for (const bool deactivateFirst : {true, false, true}) {
+        SCOPED_TRACE(deactivateFirst ? "Deactivate, then SetObjects(0)" : "SetObjects(0) while active");
+        Activate();
+        ASSERT_EQ(2u, childCount()) << "the editor's window and the timer window"
+                                    << Platform::Desktop::DumpWindowTree(m_hostWindow);
+        if (deactivateFirst) {
+            EXPECT_EQ(S_OK, m_page->Deactivate());
+        }
+        EXPECT_EQ(S_OK, m_page->SetObjects(0, nullptr));
+        EXPECT_EQ(0u, childCount()) << Platform::Desktop::DumpWindowTree(m_hostWindow);
+        EXPECT_EQ("Close", m_record.calls.back());
+        EXPECT_EQ(E_FAIL, m_page->Deactivate()) << "nothing is left to deactivate";
+    }
+    Platform::Desktop::AdvanceTime(200);
+    EXPECT_EQ(0, m_record.idleCalls) << "no tick reaches a page without its filter";
 }
 
 } // namespace

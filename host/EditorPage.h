@@ -1,0 +1,94 @@
+// The plug-in's editor as a music host shows it: the filter's property page made through the
+// module's class factory, given a site of the host's own and the filter, measured, activated in a
+// headless top-level window of the host's user-interface thread and run frame by frame on the
+// desktop clock; and the host's modal responder, which answers every modal request as Escape does
+// and prints its text, so that a failing editor is seen instead of waiting for a user.
+#pragma once
+
+#include "PluginModule.h"
+
+#include "Platform/Desktop.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SondrelHost {
+
+// The page's clock: one editor frame is one tick of the property page.
+inline constexpr int kEditorFrameMilliseconds = 50;
+
+// The host's page site; it records the statuses the page tells it (dirty 1, clean 4, size changed
+// 0x10000000), in order.
+class CHostPageSite;
+
+class CEditorPage {
+public:
+    CEditorPage();
+    // Closes the page when it is still open.
+    ~CEditorPage();
+    CEditorPage(const CEditorPage&) = delete;
+    CEditorPage& operator=(const CEditorPage&) = delete;
+
+    // Gets the filter's property page through `module`'s class factory, gives it the site and the
+    // filter, measures the editor and shows it, active, in a window of its size made on the
+    // calling thread. False with a one-line reason; nothing stays open then.
+    bool Open(CPluginModule& module, IBaseFilter* filter, std::string& error);
+    // One frame: the desktop clock moves on by a frame and the calling thread's messages run at
+    // each due time (the page's tick, the editor's timers and repaints).
+    static void RunFrame();
+    // The editor's pixels as they show now; nothing with the reason in `error`.
+    std::optional<Platform::Desktop::SImage> Capture(std::string& error) const;
+    // Deactivate, the filter taken back, the site taken back, the page released, the window gone.
+    void Close();
+
+    bool IsOpen() const { return m_page != nullptr; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    HWND GetWindow() const { return m_window; }
+    std::vector<DWORD> GetStatuses() const;
+
+private:
+    IPropertyPage* m_page = nullptr;
+    CHostPageSite* m_site = nullptr; // one reference held
+    HWND m_window = nullptr;
+    bool m_active = false;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// Answers every modal request as Escape does and prints its text on `err`; counts the error
+// boxes.
+class CHostModalResponder : public Platform::Desktop::IModalResponder {
+public:
+    CHostModalResponder(const char* programName, std::FILE* err) : m_programName(programName), m_err(err) {}
+
+    std::optional<int> AnswerMessageBox(const Platform::Desktop::SMessageBoxRequest& request) override;
+    std::optional<Platform::Desktop::SFileAnswer>
+    AnswerFileDialog(const Platform::Desktop::SFileDialogRequest& request) override;
+    std::optional<Platform::Desktop::MenuAnswer> AnswerMenu(const Platform::Desktop::SMenuRequest& request) override;
+
+    int GetErrorBoxes() const { return m_errorBoxes; }
+
+private:
+    const char* m_programName;
+    std::FILE* m_err;
+    int m_errorBoxes = 0;
+};
+
+// Installs a responder for its lifetime and puts the previous one back after it.
+class CModalResponderScope {
+public:
+    explicit CModalResponderScope(std::shared_ptr<Platform::Desktop::IModalResponder> responder)
+        : m_previous(Platform::Desktop::SetModalResponder(std::move(responder))) {}
+    ~CModalResponderScope() { Platform::Desktop::SetModalResponder(m_previous); }
+    CModalResponderScope(const CModalResponderScope&) = delete;
+    CModalResponderScope& operator=(const CModalResponderScope&) = delete;
+
+private:
+    std::shared_ptr<Platform::Desktop::IModalResponder> m_previous;
+};
+
+} // namespace SondrelHost
