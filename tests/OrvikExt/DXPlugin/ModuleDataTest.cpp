@@ -12,6 +12,7 @@
 #include "Orvik/SkinEngine/SkinModel.h"
 #include "Orvik/System/ThreadTestHelpers.h"
 #include "Platform/Desktop.h"
+#include "PluginsFilters/ProductDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,6 @@ using namespace Orvik;
 
 namespace {
 
-constexpr CLSID kFilterClassId = {0xFADF709B, 0x8D70, 0x4709, {0xA3, 0xDA, 0xA2, 0xEC, 0xBF, 0x88, 0xBF, 0x03}};
-
 using GetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
 
 // A COM interface released when it goes, so that a failed assertion leaves no filter alive when
@@ -53,7 +52,7 @@ class CModuleFilter {
 public:
     explicit CModuleFilter(GetClassObjectFunction getClassObject) {
         IClassFactory* factory = nullptr;
-        if (getClassObject(kFilterClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK)
+        if (getClassObject(PluginsFilters::kPluginFilterClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK)
             return;
         factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&m_filter));
         factory->Release();
