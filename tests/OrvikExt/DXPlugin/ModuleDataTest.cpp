@@ -52,7 +52,8 @@ class CModuleFilter {
 public:
     explicit CModuleFilter(GetClassObjectFunction getClassObject) {
         IClassFactory* factory = nullptr;
-        if (getClassObject(PluginsFilters::kPluginFilterClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory)) != S_OK)
+        if (getClassObject(PluginsFilters::kPluginFilterClassId, IID_IClassFactory,
+                           reinterpret_cast<void**>(&factory)) != S_OK)
             return;
         factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&m_filter));
         factory->Release();
