@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kEditorWindowClass = "SondrelHostEditor";
 
-// A page that answers a failure with a success still has to be reported with its own words.
+// A failure of the page as the host reports it: what failed, and the page's result.
 std::string PageFailure(const char* what, HRESULT result) {
     return std::string("the filter's property page ") + what + ": " + ResultText(result);
 }

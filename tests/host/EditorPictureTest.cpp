@@ -154,6 +154,38 @@ TEST_F(EditorPictureTest, AnUnwritablePictureFailsTheRunWithItsReason) {
     EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
 }
 
+// A skin that fails to load is shown on stderr as the editor's message boxes say it, answered as
+// Escape answers them; the editor falls back to the global skin, the run writes all it can and
+// fails.
+TEST_F(EditorPictureTest, AnEditorsErrorBoxIsShownAndFailsTheRunAfterItsOutput) {
+    const std::string stateFile = m_folder.File("plain.state");
+    ASSERT_EQ(0, RunHost({"--save-state", stateFile}).exitCode);
+    // The saved document after its length (4 bytes, little-endian), the editor's skin made a
+    // broken file of the preset's own.
+    std::string bytes = ReadText(stateFile);
+    const std::size_t document = bytes.find("<?xml");
+    ASSERT_NE(std::string::npos, document);
+    ASSERT_GE(document, 4u);
+    const std::string skin = m_folder.File("broken.xml");
+    std::ofstream(skin) << "<SKIN><BROKEN";
+    std::string xml = bytes.substr(document);
+    const std::string useDefault = "<useDefault>1</useDefault>";
+    ASSERT_NE(std::string::npos, xml.find(useDefault));
+    xml.replace(xml.find(useDefault), useDefault.size(), "<useDefault>0</useDefault><skinFile>" + skin + "</skinFile>");
+    for (int i = 0; i < 4; ++i)
+        bytes[document - 4 + static_cast<std::size_t>(i)] = static_cast<char>((xml.size() >> (8 * i)) & 0xFF);
+    std::ofstream(stateFile, std::ios::binary | std::ios::trunc) << bytes.substr(0, document) << xml;
+
+    const std::string png = m_folder.File("fallback.png");
+    const HostTest::SProgramRun run = RunHost({"--load-state", stateFile, "--editor-png", png, "--editor-frames", "2"});
+    EXPECT_EQ(SondrelHost::kExitFailure, run.exitCode);
+    EXPECT_NE(std::string::npos, run.err.find("sondrel-host: Error: Could not load skin.")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("cancelled")) << "the skin's file dialog, answered as Escape";
+    EXPECT_NE(std::string::npos, run.err.find("error")) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("Editor: 760 x 606 pixels")) << run.out;
+    EXPECT_TRUE(LoadPicture(png).has_value());
+}
+
 // The filter, its editor through the property page, and the tone streamed in the host's blocks.
 class CEditedSession {
 public:
