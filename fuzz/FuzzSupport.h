@@ -139,15 +139,4 @@ inline void ReadEverything(const IReadDataStream& stream) {
 
 } // namespace OrvikFuzz
 
-// The address sanitizer's defaults of every fuzz target and replay (the environment's ASAN_OPTIONS
-// still override them): new blocks are not filled with 0xbe, and freed blocks wait in a 32 MiB
-// quarantine instead of 256 MiB. A run allocates and frees thousands of blocks; the fill and the
-// fresh pages a large quarantine keeps asking for were half of a skin run's time.
-extern "C" const char* __asan_default_options() { return "max_malloc_fill_size=0:quarantine_size_mb=32"; }
-
-// Leaks of third-party libraries that no code of ours can free, as in the test programs: Mesa's
-// off-screen renderer keeps a framebuffer record for every context made current (a skin's 3D view
-// makes one) and never frees it, also after OSMesaDestroyContext.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
-
 template class Orvik::Runtime::TStaticFactory<OrvikFuzz::CFuzzShape, OrvikFuzz::IFuzzShape>;
