@@ -103,6 +103,9 @@ void C3DColorSurface::DrawContent() {
         glVertex3f(x, y, z);
     };
 
+    // The draw style is this object's own: the objects drawn after it (the curves' band, another
+    // surface) find the polygon mode as it was.
+    glPushAttrib(GL_POLYGON_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, PolygonModeOf(m_drawStyle));
     glBegin(GL_QUADS);
     m_previousZ.SetSize(yAxis.count, false);
@@ -145,6 +148,7 @@ void C3DColorSurface::DrawContent() {
         previousX = x;
     }
     glEnd();
+    glPopAttrib();
 }
 
 } // namespace Orvik::DataModel::GUIWidgets

@@ -266,29 +266,27 @@ TEST_F(ThreeDColorSurface, ColourEachVertexBetweenTheLowAndHighColourInHueSatura
     }
 }
 
-TEST_F(ThreeDColorSurface, SetThePolygonModeOfTheDrawStyle) {
+TEST_F(ThreeDColorSurface, DrawInThePolygonModeOfTheirDrawStyleAndLeaveTheModeAsItWas) {
     struct SCase {
         int style;
-        GLint mode;
         GLenum token;
     };
-    for (const SCase& row :
-         {SCase{0, GL_POINT, GL_POINT_TOKEN}, SCase{1, GL_LINE, GL_LINE_TOKEN}, SCase{2, GL_FILL, GL_POLYGON_TOKEN},
-          SCase{7, GL_FILL, GL_POLYGON_TOKEN}, SCase{-1, GL_FILL, GL_POLYGON_TOKEN}}) {
+    for (const SCase& row : {SCase{0, GL_POINT_TOKEN}, SCase{1, GL_LINE_TOKEN}, SCase{2, GL_POLYGON_TOKEN},
+                             SCase{7, GL_POLYGON_TOKEN}, SCase{-1, GL_POLYGON_TOKEN}}) {
         SCOPED_TRACE(row.style);
         SetCounts(2, 2);
         object->SetDrawStyle(row.style);
         EXPECT_EQ(object->GetDrawStyle(), row.style);
         const SFeedback feedback = Record();
-        GLint modes[2] = {0, 0};
-        glGetIntegerv(GL_POLYGON_MODE, modes);
-        EXPECT_EQ(modes[0], row.mode);
-        EXPECT_EQ(modes[1], row.mode);
         ASSERT_FALSE(feedback.primitives.empty());
         for (const SPrimitive& primitive : feedback.primitives)
             EXPECT_EQ(primitive.kind, row.token);
+        // The style was the surface's own: what is drawn next finds the mode as it was.
+        GLint modes[2] = {0, 0};
+        glGetIntegerv(GL_POLYGON_MODE, modes);
+        EXPECT_EQ(modes[0], GL_FILL);
+        EXPECT_EQ(modes[1], GL_FILL);
     }
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 TEST_F(ThreeDColorSurface, TellTheirViewOfAChangeOnlyWhileVisible) {
