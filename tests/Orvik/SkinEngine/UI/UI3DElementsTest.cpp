@@ -9,6 +9,7 @@
 #include "Orvik/GUI/GUITestWindows.h"
 #include "Orvik/GUI/OpenGL/3DCompositeObject.h"
 #include "Orvik/GUI/OpenGL/GUI3DObjectViewer.h"
+#include "Orvik/GUI/OpenGL/OpenGLTestSupport.h"
 #include "Orvik/GUI/WidgetAdapter.h"
 #include "Orvik/GUI/WidgetLayoutCells.h"
 #include "Orvik/Serialization/MemDataObject.h"
@@ -661,21 +662,18 @@ high_color="#FF0000" x_positions_count="11" y_positions_count="11"/></VIEW_3D></
     CGUI3DObjectViewer* viewer = ViewerOf(window);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->GetSize(), Core::C2DSize(100, 100));
-    Platform::Desktop::PumpUntilIdle();
-    const std::optional<Platform::Desktop::SImage> image = Platform::Desktop::CaptureWindow(viewer->GetHandle());
-    ASSERT_TRUE(image.has_value());
-    if (const char* png = std::getenv("ORVIK_GRAPHICS_PNG_DIR"))
-        Platform::Desktop::SavePng(*image, std::string(png) + "/view3d-colour-surface.png");
+    const Platform::Desktop::SImage image = OpenGLTest::CaptureView(viewer->GetHandle(), "view3d-colour-surface");
+    ASSERT_EQ(image.width, 100);
     // Eye at the origin looking down -z through 45 degrees: the point (x, y, x - 4) is seen at
     // column 50 + 50 x / ((4 - x) tan 22.5) and row 50 - 50 y / ((4 - x) tan 22.5).
-    const COLORREF low = image->At(53, 45);
+    const COLORREF low = image.At(53, 45);
     EXPECT_LT(GetRValue(low), 60);
     EXPECT_GT(GetBValue(low), 180);
-    const COLORREF high = image->At(86, 30);
+    const COLORREF high = image.At(86, 30);
     EXPECT_GT(GetRValue(high), 180);
     EXPECT_LT(GetBValue(high), 60);
     // Below the surface's near edge (y < 0) and left of it (x < 0): the cleared background.
-    EXPECT_EQ(image->At(40, 70) & 0xFFFFFF, RGB(0, 0, 0));
+    EXPECT_EQ(image.At(40, 70) & 0xFFFFFF, RGB(0, 0, 0));
 }
 
 } // namespace
