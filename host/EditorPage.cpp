@@ -4,7 +4,6 @@
 
 #include "ComPointers.h"
 
-#include <atomic>
 #include <mutex>
 
 namespace SondrelHost {
@@ -21,25 +20,8 @@ std::string PageFailure(const char* what, HRESULT result) {
 } // namespace
 
 // The host's page site: it records what the page tells it. The page may tell it from any thread.
-class CHostPageSite : public IPropertyPageSite {
+class CHostPageSite : public Platform::TComObject<IPropertyPageSite, IID_IPropertyPageSite> {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IPropertyPageSite)
-            return E_NOINTERFACE;
-        *object = static_cast<IPropertyPageSite*>(this);
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     STDMETHODIMP OnStatusChange(DWORD flags) override {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_statuses.push_back(flags);
@@ -55,14 +37,11 @@ public:
     }
 
 private:
-    virtual ~CHostPageSite() = default;
-
-    std::atomic<ULONG> m_references{1};
     mutable std::mutex m_mutex;
     std::vector<DWORD> m_statuses;
 };
 
-CEditorPage::CEditorPage() : m_site(new CHostPageSite) {}
+CEditorPage::CEditorPage() : m_site(new CHostPageSite) { m_site->AddRef(); }
 
 CEditorPage::~CEditorPage() {
     Close();
