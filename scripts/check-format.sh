@@ -20,10 +20,18 @@ if [ ${#files[@]} -eq 0 ]; then
     exit 0
 fi
 
-# Each file is formatted to a pipe and compared with itself; the ones that differ are printed.
-mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
-    xargs -0 -n 16 -P "$(nproc)" sh -c 'for f; do "$0" --style=file "$f" | cmp -s - "$f" || echo "$f"; done' \
-        "$formatter" | sort)
+# clang-format checks a batch of files per process (--dry-run --Werror reports every line it would
+# change): started once per file, its start-up alone took two minutes of a two-core CI run.
+status=0
+report=$(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 256 -P "$(nproc)" "$formatter" --style=file --dry-run --Werror 2>&1 >/dev/null) || status=$?
+mapfile -t unformatted < <(printf '%s\n' "$report" |
+    sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ ${#unformatted[@]} -eq 0 ] && [ $status -ne 0 ]; then
+    printf '%s\n' "$report" >&2
+    echo "check-format: $formatter failed" >&2
+    exit 2
+fi
 if [ ${#unformatted[@]} -gt 0 ]; then
     printf '%s\n' "${unformatted[@]}"
     echo "check-format: ${#unformatted[@]} of ${#files[@]} files are not formatted; run $formatter -i on them" >&2
