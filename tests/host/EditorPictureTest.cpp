@@ -79,7 +79,10 @@ protected:
         setenv("ORVIK_APPDATA_DIR", m_folder.Path().c_str(), 1);
         setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
     }
-    void TearDown() override { unsetenv("ORVIK_APPDATA_DIR"); }
+    void TearDown() override {
+        unsetenv("ORVIK_APPDATA_DIR");
+        unsetenv("ORVIK_REGISTRY_DIR");
+    }
 
     // Half a second of the tone alone, and a few frames of the editor.
     HostTest::SProgramRun RunHost(std::vector<std::string> arguments) {
