@@ -134,9 +134,9 @@ TEST_F(DefaultSkinMenuTest, EachFactoryPresetSetsItsValuesAndShowsEveryCurve) {
     ASSERT_TRUE(edited.IsOpen());
     for (const SFactoryPreset& preset : kFactoryPresets) {
         SCOPED_TRACE(preset.name);
-        // Away from the preset's values first, so that every value is set by the choice.
-        for (DWORD index = 1; index <= 12; ++index)
-            ASSERT_TRUE(edited.SetParam(index, index == 6 ? -60.0f : 1.0f));
+        // Every value at the end of its range away from the preset's first, so that every value is
+        // set by the choice.
+        ASSERT_TRUE(OrvikTest::SetParamsAwayFrom(*edited.Filter().GetOwner(), preset.values));
         Orvik::SkinEngine::IParam* visible = edited.SkinObjects().FindParam("c4.visible");
         ASSERT_NE(nullptr, visible);
         visible->SetValue(0.0f);

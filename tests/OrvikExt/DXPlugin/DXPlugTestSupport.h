@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +181,32 @@ inline OrvikExt::DXPlugin::CDXPlug* NewFilter(Orvik::Audio::DSP::IFilter* core =
     if (result != nullptr)
         *result = created;
     return static_cast<OrvikExt::DXPlugin::CDXPlug*>(object);
+}
+
+// Sets the filter's parameters 1 to `values.size()` each to the end of its range away from its value
+// in `values`, so that setting `values` afterwards is seen to change every one of them; fails when
+// a value lies outside its parameter's range or a parameter refuses the end of its range.
+inline testing::AssertionResult SetParamsAwayFrom(IUnknown& filter, std::span<const float> values) {
+    IMediaParams* params = nullptr;
+    IMediaParamInfo* infos = nullptr;
+    filter.QueryInterface(IID_IMediaParams, reinterpret_cast<void**>(&params));
+    filter.QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void**>(&infos));
+    testing::AssertionResult result = params != nullptr && infos != nullptr
+                                          ? testing::AssertionSuccess()
+                                          : testing::AssertionFailure() << "the filter has no media parameters";
+    for (DWORD param = 1; result && param <= values.size(); ++param) {
+        MP_PARAMINFO info{};
+        const float target = values[param - 1];
+        if (FAILED(infos->GetParamInfo(param, &info)) || target < info.mpdMinValue || target > info.mpdMaxValue)
+            result = testing::AssertionFailure() << "param " << param << " has no range holding " << target;
+        else if (FAILED(params->SetParam(param, target == info.mpdMaxValue ? info.mpdMinValue : info.mpdMaxValue)))
+            result = testing::AssertionFailure() << "param " << param << " refuses an end of its range";
+    }
+    if (params != nullptr)
+        params->Release();
+    if (infos != nullptr)
+        infos->Release();
+    return result;
 }
 
 // Source -> filter -> sink in the in-process graph.

@@ -322,8 +322,7 @@ TEST_F(ModuleData, FactoryPresetsSetEveryParameter) {
     const auto filter = Make();
     const auto list = filter->Query<IStaticFilterPreset>(IID_IStaticFilterPreset);
     const auto params = filter->Query<IMediaParams>(IID_IMediaParams);
-    const auto infos = filter->Query<IMediaParamInfo>(IID_IMediaParamInfo);
-    ASSERT_TRUE(list != nullptr && params != nullptr && infos != nullptr);
+    ASSERT_TRUE(list != nullptr && params != nullptr);
     int count = 0;
     ASSERT_EQ(S_OK, list->GetPresetCount(&count));
     ASSERT_EQ(static_cast<int>(std::size(presets)), count) << "Presets/factory.presets";
@@ -336,13 +335,7 @@ TEST_F(ModuleData, FactoryPresetsSetEveryParameter) {
 
         // Bypass on and every parameter at an end of its range away from the preset's value.
         ASSERT_EQ(S_OK, params->SetParam(0, 1));
-        for (DWORD param = 1; param <= 12; ++param) {
-            MP_PARAMINFO info{};
-            ASSERT_EQ(S_OK, infos->GetParamInfo(param, &info));
-            const float target = preset.values[param - 1];
-            ASSERT_TRUE(info.mpdMinValue <= target && target <= info.mpdMaxValue) << "param " << param;
-            params->SetParam(param, target == info.mpdMaxValue ? info.mpdMinValue : info.mpdMaxValue);
-        }
+        ASSERT_TRUE(OrvikTest::SetParamsAwayFrom(*filter->Filter(), preset.values));
 
         ASSERT_EQ(S_OK, list->SelectPreset(index));
         MP_DATA value = -1;
