@@ -1,5 +1,6 @@
-// Where the default skin's graph is in a picture of its editor and how its axes map frequencies
-// and levels to pixels: the probes of the skin's tests and of the host's editor picture.
+// Where the default skin's graph is in a picture of its editor, how its axes map frequencies and
+// levels to pixels, and the colours of its curves: the probes of the skin's tests and of the host's
+// editor picture.
 #pragma once
 
 #include "Platform/Desktop/Images.h"
@@ -23,6 +24,10 @@ constexpr double kMinLevel = -120.0;
 constexpr double kMaxLevel = 0.0;
 // The colour of the grid's origin lines (the axis defaults, 10 Hz and -120 dB).
 constexpr COLORREF kOriginColour = RGB(0x3A, 0x42, 0x4E);
+// The colours of the channels' curves and of track 1, another instance's spectrum.
+constexpr COLORREF kChannel1Colour = RGB(0x3E, 0xC6, 0xFF);
+constexpr COLORREF kChannel2Colour = RGB(0xFF, 0x8A, 0x4C);
+constexpr COLORREF kTrack1Colour = RGB(0xD8, 0xDC, 0xE4);
 
 // The column of a frequency on the log axis.
 inline int FrequencyColumn(double frequency) {
@@ -57,6 +62,18 @@ inline std::optional<POINT> FindGraph(const Platform::Desktop::SImage& image) {
             }
         }
     return longest >= kGraphHeight / 2 ? found : std::nullopt;
+}
+
+// The highest pixel of `colour` (within `tolerance`) in the few columns around `frequency`'s, as
+// (column, row) in the graph whose top-left pixel is `graph`; none when the colour is not there.
+inline std::optional<POINT> PeakNear(const Platform::Desktop::SImage& image, POINT graph, COLORREF colour,
+                                     double frequency, int tolerance = 24) {
+    const int centre = FrequencyColumn(frequency);
+    for (int row = 0; row < kGraphHeight; ++row)
+        for (int column = centre - 6; column <= centre + 6; ++column)
+            if (IsNear(image.At(graph.x + column, graph.y + row), colour, tolerance))
+                return POINT{column, row};
+    return std::nullopt;
 }
 
 } // namespace Graph

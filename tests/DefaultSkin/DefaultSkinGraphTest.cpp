@@ -16,9 +16,8 @@ using DefaultSkinTest::CEditedFilter;
 using Platform::Desktop::SImage;
 using namespace DefaultSkinTest::Graph;
 
-// Colours of the skin: the grid's lines and channel 1's curves.
+// The colour of the grid's lines.
 constexpr COLORREF kGridColour = RGB(0x2C, 0x32, 0x3C);
-constexpr COLORREF kChannel1Colour = RGB(0x3E, 0xC6, 0xFF);
 
 class DefaultSkinGraphTest : public testing::Test {
 protected:
@@ -29,12 +28,7 @@ protected:
     }
     // The highest pixel of `colour` within a few columns of the tone, as (column, row) in the graph.
     static std::optional<POINT> Peak(const SImage& image, POINT graph, COLORREF colour) {
-        const int toneColumn = FrequencyColumn(DefaultSkinTest::kTone);
-        for (int row = 0; row < kGraphHeight; ++row)
-            for (int column = toneColumn - 6; column <= toneColumn + 6; ++column)
-                if (IsNear(image.At(graph.x + column, graph.y + row), colour))
-                    return POINT{column, row};
-        return std::nullopt;
+        return PeakNear(image, graph, colour, DefaultSkinTest::kTone);
     }
     // The loudest level the channel-1 curves hold near `column`, as the skin's model has them.
     double Channel1Level(int column) {
@@ -132,7 +126,7 @@ TEST_F(DefaultSkinGraphTest, ShowHideButtonsTakeACurvesColourOffTheGraphAndBack)
     const auto hidden = edited.Capture(100, "default-skin-hidden.png");
     ASSERT_TRUE(hidden.has_value());
     EXPECT_FALSE(Peak(*hidden, *graph, kChannel1Colour).has_value());
-    EXPECT_TRUE(Peak(*hidden, *graph, RGB(0xFF, 0x8A, 0x4C)).has_value()) << "channel 2's curves show";
+    EXPECT_TRUE(Peak(*hidden, *graph, kChannel2Colour).has_value()) << "channel 2's curves show";
 
     for (CGUIInvisibleParamButton* button : buttons)
         CEditedFilter::Click(*button);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +16,8 @@
 namespace {
 
 using DefaultSkinTest::CEditedFilter;
+using OrvikTest::kFactoryPresets;
+using OrvikTest::SFactoryPreset;
 using Platform::Desktop::SMenuRequest;
 
 class DefaultSkinMenuTest : public testing::Test {
@@ -61,20 +62,6 @@ std::vector<std::string> Texts(const std::vector<Platform::Desktop::SMenuItemSna
         texts.push_back(item.separator ? "-" : item.text);
     return texts;
 }
-
-// The factory presets in their menu order, each with the values of dsp.input1 ... dsp.input12.
-struct SFactoryPreset {
-    const char* name;
-    std::array<float, 12> values;
-};
-const SFactoryPreset kFactoryPresets[] = {
-    {"Default", {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0}},
-    {"Fast Response", {4, 200, 0, 100, 20, -120, 0, 0, 0, 0, 0, 0}},
-    {"High Resolution", {8, 50, 0, 1000, 0, -120, 0, 0, 0, 0, 0, 0}},
-    {"Mix Reference", {7, 100, 0, 2000, 6, -120, 0, 3, 0, 0, 0, 0}},
-    {"Mid-Side", {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 2}},
-    {"Mono Sum", {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 1}},
-};
 
 TEST_F(DefaultSkinMenuTest, ListsTheEditorsItemsWithTheFactoryPresetsInOrder) {
     ASSERT_TRUE(edited.IsOpen());
@@ -134,9 +121,9 @@ TEST_F(DefaultSkinMenuTest, EachFactoryPresetSetsItsValuesAndShowsEveryCurve) {
     ASSERT_TRUE(edited.IsOpen());
     for (const SFactoryPreset& preset : kFactoryPresets) {
         SCOPED_TRACE(preset.name);
-        // Away from the preset's values first, so that every value is set by the choice.
-        for (DWORD index = 1; index <= 12; ++index)
-            ASSERT_TRUE(edited.SetParam(index, index == 6 ? -60.0f : 1.0f));
+        // Every value at the end of its range away from the preset's first, so that every value is
+        // set by the choice.
+        ASSERT_TRUE(OrvikTest::SetParamsAwayFrom(*edited.Filter().GetOwner(), preset.values));
         Orvik::SkinEngine::IParam* visible = edited.SkinObjects().FindParam("c4.visible");
         ASSERT_NE(nullptr, visible);
         visible->SetValue(0.0f);

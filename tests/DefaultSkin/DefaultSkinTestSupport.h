@@ -20,13 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,13 +53,13 @@ public:
         if (filter == nullptr)
             return;
         m_graph = std::make_unique<OrvikTest::CFilterGraph>(
-            filter, Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, kRate, 16), 4096);
+            filter, Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, kRate, 16), OrvikTest::CToneWriter::kBlockBytes);
         auto* gui = static_cast<Orvik::Audio::Plugin::IPluginGUI*>(m_graph->Filter().GetPluginGUI());
         m_editor = dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(gui);
         RegisterHostClass();
         m_host = CreateWindowExA(0, kHostClass, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, left, 0, 900, 800, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        m_page = NewPage();
+        m_page = OrvikTest::NewPageThroughClassFactory();
         if (m_page == nullptr || m_host == nullptr)
             return;
         m_page->SetPageSite(&m_site);
@@ -103,22 +99,7 @@ public:
     // `frames` frames of a sine at `level` of full scale on the left channel (and on the right one
     // unless `leftOnly`), continuing the tone's phase, in blocks of 1024 frames.
     bool Stream(int frames, double level = 0.5, bool leftOnly = false) {
-        constexpr int kBlockFrames = 1024;
-        for (int done = 0; done < frames; done += kBlockFrames) {
-            std::vector<std::int16_t> values(2 * kBlockFrames);
-            for (int i = 0; i < kBlockFrames; ++i, ++m_frame) {
-                const double phase = 2.0 * std::numbers::pi * kTone * static_cast<double>(m_frame) / kRate;
-                const auto sample = static_cast<std::int16_t>(32767.0 * level * std::sin(phase));
-                values[2 * i] = sample;
-                values[2 * i + 1] = leftOnly ? 0 : sample;
-            }
-            std::vector<BYTE> bytes(values.size() * sizeof(std::int16_t));
-            std::memcpy(bytes.data(), values.data(), bytes.size());
-            if (FAILED(
-                    m_graph->Source().DeliverBlock(bytes.data(), static_cast<LONG>(bytes.size()), nullptr, nullptr, 0)))
-                return false;
-        }
-        return true;
+        return m_tone.Deliver(m_graph->Source(), frames, level, leftOnly) == S_OK;
     }
 
     // The skin window as it shows now, after the timers of `milliseconds` ran.
@@ -192,14 +173,6 @@ public:
         }
         return value;
     }
-    bool SetParam(DWORD index, float value) {
-        IMediaParams* params = nullptr;
-        if (FAILED(Filter().NonDelegatingQueryInterface(IID_IMediaParams, reinterpret_cast<void**>(&params))))
-            return false;
-        const bool set = SUCCEEDED(params->SetParam(index, value));
-        params->Release();
-        return set;
-    }
 
 private:
     static constexpr const char* kHostClass = "DefaultSkinTestHost";
@@ -210,19 +183,6 @@ private:
         windowClass.lpszClassName = kHostClass;
         RegisterClassA(&windowClass);
     }
-    IPropertyPage* NewPage() {
-        int count = 0;
-        const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
-        IClassFactory* factory = nullptr;
-        if (FAILED(AMovieDllGetClassObject(templates, count,
-                                           OrvikExt::DXPlugin::GetPluginProduct().GetPropertyPageClassId(),
-                                           IID_IClassFactory, reinterpret_cast<void**>(&factory))))
-            return nullptr;
-        IPropertyPage* page = nullptr;
-        factory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page));
-        factory->Release();
-        return page;
-    }
 
     std::unique_ptr<OrvikTest::CFilterGraph> m_graph;
     Orvik::Audio::Plugin::CAudioPluginSkinGUI* m_editor = nullptr;
@@ -230,7 +190,7 @@ private:
     HWND m_host = nullptr;
     IPropertyPage* m_page = nullptr;
     bool m_opened = false;
-    long m_frame = 0;
+    OrvikTest::CToneWriter m_tone{kTone, kRate};
 };
 
 } // namespace DefaultSkinTest

@@ -18,9 +18,6 @@ using DefaultSkinTest::CEditedFilter;
 
 using namespace DefaultSkinTest::Graph;
 
-// Track 1's colour in the skin.
-constexpr COLORREF kTrack1Colour = RGB(0xD8, 0xDC, 0xE4);
-
 class DefaultSkinTracksTest : public testing::Test {
 protected:
     DefaultSkinTracksTest() { Platform::Desktop::SetModalResponder(responder); }
@@ -69,12 +66,9 @@ TEST_F(DefaultSkinTracksTest, AnotherInstancesSpectrumShowsAsTrackOne) {
     // shows at the tone's column, high in the graph (its thin steep sides anti-aliased).
     const auto graph = FindGraph(*image);
     ASSERT_TRUE(graph.has_value());
-    bool drawn = false;
-    const int toneColumn = FrequencyColumn(DefaultSkinTest::kTone);
-    for (int column = toneColumn - 6; column <= toneColumn + 6; ++column)
-        for (int row = 0; row < LevelRow(-60.0); ++row)
-            drawn = drawn || IsNear(image->At(graph->x + column, graph->y + row), kTrack1Colour, 40);
-    EXPECT_TRUE(drawn);
+    const auto drawn = PeakNear(*image, *graph, kTrack1Colour, DefaultSkinTest::kTone, 40);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_LT(drawn->y, LevelRow(-60.0));
 }
 
 } // namespace

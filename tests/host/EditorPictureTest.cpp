@@ -39,20 +39,13 @@ constexpr double kToneLevelDb = -12.04;
 // The default skin's natural size.
 constexpr int kSkinWidth = 760;
 constexpr int kSkinHeight = 606;
-constexpr COLORREF kChannel1Colour = RGB(0x3E, 0xC6, 0xFF);
-constexpr COLORREF kChannel2Colour = RGB(0xFF, 0x8A, 0x4C);
 // The show/hide boxes of channel 1's instant, maximum and average curves, from the graph's top-left
 // pixel (the skin's curve table under the graph).
 constexpr POINT kChannel1Boxes[] = {{65, 389}, {65, 405}, {65, 421}};
 
 // The highest pixel of `colour` within a few columns of the tone, as (column, row) in the graph.
 std::optional<POINT> PeakNearTone(const SImage& image, POINT graph, COLORREF colour) {
-    const int toneColumn = FrequencyColumn(kToneHz);
-    for (int row = 0; row < kGraphHeight; ++row)
-        for (int column = toneColumn - 6; column <= toneColumn + 6; ++column)
-            if (IsNear(image.At(graph.x + column, graph.y + row), colour))
-                return POINT{column, row};
-    return std::nullopt;
+    return PeakNear(image, graph, colour, kToneHz);
 }
 
 std::string ReadText(const std::string& path) {
@@ -79,7 +72,10 @@ protected:
         setenv("ORVIK_APPDATA_DIR", m_folder.Path().c_str(), 1);
         setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
     }
-    void TearDown() override { unsetenv("ORVIK_APPDATA_DIR"); }
+    void TearDown() override {
+        unsetenv("ORVIK_APPDATA_DIR");
+        unsetenv("ORVIK_REGISTRY_DIR");
+    }
 
     // Half a second of the tone alone, and a few frames of the editor.
     HostTest::SProgramRun RunHost(std::vector<std::string> arguments) {

@@ -21,6 +21,7 @@ namespace {
 
 using OrvikTest::COutputCore;
 using OrvikTest::CRecordingPageSite;
+using OrvikTest::NewPageThroughClassFactory;
 using OrvikTest::THeld;
 
 // The class of the host's window, and of the editor's own window in it.
@@ -123,19 +124,6 @@ constexpr RECT kPageRect = {10, 20, 410, 320};
 // "Bypass", "Gain", "Mode", then the outputs "Level" and "Peak".
 constexpr DWORD kLevelIndex = 3;
 constexpr DWORD kPeakIndex = 4;
-
-IPropertyPage* NewPageThroughClassFactory() {
-    int count = 0;
-    const CFactoryTemplate* templates = GetClassTemplates(count);
-    IClassFactory* factory = nullptr;
-    if (FAILED(AMovieDllGetClassObject(templates, count, GetPluginProduct().GetPropertyPageClassId(), IID_IClassFactory,
-                                       reinterpret_cast<void**>(&factory))))
-        return nullptr;
-    IPropertyPage* page = nullptr;
-    factory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page));
-    factory->Release();
-    return page;
-}
 
 HWND ChildOfClass(HWND parent, const std::string& className) {
     Platform::Desktop::SWindowInfo info;

@@ -18,6 +18,8 @@
 namespace OrvikExt::DXPlugin {
 namespace {
 
+using OrvikTest::LoadState;
+using OrvikTest::StreamBytes;
 using OrvikTest::THeld;
 
 template <typename Interface> class TInterface {
@@ -36,17 +38,6 @@ public:
 private:
     Interface* m_pointer = nullptr;
 };
-
-std::vector<BYTE> StreamBytes(IStream* stream) {
-    STATSTG statistics{};
-    stream->Stat(&statistics, STATFLAG_NONAME);
-    std::vector<BYTE> bytes(static_cast<std::size_t>(statistics.cbSize.QuadPart));
-    LARGE_INTEGER start{};
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    ULONG read = 0;
-    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-    return bytes;
-}
 
 std::vector<BYTE> VersionBlock() {
     std::vector<BYTE> bytes;
@@ -85,14 +76,6 @@ protected:
         }
     }
 
-    static HRESULT Load(CDXPlug& filter, const std::vector<BYTE>& bytes) {
-        TInterface<IPersistStream> persist(filter, IID_IPersistStream);
-        IStream* stream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
-        const HRESULT result = persist->Load(stream);
-        stream->Release();
-        return result;
-    }
-
     OrvikTest::CDXPlugEnvironment m_environment;
 };
 
@@ -123,18 +106,13 @@ TEST_F(DXPlugStateTest, ARoundTripIntoAFreshFilterRestoresEveryParameter) {
     THeld<CDXPlug> saved(OrvikTest::NewFilter());
     ChangeEveryInput(*saved.Get());
     const std::vector<MP_DATA> values = InputValues(*saved.Get());
-    IStream* stream = SHCreateMemStream(nullptr, 0);
-    {
-        TInterface<IPersistStream> persist(*saved.Get(), IID_IPersistStream);
-        ASSERT_EQ(S_OK, persist->Save(stream, TRUE));
-    }
-    const std::vector<BYTE> bytes = StreamBytes(stream);
-    stream->Release();
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(S_OK, OrvikTest::SaveState(*saved->GetOwner(), bytes));
 
     THeld<CDXPlug> loaded(OrvikTest::NewFilter());
     ASSERT_NE(values, InputValues(*loaded.Get()));
     const int statesBefore = loaded->GetInternals().GetHistoryManager().GetStatesCount();
-    ASSERT_EQ(S_OK, Load(*loaded.Get(), bytes));
+    ASSERT_EQ(S_OK, LoadState(*loaded->GetOwner(), bytes));
     EXPECT_EQ(values, InputValues(*loaded.Get()));
     EXPECT_EQ(statesBefore + 1, loaded->GetInternals().GetHistoryManager().GetStatesCount());
 }
@@ -170,7 +148,7 @@ TEST_F(DXPlugStateTest, DamagedStreamsKeepTheStateAndStillStoreAnUndoState) {
         ChangeEveryInput(*filter.Get());
         const std::vector<MP_DATA> values = InputValues(*filter.Get());
         const int statesBefore = filter->GetInternals().GetHistoryManager().GetStatesCount();
-        EXPECT_EQ(test.expected, Load(*filter.Get(), test.bytes));
+        EXPECT_EQ(test.expected, LoadState(*filter->GetOwner(), test.bytes));
         EXPECT_EQ(values, InputValues(*filter.Get()));
         EXPECT_EQ(statesBefore + 1, filter->GetInternals().GetHistoryManager().GetStatesCount());
 
@@ -180,7 +158,7 @@ TEST_F(DXPlugStateTest, DamagedStreamsKeepTheStateAndStillStoreAnUndoState) {
         TInterface<IMediaParams> params(*recorded.Get(), IID_IMediaParams);
         ASSERT_EQ(S_OK, params->SetParam(1, 3.0f));
         ASSERT_EQ(1.0f, core->gain);
-        EXPECT_EQ(test.expected, Load(*recorded.Get(), test.bytes));
+        EXPECT_EQ(test.expected, LoadState(*recorded->GetOwner(), test.bytes));
         EXPECT_EQ(test.refreshes ? 3.0f : 1.0f, core->gain);
     }
 }
@@ -209,7 +187,7 @@ TEST_F(DXPlugStateTest, RunningOutOfMemoryWhileLoadingIsEOutOfMemoryWithTheState
     EXPECT_EQ(result, E_OUTOFMEMORY);
     EXPECT_EQ(values, InputValues(*filter.Get()));
     // The filter still works: the same stream loads once memory is back.
-    EXPECT_EQ(Load(*filter.Get(), bytes), S_OK);
+    EXPECT_EQ(LoadState(*filter->GetOwner(), bytes), S_OK);
 }
 
 TEST_F(DXPlugStateTest, AFailedSaveIsEFail) {

@@ -1,6 +1,8 @@
 // Test helpers of the filter: a registry and an application data folder of the test's own, held
 // base-class objects, cores that record their blocks or declare output values, counted host
-// objects (a page site), and a filter connected between the in-process graph's source and sink.
+// objects (a page site), the property page and the host state as a host has them, the product's
+// factory presets, and a filter connected between the in-process graph's source and sink, with a
+// tone to stream from the source.
 #pragma once
 
 #include "OrvikExt/DXPlugin/ClassTemplates.h"
@@ -13,8 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +189,107 @@ inline OrvikExt::DXPlugin::CDXPlug* NewFilter(Orvik::Audio::DSP::IFilter* core =
     return static_cast<OrvikExt::DXPlugin::CDXPlug*>(object);
 }
 
+// A property page of the product made through the module's class factory, as a host makes it, with
+// one reference; null when the factory makes none.
+inline IPropertyPage* NewPageThroughClassFactory() {
+    int count = 0;
+    const CFactoryTemplate* templates = OrvikExt::DXPlugin::GetClassTemplates(count);
+    IClassFactory* factory = nullptr;
+    if (FAILED(AMovieDllGetClassObject(templates, count,
+                                       OrvikExt::DXPlugin::GetPluginProduct().GetPropertyPageClassId(),
+                                       IID_IClassFactory, reinterpret_cast<void**>(&factory))))
+        return nullptr;
+    IPropertyPage* page = nullptr;
+    factory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page));
+    factory->Release();
+    return page;
+}
+
+// The whole content of a stream, read from its start.
+inline std::vector<BYTE> StreamBytes(IStream* stream) {
+    STATSTG statistics{};
+    stream->Stat(&statistics, STATFLAG_NONAME);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(statistics.cbSize.QuadPart));
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    ULONG read = 0;
+    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    return bytes;
+}
+
+// The filter's state as a host saves it in its project, through IPersistStream, into `bytes`.
+inline HRESULT SaveState(IUnknown& filter, std::vector<BYTE>& bytes) {
+    IPersistStream* persist = nullptr;
+    if (FAILED(filter.QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
+        return E_NOINTERFACE;
+    IStream* stream = SHCreateMemStream(nullptr, 0);
+    HRESULT result = E_OUTOFMEMORY;
+    if (stream != nullptr) {
+        result = persist->Save(stream, TRUE);
+        if (SUCCEEDED(result))
+            bytes = StreamBytes(stream);
+        stream->Release();
+    }
+    persist->Release();
+    return result;
+}
+
+// Restores the filter from a saved state, as a host opening its project does.
+inline HRESULT LoadState(IUnknown& filter, const std::vector<BYTE>& bytes) {
+    IPersistStream* persist = nullptr;
+    if (FAILED(filter.QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
+        return E_NOINTERFACE;
+    IStream* stream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+    HRESULT result = E_OUTOFMEMORY;
+    if (stream != nullptr) {
+        result = persist->Load(stream);
+        stream->Release();
+    }
+    persist->Release();
+    return result;
+}
+
+// The product's factory presets in their order, each with the values of parameters 1 to 12
+// (Precision ... Stereo Mode) in the parameters' own units.
+struct SFactoryPreset {
+    const char* name;
+    std::array<float, 12> values;
+};
+inline constexpr SFactoryPreset kFactoryPresets[] = {
+    {"Default", {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0}},
+    {"Fast Response", {4, 200, 0, 100, 20, -120, 0, 0, 0, 0, 0, 0}},
+    {"High Resolution", {8, 50, 0, 1000, 0, -120, 0, 0, 0, 0, 0, 0}},
+    {"Mix Reference", {7, 100, 0, 2000, 6, -120, 0, 3, 0, 0, 0, 0}},
+    {"Mid-Side", {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 2}},
+    {"Mono Sum", {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 1}},
+};
+
+// Sets the filter's parameters 1 to `values.size()` each to the end of its range away from its value
+// in `values`, so that setting `values` afterwards is seen to change every one of them; fails when
+// a value lies outside its parameter's range or a parameter refuses the end of its range.
+inline testing::AssertionResult SetParamsAwayFrom(IUnknown& filter, std::span<const float> values) {
+    IMediaParams* params = nullptr;
+    IMediaParamInfo* infos = nullptr;
+    filter.QueryInterface(IID_IMediaParams, reinterpret_cast<void**>(&params));
+    filter.QueryInterface(IID_IMediaParamInfo, reinterpret_cast<void**>(&infos));
+    testing::AssertionResult result = params != nullptr && infos != nullptr
+                                          ? testing::AssertionSuccess()
+                                          : testing::AssertionFailure() << "the filter has no media parameters";
+    for (DWORD param = 1; result && param <= values.size(); ++param) {
+        MP_PARAMINFO info{};
+        const float target = values[param - 1];
+        if (FAILED(infos->GetParamInfo(param, &info)) || target < info.mpdMinValue || target > info.mpdMaxValue)
+            result = testing::AssertionFailure() << "param " << param << " has no range holding " << target;
+        else if (FAILED(params->SetParam(param, target == info.mpdMaxValue ? info.mpdMinValue : info.mpdMaxValue)))
+            result = testing::AssertionFailure() << "param " << param << " refuses an end of its range";
+    }
+    if (params != nullptr)
+        params->Release();
+    if (infos != nullptr)
+        infos->Release();
+    return result;
+}
+
 // Source -> filter -> sink in the in-process graph.
 class CFilterGraph {
 public:
@@ -214,6 +322,41 @@ private:
     THeld<Platform::CGraphSourceFilter> m_source;
     THeld<OrvikExt::DXPlugin::CDXPlug> m_filter;
     THeld<Platform::CGraphSinkFilter> m_sink;
+};
+
+// A sine streamed into a graph's source as 16-bit stereo, in blocks of 1024 frames, each block
+// continuing the phase of the one before.
+class CToneWriter {
+public:
+    static constexpr int kBlockFrames = 1024;
+    static constexpr LONG kBlockBytes = 2 * sizeof(std::int16_t) * kBlockFrames;
+
+    CToneWriter(double frequency, int rate) : m_frequency(frequency), m_rate(rate) {}
+
+    // `frames` frames, in whole blocks, of the sine at `level` of full scale on the left channel
+    // and on the right one unless `leftOnly`; stops at the first block the source does not take
+    // with S_OK and returns its result.
+    HRESULT Deliver(Platform::CGraphSourceFilter& source, int frames, double level, bool leftOnly = false) {
+        for (int done = 0; done < frames; done += kBlockFrames) {
+            std::array<std::int16_t, 2 * kBlockFrames> values{};
+            for (int i = 0; i < kBlockFrames; ++i, ++m_frame) {
+                const double phase =
+                    2.0 * std::numbers::pi * m_frequency * static_cast<double>(m_frame) / static_cast<double>(m_rate);
+                const auto sample = static_cast<std::int16_t>(32767.0 * level * std::sin(phase));
+                values[2 * static_cast<std::size_t>(i)] = sample;
+                values[2 * static_cast<std::size_t>(i) + 1] = leftOnly ? std::int16_t{0} : sample;
+            }
+            const HRESULT result = source.DeliverBlock(values.data(), kBlockBytes, nullptr, nullptr, 0);
+            if (result != S_OK)
+                return result;
+        }
+        return S_OK;
+    }
+
+private:
+    double m_frequency;
+    int m_rate;
+    std::int64_t m_frame = 0;
 };
 
 } // namespace OrvikTest

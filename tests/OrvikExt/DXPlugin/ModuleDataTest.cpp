@@ -20,13 +20,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -105,7 +102,8 @@ public:
         const WAVEFORMATEX format = Platform::MakeWaveFormat(WAVE_FORMAT_PCM, 2, kRate, 16);
         m_graph = new Platform::CInProcessGraph();
         m_graph->NonDelegatingAddRef();
-        m_source = new Platform::CGraphSourceFilter(Platform::MakeAudioMediaType(format), kBlockBytes);
+        m_source =
+            new Platform::CGraphSourceFilter(Platform::MakeAudioMediaType(format), OrvikTest::CToneWriter::kBlockBytes);
         auto* sink = new Platform::CGraphSinkFilter();
         m_graph->AddFilter(m_source, u"Source");
         m_graph->AddFilter(filter, u"Analyzer");
@@ -129,32 +127,17 @@ public:
 
     bool IsRunning() const { return m_running; }
     // A quarter of a second more of the tone, one block of 1024 frames at a time.
-    bool Deliver() {
-        for (int block = 0; block < 11; ++block) {
-            std::vector<std::int16_t> values(2 * kBlockFrames);
-            for (int i = 0; i < kBlockFrames; ++i, ++m_frame) {
-                const double phase = 2.0 * 3.14159265358979 * 1000.0 * static_cast<double>(m_frame) / kRate;
-                values[2 * i] = values[2 * i + 1] = static_cast<std::int16_t>(16000.0 * std::sin(phase));
-            }
-            std::vector<BYTE> bytes(kBlockBytes);
-            std::memcpy(bytes.data(), values.data(), bytes.size());
-            if (m_source->DeliverBlock(bytes.data(), kBlockBytes, nullptr, nullptr, 0) != S_OK)
-                return false;
-        }
-        return true;
-    }
+    bool Deliver() { return m_tone.Deliver(*m_source, 11 * OrvikTest::CToneWriter::kBlockFrames, 0.5) == S_OK; }
 
 private:
     static constexpr int kRate = 44100;
-    static constexpr int kBlockFrames = 1024;
-    static constexpr int kBlockBytes = 4 * kBlockFrames;
 
     Platform::CInProcessGraph* m_graph = nullptr;
     Platform::CGraphSourceFilter* m_source = nullptr; // held by the graph
     IPin* m_input = nullptr;
     IPin* m_output = nullptr;
     bool m_running = false;
-    std::int64_t m_frame = 0;
+    OrvikTest::CToneWriter m_tone{1000.0, kRate};
 };
 
 // Counts the changes of one model object, notified on the model thread, and lets the test wait for
@@ -300,30 +283,11 @@ TEST_F(ModuleData, BothModelFilesLoadWithTheirObjects) {
 // parameter as it reads back after the preset is chosen. The values start elsewhere, so that each
 // one is seen to come from the preset; a file that does not load lists no preset at all.
 TEST_F(ModuleData, FactoryPresetsSetEveryParameter) {
-    using Values = std::array<float, 12>; // Precision ... Stereo Mode, in the parameters' own units
-    const Values defaults = {5, 100, 0, 300, 0, -120, 0, 0, 0, 0, 0, 0};
-    const auto with = [&](std::initializer_list<std::pair<int, float>> changes) {
-        Values values = defaults;
-        for (const auto& [index, value] : changes)
-            values[static_cast<std::size_t>(index)] = value;
-        return values;
-    };
-    const struct {
-        const char16_t* name;
-        Values values;
-    } presets[] = {
-        {u"Default", defaults},
-        {u"Fast Response", with({{0, 4}, {1, 200}, {3, 100}, {4, 20}})},
-        {u"High Resolution", with({{0, 8}, {1, 50}, {3, 1000}})},
-        {u"Mix Reference", with({{0, 7}, {3, 2000}, {4, 6}, {7, 3}})},
-        {u"Mid-Side", with({{11, 2}})},
-        {u"Mono Sum", with({{11, 1}})},
-    };
+    const auto& presets = OrvikTest::kFactoryPresets;
     const auto filter = Make();
     const auto list = filter->Query<IStaticFilterPreset>(IID_IStaticFilterPreset);
     const auto params = filter->Query<IMediaParams>(IID_IMediaParams);
-    const auto infos = filter->Query<IMediaParamInfo>(IID_IMediaParamInfo);
-    ASSERT_TRUE(list != nullptr && params != nullptr && infos != nullptr);
+    ASSERT_TRUE(list != nullptr && params != nullptr);
     int count = 0;
     ASSERT_EQ(S_OK, list->GetPresetCount(&count));
     ASSERT_EQ(static_cast<int>(std::size(presets)), count) << "Presets/factory.presets";
@@ -332,17 +296,12 @@ TEST_F(ModuleData, FactoryPresetsSetEveryParameter) {
         SCOPED_TRACE(index);
         WCHAR name[64] = {};
         ASSERT_EQ(S_OK, list->GetPresetName(index, name, 64));
-        EXPECT_EQ(std::u16string(preset.name), std::u16string(name));
+        const std::string expected = preset.name; // plain ASCII
+        EXPECT_EQ(std::u16string(expected.begin(), expected.end()), std::u16string(name));
 
         // Bypass on and every parameter at an end of its range away from the preset's value.
         ASSERT_EQ(S_OK, params->SetParam(0, 1));
-        for (DWORD param = 1; param <= 12; ++param) {
-            MP_PARAMINFO info{};
-            ASSERT_EQ(S_OK, infos->GetParamInfo(param, &info));
-            const float target = preset.values[param - 1];
-            ASSERT_TRUE(info.mpdMinValue <= target && target <= info.mpdMaxValue) << "param " << param;
-            params->SetParam(param, target == info.mpdMaxValue ? info.mpdMinValue : info.mpdMaxValue);
-        }
+        ASSERT_TRUE(OrvikTest::SetParamsAwayFrom(*filter->Filter(), preset.values));
 
         ASSERT_EQ(S_OK, list->SelectPreset(index));
         MP_DATA value = -1;
@@ -496,19 +455,13 @@ TEST_F(ModuleData, TheSlotFollowsTheHostStateAndFactoryPresetsResetIt) {
     ASSERT_NE(nullptr, a->Instance());
     CCurveWatch track2(*a, 1);
     SetSlot(*a, 2);
-    const auto persist = a->Query<IPersistStream>(IID_IPersistStream);
-    ASSERT_NE(nullptr, persist);
-    IStream* stream = SHCreateMemStream(nullptr, 0);
-    ASSERT_NE(nullptr, stream);
-    EXPECT_EQ(S_OK, persist->Save(stream, TRUE));
+    std::vector<BYTE> state;
+    ASSERT_EQ(S_OK, OrvikTest::SaveState(*a->Filter(), state));
 
     SetSlot(*a, 3);
     EXPECT_EQ(0.0f, Read(*a, "send2.enabled"));
     const int sent = track2.Count();
-    LARGE_INTEGER start{};
-    ASSERT_EQ(S_OK, stream->Seek(start, STREAM_SEEK_SET, nullptr));
-    EXPECT_EQ(S_OK, persist->Load(stream));
-    stream->Release();
+    EXPECT_EQ(S_OK, OrvikTest::LoadState(*a->Filter(), state));
     EXPECT_EQ(2.0f, Read(*a, "send_slot"));
     EXPECT_EQ(1.0f, Read(*a, "send2.enabled"));
     EXPECT_EQ(0.0f, Read(*a, "send3.enabled"));
