@@ -5,6 +5,7 @@
 #include "Orvik/GUI/WindowClassManager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Orvik::GUI {
@@ -33,6 +34,12 @@ bool RefuseJob(Core::ICommand* command, bool takeOwnership) {
 } // namespace
 
 CWin32ThreadInvokerBase::~CWin32ThreadInvokerBase() { ClearPending(); }
+
+void CWin32ThreadInvokerBase::SetTargetWindow(HWND window) {
+    if (window != nullptr)
+        m_targetThread.store(GetWindowThreadProcessId(window, nullptr));
+    m_targetWindow.store(window);
+}
 
 CWin32ThreadInvokerBase::SPendingRecord* CWin32ThreadInvokerBase::AddPendingRecord(Core::ICommand* command,
                                                                                    bool takeOwnership, bool* ran) {
@@ -86,7 +93,14 @@ bool CWin32ThreadInvokerBase::HandleInvokeMessage(WPARAM recordAddress, LPARAM m
 }
 
 void CWin32ThreadInvokerBase::ClearPending() {
-    Core::CAutoLock executionLock(&m_executionLock);
+    // Commands run only on the target window's thread, so there no command runs beside this one
+    // (one that clears runs it itself) and the execution lock is not taken: a window clears its jobs
+    // while it is destroyed, when its owner may hold a lock that its commands take, and taking the
+    // execution lock there would order that lock and this one both ways. Any other thread waits for
+    // a running command.
+    std::optional<Core::CAutoLock> executionLock;
+    if (m_targetThread.load() != GetCurrentThreadId())
+        executionLock.emplace(&m_executionLock);
     std::set<SPendingRecord*> discarded;
     {
         Core::CAutoLock setLock(&m_setLock);

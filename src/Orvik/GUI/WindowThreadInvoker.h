@@ -23,8 +23,9 @@ inline constexpr std::int32_t kInvokeMarker = 1234567;
 // Any thread may invoke. A record is made per invocation and lives until it runs or is discarded;
 // only records still in the pending set are ever read, so a message that arrives after its record
 // was discarded touches nothing. Commands of one invoker never run concurrently with each other or
-// with ClearPending (the execution lock); a command may invoke synchronously on the same invoker
-// from the window's thread. Lock order: execution lock, then set lock.
+// with ClearPending (the execution lock, which ClearPending needs only off the window's thread); a
+// command may invoke synchronously on the same invoker from the window's thread. Lock order:
+// execution lock, then set lock.
 class CWin32ThreadInvokerBase : public virtual System::IThreadInvoker {
 public:
     // Discards the pending records unrun.
@@ -53,8 +54,9 @@ public:
 
 protected:
     CWin32ThreadInvokerBase() = default;
-    // Set and cleared by the owner on the window's thread; read by invoking threads.
-    void SetTargetWindow(HWND window) { m_targetWindow.store(window); }
+    // Set and cleared by the owner on the window's thread; read by invoking threads. Clearing keeps
+    // the thread of the last window: the thread that ran its commands.
+    void SetTargetWindow(HWND window);
 
 private:
     struct SPendingRecord;
@@ -64,7 +66,8 @@ private:
     bool TakePendingRecord(SPendingRecord* record);
 
     std::atomic<HWND> m_targetWindow{nullptr};
-    std::set<SPendingRecord*> m_pending; // under m_setLock
+    std::atomic<DWORD> m_targetThread{0}; // the thread of the last target window
+    std::set<SPendingRecord*> m_pending;  // under m_setLock
     System::CCriticalSection m_setLock;
     System::CCriticalSection m_executionLock; // held while a record runs and while the set is cleared
 };
