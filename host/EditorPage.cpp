@@ -107,8 +107,16 @@ bool CEditorPage::Open(CPluginModule& module, IBaseFilter* filter, std::string& 
         Close();
         return false;
     }
+    return Activate(error);
+}
+
+bool CEditorPage::Activate(std::string& error) {
+    if (m_page == nullptr || m_active) {
+        error = "the editor's page is not open or already active";
+        return false;
+    }
     const RECT rectangle = {0, 0, m_width, m_height};
-    result = m_page->Activate(m_window, &rectangle, FALSE);
+    HRESULT result = m_page->Activate(m_window, &rectangle, FALSE);
     m_active = SUCCEEDED(result);
     if (m_active)
         result = m_page->Show(SW_SHOW);
@@ -120,6 +128,12 @@ bool CEditorPage::Open(CPluginModule& module, IBaseFilter* filter, std::string& 
     return true;
 }
 
+void CEditorPage::Deactivate() {
+    if (m_page != nullptr && m_active)
+        m_page->Deactivate();
+    m_active = false;
+}
+
 void CEditorPage::RunFrame() { Platform::Desktop::AdvanceTime(kEditorFrameMilliseconds); }
 
 std::optional<Platform::Desktop::SImage> CEditorPage::Capture(std::string& error) const {
@@ -128,9 +142,7 @@ std::optional<Platform::Desktop::SImage> CEditorPage::Capture(std::string& error
 
 void CEditorPage::Close() {
     if (m_page != nullptr) {
-        if (m_active)
-            m_page->Deactivate();
-        m_active = false;
+        Deactivate();
         m_page->SetObjects(0, nullptr);
         m_page->SetPageSite(nullptr);
         m_page->Release();

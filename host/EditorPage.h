@@ -36,6 +36,12 @@ public:
     // filter, measures the editor and shows it, active, in a window of its size made on the
     // calling thread. False with a one-line reason; nothing stays open then.
     bool Open(CPluginModule& module, IBaseFilter* filter, std::string& error);
+    // The page hidden and shown again in the same window, as a host does when the user switches
+    // pages: Deactivate closes the editor (its skin window destroyed), Activate opens it again (the
+    // skin chosen and loaded afresh) and shows it. Activate answers false with a one-line reason
+    // and closes the page.
+    void Deactivate();
+    bool Activate(std::string& error);
     // One frame: the desktop clock moves on by a frame and the calling thread's messages run at
     // each due time (the page's tick, the editor's timers and repaints).
     static void RunFrame();

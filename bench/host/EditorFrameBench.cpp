@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,24 +92,29 @@ void EditorFrame(benchmark::State& state) {
 }
 BENCHMARK(EditorFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The default skin loaded from a destroyed skin window to its first painted frame: the open page
+// is deactivated (the editor closes) outside the timing, then activated again (the skin chosen,
+// read, linked, laid out and shown) and one frame runs.
 void EditorOpening(benchmark::State& state) {
     std::string error;
     CRunningFilter filter;
-    if (!filter.Start(error)) {
+    SondrelHost::CEditorPage editor;
+    if (!filter.Start(error) || !editor.Open(Module(), filter.Session().GetFilter(), error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    SondrelHost::CEditorPage::RunFrame();
     for (auto _ : state) {
-        auto editor = std::make_unique<SondrelHost::CEditorPage>();
-        if (!editor->Open(Module(), filter.Session().GetFilter(), error)) {
+        state.PauseTiming();
+        editor.Deactivate();
+        state.ResumeTiming();
+        if (!editor.Activate(error)) {
             state.SkipWithError(error.c_str());
             break;
         }
         SondrelHost::CEditorPage::RunFrame();
-        state.PauseTiming();
-        editor.reset(); // the skin window destroyed, as before the next opening
-        state.ResumeTiming();
     }
+    editor.Close();
     filter.Session().Stop();
 }
 BENCHMARK(EditorOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
