@@ -9,8 +9,8 @@
 #include "SignalSource.h"
 
 #include "DefaultSkin/DefaultSkinGraphProbes.h"
+#include "HostFoldersTest.h"
 #include "Platform/Desktop.h"
-#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,17 +66,8 @@ std::string WaveData(const std::string& path) {
     return data == std::string::npos ? std::string() : bytes.substr(data);
 }
 
-class EditorPictureTest : public ::testing::Test {
+class EditorPictureTest : public HostTest::CHostFoldersTest {
 protected:
-    void SetUp() override {
-        setenv("ORVIK_APPDATA_DIR", m_folder.Path().c_str(), 1);
-        setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("ORVIK_APPDATA_DIR");
-        unsetenv("ORVIK_REGISTRY_DIR");
-    }
-
     // Half a second of the tone alone, and a few frames of the editor.
     HostTest::SProgramRun RunHost(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"--module", SONDREL_TEST_MODULE, "--registry", m_folder.Path(), "--tone",
@@ -89,8 +80,6 @@ protected:
         EXPECT_TRUE(image.has_value()) << error;
         return image;
     }
-
-    OrvikTest::CTemporaryFolder m_folder;
 };
 
 TEST_F(EditorPictureTest, ThePictureShowsTheToneAndTheRestOfTheOutputIsAsWithoutTheEditor) {

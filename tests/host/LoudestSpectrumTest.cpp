@@ -9,8 +9,8 @@
 #include "SampleLayout.h"
 #include "SignalSource.h"
 
+#include "HostFoldersTest.h"
 #include "Support/AllocationCounter.h"
-#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +25,8 @@ namespace {
 constexpr int kToneRate = 32000;
 constexpr int kBlockFrames = 640; // one publication per block at the default 50 per second
 
-class LoudestSpectrumTest : public ::testing::Test {
+class LoudestSpectrumTest : public HostTest::CHostFoldersTest {
 protected:
-    void SetUp() override {
-        setenv("ORVIK_APPDATA_DIR", m_folder.Path().c_str(), 1);
-        setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("ORVIK_APPDATA_DIR");
-        unsetenv("ORVIK_REGISTRY_DIR");
-    }
-
     // Streams `blocks` blocks of a 1 kHz tone at -6 dB, then `silentBlocks` of silence; returns
     // the allocations made by the deliveries after the first block.
     long long Stream(SondrelHost::CGraphSession& session, SondrelHost::CLoudestSpectrum* loudest, int blocks,
@@ -75,7 +66,6 @@ protected:
         ASSERT_NE(factories, nullptr) << error;
     }
 
-    OrvikTest::CTemporaryFolder m_folder;
     SondrelHost::CPluginModule m_module;
 };
 

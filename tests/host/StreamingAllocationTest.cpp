@@ -4,8 +4,8 @@
 #include "GraphSession.h"
 #include "SampleLayout.h"
 
+#include "HostFoldersTest.h"
 #include "Support/AllocationCounter.h"
-#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,8 @@ namespace {
 constexpr int kStreamRate = 44100;
 constexpr int kStreamingBlockFrames = 256;
 
-class StreamingAllocationTest : public ::testing::Test {
+class StreamingAllocationTest : public HostTest::CHostFoldersTest {
 protected:
-    void SetUp() override {
-        setenv("ORVIK_APPDATA_DIR", m_folder.Path().c_str(), 1);
-        setenv("ORVIK_REGISTRY_DIR", m_folder.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("ORVIK_APPDATA_DIR");
-        unsetenv("ORVIK_REGISTRY_DIR");
-    }
-
-    OrvikTest::CTemporaryFolder m_folder;
 };
 
 // Interleaved float stereo: a tone over a slow sweep on the left, another tone on the right, so
