@@ -62,14 +62,22 @@ private:
     int m_position = 0;
 };
 
+// The filter streaming and its editor open, as a host shows it; false, with the benchmark
+// skipped for the reason, when either fails.
+bool StartWithEditor(benchmark::State& state, CRunningFilter& filter, SondrelHost::CEditorPage& editor) {
+    std::string error;
+    if (filter.Start(error) && editor.Open(Module(), filter.Session().GetFilter(), error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void EditorFrame(benchmark::State& state) {
     std::string error;
     CRunningFilter filter;
     SondrelHost::CEditorPage editor;
-    if (!filter.Start(error) || !editor.Open(Module(), filter.Session().GetFilter(), error)) {
-        state.SkipWithError(error.c_str());
+    if (!StartWithEditor(state, filter, editor))
         return;
-    }
     // The skin settles: its timers run and the curves fill.
     for (int i = 0; i < 20; ++i) {
         filter.DeliverFrame(error);
@@ -99,10 +107,8 @@ void EditorOpening(benchmark::State& state) {
     std::string error;
     CRunningFilter filter;
     SondrelHost::CEditorPage editor;
-    if (!filter.Start(error) || !editor.Open(Module(), filter.Session().GetFilter(), error)) {
-        state.SkipWithError(error.c_str());
+    if (!StartWithEditor(state, filter, editor))
         return;
-    }
     SondrelHost::CEditorPage::RunFrame();
     for (auto _ : state) {
         state.PauseTiming();
