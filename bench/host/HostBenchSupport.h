@@ -57,9 +57,11 @@ inline bool WriteBenchWav(const std::string& path, const std::vector<short>& pcm
 }
 
 // The samples through the graph in blocks of `blockFrames`, each read straight into the block the
-// source delivers, as the host reads its input file. Under a name of its own for callgrind.
-[[gnu::noinline]] inline bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm,
-                                                int blockFrames) {
+// source delivers, as the host reads its input file; `afterBlock(framesDelivered)` runs after each
+// block. Under a name of its own for callgrind.
+template <class AfterBlock>
+[[gnu::noinline]] bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm,
+                                         int blockFrames, const AfterBlock& afterBlock) {
     std::string error;
     const auto* bytes = reinterpret_cast<const BYTE*>(pcm.data());
     const auto frames = static_cast<std::int64_t>(pcm.size() / 2);
@@ -75,8 +77,12 @@ inline bool WriteBenchWav(const std::string& path, const std::vector<short>& pcm
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
+        afterBlock(position + block);
     }
     return true;
+}
+inline bool StreamThroughHost(SondrelHost::CGraphSession& session, const std::vector<short>& pcm, int blockFrames) {
+    return StreamThroughHost(session, pcm, blockFrames, [](std::int64_t) {});
 }
 
 using Bench::CInterleavedTimes;
