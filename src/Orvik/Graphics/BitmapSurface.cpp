@@ -201,23 +201,28 @@ void TDIBSurface<TFormat>::DrawOpaque(const Core::C2DRectangle& area, TDraw draw
         }
         TDIBPixels<TFormat> pixels = GetPixels();
         std::vector<std::uint8_t>& kept = KeptAlphaBuffer();
-        kept.resize(static_cast<std::size_t>(device.width) * device.height);
-        std::size_t index = 0;
-        for (int y = device.y; y < device.y + device.height; ++y)
-            for (int x = device.x; x < device.x + device.width; ++x) {
-                std::uint32_t* pixel = pixels.At(x, y);
-                kept[index++] = static_cast<std::uint8_t>(*pixel >> 24);
-                *pixel |= 0xFF000000u;
+        const std::size_t width = static_cast<std::size_t>(device.width);
+        kept.resize(width * static_cast<std::size_t>(device.height));
+        // Row by row through plain pointers, so that the compiler vectorises the passes: the
+        // editor's repaints fill whole graphs through here.
+        std::uint8_t* keptRow = kept.data();
+        for (int y = device.y; y < device.y + device.height; ++y, keptRow += width) {
+            std::uint32_t* row = pixels.At(device.x, y);
+            for (std::size_t x = 0; x < width; ++x) {
+                keptRow[x] = static_cast<std::uint8_t>(row[x] >> 24);
+                row[x] |= 0xFF000000u;
             }
+        }
         draw();
-        index = 0;
-        for (int y = device.y; y < device.y + device.height; ++y)
-            for (int x = device.x; x < device.x + device.width; ++x) {
-                std::uint32_t* pixel = pixels.At(x, y);
-                const std::uint32_t alpha = (*pixel >> 24) == 0 ? 0xFFu : kept[index];
-                *pixel = (*pixel & 0x00FFFFFFu) | alpha << 24;
-                ++index;
+        keptRow = kept.data();
+        for (int y = device.y; y < device.y + device.height; ++y, keptRow += width) {
+            std::uint32_t* row = pixels.At(device.x, y);
+            for (std::size_t x = 0; x < width; ++x) {
+                // Drawn (alpha 0 now): opaque; else the kept alpha. Without a branch, for the vectors.
+                const std::uint32_t drawn = (row[x] >> 24) == 0 ? 0xFFu : 0u;
+                row[x] = (row[x] & 0x00FFFFFFu) | (drawn | keptRow[x]) << 24;
             }
+        }
     }
 }
 

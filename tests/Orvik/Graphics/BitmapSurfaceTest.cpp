@@ -35,6 +35,16 @@ void FillDibWords(CDIBBitmap& bitmap, std::uint32_t word) {
     std::fill(words, words + size.width * size.height, word);
 }
 
+// A clip region that is not a rectangle: the union of two, in device coordinates.
+void SelectClipOfTwoRectangles(HDC dc, const RECT& first, const RECT& second) {
+    HRGN a = CreateRectRgn(first.left, first.top, first.right, first.bottom);
+    HRGN b = CreateRectRgn(second.left, second.top, second.right, second.bottom);
+    CombineRgn(a, a, b, RGN_OR);
+    SelectClipRgn(dc, a);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
 } // namespace
 
 TEST(BitmapSurface, EachBitmapGetsTheSurfaceOfItsFormat) {
@@ -201,12 +211,7 @@ TEST(BitmapSurface, WhatGdiDrawsOnThirtyTwoBitsBecomesOpaque) {
     HDC dc = s.GetHandle();
 
     s.SaveState();
-    HRGN a = CreateRectRgn(0, 0, 4, 4);
-    HRGN b = CreateRectRgn(6, 0, 8, 2);
-    CombineRgn(a, a, b, RGN_OR);
-    SelectClipRgn(dc, a);
-    DeleteObject(a);
-    DeleteObject(b);
+    SelectClipOfTwoRectangles(dc, {0, 0, 4, 4}, {6, 0, 8, 2});
     s.SetFillColor({0, 0, 200});
     s.FillRectangle({0, 0, 10, 4});
     s.RestoreState();
@@ -253,6 +258,35 @@ TEST(BitmapSurface, WhatGdiDrawsOnThirtyTwoBitsBecomesOpaque) {
     const std::uint32_t fill = ReadDibValue(white, 1, 1) & 0xFFFFFF;
     EXPECT_NEAR(static_cast<int>(fill & 0xFF), (200 + 255) / 2, 2);
     EXPECT_NEAR(static_cast<int>(fill >> 16), 255 / 2, 2);
+}
+
+TEST(BitmapSurface, AFillOverTranslucentPixelsKeepsEveryAlphaItDoesNotDraw) {
+    // Pixels of alpha 0, 0x40 and 0x80 under a shifted origin and a clip region that is not a
+    // rectangle: the filled ones become opaque, every other pixel (the ring of one pixel the pass
+    // takes in around the area, the parts the region cuts away) keeps its word to the bit.
+    SDibTarget target(12, 10, 32);
+    const auto original = [](int x, int y) {
+        return static_cast<std::uint32_t>((x + y) % 3) * 0x40000000u | static_cast<std::uint32_t>(x << 8 | y);
+    };
+    auto* words = static_cast<std::uint32_t*>(target.bitmap.GetBits());
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            words[(9 - y) * 12 + x] = original(x, y);
+    IDrawSurface& s = *target.surface;
+    HDC dc = s.GetHandle();
+    s.SaveState();
+    SetViewportOrgEx(dc, 3, 2, nullptr);
+    SelectClipOfTwoRectangles(dc, {3, 2, 6, 5}, {7, 2, 8, 4});
+    s.SetFillColor({0, 0, 200});
+    s.FillRectangle({0, 0, 5, 4}); // device 3..7 x 2..5
+    s.RestoreState();
+
+    GraphicsTest::SaveDibForViewing(target.bitmap, "fill-over-translucent", 8);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool filled = (x >= 3 && x < 6 && y >= 2 && y < 5) || (x == 7 && y >= 2 && y < 4);
+            EXPECT_EQ(ReadDibValue(target.bitmap, x, y), filled ? 0xFF0000C8u : original(x, y)) << x << ", " << y;
+        }
 }
 
 TEST(BitmapSurface, BlitsFromSourcesWithoutAlphaBecomeOpaqueAndOthersKeepTheirs) {
