@@ -29,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,7 +127,9 @@ public:
              run = m_framesRun.load(std::memory_order_acquire))
             m_framesRun.wait(run, std::memory_order_acquire);
     }
-    void Ended() {
+    // Stream `stream` ended, at its end or failing: it holds the clock back no more.
+    void Ended(int stream) {
+        m_positions[static_cast<std::size_t>(stream)].store(INT64_MAX, std::memory_order_release);
         m_ended.fetch_add(1, std::memory_order_acq_rel);
         Wake();
     }
@@ -210,7 +213,7 @@ bool RunInstances(int instances, double seconds, SResult& result) {
                                                  [&](std::int64_t position) { clock.Moved(i, position); }))
                 failed = true;
             streamCpu[static_cast<std::size_t>(i)] = Bench::ThreadSeconds() - start;
-            clock.Ended();
+            clock.Ended(i);
         });
     }
 
