@@ -28,7 +28,9 @@ constexpr int kBlockFrames = 640; // one publication per block at the default 50
 class LoudestSpectrumTest : public HostTest::CHostFoldersTest {
 protected:
     // Streams `blocks` blocks of a 1 kHz tone at -6 dB, then `silentBlocks` of silence; returns
-    // the allocations made by the deliveries after the first block.
+    // the allocations the deliveries after the first block made on this, the streaming, thread
+    // (the model's and the timers' threads allocate meanwhile, as many times as the machine's
+    // load lets them run).
     long long Stream(SondrelHost::CGraphSession& session, SondrelHost::CLoudestSpectrum* loudest, int blocks,
                      int silentBlocks) {
         SondrelHost::CSignalGenerator tone(kToneRate, {{1000.0, -6.0}}, -999.0);
@@ -39,7 +41,7 @@ protected:
         for (int block = 0; block < blocks + silentBlocks; ++block) {
             tone.Generate(samples.data(), kBlockFrames);
             const float* bytes = block < blocks ? samples.data() : silence.data();
-            const OrvikTest::CAllocationCounter counter;
+            const OrvikTest::CThreadAllocationCounter counter;
             EXPECT_TRUE(session.Deliver(reinterpret_cast<const BYTE*>(bytes), kBlockFrames, error)) << error;
             if (block > 0)
                 allocations += counter.Count();
