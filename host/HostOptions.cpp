@@ -183,8 +183,8 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             return EParseOutcome::Error;
         };
         static constexpr const char* kValueOptions[] = {
-            "--module",   "--registry", "--rate",       "--seconds",    "--tone",         "--noise",      "--block",
-            "--param",    "--envelope", "--peaks",      "--csv",        "--save-state",   "--load-state", "--out",
+            "--module",   "--registry", "--rate",       "--seconds",    "--tone",          "--noise",      "--block",
+            "--param",    "--envelope", "--peaks",      "--csv",        "--save-state",    "--load-state", "--out",
             "--midi-map", "--midi-cc",  "--peaks-from", "--editor-png", "--editor-frames", "--skin"};
         bool known = false;
         for (const char* option : kValueOptions)

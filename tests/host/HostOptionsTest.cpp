@@ -182,11 +182,11 @@ TEST(HostOptionsTest, RefusesWrongCommandLinesWithTheReason) {
 
 TEST(HostOptionsTest, UsageExplainsEveryOption) {
     const std::string usage = SondrelHost::HostUsageText("sondrel-host");
-    for (const char* option : {"--rate",    "--seconds",  "--tone",       "--noise",   "--module",      "--registry",
-                               "--param",   "--envelope", "--midi-map",   "--midi-cc", "--block",       "--load-state",
-                               "--peaks",   "--csv",      "--save-state", "--out",     "--no-progress", "--register",
-                               "--version", "--help",     "--peaks-from", "loudest",   "instant",       "average",
-                               "--skin",    "--skin-log"}) {
+    for (const char* option :
+         {"--rate",       "--seconds",  "--tone",        "--noise",    "--module",     "--registry", "--param",
+          "--envelope",   "--midi-map", "--midi-cc",     "--block",    "--load-state", "--peaks",    "--csv",
+          "--save-state", "--out",      "--no-progress", "--register", "--version",    "--help",     "--peaks-from",
+          "loudest",      "instant",    "average",       "--skin",     "--skin-log"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(usage.find(option), std::string::npos);
     }
