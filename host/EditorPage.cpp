@@ -4,6 +4,10 @@
 
 #include "ComPointers.h"
 
+#include "Orvik/Audio/Plugin/SkinLoadReport.h"
+#include "Orvik/Core/MessageLog.h"
+#include "Orvik/Serialization/MemDataObject.h"
+
 #include <mutex>
 
 namespace SondrelHost {
@@ -11,13 +15,81 @@ namespace SondrelHost {
 namespace {
 
 constexpr const char* kEditorWindowClass = "SondrelHostEditor";
+// The editor's skin choice in a preset document.
+constexpr const char* kUseGlobalSkinName = "useDefault";
+constexpr const char* kSkinFileName = "skinFile";
 
 // A failure of the page as the host reports it: what failed, and the page's result.
 std::string PageFailure(const char* what, HRESULT result) {
     return std::string("the filter's property page ") + what + ": " + ResultText(result);
 }
 
+// The filter's editor, null when the filter has none.
+Orvik::Audio::Plugin::IPluginGUI* FilterEditor(IBaseFilter* filter) {
+    TReleasing<IDXCustomData> custom;
+    if (filter == nullptr || FAILED(filter->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
+        return nullptr;
+    return static_cast<Orvik::Audio::Plugin::IPluginGUI*>(custom->GetPluginGUI());
+}
+
+const char* MessageLevelName(int type) {
+    switch (type) {
+    case Orvik::Core::IMessageLog::kError:
+        return "Error";
+    case Orvik::Core::IMessageLog::kWarning:
+        return "Warning";
+    default:
+        return "Information";
+    }
+}
+
 } // namespace
+
+bool CSkinOfTheRun::Use(IBaseFilter* filter, const std::string& skinFile, std::string& error) {
+    m_editor = FilterEditor(filter);
+    if (m_editor == nullptr) {
+        error = "the filter has no editor to show the skin '" + skinFile + "'";
+        return false;
+    }
+    Orvik::Serialization::CMemDataObject previous;
+    m_editor->Serialize(previous);
+    m_usedGlobalSkin = true;
+    previous.ReadBool(kUseGlobalSkinName, m_usedGlobalSkin);
+    char* text = nullptr;
+    if (previous.ReadString(kSkinFileName, text))
+        m_previousFile = text;
+    delete[] text;
+    GiveSkinChoice(false, skinFile);
+    return true;
+}
+
+void CSkinOfTheRun::Restore() {
+    if (m_editor != nullptr)
+        GiveSkinChoice(m_usedGlobalSkin, m_previousFile);
+    m_editor = nullptr;
+}
+
+void CSkinOfTheRun::GiveSkinChoice(bool useGlobalSkin, const std::string& skinFile) {
+    Orvik::Serialization::CMemDataObject state;
+    state.WriteBool(kUseGlobalSkinName, useGlobalSkin);
+    if (!useGlobalSkin)
+        state.WriteString(kSkinFileName, skinFile.c_str());
+    m_editor->DeSerialize(state);
+}
+
+bool ReadSkinReport(IBaseFilter* filter, SSkinReport& report, std::string& error) {
+    const auto* source = dynamic_cast<const Orvik::Audio::Plugin::IConstSkinLoadReport*>(FilterEditor(filter));
+    if (source == nullptr) {
+        error = "the filter's editor gives no report of its skin";
+        return false;
+    }
+    report = SSkinReport();
+    for (const Orvik::CoreUtilities::CMemMessageLog::CMessage& message : source->GetSkinMessages().GetMessages())
+        report.lines.push_back(std::string(MessageLevelName(message.type)) + ": " + message.text.GetText());
+    report.chosenFile = source->GetChosenSkinFile();
+    report.shownFile = source->GetShownSkinFile();
+    return true;
+}
 
 // The host's page site: it records what the page tells it. The page may tell it from any thread.
 class CHostPageSite : public Platform::TComObject<IPropertyPageSite, IID_IPropertyPageSite> {
