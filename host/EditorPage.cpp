@@ -4,6 +4,11 @@
 
 #include "ComPointers.h"
 
+#include "Orvik/Audio/Plugin/PluginGUI.h"
+#include "Orvik/Audio/Plugin/SkinLoadReport.h"
+#include "Orvik/Core/MessageLog.h"
+#include "Orvik/Serialization/MemDataObject.h"
+
 #include <mutex>
 
 namespace SondrelHost {
@@ -17,7 +22,53 @@ std::string PageFailure(const char* what, HRESULT result) {
     return std::string("the filter's property page ") + what + ": " + ResultText(result);
 }
 
+// The filter's editor, null when the filter has none.
+Orvik::Audio::Plugin::IPluginGUI* FilterEditor(IBaseFilter* filter) {
+    TReleasing<IDXCustomData> custom;
+    if (filter == nullptr || FAILED(filter->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
+        return nullptr;
+    return static_cast<Orvik::Audio::Plugin::IPluginGUI*>(custom->GetPluginGUI());
+}
+
+const char* MessageLevelName(int type) {
+    switch (type) {
+    case Orvik::Core::IMessageLog::kError:
+        return "Error";
+    case Orvik::Core::IMessageLog::kWarning:
+        return "Warning";
+    default:
+        return "Information";
+    }
+}
+
 } // namespace
+
+bool UseSkinForThisRun(IBaseFilter* filter, const std::string& skinFile, std::string& error) {
+    Orvik::Audio::Plugin::IPluginGUI* editor = FilterEditor(filter);
+    if (editor == nullptr) {
+        error = "the filter has no editor to show the skin '" + skinFile + "'";
+        return false;
+    }
+    Orvik::Serialization::CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", skinFile.c_str());
+    editor->DeSerialize(state);
+    return true;
+}
+
+bool ReadSkinReport(IBaseFilter* filter, SSkinReport& report, std::string& error) {
+    const auto* source = dynamic_cast<const Orvik::Audio::Plugin::IConstSkinLoadReport*>(FilterEditor(filter));
+    if (source == nullptr) {
+        error = "the filter's editor gives no report of its skin";
+        return false;
+    }
+    report = SSkinReport();
+    for (const Orvik::CoreUtilities::CMemMessageLog::CMessage& message : source->GetSkinMessages().GetMessages())
+        report.lines.push_back(std::string(MessageLevelName(message.type)) + ": " + message.text.GetText());
+    report.chosenFile = source->GetChosenSkinFile();
+    report.shownFile = source->GetShownSkinFile();
+    return true;
+}
 
 // The host's page site: it records what the page tells it. The page may tell it from any thread.
 class CHostPageSite : public Platform::TComObject<IPropertyPageSite, IID_IPropertyPageSite> {

@@ -65,6 +65,23 @@ private:
     int m_height = 0;
 };
 
+// Hands the filter's editor `skinFile` (an absolute path) as a preset's own skin, through the
+// state a preset document gives it ("useDefault" false and "skinFile"), so that the editor's skin
+// choice loads it, with its fallbacks, when the page opens the editor; nothing is saved. Call it
+// before the page opens. False with a one-line reason when the filter has no editor.
+bool UseSkinForThisRun(IBaseFilter* filter, const std::string& skinFile, std::string& error);
+
+// The messages of the skin reader and the skin model while the filter's editor chose its skin,
+// one line each with its level ("Error", "Warning" or "Information"), in logging order; and the
+// skin files chosen and shown (empty: no skin). False with a one-line reason when the editor
+// gives no report.
+struct SSkinReport {
+    std::vector<std::string> lines;
+    std::string chosenFile;
+    std::string shownFile;
+};
+bool ReadSkinReport(IBaseFilter* filter, SSkinReport& report, std::string& error);
+
 // Answers every modal request as Escape does and prints its text on `err`; counts the error
 // boxes.
 class CHostModalResponder : public Platform::Desktop::IModalResponder {

@@ -190,6 +190,10 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             options.forceRegistration = true;
             continue;
         }
+        if (argument == "--skin-log") {
+            options.skinLog = true;
+            continue;
+        }
         if (argument.size() < 2 || argument.substr(0, 2) != "--") {
             if (argument.empty() || argument[0] == '-') {
                 error = "unknown option '" + std::string(argument) + "'";
@@ -215,9 +219,9 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             return EParseOutcome::Error;
         };
         static constexpr const char* kValueOptions[] = {
-            "--module",   "--registry", "--rate",       "--seconds",    "--tone",         "--noise",      "--block",
-            "--param",    "--envelope", "--peaks",      "--csv",        "--save-state",   "--load-state", "--out",
-            "--midi-map", "--midi-cc",  "--peaks-from", "--editor-png", "--editor-frames"};
+            "--module",   "--registry", "--rate",       "--seconds",    "--tone",          "--noise",      "--block",
+            "--param",    "--envelope", "--peaks",      "--csv",        "--save-state",    "--load-state", "--out",
+            "--midi-map", "--midi-cc",  "--peaks-from", "--editor-png", "--editor-frames", "--skin"};
         bool known = false;
         for (const char* option : kValueOptions)
             known = known || name == option;
@@ -286,6 +290,8 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             options.outFiles.emplace_back(value);
         } else if (name == "--editor-png") {
             options.editorPngFile.assign(value);
+        } else if (name == "--skin") {
+            options.skinFile.assign(value);
         } else if (name == "--editor-frames") {
             if (!ParseInteger(value, 1, kMaxEditorFrames, options.editorFrames))
                 return fail("a frame count from 1 to 100000");
@@ -407,6 +413,16 @@ Output
   --editor-frames N        editor frames of 50 ms each before the picture is taken, from 1 to
                            100000 (default 40: 2 s); each runs once the input has streamed to its
                            time, and those after the end of the input run without new audio
+  --skin FILE              open the editor with the skin FILE for this run only, as a preset's
+                           own skin: its includes and images are found beside it, and nothing is
+                           saved to the settings or a preset when it loads; a skin that fails to
+                           load is replaced as in the editor (the default skin, or the last one
+                           that worked). The editor opens with or without --editor-png
+  --skin-log               once the editor is built, print every message of the skin reader and
+                           its model on stderr, in order, with its level (Error, Warning or
+                           Information), and fail (exit 1) naming the skin shown instead when the
+                           skin did not load. A skin author's check:
+                             sondrel-host --skin my.xml --skin-log --editor-png my.png
   --no-progress            no progress bar (it shows on a terminal for inputs over 10 s)
   --version                print the version and exit
   --help                   print this text and exit

@@ -87,6 +87,13 @@ struct SHostOptions {
     // `editorFrames` frames of 50 ms, and written as a PNG; empty: no editor.
     std::string editorPngFile;
     int editorFrames = 40;
+    // The editor's skin for this run only, as a preset's own skin (made absolute before the
+    // editor sees it); empty: the skin the settings choose. With it or `skinLog`, the editor opens
+    // even without a picture.
+    std::string skinFile;
+    // Print the skin reader's and the model's messages once the editor is built; a skin that
+    // failed to load (another one shown instead) fails the run.
+    bool skinLog = false;
     bool progress = true; // shown only when stderr is a terminal and the input is long
 };
 

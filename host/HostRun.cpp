@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -33,6 +34,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #ifndef SONDREL_DEFAULT_MODULE
 #define SONDREL_DEFAULT_MODULE "SondrelDodod.so"
@@ -204,6 +206,30 @@ bool IsSameFile(const std::string& first, const std::string& second) {
            firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
+// The skin of the run as an absolute path, checked before anything loads: a skin the editor cannot
+// read would otherwise only show as the editor's fallback.
+bool ResolveSkinFile(const std::string& file, std::string& absolute, std::string& error) {
+    std::error_code failure;
+    absolute = std::filesystem::absolute(file, failure).lexically_normal().string();
+    struct stat status {};
+    errno = 0;
+    if (failure || stat(absolute.c_str(), &status) != 0) {
+        error = "cannot read the skin '" + file + "': " + (failure ? failure.message() : SystemReason(errno));
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = "cannot read the skin '" + file + "': not a file";
+        return false;
+    }
+    std::FILE* opened = std::fopen(absolute.c_str(), "rb");
+    if (opened == nullptr) {
+        error = "cannot read the skin '" + file + "': " + SystemReason(errno);
+        return false;
+    }
+    std::fclose(opened);
+    return true;
+}
+
 // SIGINT and SIGTERM stop the run: the temporary files of outputs not yet complete go, and the
 // exit status is the shell's for a death by that signal.
 extern "C" void RemoveTemporariesAndExit(int signalNumber) {
@@ -243,18 +269,27 @@ void WarnIfOutOfRange(CGraphSession& session, const SParamSetting& param, std::F
 
 // The editor's frames while the input streams: frame k runs once the stream has reached k frames
 // of 50 ms. Frames run only between the host's blocks, so the blocks, and with them the output's
-// publications and everything read from them, are those of a run without the editor.
+// publications and everything read from them, are those of a run without the editor. A skin of
+// the run (`skinFile`, absolute) or its log opens the editor also without a picture: then the
+// page closes once the skin is read.
 class CEditorFrames {
 public:
-    CEditorFrames(const SHostOptions& options, int sampleRate)
-        : m_pngFile(options.editorPngFile), m_frames(options.editorFrames), m_sampleRate(sampleRate) {}
+    CEditorFrames(const SHostOptions& options, std::string skinFile, int sampleRate, std::FILE* err)
+        : m_pngFile(options.editorPngFile), m_skinFile(std::move(skinFile)), m_skinLog(options.skinLog),
+          m_frames(options.editorFrames), m_sampleRate(sampleRate), m_err(err) {}
 
-    bool IsWanted() const { return !m_pngFile.empty(); }
+    bool IsWanted() const { return !m_pngFile.empty() || !m_skinFile.empty() || m_skinLog; }
     bool Open(CPluginModule& module, IBaseFilter* filter, std::string& error) {
-        return !IsWanted() || m_page.Open(module, filter, error);
+        if (!IsWanted())
+            return true;
+        if (!m_skinFile.empty() && !UseSkinForThisRun(filter, m_skinFile, error))
+            return false;
+        if (!m_page.Open(module, filter, error) || (m_skinLog && !PrintSkinLog(filter, error)))
+            return false;
+        if (m_pngFile.empty())
+            m_page.Close();
+        return true;
     }
-    // Runs the frames whose time the stream has reached; with `inputEnded`, all that are left.
-    // Once the last has run, the picture is written and the page closed.
     bool Advance(std::int64_t streamFrames, bool inputEnded, std::string& error) {
         if (!m_page.IsOpen())
             return true;
@@ -266,7 +301,7 @@ public:
     }
     // The report's line, empty without the editor.
     std::string ReportLine() const {
-        if (!IsWanted())
+        if (m_pngFile.empty())
             return std::string();
         return "Editor: " + std::to_string(m_width) + " x " + std::to_string(m_height) + " pixels after " +
                std::to_string(m_run) + (m_run == 1 ? " frame" : " frames") + " of " +
@@ -276,6 +311,23 @@ public:
 private:
     std::int64_t FrameMark(std::int64_t frame) const {
         return std::llround(static_cast<double>(frame) * m_sampleRate * kEditorFrameMilliseconds / 1000.0);
+    }
+    // The skin's messages on stderr; false, naming the skin shown instead, when the skin chosen did
+    // not load.
+    bool PrintSkinLog(IBaseFilter* filter, std::string& error) {
+        SSkinReport report;
+        if (!ReadSkinReport(filter, report, error))
+            return false;
+        std::fprintf(m_err, "%s: the skin '%s' logged %zu %s\n", kProgramName, report.chosenFile.c_str(),
+                     report.lines.size(), report.lines.size() == 1 ? "message" : "messages");
+        for (const std::string& line : report.lines)
+            std::fprintf(m_err, "%s\n", line.c_str());
+        if (!report.shownFile.empty() && report.shownFile == report.chosenFile)
+            return true;
+        error = "the skin '" + report.chosenFile + "' did not load; the editor shows " +
+                (report.shownFile.empty() ? std::string("no skin") : "the skin '" + report.shownFile + "'") +
+                " instead";
+        return false;
     }
     bool Finish(std::string& error) {
         std::string reason;
@@ -296,8 +348,11 @@ private:
 
     CEditorPage m_page;
     std::string m_pngFile;
+    std::string m_skinFile;
+    bool m_skinLog;
     int m_frames;
     int m_sampleRate;
+    std::FILE* m_err;
     int m_run = 0;
     int m_width = 0;
     int m_height = 0;
@@ -670,6 +725,9 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     if (!options.registryFolder.empty())
         setenv("ORVIK_REGISTRY_DIR", options.registryFolder.c_str(), 1);
 
+    std::string skinFile;
+    if (!options.skinFile.empty() && !ResolveSkinFile(options.skinFile, skinFile, error))
+        return Fail(err, error);
     // One instance per input, as a music host makes one per track.
     const std::vector<std::string> inputs = InputFiles(options);
     std::vector<std::unique_ptr<STrack>> tracks;
@@ -697,7 +755,7 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     {
         const CTrackGraphs graphs(tracks);
         // Declared after the graphs, so that a page still open is closed before the filters go.
-        CEditorFrames editor(options, tracks.front()->input.GetSampleRate());
+        CEditorFrames editor(options, skinFile, tracks.front()->input.GetSampleRate(), err);
         // Every instance is set up and started before any streams. With several, instance k sends
         // its spectrum to the shared track k, for the others' editors to show.
         for (const std::unique_ptr<STrack>& track : tracks) {

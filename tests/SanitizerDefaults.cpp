@@ -1,6 +1,6 @@
 // The sanitizers' defaults of every test program, read by the sanitizer runtimes at start (the
 // environment's *SAN_OPTIONS still override them). Compiled into each test binary and
-// fuzz program on its own.
+// fuzz program on its own, and into the host program, whose editor may show 3D views.
 
 extern "C" {
 

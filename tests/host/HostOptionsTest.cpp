@@ -30,6 +30,8 @@ TEST(HostOptionsTest, DefaultsAnalyseTheBuiltInSignal) {
     EXPECT_EQ(options.tones[0].frequency, 1000.0);
     EXPECT_EQ(options.tones[0].levelDb, -6.0);
     EXPECT_FALSE(options.forceRegistration);
+    EXPECT_TRUE(options.skinFile.empty());
+    EXPECT_FALSE(options.skinLog);
     EXPECT_EQ(options.peakSource, SondrelHost::EPeakSource::Loudest);
 }
 
@@ -62,6 +64,9 @@ TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
                      "3:74:127@0.25",
                      "--no-progress",
                      "--register",
+                     "--skin",
+                     "my skin.xml",
+                     "--skin-log",
                      "--peaks-from=max"},
                     options, error),
               EParseOutcome::Run)
@@ -100,6 +105,8 @@ TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.midiControlChanges[0].seconds, 0.25);
     EXPECT_FALSE(options.progress);
     EXPECT_TRUE(options.forceRegistration);
+    EXPECT_EQ(options.skinFile, "my skin.xml");
+    EXPECT_TRUE(options.skinLog);
 }
 
 TEST(HostOptionsTest, GivenTonesReplaceTheDefaultOnes) {
@@ -193,6 +200,8 @@ TEST(HostOptionsTest, RefusesWrongCommandLinesWithTheReason) {
         {{"--peaks", "101"}, "--peaks"},
         {{"--peaks-from", "loud"}, "for --peaks-from: one of loudest, instant, max, average"},
         {{"--csv="}, "--csv"},
+        {{"--skin="}, "--skin"},
+        {{"--skin-log=yes"}, "unknown option '--skin-log'"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.arguments.front());
@@ -205,10 +214,11 @@ TEST(HostOptionsTest, RefusesWrongCommandLinesWithTheReason) {
 
 TEST(HostOptionsTest, UsageExplainsEveryOption) {
     const std::string usage = SondrelHost::HostUsageText("sondrel-host");
-    for (const char* option : {"--rate",    "--seconds",  "--tone",       "--noise",   "--module",      "--registry",
-                               "--param",   "--envelope", "--midi-map",   "--midi-cc", "--block",       "--load-state",
-                               "--peaks",   "--csv",      "--save-state", "--out",     "--no-progress", "--register",
-                               "--version", "--help",     "--peaks-from", "loudest",   "instant",       "average"}) {
+    for (const char* option :
+         {"--rate",       "--seconds",  "--tone",        "--noise",    "--module",     "--registry", "--param",
+          "--envelope",   "--midi-map", "--midi-cc",     "--block",    "--load-state", "--peaks",    "--csv",
+          "--save-state", "--out",      "--no-progress", "--register", "--version",    "--help",     "--peaks-from",
+          "loudest",      "instant",    "average",       "--skin",     "--skin-log"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(usage.find(option), std::string::npos);
     }

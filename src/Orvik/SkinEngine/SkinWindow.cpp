@@ -62,7 +62,13 @@ bool CGUISkinWindow::LoadSkin(GUI::IWidget* parent, const char* path) {
 }
 
 ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* path) {
+    if (m_loadRecordEnded) {
+        m_loadMessages.ClearAllMessages();
+        m_firstTriedSkin = path != nullptr ? path : "";
+        m_loadRecordEnded = false;
+    }
     const bool ok = m_loader.PreParse(path);
+    RecordPassMessages();
     const int errors = m_messageLog.CountMessages(Core::IMessageLog::kError);
     if (m_showReport)
         ShowSkinParsingReport(m_messageLog, GetHandle(), m_showWarnings, m_showInfo);
@@ -86,6 +92,8 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
 
         ok = m_loader.Parse(m_skinPath.GetText());
         ok = ok && m_messageLog.CountMessages(Core::IMessageLog::kError) == 0;
+        RecordPassMessages();
+        m_loadRecordEnded = ok;
         if (m_showReport)
             ShowSkinParsingReport(m_messageLog, GetHandle(), m_showWarnings, m_showInfo);
         const Core::C2DSize size = GetSize();
@@ -110,6 +118,11 @@ bool CGUISkinWindow::OnCreate(const GUI::IWindowCreateEvent& event) {
     }
     ResetLoad();
     return ok;
+}
+
+void CGUISkinWindow::RecordPassMessages() {
+    for (const CoreUtilities::CMemMessageLog::CMessage& message : m_messageLog.GetMessages())
+        m_loadMessages.LogMessage(message.type, message.text.GetText(), message.level);
 }
 
 void CGUISkinWindow::ResetLoad() {

@@ -113,6 +113,14 @@ public:
     CSkinUIFactory& GetLoader() { return m_loader; }
     // The messages of the pass under way; emptied after each pass.
     const CoreUtilities::CMemMessageLog& GetMessageLog() const { return m_messageLog; }
+    // What a skin author reads: the messages of every pass since the last skin that loaded, up to
+    // and including the latest load, in logging order (the parsing report's own line left out),
+    // and the file of the first load among them. The next load after one that succeeded starts
+    // the record again.
+    const CoreUtilities::CMemMessageLog& GetLoadMessages() const { return m_loadMessages; }
+    const char* GetFirstTriedSkin() const { return m_firstTriedSkin.GetText(); }
+    // The file of the latest load; the skin on screen while IsSkinLoaded.
+    const char* GetSkinPath() const { return m_skinPath.GetText(); }
 
     // ISkinWindow.
     void SetSkinAuthor(const char* text) override { m_skinAuthor = text != nullptr ? text : ""; }
@@ -162,6 +170,8 @@ private:
     void OnGestureEnd();
     void ResetLoad();
     HWND OwnerWindow();
+    // Keeps the pass's messages in the load record before the report and the emptying of the log.
+    void RecordPassMessages();
 
     CoreUtilities::CMemMessageLog m_messageLog;
     Graphics::I2DGraphics* m_rootGraphics = nullptr; // owned
@@ -197,6 +207,10 @@ private:
     Core::TCommand<CGUISkinWindow> m_changedMark{this, &CGUISkinWindow::MarkChanged};
     Core::TCommand<CGUISkinWindow> m_gestureBeginListener{this, &CGUISkinWindow::OnGestureBegin};
     Core::TCommand<CGUISkinWindow> m_gestureEndListener{this, &CGUISkinWindow::OnGestureEnd};
+    CoreUtilities::CMemMessageLog m_loadMessages;
+    Core::CCharString m_firstTriedSkin;
+    // The record holds a load that succeeded: the next load starts it again.
+    bool m_loadRecordEnded = true;
 };
 
 } // namespace Orvik::SkinEngine

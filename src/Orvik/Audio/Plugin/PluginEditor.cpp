@@ -245,6 +245,11 @@ float CAudioPluginSkinGUI::GetOpacity() const {
     return const_cast<SkinEngine::CGUISkinWindow&>(m_skinWindow).GetOpacity();
 }
 
+const char* CAudioPluginSkinGUI::GetShownSkinFile() const {
+    auto& window = const_cast<SkinEngine::CGUISkinWindow&>(m_skinWindow);
+    return window.IsSkinLoaded() ? window.GetSkinPath() : "";
+}
+
 Core::IEventProvider& CAudioPluginSkinGUI::GetSkinWindowEvent() { return *m_skinWindow.GetSkinLoadedEvent(); }
 
 void CAudioPluginSkinGUI::OnSkinWindowSizeChanged() {

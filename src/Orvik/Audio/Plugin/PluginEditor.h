@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Orvik/Audio/Plugin/PluginGUI.h"
+#include "Orvik/Audio/Plugin/SkinLoadReport.h"
 #include "Orvik/Core/CharString.h"
 #include "Orvik/Core/Command.h"
 #include "Orvik/Core/EventProvider.h"
@@ -34,7 +35,7 @@ namespace Orvik::Audio::Plugin {
 //
 // Creating the editor makes no window and starts no thread, so filters that are never shown stay
 // cheap; SetConnections with null may come any number of times.
-class CAudioPluginSkinGUI : public virtual IPluginGUI {
+class CAudioPluginSkinGUI : public virtual IPluginGUI, public IConstSkinLoadReport {
 public:
     // The actions the editor owns for its whole life, in the order of its action table.
     enum EAction : int {
@@ -111,6 +112,11 @@ public:
     // only by a change the user makes in the skin (a gesture under way).
     void ClearUseGlobalInputCCs();
     void ClearUseGlobalOutputCCs();
+
+    // IConstSkinLoadReport: the skin window's record of its loads. Read on the window's thread.
+    const CoreUtilities::CMemMessageLog& GetSkinMessages() const override { return m_skinWindow.GetLoadMessages(); }
+    const char* GetChosenSkinFile() const override { return m_skinWindow.GetFirstTriedSkin(); }
+    const char* GetShownSkinFile() const override;
 
     bool IsUsingGlobalSkin() const { return m_useGlobalSkin; }
     const char* GetSkinFile() const { return m_skinFile.GetText(); }
