@@ -8,7 +8,7 @@
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
 #include "Orvik/Audio/Plugin/MIDIController.h"
 #include "Orvik/Audio/Plugin/PluginGUI.h"
-#include "Orvik/Core/Command.h"
+#include "Orvik/Core/WorkCommand.h"
 #include "Orvik/Math/Function.h"
 
 #include <algorithm>

@@ -153,9 +153,9 @@ bool PathsPerInput(const char* option, std::size_t inputs, bool oneForAll, std::
         paths.assign(inputs, paths.front());
     }
     if (!paths.empty() && paths.size() != inputs) {
-        error = std::string(option) + " takes one path per input or one pattern with %d: " +
-                std::to_string(paths.size()) + " given for " + std::to_string(inputs) +
-                (inputs == 1 ? " input" : " inputs");
+        error = std::string(option) +
+                " takes one path per input or one pattern with %d: " + std::to_string(paths.size()) + " given for " +
+                std::to_string(inputs) + (inputs == 1 ? " input" : " inputs");
         return false;
     }
     for (std::size_t i = 0; !oneForAll && i < paths.size(); ++i) {

@@ -55,7 +55,7 @@ struct SMidiControlChange {
 enum class EPeakSource { Loudest, Instant, Max, Average };
 
 struct SHostOptions {
-    std::string inputFile;  // empty: the built-in signal
+    std::string inputFile; // empty: the built-in signal
     // The second and later inputs: each is analysed by an instance of its own in the one process,
     // as a music host runs one per track.
     std::vector<std::string> moreInputFiles;

@@ -405,7 +405,6 @@ int RunHostCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     return RunHostWithOptions(options, out, err);
 }
 
-
 namespace {
 
 // The shared tracks an instance can send its spectrum to ("Send as" 1 to 4; 0 is Off).
@@ -437,8 +436,8 @@ struct STrack {
 
 // The input opened and its state file read; before the module is loaded, so that a missing file
 // fails at once.
-bool OpenTrackInput(STrack& track, const SHostOptions& options, const std::vector<std::string>& inputs,
-                    std::FILE* err, std::string& error) {
+bool OpenTrackInput(STrack& track, const SHostOptions& options, const std::vector<std::string>& inputs, std::FILE* err,
+                    std::string& error) {
     for (const std::string& input : inputs) {
         if (!input.empty() && !track.outPath.empty() && IsSameFile(input, track.outPath)) {
             error = "the output file '" + track.outPath + "' is the input file '" + input +
@@ -633,8 +632,7 @@ bool FormatTrackReport(const STrack& track, const SHostOptions& options, const s
     report += editorLine;
     if (!track.outPath.empty()) {
         report += "Output: '" + track.outPath + "', " +
-                  DescribeDeliveredFileFormat(track.outFormat, input.GetFileFormat(), !track.inputPath.empty()) +
-                  "\n";
+                  DescribeDeliveredFileFormat(track.outFormat, input.GetFileFormat(), !track.inputPath.empty()) + "\n";
     }
     const double nyquist = input.GetSampleRate() / 2.0;
     report += "Analysed: " + FormatHz(kAnalysedLowHz) + " to " + FormatHz(std::min(kAnalysedHighHz, nyquist));
@@ -646,8 +644,8 @@ bool FormatTrackReport(const STrack& track, const SHostOptions& options, const s
     for (std::size_t channel = 0; channel < names.size(); ++channel) {
         const std::string heading = names[channel] + PeakSourceText(options.peakSource);
         if (options.peakSource == EPeakSource::Loudest) {
-            report += FormatPeaks(heading,
-                                  FindPeaks(track.loudestCurves[channel], options.peaksPerChannel, neighbourhoodHz));
+            report +=
+                FormatPeaks(heading, FindPeaks(track.loudestCurves[channel], options.peaksPerChannel, neighbourhoodHz));
             continue;
         }
         const auto curve = std::find_if(track.curves.begin(), track.curves.end(),
@@ -664,9 +662,9 @@ bool FormatTrackReport(const STrack& track, const SHostOptions& options, const s
 
 // A failure of one of `count` inputs' instances, naming the input when there are several.
 std::string TrackFailure(const STrack& track, std::size_t count, const std::string& error) {
-    return count == 1 ? error
-                      : "input " + std::to_string(track.index + 1) + " (" + track.input.GetDescription() +
-                            "): " + error;
+    return count == 1
+               ? error
+               : "input " + std::to_string(track.index + 1) + " (" + track.input.GetDescription() + "): " + error;
 }
 
 // Runs `work(track, error)` for every track: on the calling thread for one, otherwise on a
@@ -700,13 +698,16 @@ template <class Work> bool ForEachTrack(std::vector<std::unique_ptr<STrack>>& tr
     return true;
 }
 
-// Releases the tracks' graphs, and with them their filters, when it goes.
+// Releases the tracks' graphs, and with them their filters, when it goes; the loudest levels
+// first, which listen to the filters' curves.
 class CTrackGraphs {
 public:
     explicit CTrackGraphs(std::vector<std::unique_ptr<STrack>>& tracks) : m_tracks(tracks) {}
     ~CTrackGraphs() {
-        for (const std::unique_ptr<STrack>& track : m_tracks)
+        for (const std::unique_ptr<STrack>& track : m_tracks) {
+            track->loudest.reset();
             track->session.reset();
+        }
     }
     CTrackGraphs(const CTrackGraphs&) = delete;
     CTrackGraphs& operator=(const CTrackGraphs&) = delete;
@@ -728,6 +729,8 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
     std::string skinFile;
     if (!options.skinFile.empty() && !ResolveSkinFile(options.skinFile, skinFile, error))
         return Fail(err, error);
+    // Declared before the tracks: their curves are the module's objects.
+    CPluginModule module;
     // One instance per input, as a music host makes one per track.
     const std::vector<std::string> inputs = InputFiles(options);
     std::vector<std::unique_ptr<STrack>> tracks;
@@ -744,7 +747,6 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         tracks.push_back(std::move(track));
     }
 
-    CPluginModule module;
     if (!module.Load(options.modulePath.empty() ? DefaultModulePath() : options.modulePath, error))
         return Fail(err, error);
     if (!EnsureRegistered(module, options.forceRegistration, error))
@@ -759,7 +761,7 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         // Every instance is set up and started before any streams. With several, instance k sends
         // its spectrum to the shared track k, for the others' editors to show.
         for (const std::unique_ptr<STrack>& track : tracks) {
-            const int sendSlot = tracks.size() == 1                    ? -1
+            const int sendSlot = tracks.size() == 1             ? -1
                                  : track->index < kSharedTracks ? static_cast<int>(track->index) + 1
                                                                 : 0;
             if (!SetUpTrack(*track, options, module, sendSlot, err, error))
@@ -776,8 +778,8 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
         double longestSeconds = 0.0;
         for (const std::unique_ptr<STrack>& track : tracks) {
             totalFrames += track->input.GetFrames();
-            longestSeconds = std::max(longestSeconds, static_cast<double>(track->input.GetFrames()) /
-                                                          track->input.GetSampleRate());
+            longestSeconds =
+                std::max(longestSeconds, static_cast<double>(track->input.GetFrames()) / track->input.GetSampleRate());
         }
         CProgressBar progress(err, totalFrames,
                               ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, longestSeconds));

@@ -28,17 +28,6 @@ public:
     virtual ~TIArgReturnCommand() = default;
 };
 
-// A piece of work made of a function object (a lambda), for a thread to run while its caller
-// waits; it holds what the function object holds.
-template <class Work> class TWorkCommand : public virtual ICommand {
-public:
-    explicit TWorkCommand(Work work) : m_work(static_cast<Work&&>(work)) {}
-    void Execute() override { m_work(); }
-
-private:
-    Work m_work;
-};
-
 // The bound commands hold a plain pointer to their target, which outlives them; whoever created
 // a command deletes it (usually the target itself, when it unsubscribes).
 

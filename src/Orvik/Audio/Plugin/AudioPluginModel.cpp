@@ -4,6 +4,7 @@
 
 #include "Orvik/Audio/Plugin/AudioPluginDataPath.h"
 #include "Orvik/Audio/Plugin/PluginExposure.h"
+#include "Orvik/Core/WorkCommand.h"
 #include "Orvik/CoreUtilities/MemMessageLog.h"
 #include "Orvik/Serialization/ReadProbe.h"
 #include "Orvik/SkinEngine/ModelFiles.h"
