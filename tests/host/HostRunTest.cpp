@@ -32,8 +32,11 @@
 
 namespace {
 
+using HostTest::ExitStatus;
+using HostTest::RunExecutable;
 using HostTest::RunHostProgram;
 using HostTest::SProgramRun;
+using HostTest::StartExecutable;
 
 TEST(HostRunTest, HelpAndVersionSucceed) {
     const SProgramRun help = RunHostProgram({"--help"});
@@ -103,34 +106,6 @@ TEST(HostRunTest, RefusesAnOutputThatIsTheInputBeforeReadingIt) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
                   "the user's recording");
     }
-}
-
-// Starts the program itself, as a shell would, with its stderr in `errFile`; its process id, or
-// -1 when it could not be started.
-pid_t StartExecutable(std::vector<const char*> arguments, const std::string& errFile) {
-    arguments.insert(arguments.begin(), HOST_EXECUTABLE);
-    arguments.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, HOST_EXECUTABLE, &actions, nullptr, const_cast<char* const*>(arguments.data()), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? child : -1;
-}
-
-int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-
-// The program itself reports through its exit status.
-int RunExecutable(std::vector<const char*> arguments, const std::string& errFile) {
-    const pid_t child = StartExecutable(std::move(arguments), errFile);
-    if (child < 0)
-        return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return ExitStatus(status);
 }
 
 std::string FileText(const std::string& path) {
