@@ -4,7 +4,6 @@
 
 #include "ComPointers.h"
 
-#include "Orvik/Audio/Plugin/PluginGUI.h"
 #include "Orvik/Audio/Plugin/SkinLoadReport.h"
 #include "Orvik/Core/MessageLog.h"
 #include "Orvik/Serialization/MemDataObject.h"
@@ -16,6 +15,9 @@ namespace SondrelHost {
 namespace {
 
 constexpr const char* kEditorWindowClass = "SondrelHostEditor";
+// The editor's skin choice in a preset document.
+constexpr const char* kUseGlobalSkinName = "useDefault";
+constexpr const char* kSkinFileName = "skinFile";
 
 // A failure of the page as the host reports it: what failed, and the page's result.
 std::string PageFailure(const char* what, HRESULT result) {
@@ -43,17 +45,36 @@ const char* MessageLevelName(int type) {
 
 } // namespace
 
-bool UseSkinForThisRun(IBaseFilter* filter, const std::string& skinFile, std::string& error) {
-    Orvik::Audio::Plugin::IPluginGUI* editor = FilterEditor(filter);
-    if (editor == nullptr) {
+bool CSkinOfTheRun::Use(IBaseFilter* filter, const std::string& skinFile, std::string& error) {
+    m_editor = FilterEditor(filter);
+    if (m_editor == nullptr) {
         error = "the filter has no editor to show the skin '" + skinFile + "'";
         return false;
     }
-    Orvik::Serialization::CMemDataObject state;
-    state.WriteBool("useDefault", false);
-    state.WriteString("skinFile", skinFile.c_str());
-    editor->DeSerialize(state);
+    Orvik::Serialization::CMemDataObject previous;
+    m_editor->Serialize(previous);
+    m_usedGlobalSkin = true;
+    previous.ReadBool(kUseGlobalSkinName, m_usedGlobalSkin);
+    char* text = nullptr;
+    if (previous.ReadString(kSkinFileName, text))
+        m_previousFile = text;
+    delete[] text;
+    GiveSkinChoice(false, skinFile);
     return true;
+}
+
+void CSkinOfTheRun::Restore() {
+    if (m_editor != nullptr)
+        GiveSkinChoice(m_usedGlobalSkin, m_previousFile);
+    m_editor = nullptr;
+}
+
+void CSkinOfTheRun::GiveSkinChoice(bool useGlobalSkin, const std::string& skinFile) {
+    Orvik::Serialization::CMemDataObject state;
+    state.WriteBool(kUseGlobalSkinName, useGlobalSkin);
+    if (!useGlobalSkin)
+        state.WriteString(kSkinFileName, skinFile.c_str());
+    m_editor->DeSerialize(state);
 }
 
 bool ReadSkinReport(IBaseFilter* filter, SSkinReport& report, std::string& error) {

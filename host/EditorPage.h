@@ -7,6 +7,7 @@
 
 #include "PluginModule.h"
 
+#include "Orvik/Audio/Plugin/PluginGUI.h"
 #include "Platform/Desktop.h"
 
 #include <cstdio>
@@ -65,11 +66,25 @@ private:
     int m_height = 0;
 };
 
-// Hands the filter's editor `skinFile` (an absolute path) as a preset's own skin, through the
-// state a preset document gives it ("useDefault" false and "skinFile"), so that the editor's skin
-// choice loads it, with its fallbacks, when the page opens the editor; nothing is saved. Call it
-// before the page opens. False with a one-line reason when the filter has no editor.
-bool UseSkinForThisRun(IBaseFilter* filter, const std::string& skinFile, std::string& error);
+// The editor's skin replaced for this run only. Use hands the filter's editor `skinFile` (an
+// absolute path) as a preset's own skin, through the state a preset document gives it ("useDefault"
+// false and "skinFile"), so that the editor's skin choice loads it, with its fallbacks, when the
+// page opens the editor; call it before the page opens. Restore, once the page has closed, gives
+// the editor back the choice it had, so that a state saved after the run names the skin it named
+// before.
+class CSkinOfTheRun {
+public:
+    // False with a one-line reason when the filter has no editor.
+    bool Use(IBaseFilter* filter, const std::string& skinFile, std::string& error);
+    void Restore();
+
+private:
+    void GiveSkinChoice(bool useGlobalSkin, const std::string& skinFile);
+
+    Orvik::Audio::Plugin::IPluginGUI* m_editor = nullptr; // the filter's, while used
+    bool m_usedGlobalSkin = true;
+    std::string m_previousFile; // the preset's own skin, as the editor wrote it
+};
 
 // The messages of the skin reader and the skin model while the filter's editor chose its skin,
 // one line each with its level ("Error", "Warning" or "Information"), in logging order; and the

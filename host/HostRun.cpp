@@ -282,12 +282,12 @@ public:
     bool Open(CPluginModule& module, IBaseFilter* filter, std::string& error) {
         if (!IsWanted())
             return true;
-        if (!m_skinFile.empty() && !UseSkinForThisRun(filter, m_skinFile, error))
+        if (!m_skinFile.empty() && !m_skin.Use(filter, m_skinFile, error))
             return false;
         if (!m_page.Open(module, filter, error) || (m_skinLog && !PrintSkinLog(filter, error)))
             return false;
         if (m_pngFile.empty())
-            m_page.Close();
+            ClosePage();
         return true;
     }
     bool Advance(std::int64_t streamFrames, bool inputEnded, std::string& error) {
@@ -329,12 +329,17 @@ private:
                 " instead";
         return false;
     }
+    // The editor closed gets back the skin it chose before the run.
+    void ClosePage() {
+        m_page.Close();
+        m_skin.Restore();
+    }
     bool Finish(std::string& error) {
         std::string reason;
         const std::optional<Platform::Desktop::SImage> image = m_page.Capture(reason);
         m_width = m_page.GetWidth();
         m_height = m_page.GetHeight();
-        m_page.Close();
+        ClosePage();
         if (!image.has_value()) {
             error = "cannot capture the editor's window: " + reason;
             return false;
@@ -347,6 +352,7 @@ private:
     }
 
     CEditorPage m_page;
+    CSkinOfTheRun m_skin;
     std::string m_pngFile;
     std::string m_skinFile;
     bool m_skinLog;

@@ -1,6 +1,6 @@
 // The host for skin authors: a small skin written here is shown by the editor with its picture
 // found beside it, its rectangle and the tone's peak where the skin puts them and nothing saved to
-// the settings; the skin's messages reach stderr with their levels, in order; a skin that does not
+// the settings or the state; the skin's messages reach stderr with their levels, in order; a skin that does not
 // load fails the run naming the skin shown instead; a skin that cannot be read stops the run
 // before anything loads; and the program itself shows a skin of 3D views without a sanitizer's
 // report.
@@ -97,9 +97,14 @@ TEST_F(SkinAuthorTest, TheEditorShowsTheSkinWithItsPictureAndTheTonesPeakAndSave
     ASSERT_NE(relativeSkin, skin);
     const std::string png = m_folder.File("small.png");
 
-    const HostTest::SProgramRun run =
-        RunHost({"--skin", relativeSkin, "--skin-log", "--editor-png", png, "--editor-frames", "6"});
+    const std::string stateFile = m_folder.File("after.state");
+    const HostTest::SProgramRun run = RunHost(
+        {"--skin", relativeSkin, "--skin-log", "--editor-png", png, "--editor-frames", "6", "--save-state", stateFile});
     ASSERT_EQ(SondrelHost::kExitSuccess, run.exitCode) << run.err;
+    // The state saved after the run names the editor's skin as before it.
+    const std::string state = ReadText(stateFile);
+    EXPECT_NE(state.find("<GUI><useDefault>1</useDefault><version>"), std::string::npos) << state;
+    EXPECT_EQ(state.find("small.xml"), std::string::npos) << state;
     EXPECT_NE(run.err.find("sondrel-host: the skin '" + skin + "' logged "), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Error: "), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Warning: "), std::string::npos) << run.err;

@@ -176,6 +176,29 @@ TEST_F(SkinWindowTest, ASkinThatLogsAnErrorDoesNotLoad) {
     EXPECT_TRUE(Load(WriteSkin("", "", "good.xml")));
 }
 
+// What a skin author reads: the messages of a skin that failed stay with those of the next one
+// that loads, after the window emptied its own log; the load after that starts again.
+TEST_F(SkinWindowTest, TheLoadRecordKeepsEveryLoadSinceTheLastThatSucceeded) {
+    const std::string bad = WriteSkin("", "<LOAD_FONT/>", "bad.xml");
+    const std::string good = WriteSkin("", "", "good.xml");
+    const CoreUtilities::CMemMessageLog& record = window->GetLoadMessages();
+    EXPECT_FALSE(Load(bad));
+    const int badMessages = record.CountAllMessages();
+    const int badErrors = record.CountMessages(Core::IMessageLog::kError);
+    ASSERT_GT(badErrors, 0);
+    EXPECT_TRUE(Load(good));
+    EXPECT_EQ(window->GetMessageLog().CountAllMessages(), 0);
+    EXPECT_STREQ(window->GetFirstTriedSkin(), bad.c_str());
+    EXPECT_STREQ(window->GetSkinPath(), good.c_str());
+    EXPECT_EQ(record.CountMessages(Core::IMessageLog::kError), badErrors);
+    const int goodMessages = record.CountAllMessages() - badMessages;
+    EXPECT_GT(goodMessages, 0);
+    EXPECT_TRUE(Load(good));
+    EXPECT_STREQ(window->GetFirstTriedSkin(), good.c_str());
+    EXPECT_EQ(record.CountMessages(Core::IMessageLog::kError), 0);
+    EXPECT_EQ(record.CountAllMessages(), goodMessages);
+}
+
 TEST_F(SkinWindowTest, AFailedLoadDoesNotReplaceTheStoredValues) {
     const std::string good = WriteSkin("", R"(<PARAM id="p" max="10" persistent="true"/>)", "a.xml");
     const std::string bad = WriteSkin("", R"(<PARAM id="p" max="10" persistent="true"/><LOAD_FONT/>)", "b.xml");
