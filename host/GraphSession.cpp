@@ -4,9 +4,11 @@
 #include "ComPointers.h"
 #include "SampleLayout.h"
 
+#include "Orvik/Audio/Plugin/AudioPluginModel.h"
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
 #include "Orvik/Audio/Plugin/MIDIController.h"
 #include "Orvik/Audio/Plugin/PluginGUI.h"
+#include "Orvik/Core/WorkCommand.h"
 #include "Orvik/Math/Function.h"
 
 #include <algorithm>
@@ -276,13 +278,11 @@ bool CGraphSession::AddEnvelope(const SEnvelopeSetting& envelope, std::string& e
 
 bool CGraphSession::MapMidiInput(const SMidiMapping& mapping, std::string& error) {
     const int index = FindParam(mapping.name);
-    TReleasing<IDXCustomData> custom;
-    if (index < 0 || FAILED(m_filter->QueryInterface(IID_IDXCustomData, custom.OutVoid()))) {
+    if (index < 0) {
         error = UnknownParam(mapping.name, m_params);
         return false;
     }
-    const auto* connections =
-        static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
+    const Orvik::Audio::Plugin::IPluginGUIConnections* connections = GetConnections();
     Orvik::Audio::Plugin::IMIDIController* controller =
         connections != nullptr ? connections->GetMIDIController() : nullptr;
     if (controller == nullptr || connections->GetUseGlobalInputCCs() == nullptr) {
@@ -423,19 +423,52 @@ bool CGraphSession::NotConnected(std::string& error) {
     return false;
 }
 
-Orvik::Audio::Plugin::ICurveFactories* CGraphSession::GetCurveFactories(std::string& error) {
+const Orvik::Audio::Plugin::IPluginGUIConnections* CGraphSession::GetConnections() {
     TReleasing<IDXCustomData> custom;
-    if (FAILED(m_filter->QueryInterface(IID_IDXCustomData, custom.OutVoid()))) {
-        error = "the filter offers no analysis data";
+    if (m_filter == nullptr || FAILED(m_filter->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
         return nullptr;
-    }
-    const auto* connections =
-        static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
+    return static_cast<const Orvik::Audio::Plugin::IPluginGUIConnections*>(custom->GetGUIConnections());
+}
+
+Orvik::Audio::Plugin::ICurveFactories* CGraphSession::GetCurveFactories(std::string& error) {
+    const Orvik::Audio::Plugin::IPluginGUIConnections* connections = GetConnections();
     Orvik::Audio::Plugin::ICurveFactories* factories =
         connections != nullptr ? connections->GetCurveFactories() : nullptr;
     if (factories == nullptr)
         error = "the filter offers no curves";
     return factories;
+}
+
+Orvik::Audio::Plugin::IAudioPluginModel* CGraphSession::GetPluginModel(std::string& error) {
+    const Orvik::Audio::Plugin::IPluginGUIConnections* connections = GetConnections();
+    Orvik::Audio::Plugin::IAudioPluginModel* models = connections != nullptr ? connections->GetPluginModel() : nullptr;
+    if (models == nullptr)
+        error = "the filter offers no data model";
+    return models;
+}
+
+bool CGraphSession::SetModelParam(const std::string& id, double value, std::string& error) {
+    Orvik::Audio::Plugin::IAudioPluginModel* models = GetPluginModel(error);
+    Orvik::SkinEngine::ISkinModel* model = models != nullptr ? models->GetModel() : nullptr;
+    if (model == nullptr) {
+        error = "the plug-in has no model of its own, so no '" + id + "' (its model file is missing or failed)";
+        return false;
+    }
+    // The model's objects and links are touched only on the model thread.
+    bool found = false;
+    Orvik::Core::TWorkCommand set([&] {
+        if (Orvik::SkinEngine::IParam* param = model->GetObjects()->FindParam(id.c_str())) {
+            param->SetValue(static_cast<float>(value));
+            found = true;
+        }
+    });
+    if (!model->GetThreadInvoker()->InvokeSync(&set, false)) {
+        error = "the plug-in's model thread did not run the change of '" + id + "'";
+        return false;
+    }
+    if (!found)
+        error = "the plug-in's model has no param '" + id + "'";
+    return found;
 }
 
 std::vector<SNamedCurve> CGraphSession::ReadCurves(std::string& error) {

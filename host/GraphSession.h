@@ -100,6 +100,12 @@ public:
     // The holders of the curves as the filter's editor connection record hands them to an
     // editor (owned by the filter); null with `error` set when it has none.
     Orvik::Audio::Plugin::ICurveFactories* GetCurveFactories(std::string& error);
+    // The instance's data models as its connection record hands them to an editor (owned by the
+    // filter); null with `error` set when it has none.
+    Orvik::Audio::Plugin::IAudioPluginModel* GetPluginModel(std::string& error);
+    // Sets the param `id` of the instance's own model on the model thread, where its links run,
+    // and waits for it (the "Send as" slot "send_slot" is one).
+    bool SetModelParam(const std::string& id, double value, std::string& error);
     // End of stream: the filter runs its tail into the sink.
     bool EndStream(std::string& error);
     void Stop();
@@ -113,6 +119,8 @@ private:
     // which block failed.
     bool Delivered(HRESULT result, std::int64_t frames, std::string& error);
     static bool NotConnected(std::string& error);
+    // The filter's connection record for an editor; null when it offers none.
+    const Orvik::Audio::Plugin::IPluginGUIConnections* GetConnections();
     // An interface of the filter with a reference for the caller, null when it has none.
     template <class Interface> Interface* Query(const IID& iid);
     // The media parameters and the index of a labelled parameter; null with `error` set.

@@ -4,6 +4,7 @@
 
 #include "Orvik/Core/ClassicNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -134,6 +135,39 @@ bool ParseMidiControlChange(std::string_view text, SMidiControlChange& change) {
            ParseNumber(text.substr(at + 1), change.seconds) && change.seconds >= 0.0 && change.seconds <= kMaxSeconds;
 }
 
+// The paths of an option given once per input, or once as a pattern whose "%d" becomes each
+// input's number from 1; `oneForAll`: a single plain path serves every input. Two inputs never
+// write one file: the second would silently replace the first's.
+bool PathsPerInput(const char* option, std::size_t inputs, bool oneForAll, std::vector<std::string>& paths,
+                   std::string& error) {
+    if (paths.size() == 1 && paths.front().find("%d") != std::string::npos) {
+        const std::string pattern = paths.front();
+        paths.clear();
+        for (std::size_t number = 1; number <= inputs; ++number) {
+            std::string path = pattern;
+            for (std::size_t at = path.find("%d"); at != std::string::npos; at = path.find("%d", at))
+                path.replace(at, 2, std::to_string(number));
+            paths.push_back(path);
+        }
+    } else if (paths.size() == 1 && oneForAll) {
+        paths.assign(inputs, paths.front());
+    }
+    if (!paths.empty() && paths.size() != inputs) {
+        error = std::string(option) +
+                " takes one path per input or one pattern with %d: " + std::to_string(paths.size()) + " given for " +
+                std::to_string(inputs) + (inputs == 1 ? " input" : " inputs");
+        return false;
+    }
+    for (std::size_t i = 0; !oneForAll && i < paths.size(); ++i) {
+        if (std::find(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(i), paths[i]) !=
+            paths.begin() + static_cast<std::ptrdiff_t>(i)) {
+            error = std::string(option) + " names '" + paths[i] + "' for two inputs";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseOptionNumber(std::string_view text, double& value) { return ParseNumber(text, value); }
@@ -161,12 +195,14 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             continue;
         }
         if (argument.size() < 2 || argument.substr(0, 2) != "--") {
-            if (argument.empty() || argument[0] == '-' || !options.inputFile.empty()) {
-                error = argument.empty() || argument[0] == '-' ? "unknown option '" + std::string(argument) + "'"
-                                                               : "more than one input file given";
+            if (argument.empty() || argument[0] == '-') {
+                error = "unknown option '" + std::string(argument) + "'";
                 return EParseOutcome::Error;
             }
-            options.inputFile.assign(argument);
+            if (options.inputFile.empty())
+                options.inputFile.assign(argument);
+            else
+                options.moreInputFiles.emplace_back(argument);
             continue;
         }
         // Every other option takes a value, either after '=' or as the next argument.
@@ -245,13 +281,13 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
             if (!ParsePeakSource(value, options.peakSource))
                 return fail("one of loudest, instant, max, average");
         } else if (name == "--csv") {
-            options.csvFile.assign(value);
+            options.csvFiles.emplace_back(value);
         } else if (name == "--save-state") {
-            options.saveStateFile.assign(value);
+            options.saveStateFiles.emplace_back(value);
         } else if (name == "--load-state") {
-            options.loadStateFile.assign(value);
+            options.loadStateFiles.emplace_back(value);
         } else if (name == "--out") {
-            options.outFile.assign(value);
+            options.outFiles.emplace_back(value);
         } else if (name == "--editor-png") {
             options.editorPngFile.assign(value);
         } else if (name == "--skin") {
@@ -275,13 +311,30 @@ EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions
     }
     if (!tonesGiven)
         options.tones = DefaultTones();
+    const std::size_t inputs = 1 + options.moreInputFiles.size();
+    if (!PathsPerInput("--csv", inputs, false, options.csvFiles, error) ||
+        !PathsPerInput("--save-state", inputs, false, options.saveStateFiles, error) ||
+        !PathsPerInput("--load-state", inputs, true, options.loadStateFiles, error) ||
+        !PathsPerInput("--out", inputs, false, options.outFiles, error))
+        return EParseOutcome::Error;
     return EParseOutcome::Run;
+}
+
+std::vector<std::string> InputFiles(const SHostOptions& options) {
+    std::vector<std::string> inputs{options.inputFile};
+    inputs.insert(inputs.end(), options.moreInputFiles.begin(), options.moreInputFiles.end());
+    return inputs;
+}
+
+const std::string& PathForInput(const std::vector<std::string>& paths, std::size_t index) {
+    static const std::string kNone;
+    return index < paths.size() ? paths[index] : kNone;
 }
 
 std::string HostUsageText(const char* programName) {
     std::string text = "usage: ";
     text += programName;
-    text += R"( [OPTIONS] [INPUT]
+    text += R"( [OPTIONS] [INPUT...]
 
 Loads the analyzer plug-in module as a music host does (dlopen, registration, the filter's class
 factory), connects it between a source and a sink in an in-process graph, streams INPUT through
@@ -297,6 +350,14 @@ Input
                            ADPCM, Ogg Vorbis, Opus, MP3, Apple Lossless and the other encodings
                            are decoded to 32-bit float and stream as that. Containers: WAV, AIFF,
                            FLAC, Ogg, CAF, RF64, W64, AU, MP3 and the others libsndfile reads.
+  INPUT INPUT...           several inputs: one instance of the plug-in per input in the one
+                           process, as a music host runs one per track, each in its own graph
+                           fed by its own thread, all started before any streams; the inputs may
+                           differ in rate, length and channels. The report gives each input's
+                           block in the order given. Instance k sends its average spectrum to the
+                           shared track k (its "Send as" slot set to k, after --load-state;
+                           instances past the fourth send nothing), so each instance's editor
+                           shows the other tracks; with one input the slot is left as it is
   --rate HZ                built-in signal: sample rate (default 32000)
   --seconds S              built-in signal: duration (default 2)
   --tone FREQ[@DB]         built-in signal: a sine of FREQ Hz peaking at DB dBFS (default 0);
@@ -320,7 +381,8 @@ Plug-in
                            S seconds into the stream; repeatable
   --block N                frames per block delivered to the plug-in (default 1024)
   --load-state FILE        restore the plug-in's state from FILE (saved with --save-state)
-                           before the parameters above are applied
+                           before the parameters above are applied; with several inputs one
+                           FILE for all, one per input in order, or a pattern with %d
 
 Output
   --peaks N                peaks reported per channel (default 3): local maxima above their
@@ -334,6 +396,9 @@ Output
                            floor, so it reads low on inputs shorter than its averaging time)
   --csv FILE               write the twelve spectrum curves as CSV, one row per Hz
   --save-state FILE        save the plug-in's state after the stream
+                           --csv, --save-state and --out take one FILE per input, in the inputs'
+                           order, or one pattern in which %d becomes the input's number from 1
+                           (out%d.wav: out1.wav, out2.wav...); another count is an error
   --out FILE               write the audio the plug-in delivered for the input's frames: in the
                            input's container and encoding when the delivered samples convert
                            back to it exactly (8-, 16- and 24-bit PCM, 32-bit float), otherwise
@@ -342,7 +407,9 @@ Output
   --editor-png FILE        open the plug-in's editor as a host does (through the filter's
                            property page, in a window of the editor's size) while the input
                            streams, run it for the frames below and write what it shows to FILE
-                           as a PNG; the rest of the output is the same as without the editor
+                           as a PNG; the rest of the output is the same as without the editor.
+                           With several inputs it shows the first input's instance, and its
+                           frames run once every input has streamed
   --editor-frames N        editor frames of 50 ms each before the picture is taken, from 1 to
                            100000 (default 40: 2 s); each runs once the input has streamed to its
                            time, and those after the end of the input run without new audio

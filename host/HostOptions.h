@@ -2,6 +2,7 @@
 // parameters, envelopes and MIDI to send, and what to write; parsed without touching any file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,10 @@ struct SMidiControlChange {
 enum class EPeakSource { Loudest, Instant, Max, Average };
 
 struct SHostOptions {
-    std::string inputFile;  // empty: the built-in signal
+    std::string inputFile; // empty: the built-in signal
+    // The second and later inputs: each is analysed by an instance of its own in the one process,
+    // as a music host runs one per track.
+    std::vector<std::string> moreInputFiles;
     std::string modulePath; // empty: the module built beside the host
     std::string registryFolder;
     // Register the module even when the registry names it already (a host registers a plug-in
@@ -74,10 +78,11 @@ struct SHostOptions {
     // Output.
     int peaksPerChannel = 3;
     EPeakSource peakSource = EPeakSource::Loudest;
-    std::string csvFile;
-    std::string saveStateFile;
-    std::string loadStateFile;
-    std::string outFile;
+    // One path per input, in the inputs' order (a single --load-state serves every input).
+    std::vector<std::string> csvFiles;
+    std::vector<std::string> saveStateFiles;
+    std::vector<std::string> loadStateFiles;
+    std::vector<std::string> outFiles;
     // The editor opened through the filter's property page while the input streams, run for
     // `editorFrames` frames of 50 ms, and written as a PNG; empty: no editor.
     std::string editorPngFile;
@@ -100,6 +105,12 @@ enum class EParseOutcome { Run, Help, Version, Error };
 
 // Parses argv[1..]. On Error `error` says what is wrong (one line, without the program name).
 EParseOutcome ParseHostArguments(int argc, const char* const* argv, SHostOptions& options, std::string& error);
+
+// The inputs in the order given: the first input (empty: the built-in signal), then the others.
+std::vector<std::string> InputFiles(const SHostOptions& options);
+
+// The path of an option for input `index` (from 0); empty when the option was not given.
+const std::string& PathForInput(const std::vector<std::string>& paths, std::size_t index);
 
 // A whole option value as a finite number in the decimal syntax a user types (classic locale).
 bool ParseOptionNumber(std::string_view text, double& value);

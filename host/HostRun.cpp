@@ -27,10 +27,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #ifndef SONDREL_DEFAULT_MODULE
@@ -118,8 +121,9 @@ bool EnsureRegistered(CPluginModule& module, bool force, std::string& error) {
 // Where the frames come from: a file or the built-in signal, as the plug-in's bytes.
 class CInput {
 public:
-    bool Open(const SHostOptions& options, std::string& error) {
-        if (options.inputFile.empty()) {
+    // `path` empty: the built-in signal of `options`.
+    bool Open(const SHostOptions& options, const std::string& path, std::string& error) {
+        if (path.empty()) {
             m_generator = std::make_unique<CSignalGenerator>(options.sampleRate, options.tones, options.noiseDb);
             m_format = ESampleFormat::Float32;
             m_encoding = SampleFormatName(m_format);
@@ -132,10 +136,10 @@ public:
             m_description += options.noiseDb < -200.0 ? "no noise)" : Format("noise at %g dB)", options.noiseDb);
             return true;
         }
-        if (!m_reader.Open(options.inputFile, error))
+        if (!m_reader.Open(path, error))
             return false;
         if (m_reader.GetChannels() > kMaxInputChannels) {
-            error = "'" + options.inputFile + "' has " + std::to_string(m_reader.GetChannels()) +
+            error = "'" + path + "' has " + std::to_string(m_reader.GetChannels()) +
                     " channels; the host streams at most " + std::to_string(kMaxInputChannels);
             return false;
         }
@@ -146,7 +150,7 @@ public:
         m_channels = m_reader.GetChannels();
         m_sampleRate = m_reader.GetSampleRate();
         m_frames = m_reader.GetFrames();
-        m_description = "'" + options.inputFile + "'";
+        m_description = "'" + path + "'";
         return true;
     }
 
@@ -407,167 +411,219 @@ int RunHostCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     return RunHostWithOptions(options, out, err);
 }
 
-int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* err) {
-    // Whatever the plug-in asks a user is answered as Escape answers it and shown on stderr.
-    const auto responder = std::make_shared<CHostModalResponder>(kProgramName, err);
-    const CModalResponderScope responderScope(responder);
-    std::string error;
-    if (!options.registryFolder.empty())
-        setenv("ORVIK_REGISTRY_DIR", options.registryFolder.c_str(), 1);
+namespace {
 
-    if (!options.inputFile.empty() && !options.outFile.empty() && IsSameFile(options.inputFile, options.outFile))
-        return Fail(err, "the output file '" + options.outFile + "' is the input file '" + options.inputFile +
-                             "'; write the output to another file");
-    std::string skinFile;
-    if (!options.skinFile.empty() && !ResolveSkinFile(options.skinFile, skinFile, error))
-        return Fail(err, error);
+// The shared tracks an instance can send its spectrum to ("Send as" 1 to 4; 0 is Off).
+constexpr int kSharedTracks = 4;
+
+// One input and the instance of the plug-in that analyses it: its graph, what it delivers, and
+// what the report and the output files take from it.
+struct STrack {
+    std::size_t index = 0;
+    std::string inputPath; // empty: the built-in signal
+    std::string csvPath;
+    std::string outPath;
+    std::string saveStatePath;
+    std::string loadStatePath;
     CInput input;
-    if (!input.Open(options, error))
-        return Fail(err, error);
-    if (input.GetFileChannels() == 1)
-        std::fprintf(err, "%s: the input is mono: its channel goes to both inputs of the plug-in\n", kProgramName);
     std::vector<BYTE> state;
-    if (!options.loadStateFile.empty()) {
-        if (!ReadStateFile(options.loadStateFile, state, error))
-            return Fail(err, error);
-        if (const std::string truncated = TruncatedStateWarning(options.loadStateFile, state); !truncated.empty())
-            Warn(err, truncated);
-    }
-
-    CPluginModule module;
-    if (!module.Load(options.modulePath.empty() ? DefaultModulePath() : options.modulePath, error))
-        return Fail(err, error);
-    if (!EnsureRegistered(module, options.forceRegistration, error))
-        return Fail(err, error);
-    const std::string filterName = RegisteredFilterName();
-
     CAudioFileWriter writer;
-    const SDeliveredFileFormat outFormat = ChooseDeliveredFileFormat(input.GetFileFormat(), input.GetFormat(),
-                                                                     input.GetFileChannels(), input.GetSampleRate());
-    if (!options.outFile.empty() && !writer.Create(options.outFile, outFormat.fileFormat, input.GetFormat(),
-                                                   input.GetFileChannels(), input.GetSampleRate(), error))
-        return Fail(err, error);
-    CDeliveredAudio delivered(input.GetFormat(), input.GetStreamChannels(), input.GetFrames(),
-                              options.outFile.empty() ? nullptr : &writer, input.GetFileChannels());
-
+    SDeliveredFileFormat outFormat{};
+    std::unique_ptr<CDeliveredAudio> delivered;
+    std::unique_ptr<CGraphSession> session;
+    std::vector<std::string> loudestNames;
+    std::unique_ptr<CLoudestSpectrum> loudest;
     std::vector<SNamedCurve> curves;
     std::vector<SSampledCurve> loudestCurves;
     double binHz = 0.0;
     std::int64_t framesSent = 0;
-    std::string editorLine;
-    {
-        CGraphSession session(&delivered);
-        // Declared after the session, so that a page still open is closed before the filter goes.
-        CEditorFrames editor(options, skinFile, input.GetSampleRate(), err);
-        if (!session.CreateFilter(module, error))
-            return Fail(err, error);
-        if (!state.empty() && !session.LoadState(state, error))
-            return Fail(err, "'" + options.loadStateFile + "': " + error);
-        for (const SParamSetting& param : options.params) {
-            if (!session.SetParam(param.name, param.value, error))
-                return Fail(err, error);
+    std::string error;
+};
+
+// The input opened and its state file read; before the module is loaded, so that a missing file
+// fails at once.
+bool OpenTrackInput(STrack& track, const SHostOptions& options, const std::vector<std::string>& inputs, std::FILE* err,
+                    std::string& error) {
+    for (const std::string& input : inputs) {
+        if (!input.empty() && !track.outPath.empty() && IsSameFile(input, track.outPath)) {
+            error = "the output file '" + track.outPath + "' is the input file '" + input +
+                    "'; write the output to another file";
+            return false;
+        }
+    }
+    if (!track.input.Open(options, track.inputPath, error))
+        return false;
+    if (track.input.GetFileChannels() == 1)
+        std::fprintf(err, "%s: the input%s is mono: its channel goes to both inputs of the plug-in\n", kProgramName,
+                     inputs.size() == 1 ? "" : (" " + track.input.GetDescription()).c_str());
+    if (!track.loadStatePath.empty()) {
+        if (!ReadStateFile(track.loadStatePath, track.state, error))
+            return false;
+        if (const std::string truncated = TruncatedStateWarning(track.loadStatePath, track.state); !truncated.empty())
+            Warn(err, truncated);
+    }
+    return true;
+}
+
+// The instance made, set up as the command line says and connected; `sendSlot` below 0 leaves
+// its "Send as" slot as it is.
+bool SetUpTrack(STrack& track, const SHostOptions& options, CPluginModule& module, int sendSlot, std::FILE* err,
+                std::string& error) {
+    const CInput& input = track.input;
+    track.outFormat = ChooseDeliveredFileFormat(input.GetFileFormat(), input.GetFormat(), input.GetFileChannels(),
+                                                input.GetSampleRate());
+    if (!track.outPath.empty() && !track.writer.Create(track.outPath, track.outFormat.fileFormat, input.GetFormat(),
+                                                       input.GetFileChannels(), input.GetSampleRate(), error))
+        return false;
+    track.delivered =
+        std::make_unique<CDeliveredAudio>(input.GetFormat(), input.GetStreamChannels(), input.GetFrames(),
+                                          track.outPath.empty() ? nullptr : &track.writer, input.GetFileChannels());
+    track.session = std::make_unique<CGraphSession>(track.delivered.get());
+    CGraphSession& session = *track.session;
+    if (!session.CreateFilter(module, error))
+        return false;
+    if (!track.state.empty() && !session.LoadState(track.state, error)) {
+        error = "'" + track.loadStatePath + "': " + error;
+        return false;
+    }
+    for (const SParamSetting& param : options.params) {
+        if (!session.SetParam(param.name, param.value, error))
+            return false;
+        if (track.index == 0) // said once: every instance takes the same value
             WarnIfOutOfRange(session, param, err);
-        }
-        for (const SMidiMapping& mapping : options.midiMappings) {
-            if (!session.MapMidiInput(mapping, error))
-                return Fail(err, error);
-        }
-        for (const SEnvelopeSetting& envelope : options.envelopes) {
-            if (!session.AddEnvelope(envelope, error))
-                return Fail(err, error);
-        }
-        const WAVEFORMATEX format = MakeWaveFormat(input.GetFormat(), input.GetStreamChannels(), input.GetSampleRate());
-        if (!session.Connect(format, options.blockFrames, error))
-            return Fail(err, error);
-        if (!options.midiControlChanges.empty() &&
-            !session.QueueMidiControlChanges(options.midiControlChanges, input.GetSampleRate(), error))
-            return Fail(err, error);
-        if (!session.Start(error))
-            return Fail(err, error);
-        Orvik::Audio::Plugin::ICurveFactories* factories = session.GetCurveFactories(error);
-        if (factories == nullptr)
-            return Fail(err, error);
-        // The loudest levels follow the analysis's bins as it starts: a fixed grid of a few points
-        // per bin, on which every bin centre lies.
-        float precision = 0.0f;
-        if (!session.GetParam("Precision", precision, error))
-            return Fail(err, error);
-        const double analysedHigh = std::min(kAnalysedHighHz, input.GetSampleRate() / 2.0);
-        const std::vector<std::string> loudestNames = PeakCurveNames(EPeakSource::Loudest);
-        CLoudestSpectrum loudest(
-            *factories, loudestNames, kAnalysedLowHz, analysedHigh,
-            BinGridStepHz(AnalysisBinHz(input.GetSampleRate(), precision), analysedHigh - kAnalysedLowHz));
-        if (!loudest.IsComplete())
-            return Fail(err, "the filter reports no \"" + loudestNames.front() + "\" curves");
-
-        if (!editor.Open(module, session.GetFilter(), error))
-            return Fail(err, error);
-
-        const double seconds = static_cast<double>(input.GetFrames()) / input.GetSampleRate();
-        CProgressBar progress(err, input.GetFrames(),
-                              ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, seconds));
-        for (;;) {
-            // Read straight into the block the source delivers.
-            std::int64_t frames = 0;
-            const auto read = [&](BYTE* buffer, int capacity) {
-                return input.Read(buffer, std::min(options.blockFrames, capacity));
-            };
-            if (!session.DeliverRead(read, frames, error))
-                return Fail(err, error);
-            if (frames < 0)
-                return Fail(err, "cannot read '" + options.inputFile + "' after frame " + std::to_string(framesSent));
-            if (frames == 0)
-                break;
-            if (options.peakSource == EPeakSource::Loudest)
-                loudest.Collect();
-            framesSent += frames;
-            progress.Update(framesSent);
-            if (!editor.Advance(framesSent, false, error))
-                return Fail(err, error);
-        }
-        if (!editor.Advance(framesSent, true, error))
-            return Fail(err, error);
-        editorLine = editor.ReportLine();
-        // The curves as the input left them, before the tail lets them fall to the floor.
-        curves = session.ReadCurves(error);
-        if (curves.empty())
-            return Fail(err, error.empty() ? "the filter reported no curves" : error);
-        if (options.peakSource == EPeakSource::Loudest) {
-            // The end of the input counts too, for inputs shorter than a publication period.
-            loudest.Collect(true);
-            for (std::size_t i = 0; i < loudestNames.size(); ++i)
-                loudestCurves.push_back(loudest.GetLoudest(i));
-        }
-        if (!session.GetParam("Precision", precision, error))
-            return Fail(err, error);
-        binHz = AnalysisBinHz(input.GetSampleRate(), precision);
-        if (!session.EndStream(error))
-            return Fail(err, error);
-        if (!options.saveStateFile.empty()) {
-            if (!session.SaveState(state, error))
-                return Fail(err, error);
-            errno = 0;
-            if (!Orvik::CoreUtilities::WriteFileAtomically(options.saveStateFile.c_str(), state.data(), state.size()))
-                return Fail(err, "cannot write '" + options.saveStateFile + "': " + SystemReason(errno));
-        }
-        session.Stop();
     }
-    if (!delivered.GetError().empty())
-        return Fail(err, delivered.GetError());
-    if (!options.outFile.empty() && !writer.Commit(error))
-        return Fail(err, error);
+    for (const SMidiMapping& mapping : options.midiMappings) {
+        if (!session.MapMidiInput(mapping, error))
+            return false;
+    }
+    for (const SEnvelopeSetting& envelope : options.envelopes) {
+        if (!session.AddEnvelope(envelope, error))
+            return false;
+    }
+    if (sendSlot >= 0 && !session.SetModelParam("send_slot", sendSlot, error))
+        return false;
+    const WAVEFORMATEX format = MakeWaveFormat(input.GetFormat(), input.GetStreamChannels(), input.GetSampleRate());
+    if (!session.Connect(format, options.blockFrames, error))
+        return false;
+    return options.midiControlChanges.empty() ||
+           session.QueueMidiControlChanges(options.midiControlChanges, input.GetSampleRate(), error);
+}
 
-    const double nyquist = input.GetSampleRate() / 2.0;
-    if (!options.csvFile.empty()) {
-        double low = curves.front().lowHz;
-        double high = std::min(curves.front().highHz, nyquist);
+// The graph running, and the loudest levels listening to the curves' publications.
+bool StartTrack(STrack& track, std::string& error) {
+    CGraphSession& session = *track.session;
+    if (!session.Start(error))
+        return false;
+    Orvik::Audio::Plugin::ICurveFactories* factories = session.GetCurveFactories(error);
+    if (factories == nullptr)
+        return false;
+    // The loudest levels follow the analysis's bins as it starts: a fixed grid of a few points
+    // per bin, on which every bin centre lies.
+    float precision = 0.0f;
+    if (!session.GetParam("Precision", precision, error))
+        return false;
+    const int rate = track.input.GetSampleRate();
+    const double analysedHigh = std::min(kAnalysedHighHz, rate / 2.0);
+    track.loudestNames = PeakCurveNames(EPeakSource::Loudest);
+    track.loudest = std::make_unique<CLoudestSpectrum>(
+        *factories, track.loudestNames, kAnalysedLowHz, analysedHigh,
+        BinGridStepHz(AnalysisBinHz(rate, precision), analysedHigh - kAnalysedLowHz));
+    if (!track.loudest->IsComplete()) {
+        error = "the filter reports no \"" + track.loudestNames.front() + "\" curves";
+        return false;
+    }
+    return true;
+}
+
+// The whole input delivered block by block; `onBlock(framesSent)` after each, false to stop.
+template <class OnBlock>
+bool StreamTrack(STrack& track, const SHostOptions& options, OnBlock&& onBlock, std::string& error) {
+    for (;;) {
+        // Read straight into the block the source delivers.
+        std::int64_t frames = 0;
+        const auto read = [&](BYTE* buffer, int capacity) {
+            return track.input.Read(buffer, std::min(options.blockFrames, capacity));
+        };
+        if (!track.session->DeliverRead(read, frames, error))
+            return false;
+        if (frames < 0) {
+            error = "cannot read '" + track.inputPath + "' after frame " + std::to_string(track.framesSent);
+            return false;
+        }
+        if (frames == 0)
+            return true;
+        if (options.peakSource == EPeakSource::Loudest)
+            track.loudest->Collect();
+        track.framesSent += frames;
+        if (!onBlock(track.framesSent, error))
+            return false;
+    }
+}
+
+// What the report takes from the instance, then its end of stream and its saved state.
+bool FinishTrack(STrack& track, const SHostOptions& options, std::string& error) {
+    CGraphSession& session = *track.session;
+    // The curves as the input left them, before the tail lets them fall to the floor.
+    track.curves = session.ReadCurves(error);
+    if (track.curves.empty()) {
+        if (error.empty())
+            error = "the filter reported no curves";
+        return false;
+    }
+    if (options.peakSource == EPeakSource::Loudest) {
+        // The end of the input counts too, for inputs shorter than a publication period.
+        track.loudest->Collect(true);
+        for (std::size_t i = 0; i < track.loudestNames.size(); ++i)
+            track.loudestCurves.push_back(track.loudest->GetLoudest(i));
+    }
+    track.loudest.reset();
+    float precision = 0.0f;
+    if (!session.GetParam("Precision", precision, error))
+        return false;
+    track.binHz = AnalysisBinHz(track.input.GetSampleRate(), precision);
+    if (!session.EndStream(error))
+        return false;
+    if (!track.saveStatePath.empty()) {
+        if (!session.SaveState(track.state, error))
+            return false;
         errno = 0;
-        if (!Orvik::CoreUtilities::WriteTextFileAtomically(options.csvFile.c_str(), FormatCurvesCsv(curves, low, high)))
-            return Fail(err, "cannot write '" + options.csvFile + "': " + SystemReason(errno));
+        if (!Orvik::CoreUtilities::WriteFileAtomically(track.saveStatePath.c_str(), track.state.data(),
+                                                       track.state.size())) {
+            error = "cannot write '" + track.saveStatePath + "': " + SystemReason(errno);
+            return false;
+        }
     }
+    session.Stop();
+    return true;
+}
 
-    std::string report = (filterName.empty() ? std::string("(unregistered filter)") : filterName) + ", module " +
-                         module.GetPath() + "\n";
+// The delivered audio and the curves written to the input's files, once its graph is gone.
+bool WriteTrackFiles(STrack& track, std::string& error) {
+    if (!track.delivered->GetError().empty()) {
+        error = track.delivered->GetError();
+        return false;
+    }
+    if (!track.outPath.empty() && !track.writer.Commit(error))
+        return false;
+    if (track.csvPath.empty())
+        return true;
+    const double low = track.curves.front().lowHz;
+    const double high = std::min(track.curves.front().highHz, track.input.GetSampleRate() / 2.0);
+    errno = 0;
+    if (!Orvik::CoreUtilities::WriteTextFileAtomically(track.csvPath.c_str(),
+                                                       FormatCurvesCsv(track.curves, low, high))) {
+        error = "cannot write '" + track.csvPath + "': " + SystemReason(errno);
+        return false;
+    }
+    return true;
+}
+
+// The input's block of the report, from its "Input:" line to its peaks; `editorLine` follows the
+// "Delivered:" line.
+bool FormatTrackReport(const STrack& track, const SHostOptions& options, const std::string& editorLine,
+                       std::string& report, std::string& error) {
+    const CInput& input = track.input;
+    const CDeliveredAudio& delivered = *track.delivered;
     report += "Input: " + input.GetDescription() + ", " + std::to_string(input.GetSampleRate()) + " Hz, " +
               std::to_string(input.GetFileChannels()) +
               (input.GetFileChannels() == 1 ? " channel of " : " channels of ") + input.GetEncoding() + ", " +
@@ -580,28 +636,198 @@ int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* e
                                               : " (not silent)") +
               "\n";
     report += editorLine;
-    if (!options.outFile.empty()) {
-        report += "Output: '" + options.outFile + "', " +
-                  DescribeDeliveredFileFormat(outFormat, input.GetFileFormat(), !options.inputFile.empty()) + "\n";
+    if (!track.outPath.empty()) {
+        report += "Output: '" + track.outPath + "', " +
+                  DescribeDeliveredFileFormat(track.outFormat, input.GetFileFormat(), !track.inputPath.empty()) + "\n";
     }
+    const double nyquist = input.GetSampleRate() / 2.0;
     report += "Analysed: " + FormatHz(kAnalysedLowHz) + " to " + FormatHz(std::min(kAnalysedHighHz, nyquist));
     if (nyquist > kAnalysedHighHz)
         report += "; the input reaches " + FormatHz(nyquist) + ": nothing above 22 kHz is analysed";
     report += "\n";
-    const double neighbourhoodHz = kPeakNeighbourhoodBins * binHz;
+    const double neighbourhoodHz = kPeakNeighbourhoodBins * track.binHz;
     const std::vector<std::string> names = PeakCurveNames(options.peakSource);
     for (std::size_t channel = 0; channel < names.size(); ++channel) {
         const std::string heading = names[channel] + PeakSourceText(options.peakSource);
         if (options.peakSource == EPeakSource::Loudest) {
-            report += FormatPeaks(heading, FindPeaks(loudestCurves[channel], options.peaksPerChannel, neighbourhoodHz));
+            report +=
+                FormatPeaks(heading, FindPeaks(track.loudestCurves[channel], options.peaksPerChannel, neighbourhoodHz));
             continue;
         }
-        const auto curve = std::find_if(curves.begin(), curves.end(),
+        const auto curve = std::find_if(track.curves.begin(), track.curves.end(),
                                         [&](const SNamedCurve& named) { return named.name == names[channel]; });
-        if (curve == curves.end())
-            return Fail(err, "the filter reports no curve \"" + names[channel] + "\"");
+        if (curve == track.curves.end()) {
+            error = "the filter reports no curve \"" + names[channel] + "\"";
+            return false;
+        }
         report += FormatPeaks(heading, FindPeaks(curve->curve, curve->lowHz, std::min(curve->highHz, nyquist),
                                                  options.peaksPerChannel, neighbourhoodHz));
+    }
+    return true;
+}
+
+// A failure of one of `count` inputs' instances, naming the input when there are several.
+std::string TrackFailure(const STrack& track, std::size_t count, const std::string& error) {
+    return count == 1
+               ? error
+               : "input " + std::to_string(track.index + 1) + " (" + track.input.GetDescription() + "): " + error;
+}
+
+// Runs `work(track, error)` for every track: on the calling thread for one, otherwise on a
+// thread of each track's own, all at once. False with the first failure in the inputs' order,
+// which names its input when there are several.
+template <class Work> bool ForEachTrack(std::vector<std::unique_ptr<STrack>>& tracks, Work&& work, std::string& error) {
+    if (tracks.size() == 1)
+        return work(*tracks.front(), error);
+    const auto run = [&work](STrack& track) {
+        try {
+            if (!work(track, track.error) && track.error.empty())
+                track.error = "failed";
+        } catch (const std::bad_alloc&) {
+            track.error = "out of memory";
+        } catch (const std::exception& exception) {
+            track.error = std::string("internal error: ") + exception.what();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(tracks.size());
+    for (const std::unique_ptr<STrack>& track : tracks)
+        threads.emplace_back(run, std::ref(*track));
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::unique_ptr<STrack>& track : tracks) {
+        if (!track->error.empty()) {
+            error = TrackFailure(*track, tracks.size(), track->error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Releases the tracks' graphs, and with them their filters, when it goes; the loudest levels
+// first, which listen to the filters' curves.
+class CTrackGraphs {
+public:
+    explicit CTrackGraphs(std::vector<std::unique_ptr<STrack>>& tracks) : m_tracks(tracks) {}
+    ~CTrackGraphs() {
+        for (const std::unique_ptr<STrack>& track : m_tracks) {
+            track->loudest.reset();
+            track->session.reset();
+        }
+    }
+    CTrackGraphs(const CTrackGraphs&) = delete;
+    CTrackGraphs& operator=(const CTrackGraphs&) = delete;
+
+private:
+    std::vector<std::unique_ptr<STrack>>& m_tracks;
+};
+
+} // namespace
+
+int RunHostWithOptions(const SHostOptions& options, std::FILE* out, std::FILE* err) {
+    // Whatever the plug-in asks a user is answered as Escape answers it and shown on stderr.
+    const auto responder = std::make_shared<CHostModalResponder>(kProgramName, err);
+    const CModalResponderScope responderScope(responder);
+    std::string error;
+    if (!options.registryFolder.empty())
+        setenv("ORVIK_REGISTRY_DIR", options.registryFolder.c_str(), 1);
+
+    std::string skinFile;
+    if (!options.skinFile.empty() && !ResolveSkinFile(options.skinFile, skinFile, error))
+        return Fail(err, error);
+    // Declared before the tracks: their curves are the module's objects.
+    CPluginModule module;
+    // One instance per input, as a music host makes one per track.
+    const std::vector<std::string> inputs = InputFiles(options);
+    std::vector<std::unique_ptr<STrack>> tracks;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        auto track = std::make_unique<STrack>();
+        track->index = i;
+        track->inputPath = inputs[i];
+        track->csvPath = PathForInput(options.csvFiles, i);
+        track->outPath = PathForInput(options.outFiles, i);
+        track->saveStatePath = PathForInput(options.saveStateFiles, i);
+        track->loadStatePath = PathForInput(options.loadStateFiles, i);
+        if (!OpenTrackInput(*track, options, inputs, err, error))
+            return Fail(err, error);
+        tracks.push_back(std::move(track));
+    }
+
+    if (!module.Load(options.modulePath.empty() ? DefaultModulePath() : options.modulePath, error))
+        return Fail(err, error);
+    if (!EnsureRegistered(module, options.forceRegistration, error))
+        return Fail(err, error);
+    const std::string filterName = RegisteredFilterName();
+
+    std::string editorLine;
+    {
+        const CTrackGraphs graphs(tracks);
+        // Declared after the graphs, so that a page still open is closed before the filters go.
+        CEditorFrames editor(options, skinFile, tracks.front()->input.GetSampleRate(), err);
+        // Every instance is set up and started before any streams. With several, instance k sends
+        // its spectrum to the shared track k, for the others' editors to show.
+        for (const std::unique_ptr<STrack>& track : tracks) {
+            const int sendSlot = tracks.size() == 1             ? -1
+                                 : track->index < kSharedTracks ? static_cast<int>(track->index) + 1
+                                                                : 0;
+            if (!SetUpTrack(*track, options, module, sendSlot, err, error))
+                return Fail(err, TrackFailure(*track, tracks.size(), error));
+        }
+        for (const std::unique_ptr<STrack>& track : tracks) {
+            if (!StartTrack(*track, error))
+                return Fail(err, TrackFailure(*track, tracks.size(), error));
+        }
+        if (!editor.Open(module, tracks.front()->session->GetFilter(), error))
+            return Fail(err, error);
+
+        std::int64_t totalFrames = 0;
+        double longestSeconds = 0.0;
+        for (const std::unique_ptr<STrack>& track : tracks) {
+            totalFrames += track->input.GetFrames();
+            longestSeconds =
+                std::max(longestSeconds, static_cast<double>(track->input.GetFrames()) / track->input.GetSampleRate());
+        }
+        CProgressBar progress(err, totalFrames,
+                              ShouldShowProgress(options.progress, isatty(fileno(err)) != 0, longestSeconds));
+        std::mutex progressLock;
+        std::int64_t framesSent = 0;
+        // One input streams on this thread with the editor's frames between its blocks; several
+        // each on a thread of their own, and the editor's frames run once all have streamed.
+        const bool single = tracks.size() == 1;
+        const auto stream = [&](STrack& track, std::string& streamError) {
+            std::int64_t lastSent = 0;
+            return StreamTrack(
+                track, options,
+                [&](std::int64_t sent, std::string& blockError) {
+                    const std::lock_guard<std::mutex> lock(progressLock);
+                    framesSent += sent - lastSent;
+                    lastSent = sent;
+                    progress.Update(framesSent);
+                    return !single || editor.Advance(sent, false, blockError);
+                },
+                streamError);
+        };
+        if (!ForEachTrack(tracks, stream, error))
+            return Fail(err, error);
+        if (!editor.Advance(tracks.front()->framesSent, true, error))
+            return Fail(err, error);
+        editorLine = editor.ReportLine();
+        const auto finish = [&options](STrack& track, std::string& finishError) {
+            return FinishTrack(track, options, finishError);
+        };
+        if (!ForEachTrack(tracks, finish, error))
+            return Fail(err, error);
+    }
+    for (const std::unique_ptr<STrack>& track : tracks) {
+        if (!WriteTrackFiles(*track, error))
+            return Fail(err, TrackFailure(*track, tracks.size(), error));
+    }
+
+    std::string report = (filterName.empty() ? std::string("(unregistered filter)") : filterName) + ", module " +
+                         module.GetPath() + "\n";
+    for (const std::unique_ptr<STrack>& track : tracks) {
+        if (!FormatTrackReport(*track, options, track->index == 0 ? editorLine : std::string(), report, error))
+            return Fail(err, error);
     }
     std::fputs(report.c_str(), out);
     if (responder->GetErrorBoxes() > 0)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,10 +78,11 @@ TEST(HostOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.params[0].value, 7.0);
     EXPECT_EQ(options.params[1].name, "Offset");
     EXPECT_EQ(options.params[1].value, -3.5);
-    EXPECT_EQ(options.csvFile, "c.csv");
-    EXPECT_EQ(options.saveStateFile, "s.bin");
-    EXPECT_EQ(options.loadStateFile, "l.bin");
-    EXPECT_EQ(options.outFile, "o.wav");
+    EXPECT_TRUE(options.moreInputFiles.empty());
+    EXPECT_EQ(options.csvFiles, std::vector<std::string>{"c.csv"});
+    EXPECT_EQ(options.saveStateFiles, std::vector<std::string>{"s.bin"});
+    EXPECT_EQ(options.loadStateFiles, std::vector<std::string>{"l.bin"});
+    EXPECT_EQ(options.outFiles, std::vector<std::string>{"o.wav"});
     EXPECT_EQ(options.modulePath, "m.so");
     EXPECT_EQ(options.registryFolder, "reg");
     EXPECT_EQ(options.peaksPerChannel, 5);
@@ -123,6 +125,32 @@ TEST(HostOptionsTest, GivenTonesReplaceTheDefaultOnes) {
     EXPECT_EQ(options.noiseDb, -999.0);
 }
 
+// Several inputs, one instance each: an output option takes one path per input in the inputs'
+// order, or one pattern numbering them from 1; a single state to load serves them all.
+TEST(HostOptionsTest, SeveralInputsTakeOnePathEachOrAPattern) {
+    using Paths = std::vector<std::string>;
+    SHostOptions options;
+    std::string error;
+    ASSERT_EQ(Parse({"a.wav", "--csv", "a.csv", "b.flac", "--out=%d/o%d.wav", "c.ogg", "--csv", "b.csv", "--csv",
+                     "c.csv", "--save-state", "s%d", "--load-state", "l.bin"},
+                    options, error),
+              EParseOutcome::Run)
+        << error;
+    EXPECT_EQ(SondrelHost::InputFiles(options), (Paths{"a.wav", "b.flac", "c.ogg"}));
+    EXPECT_EQ(options.csvFiles, (Paths{"a.csv", "b.csv", "c.csv"}));
+    EXPECT_EQ(options.outFiles, (Paths{"1/o1.wav", "2/o2.wav", "3/o3.wav"}));
+    EXPECT_EQ(options.saveStateFiles, (Paths{"s1", "s2", "s3"}));
+    EXPECT_EQ(options.loadStateFiles, (Paths{"l.bin", "l.bin", "l.bin"}));
+    EXPECT_EQ(SondrelHost::PathForInput(options.csvFiles, 2), "c.csv");
+    EXPECT_EQ(SondrelHost::PathForInput(Paths{}, 2), "");
+
+    SHostOptions perInput;
+    ASSERT_EQ(Parse({"a.wav", "b.wav", "--load-state", "l1", "--load-state", "l%d"}, perInput, error),
+              EParseOutcome::Run)
+        << error;
+    EXPECT_EQ(perInput.loadStateFiles, (Paths{"l1", "l%d"})) << "a pattern only when given alone";
+}
+
 TEST(HostOptionsTest, HelpAndVersionWinOverTheRest) {
     SHostOptions options;
     std::string error;
@@ -138,7 +166,11 @@ TEST(HostOptionsTest, RefusesWrongCommandLinesWithTheReason) {
     } cases[] = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"a.wav", "b.wav"}, "more than one input file"},
+        {{"a.wav", "b.wav", "--csv", "a.csv"}, "--csv takes one path per input or one pattern with %d: 1 given for 2"},
+        {{"a.wav", "--out", "a.wav", "--out", "b.wav"}, "--out takes one path per input"},
+        {{"a.wav", "b.wav", "c.wav", "--save-state", "1", "--save-state", "2"}, "2 given for 3 inputs"},
+        {{"a.wav", "b.wav", "--load-state", "1", "--load-state", "2", "--load-state", "3"}, "--load-state"},
+        {{"a.wav", "b.wav", "--csv", "x.csv", "--csv", "x.csv"}, "--csv names 'x.csv' for two inputs"},
         {{"--block"}, "needs a value"},
         {{"--block", "0"}, "--block"},
         {{"--block", "12.5"}, "--block"},

@@ -4,6 +4,7 @@
 
 #include "Orvik/Audio/Plugin/AudioPluginDataPath.h"
 #include "Orvik/Audio/Plugin/PluginExposure.h"
+#include "Orvik/Core/WorkCommand.h"
 #include "Orvik/CoreUtilities/MemMessageLog.h"
 #include "Orvik/Serialization/ReadProbe.h"
 #include "Orvik/SkinEngine/ModelFiles.h"
@@ -63,16 +64,6 @@ void Release(SSharedModelEntry& entry) {
         entry.model = nullptr;
     }
 }
-
-// A piece of work for the model thread, made of a function object.
-template <class Work> class TWorkCommand : public virtual Core::ICommand {
-public:
-    explicit TWorkCommand(Work work) : m_work(std::move(work)) {}
-    void Execute() override { m_work(); }
-
-private:
-    Work m_work;
-};
 
 bool FileExists(const Core::CCharString& path) { return path.GetLength() > 0 && access(path.GetText(), F_OK) == 0; }
 
@@ -134,7 +125,7 @@ void CAudioPluginModel::LoadSharedModel() {
     GetSharedModelFilePath(path);
     if (!FileExists(path))
         return;
-    TWorkCommand work([this] { ReadSharedModel(); });
+    Core::TWorkCommand work([this] { ReadSharedModel(); });
     RunOnModelThread(work);
 }
 
@@ -171,7 +162,7 @@ void CAudioPluginModel::LoadModel() {
     GetModelFilePath(path);
     if (!FileExists(path))
         return;
-    TWorkCommand work([this] { ReadModel(); });
+    Core::TWorkCommand work([this] { ReadModel(); });
     RunOnModelThread(work);
 }
 
@@ -196,7 +187,7 @@ void CAudioPluginModel::ReadModel() {
 void CAudioPluginModel::UnloadModel() {
     if (m_model == nullptr)
         return;
-    TWorkCommand work([this] { DeleteModel(); });
+    Core::TWorkCommand work([this] { DeleteModel(); });
     RunOnModelThread(work);
 }
 
@@ -211,7 +202,7 @@ void CAudioPluginModel::DeleteModel() {
 void CAudioPluginModel::UnloadSharedModel() {
     if (m_sharedModel == nullptr)
         return;
-    TWorkCommand work([this] { ReleaseSharedModel(); });
+    Core::TWorkCommand work([this] { ReleaseSharedModel(); });
     RunOnModelThread(work);
 }
 
@@ -242,7 +233,7 @@ const char* CAudioPluginModel::GetStateKey() const {
 bool CAudioPluginModel::Serialize(Serialization::IWriteDataStream& stream) const {
     if (m_model == nullptr)
         return true;
-    TWorkCommand work([this, &stream] { stream.WriteObject(GetStateKey(), *m_model); });
+    Core::TWorkCommand work([this, &stream] { stream.WriteObject(GetStateKey(), *m_model); });
     RunOnModelThread(work);
     return true;
 }
@@ -250,7 +241,7 @@ bool CAudioPluginModel::Serialize(Serialization::IWriteDataStream& stream) const
 bool CAudioPluginModel::DeSerialize(const Serialization::IReadDataStream& stream) {
     if (m_model == nullptr)
         return true;
-    TWorkCommand work([this, &stream] {
+    Core::TWorkCommand work([this, &stream] {
         Serialization::CReadProbe probe(*m_model);
         stream.ReadObject(GetStateKey(), probe);
         // Without its state the model goes back to its defaults: restoring an empty state sets every
