@@ -75,7 +75,7 @@ void OpenAndCloseWhileStreaming(SCase& context) {
         rig.RunFrame();
         const SDesktopCounts closed = CountDesktop();
         SDesktopCounts kept = closed;
-        const int cycles = context.options.full ? 40 : static_cast<int>(kClosings.size()) * 2;
+        const int cycles = static_cast<int>(kClosings.size()) * (context.options.full ? 4 : 2);
         for (int cycle = 0; cycle < cycles && !context.Failed(); ++cycle) {
             // Every order in turn first, then at random.
             const EPageClosing order = cycle < static_cast<int>(kClosings.size())
