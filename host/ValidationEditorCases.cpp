@@ -184,10 +184,9 @@ void RunEditorAutomation(SCase& context) {
         // last values on their ticks.
         rig.RunFrames(4);
         rig.MainProgress().Step("comparing the skin's parameters with the filter's");
-        int shown = 0;
-        const std::string mismatch = CompareSkinParams(filter, shown);
-        if (context.Check(mismatch.empty(), "after the loop went idle, " + mismatch))
-            context.Check(shown > 0, "the skin shows no parameter of the filter");
+        const SSkinComparison skin = CompareSkinParams(filter);
+        if (context.Check(skin.mismatch.empty(), "after the loop went idle, " + skin.mismatch))
+            context.Check(skin.params > 0 && skin.widgets > 0, "the skin shows no parameter of the filter");
         CheckNoMessageBox(context, rig);
         rig.MainProgress().Step("closing the page");
         page.Close();

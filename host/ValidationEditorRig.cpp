@@ -5,7 +5,21 @@
 #include "HostRun.h"
 
 #include "Orvik/Audio/Plugin/PluginEditor.h"
+#include "Orvik/DataModel/GUIWidgets/ImageParamButton.h"
+#include "Orvik/DataModel/GUIWidgets/ImageParamDropDownList.h"
+#include "Orvik/DataModel/GUIWidgets/ImageParamKnob.h"
+#include "Orvik/DataModel/GUIWidgets/ImageParamLinearMeter.h"
+#include "Orvik/DataModel/GUIWidgets/ImageParamMeter.h"
+#include "Orvik/DataModel/GUIWidgets/ImageParamToggleSwitch.h"
+#include "Orvik/DataModel/GUIWidgets/InvisibleParamButton.h"
+#include "Orvik/DataModel/GUIWidgets/InvisibleParamDropDownList.h"
+#include "Orvik/DataModel/GUIWidgets/InvisibleParamToggleSwitch.h"
+#include "Orvik/DataModel/GUIWidgets/ParamTextControl.h"
+#include "Orvik/DataModel/GUIWidgets/SkinLinearParamSlider.h"
+#include "Orvik/DataModel/GUIWidgets/SysParamCheckBox.h"
+#include "Orvik/DataModel/GUIWidgets/SysParamDropDownList.h"
 #include "Orvik/SkinEngine/SkinDynamicObjectsDictionary.h"
+#include "Orvik/SkinEngine/UISkinData.h"
 
 #include <algorithm>
 #include <chrono>
@@ -330,40 +344,109 @@ CRigThread& StartStreaming(CEditorRig& rig, CStreamRig& stream, SFilter& filter,
 
 // ---------------------------------------------------------------------------------------------
 
-std::string CompareSkinParams(const SFilter& filter, int& shown) {
-    shown = 0;
+namespace {
+
+using Orvik::DataModel::Controls::CBaseParamViewer;
+
+template <class Widget> CBaseParamViewer* ControlOf(Orvik::GUI::ILightWidget* widget) {
+    auto* each = dynamic_cast<Widget*>(widget);
+    return each != nullptr ? &each->GetParamControl() : nullptr;
+}
+
+template <class Widget> CBaseParamViewer* ViewerOf(Orvik::GUI::ILightWidget* widget) {
+    auto* each = dynamic_cast<Widget*>(widget);
+    return each != nullptr ? &each->GetParamViewer() : nullptr;
+}
+
+// The param viewer of a skin widget that shows a param; null for other widgets.
+CBaseParamViewer* FindParamViewer(Orvik::GUI::ILightWidget* widget) {
+    using namespace Orvik::DataModel::GUIWidgets;
+    typedef CBaseParamViewer* (*Finder)(Orvik::GUI::ILightWidget*);
+    static constexpr Finder kFinders[] = {
+        &ControlOf<CGUIImageParamButton>,
+        &ControlOf<CGUIImageParamDropDownList>,
+        &ControlOf<CGUIImageParamKnob>,
+        &ControlOf<CGUIImageParamToggleSwitch>,
+        &ControlOf<CGUIInvisibleParamButton>,
+        &ControlOf<CGUIInvisibleParamDropDownList>,
+        &ControlOf<CGUIInvisibleParamToggleSwitch>,
+        &ControlOf<CGUIParamTextControl>,
+        &ControlOf<CSkinLinearParamSlider>,
+        &ControlOf<CGUISysParamCheckBox>,
+        &ControlOf<CGUISysParamDropDownList>,
+        &ViewerOf<CGUIImageParamLinearMeter>,
+        &ViewerOf<CGUIImageParamMeter>,
+    };
+    for (Finder finder : kFinders)
+        if (CBaseParamViewer* viewer = finder(widget))
+            return viewer;
+    return nullptr;
+}
+
+} // namespace
+
+SSkinComparison CompareSkinParams(const SFilter& filter) {
+    SSkinComparison comparison;
     TReleasing<IDXCustomData> custom;
-    if (FAILED(filter.base->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
-        return "the filter does not answer IDXCustomData";
+    if (FAILED(filter.base->QueryInterface(IID_IDXCustomData, custom.OutVoid()))) {
+        comparison.mismatch = "the filter does not answer IDXCustomData";
+        return comparison;
+    }
     auto* gui = static_cast<Orvik::Audio::Plugin::IPluginGUI*>(custom->GetPluginGUI());
     auto* editor = dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(gui);
-    if (editor == nullptr)
-        return "the filter's editor is not a skin editor";
-    Orvik::SkinEngine::ISkinUI* skin = editor->GetSkinWindow().GetSkinData();
-    Orvik::SkinEngine::ISkinModel* model = skin != nullptr ? skin->GetModel() : nullptr;
-    Orvik::SkinEngine::ISkinDynamicObjectsDictionary* objects = model != nullptr ? model->GetObjects() : nullptr;
-    if (objects == nullptr || !editor->GetSkinWindow().IsSkinLoaded())
-        return "the editor shows no skin";
-    char text[200];
+    auto* skin = editor != nullptr
+                     ? dynamic_cast<Orvik::SkinEngine::CGUISkinData*>(editor->GetSkinWindow().GetSkinData())
+                     : nullptr;
+    Orvik::SkinEngine::ISkinDynamicObjectsDictionary* objects =
+        skin != nullptr ? skin->GetModel()->GetObjects() : nullptr;
+    if (objects == nullptr || !editor->GetSkinWindow().IsSkinLoaded()) {
+        comparison.mismatch = "the editor shows no skin";
+        return comparison;
+    }
+    char text[240];
+    // The filter's params the skin shows, by the address of their skin object.
+    std::map<const void*, DWORD> shown;
     for (DWORD i = 0; i < filter.Count(); ++i) {
         const std::string id = "dsp.input" + std::to_string(i);
         if (objects->GetObject(id.c_str()) == nullptr)
             continue;
-        const Orvik::SkinEngine::IParam* param = objects->FindParam(id.c_str());
+        Orvik::SkinEngine::IParam* param = objects->FindParam(id.c_str());
         if (param == nullptr) {
             std::snprintf(text, sizeof text, "the skin's \"%s\" is not a parameter", id.c_str());
-            return text;
+            comparison.mismatch = text;
+            return comparison;
         }
-        ++shown;
+        ++comparison.params;
+        shown[dynamic_cast<const void*>(param)] = i;
         const float skinValue = param->GetValue();
         const float filterValue = filter.Get(i);
         if (skinValue != filterValue) {
             std::snprintf(text, sizeof text, "the skin's \"%s\" reads %.9g, the filter's parameter %u %.9g", id.c_str(),
                           static_cast<double>(skinValue), i, static_cast<double>(filterValue));
-            return text;
+            comparison.mismatch = text;
+            return comparison;
         }
     }
-    return {};
+    for (Orvik::GUI::ILightWidget* widget : skin->GetLightWidgets()) {
+        CBaseParamViewer* viewer = FindParamViewer(widget);
+        const auto found = viewer != nullptr ? shown.find(dynamic_cast<const void*>(viewer->GetParam())) : shown.end();
+        if (found == shown.end())
+            continue;
+        ++comparison.widgets;
+        // The position the widget shows, against the one its param's value maps to now.
+        const float position = viewer->GetPosition();
+        viewer->UpdatePosition();
+        if (viewer->GetPosition() != position) {
+            std::snprintf(text, sizeof text,
+                          "a widget of the skin's \"dsp.input%u\" shows position %.9g, but the value %.9g is at %.9g",
+                          found->second, static_cast<double>(position),
+                          static_cast<double>(viewer->GetParam()->GetValue()),
+                          static_cast<double>(viewer->GetPosition()));
+            comparison.mismatch = text;
+            return comparison;
+        }
+    }
+    return comparison;
 }
 
 } // namespace SondrelHost

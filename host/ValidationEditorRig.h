@@ -190,10 +190,16 @@ private:
 inline constexpr int kStreamingBlockFrames = 4096;
 CRigThread& StartStreaming(CEditorRig& rig, CStreamRig& stream, SFilter& filter, bool automate, std::int64_t frames);
 
-// Reads, on the editor's thread (the caller's), every parameter the skin of `filter`'s open editor
-// shows, through the skin model's exposed objects ("dsp.input<N>"), against the filter's own value
-// of media parameter N. Empty when they all agree, else the first discrepancy; `shown` counts the
-// parameters compared.
-std::string CompareSkinParams(const SFilter& filter, int& shown);
+// What the skin of an open editor shows of the filter's parameters, read on the editor's thread (the
+// caller's): every "dsp.input<N>" object of the skin model against the filter's own value of media
+// parameter N, and every widget that shows one of them against the position its value maps to (a
+// widget that missed a change shows a stale position). `mismatch` is empty when all agree, else the
+// first discrepancy; the counts say what was compared.
+struct SSkinComparison {
+    std::string mismatch;
+    int params = 0;
+    int widgets = 0;
+};
+SSkinComparison CompareSkinParams(const SFilter& filter);
 
 } // namespace SondrelHost

@@ -1,5 +1,6 @@
 // Tests of the `validate` sub-command's command line (every value is checked before a run starts)
 // and of the editor rig's watch over the desktop and the threads.
+#include "HostFoldersTest.h"
 #include "HostProgramRun.h"
 #include "ValidationEditorRig.h"
 
@@ -101,5 +102,45 @@ TEST(EditorRigDeathTest, AThreadThatStopsMovingStopsTheRunNamingEachThreadStillR
         "deadlock in case editor-lifecycle, seed 7: a thread made no progress for 300 ms: the main thread at "
         "\"closing the page\"; the streaming thread at \"delivering 512 frames at frame 1024\"\n$");
 }
+
+#ifdef SONDREL_TEST_MODULE
+
+class EditorRigModuleTest : public HostTest::CHostFoldersTest {};
+
+TEST_F(EditorRigModuleTest, TheSkinsParamsAndWidgetsAreComparedWithTheFiltersAndAStaleWidgetIsNamed) {
+    SondrelHost::CPluginModule module;
+    std::string error;
+    ASSERT_TRUE(module.Load(SONDREL_TEST_MODULE, error)) << error;
+    SondrelHost::SValidationOptions options;
+    SondrelHost::CValidationReport report;
+    SondrelHost::SCase context{"test", options, report, module, SondrelHost::CRandom(1)};
+    SondrelHost::SFilter filter;
+    ASSERT_TRUE(SondrelHost::NewFilter(context, filter)) << report.Failure();
+    SondrelHost::CEditorPage page;
+    ASSERT_TRUE(page.Open(module, filter.base.Get(), error)) << error;
+    SondrelHost::CEditorPage::RunFrame();
+    SondrelHost::SSkinComparison skin = SondrelHost::CompareSkinParams(filter);
+    EXPECT_EQ(skin.mismatch, "");
+    EXPECT_EQ(skin.params, 13) << "Bypass, the nine knobs, both resets and the stereo mode";
+    EXPECT_GE(skin.widgets, 13);
+
+    // Set by the host, not yet announced by the skin's proxy, whose tick comes with the next frame:
+    // the knob shows a stale position.
+    const DWORD attack = 3;
+    const float value =
+        filter.Get(attack) == filter.ranges[attack].max ? filter.ranges[attack].min : filter.ranges[attack].max;
+    ASSERT_EQ(filter.params->SetParam(attack, value), S_OK);
+    skin = SondrelHost::CompareSkinParams(filter);
+    EXPECT_NE(skin.mismatch.find("a widget of the skin's \"dsp.input3\" shows position "), std::string::npos)
+        << skin.mismatch;
+    ASSERT_EQ(filter.params->SetParam(attack, filter.ranges[attack].neutral), S_OK);
+    SondrelHost::CEditorPage::RunFrame();
+    EXPECT_EQ(SondrelHost::CompareSkinParams(filter).mismatch, "");
+
+    page.Close();
+    EXPECT_EQ(SondrelHost::CompareSkinParams(filter).mismatch, "the editor shows no skin");
+}
+
+#endif // SONDREL_TEST_MODULE
 
 } // namespace
