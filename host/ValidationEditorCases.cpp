@@ -4,6 +4,7 @@
 #include "ValidationEditorRig.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
