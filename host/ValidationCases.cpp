@@ -2,6 +2,7 @@
 // graph, the media parameters, the soft-synth interfaces and the state stream the way a demanding
 // host does, and stops at its first discrepancy.
 #include "Validation.h"
+#include "ValidationCase.h"
 #include "ValidationRig.h"
 
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
@@ -33,48 +34,15 @@ constexpr int kRandomSizes = 0; // in place of a block size: a random sequence o
 constexpr int kMaxRandomSize = 8192;
 constexpr double kToneAmplitude = 0.5;
 constexpr double kHighestTone = 15000.0;
-constexpr REFERENCE_TIME kUnitsPerSecond = 10'000'000;
 
-// What every case has at hand.
-struct SCase {
-    const char* name;
-    const SValidationOptions& options;
-    CValidationReport& report;
-    CPluginModule& module;
-    CRandom random;
+} // namespace
 
-    bool Check(bool condition, const std::string& detail) {
-        if (!condition)
-            report.Fail(name, detail);
-        return condition;
-    }
-    bool CheckResult(HRESULT expected, HRESULT actual, const std::string& what) {
-        return Check(actual == expected, what + " gave " + ResultText(actual) + ", not " + ResultText(expected));
-    }
-    bool Failed() const { return report.Failed(); }
-    // Seconds of audio per stream: short in the bounded profile.
-    double StreamSeconds() const { return options.full ? 1.0 : 0.1; }
-};
+// ---------------------------------------------------------------------------------------------
 
-// A filter with its parameter interfaces.
-struct SFilter {
-    TReleasing<IBaseFilter> base;
-    TReleasing<IMediaParams> params;
-    TReleasing<IMediaParamInfo> info;
-    std::vector<SParamRange> ranges;
-
-    DWORD Count() const { return static_cast<DWORD>(ranges.size()); }
-    float Get(DWORD index) const {
-        MP_DATA value = std::numeric_limits<float>::quiet_NaN();
-        params->GetParam(index, &value);
-        return value;
-    }
-    // N = 2^(precision + 4): the analyzer's frame size now.
-    int FrameSize() const {
-        const int precision = static_cast<int>(std::lround(Get(1 + PluginsFilters::kParamPrecision)));
-        return 1 << std::clamp(precision + 4, 4, 16);
-    }
-};
+int SFilter::FrameSize() const {
+    const int precision = static_cast<int>(std::lround(Get(1 + PluginsFilters::kParamPrecision)));
+    return 1 << std::clamp(precision + 4, 4, 16);
+}
 
 bool NewFilter(SCase& context, SFilter& filter) {
     const HRESULT result = CreateFilter(context.module, filter.base.Out());
@@ -90,6 +58,23 @@ bool NewFilter(SCase& context, SFilter& filter) {
     return context.Check(filter.ranges.size() == 1 + PluginsFilters::kSondrelMultiParamsCount,
                          "the filter has " + std::to_string(filter.ranges.size()) + " media parameters");
 }
+
+MP_CURVE_TYPE RandomCurve(CRandom& random, int caps) {
+    static constexpr MP_CURVE_TYPE kCurves[] = {MP_CURVE_JUMP, MP_CURVE_LINEAR, MP_CURVE_SQUARE, MP_CURVE_INVSQUARE,
+                                                MP_CURVE_SINE};
+    for (;;) {
+        const MP_CURVE_TYPE curve = kCurves[random.Below(5)];
+        if ((caps & curve) != 0 || curve == MP_CURVE_SINE)
+            return curve;
+    }
+}
+
+float RandomValue(CRandom& random, const SParamRange& range) {
+    const double value = random.Between(range.min, range.max);
+    return range.type == 0 || range.type == 2 ? static_cast<float>(std::round(value)) : static_cast<float>(value);
+}
+
+namespace {
 
 std::string Describe(const SSampleFormat& format, DWORD rate, int blockSize) {
     return std::string(format.name) + " at " + std::to_string(rate) + " Hz, blocks of " +
@@ -139,7 +124,8 @@ bool StreamTone(SCase& context, CStreamRig& rig, std::int64_t& frame, std::int64
     return StreamTone(context, rig, frame, frames, blockSize, toneHz, [](std::int64_t, int) { return true; });
 }
 
-// Ends the stream and checks the audio and the sink's last event.
+} // namespace
+
 bool FinishStream(SCase& context, CStreamRig& rig, const std::string& what) {
     if (!context.CheckResult(S_OK, rig.EndOfStream(), what + ": end of stream"))
         return false;
@@ -153,6 +139,8 @@ bool FinishStream(SCase& context, CStreamRig& rig, const std::string& what) {
     context.report.blocks += rig.DeliveredBlocks();
     return context.CheckResult(S_OK, rig.Stop(), what + ": stop");
 }
+
+namespace {
 
 bool CheckCurves(SCase& context, SFilter& filter, DWORD rate, double toneHz, const std::string& what) {
     bool published = false;
@@ -407,25 +395,11 @@ void RunRefusals(SCase& context) {
 // ---------------------------------------------------------------------------------------------
 // Automation.
 
-MP_CURVE_TYPE RandomCurve(CRandom& random, int caps) {
-    static constexpr MP_CURVE_TYPE kCurves[] = {MP_CURVE_JUMP, MP_CURVE_LINEAR, MP_CURVE_SQUARE, MP_CURVE_INVSQUARE,
-                                                MP_CURVE_SINE};
-    for (;;) {
-        const MP_CURVE_TYPE curve = kCurves[random.Below(5)];
-        if ((caps & curve) != 0 || curve == MP_CURVE_SINE)
-            return curve;
-    }
-}
-
-float RandomValue(CRandom& random, const SParamRange& range) {
-    const double value = random.Between(range.min, range.max);
-    return range.type == 0 || range.type == 2 ? static_cast<float>(std::round(value)) : static_cast<float>(value);
-}
-
 float Clamp(float value, const SParamRange& range) { return std::clamp(value, range.min, range.max); }
 
-// Random SetParam calls, envelopes and flushes around the stream position `frame`.
-bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
+} // namespace
+
+bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame, bool alone) {
     CRandom& random = context.random;
     const REFERENCE_TIME now = frame * kUnitsPerSecond / rate;
     const int actions = random.Below(4);
@@ -444,7 +418,7 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
             std::snprintf(text, sizeof text, "GetParam(%u) after SetParam(%u, %g) reads %g, not %g", index, index,
                           static_cast<double>(value), static_cast<double>(read),
                           static_cast<double>(Clamp(value, range)));
-            if (!context.Check(read == Clamp(value, range), text))
+            if (!context.Check(!alone || read == Clamp(value, range), text))
                 return false;
             break;
         }
@@ -498,6 +472,8 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
     }
     return true;
 }
+
+namespace {
 
 // "Bypass" switched on and off again by jump points inside blocks.
 void RunBypassJumps(SCase& context) {
@@ -1069,8 +1045,10 @@ void RunBadInput(SCase& context) {
 
 const std::vector<EValidationCase>& AllValidationCases() {
     static const std::vector<EValidationCase> cases = {
-        EValidationCase::Lifecycle, EValidationCase::Formats, EValidationCase::Refusals, EValidationCase::Automation,
-        EValidationCase::MIDI,      EValidationCase::State,   EValidationCase::Threads,  EValidationCase::BadInput,
+        EValidationCase::Lifecycle,        EValidationCase::Formats,  EValidationCase::Refusals,
+        EValidationCase::Automation,       EValidationCase::MIDI,     EValidationCase::State,
+        EValidationCase::Threads,          EValidationCase::BadInput, EValidationCase::EditorLifecycle,
+        EValidationCase::EditorAutomation,
     };
     return cases;
 }
@@ -1093,8 +1071,21 @@ const char* GetValidationCaseName(EValidationCase validationCase) {
         return "threads";
     case EValidationCase::BadInput:
         return "bad-input";
+    case EValidationCase::EditorLifecycle:
+        return "editor-lifecycle";
+    case EValidationCase::EditorAutomation:
+        return "editor-automation";
     }
     return "?";
+}
+
+bool FindValidationCase(const std::string& name, EValidationCase& validationCase) {
+    for (EValidationCase each : AllValidationCases())
+        if (name == GetValidationCaseName(each)) {
+            validationCase = each;
+            return true;
+        }
+    return false;
 }
 
 void RunValidationCase(EValidationCase validationCase, const SValidationOptions& options, CValidationReport& report) {
@@ -1135,6 +1126,12 @@ void RunValidationCase(EValidationCase validationCase, const SValidationOptions&
         break;
     case EValidationCase::BadInput:
         RunBadInput(context);
+        break;
+    case EValidationCase::EditorLifecycle:
+        RunEditorLifecycle(context);
+        break;
+    case EValidationCase::EditorAutomation:
+        RunEditorAutomation(context);
         break;
     }
     if (!report.Failed())
