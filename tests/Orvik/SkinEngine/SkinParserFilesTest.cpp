@@ -405,15 +405,16 @@ TEST_P(SkinParserReaderReuse, TheNextDocumentReadsAsIfAlone) {
         reader->trace.clear();
         reader->log.ClearAllMessages();
         EXPECT_TRUE(reader->parser.Parse(folder.File("skin.xml").c_str()));
-        EXPECT_EQ(reader->trace, (Strings{"begin SKIN", "begin A n=1", "end A", "begin LIB", "begin LIB", "begin A n=2",
-                                          "end A", "end LIB", "begin B", "end B", "end LIB", "begin B", "end B",
-                                          "end SKIN"}));
+        EXPECT_EQ(reader->trace,
+                  (Strings{"begin SKIN", "begin A n=1", "end A", "begin LIB", "begin LIB", "begin A n=2", "end A",
+                           "end LIB", "begin B", "end B", "end LIB", "begin B", "end B", "end SKIN"}));
         EXPECT_TRUE(reader->Messages().empty()) << ::testing::PrintToString(reader->Messages());
 
         // An entity the first document declared is unknown here.
         reader->trace.clear();
         EXPECT_FALSE(reader->parser.Parse(folder.File("undeclared.xml").c_str()));
-        EXPECT_EQ(reader->MessagesWith("Fatal error line 1").size(), 1u) << ::testing::PrintToString(reader->Messages());
+        EXPECT_EQ(reader->MessagesWith("Fatal error line 1").size(), 1u)
+            << ::testing::PrintToString(reader->Messages());
         EXPECT_EQ(std::count(reader->trace.begin(), reader->trace.end(), "begin A n=x"), 0);
     }
 }
