@@ -375,14 +375,15 @@ TEST_F(SkinParserFiles, HandlersSeeTheElementLineAndFileBeingRead) {
 
 // Documents read one after another on one thread: nothing of a document read before (its entities,
 // its fatal error, an include chain it left broken) reaches the next, on the same parser or another.
-struct CReaderReuseCase {
+struct CSuccessiveDocumentsCase {
     const char* title;
     std::vector<std::pair<std::string, std::string>> files; // "first.xml" is read first
 };
 
-class SkinParserReaderReuse : public ::testing::TestWithParam<CReaderReuseCase>, public OrvikTest::CParserFixture {
+class SkinParserSuccessiveDocuments : public ::testing::TestWithParam<CSuccessiveDocumentsCase>,
+                                      public OrvikTest::CParserFixture {
 protected:
-    SkinParserReaderReuse() {
+    SkinParserSuccessiveDocuments() {
         for (OrvikTest::CParserFixture* fixture : {static_cast<OrvikTest::CParserFixture*>(this), &other}) {
             fixture->Trace({"SKIN", "A", "B", "LIB"});
             fixture->parser.SetRootElementName("SKIN");
@@ -392,7 +393,7 @@ protected:
     OrvikTest::CParserFixture other; // another parser of the same thread
 };
 
-TEST_P(SkinParserReaderReuse, TheNextDocumentReadsAsIfAlone) {
+TEST_P(SkinParserSuccessiveDocuments, TheNextDocumentReadsAsIfAlone) {
     for (const auto& [name, content] : GetParam().files)
         Write(name, content);
     Parse("first.xml");
@@ -422,18 +423,18 @@ TEST_P(SkinParserReaderReuse, TheNextDocumentReadsAsIfAlone) {
 const std::string kDeclaresE = "<!DOCTYPE SKIN [<!ENTITY e \"x\">]>";
 
 INSTANTIATE_TEST_SUITE_P(
-    Documents, SkinParserReaderReuse,
+    Documents, SkinParserSuccessiveDocuments,
     ::testing::Values(
-        CReaderReuseCase{"well_formed", {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"/></SKIN>"}}},
-        CReaderReuseCase{"truncated_inside_an_element", {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"><B"}}},
-        CReaderReuseCase{"mismatched_end", {{"first.xml", kDeclaresE + "<SKIN><A></B></SKIN>"}}},
-        CReaderReuseCase{"not_xml", {{"first.xml", std::string("\0\xff<<&e;", 7)}}},
-        CReaderReuseCase{"include_of_a_malformed_include",
-                         {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"/><INCLUDE file=\"mid.xml\"/></SKIN>"},
-                          {"mid.xml", kDeclaresE + "<LIB><INCLUDE file=\"bad.xml\"/><B n=\"&e;\"/></LIB>"},
-                          {"bad.xml", kDeclaresE + "<LIB><A n=\"&e;\"></LIB>"}}},
-        CReaderReuseCase{"recursive_include", {{"first.xml", "<SKIN><INCLUDE file=\"first.xml\"/><A/>"}}}),
-    [](const ::testing::TestParamInfo<CReaderReuseCase>& info) { return std::string(info.param.title); });
+        CSuccessiveDocumentsCase{"well_formed", {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"/></SKIN>"}}},
+        CSuccessiveDocumentsCase{"truncated_inside_an_element", {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"><B"}}},
+        CSuccessiveDocumentsCase{"mismatched_end", {{"first.xml", kDeclaresE + "<SKIN><A></B></SKIN>"}}},
+        CSuccessiveDocumentsCase{"not_xml", {{"first.xml", std::string("\0\xff<<&e;", 7)}}},
+        CSuccessiveDocumentsCase{"include_of_a_malformed_include",
+                                 {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"/><INCLUDE file=\"mid.xml\"/></SKIN>"},
+                                  {"mid.xml", kDeclaresE + "<LIB><INCLUDE file=\"bad.xml\"/><B n=\"&e;\"/></LIB>"},
+                                  {"bad.xml", kDeclaresE + "<LIB><A n=\"&e;\"></LIB>"}}},
+        CSuccessiveDocumentsCase{"recursive_include", {{"first.xml", "<SKIN><INCLUDE file=\"first.xml\"/><A/>"}}}),
+    [](const ::testing::TestParamInfo<CSuccessiveDocumentsCase>& info) { return std::string(info.param.title); });
 
 TEST_F(SkinParserFiles, AnIncludeInsideAnIncludeIsADocumentOfItsOwn) {
     // The root's entity is unknown to the files it includes, and the root reads on after them, its
