@@ -1,9 +1,10 @@
 // Fuzz target of the host-state stream as a host hands it over: the plug-in module is loaded with
 // dlopen, its filter made through its class factory once per process, and any bytes are given to
 // the filter's IPersistStream::Load in a memory stream (the 24-byte version, the length, the XML).
-// Before each input the filter gets back its first saved state. A load answers S_OK or E_FAIL;
-// whatever it answered, the filter then saves a stream of the right frame that loads with S_OK
-// and saves again as the very same bytes.
+// Before each input the filter gets back its first saved state. A load answers S_OK or E_FAIL, or
+// VFW_E_INVALID_FILE_FORMAT for a stream that does not open with a version; whatever it answered,
+// the filter then saves a stream of the right frame that loads with S_OK and saves again as the
+// very same bytes.
 //
 // With ORVIK_FUZZ_WRITE_SEEDS set to a folder, the set-up writes there the states the plug-in
 // saves (as made, after each factory preset, with every parameter at its minimum and maximum)
@@ -128,8 +129,14 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SHostStateFuzz& fuzz = HostStateFuzz();
     OrvikFuzz::Check(SondrelHost::LoadState(fuzz.filter, fuzz.first) == S_OK, "the first state loads");
-    const HRESULT loaded = SondrelHost::LoadState(fuzz.filter, std::vector<BYTE>(data, data + size));
-    OrvikFuzz::Check(loaded == S_OK || loaded == E_FAIL, "a load answers S_OK or E_FAIL");
+    const std::vector<BYTE> bytes(data, data + size);
+    const HRESULT loaded = SondrelHost::LoadState(fuzz.filter, bytes);
+    // A stream that does not open with a version (24 bytes, the last a space) is refused as no
+    // saved state at all; past the version the filter answers for its body.
+    OrvikFuzz::Check(loaded == S_OK || loaded == E_FAIL || loaded == VFW_E_INVALID_FILE_FORMAT,
+                     "a load answers S_OK, E_FAIL or VFW_E_INVALID_FILE_FORMAT");
+    OrvikFuzz::Check(loaded != VFW_E_INVALID_FILE_FORMAT || !HostStateOpensWithVersion(bytes),
+                     "a stream with the version is not refused for its format");
 
     std::vector<BYTE> saved;
     OrvikFuzz::Check(SondrelHost::SaveState(fuzz.filter, saved) == S_OK, "whatever was loaded, the state saves");

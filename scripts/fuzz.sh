@@ -90,7 +90,8 @@ for target in "${targets[@]}"; do
     count="$(stat_value number_of_executed_units "$log")"
     rate="$(stat_value average_exec_per_sec "$log")"
     rss="$(stat_value peak_rss_mb "$log")"
-    coverage="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
+    # A target that stops on a finding in its seed corpus logs no coverage line at all.
+    coverage="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)"
     findings="$(find "$runs/$target/artifacts" -type f | wc -l)"
     printf '%-16s %12s %9s %8s %9s %8s\n' "$target" "${count:-0}" "${rate:-0}" "${coverage:-?}" "${rss:-?}" "$findings"
     printf '%s\t%s\t%s\n' "$target" "${count:-0}" "${rate:-0}" >>"$summary"

@@ -9,6 +9,7 @@ const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 // Leaks of third-party libraries that no code of ours can free. Mesa's off-screen renderer keeps a
 // framebuffer record (about 200 bytes) for every context made current and never frees it, also
-// after OSMesaDestroyContext.
-const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+// after OSMesaDestroyContext. Fontconfig loses a few blocks (under 300 bytes) of the configuration
+// it parses on its first use, which the leak check of a fuzz run meets at its first font.
+const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\nleak:libfontconfig.so\n"; }
 }

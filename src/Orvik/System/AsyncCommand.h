@@ -46,18 +46,24 @@ private:
     std::shared_ptr<SAnchor> m_anchor;
 };
 
+// The command an asynchronous command runs, in a base made before CAsyncCommand is: CAsyncCommand
+// keeps it as an ICommand*, and a command not yet made cannot be converted to that virtual base.
+template <class Target> class TAsyncCommandBinding {
+protected:
+    TAsyncCommandBinding(Target* object, typename Core::TCommand<Target>::Method method) : m_command(object, method) {}
+
+    Core::TCommand<Target> m_command;
+};
+
 // Runs (target->*method)() on the invoker's thread for each execution.
-template <class Target> class TAsyncCommand : public CAsyncCommand {
+template <class Target> class TAsyncCommand : private TAsyncCommandBinding<Target>, public CAsyncCommand {
 public:
     using Method = typename Core::TCommand<Target>::Method;
 
     TAsyncCommand(IThreadInvoker* invoker, Target* object, Method method)
-        : CAsyncCommand(invoker, &m_command), m_command(object, method) {}
+        : TAsyncCommandBinding<Target>(object, method), CAsyncCommand(invoker, &this->m_command) {}
     // Queued deliveries are cancelled before the bound command goes.
     ~TAsyncCommand() override { Cancel(); }
-
-private:
-    Core::TCommand<Target> m_command;
 };
 
 } // namespace Orvik::System

@@ -10,7 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using Strings = std::vector<std::string>;
@@ -367,6 +371,114 @@ TEST_F(SkinParserFiles, HandlersSeeTheElementLineAndFileBeingRead) {
                               "LIB line 1 of " + root + "abs.xml below " + root}));
     EXPECT_EQ(parser.GetLineNumber(), 0);
     EXPECT_EQ(std::string(parser.GetCurrentFile()), "");
+}
+
+// Documents read one after another on one thread: nothing of a document read before (its entities,
+// its fatal error, an include chain it left broken) reaches the next, on the same parser or another.
+struct CSuccessiveDocumentsCase {
+    const char* title;
+    std::vector<std::pair<std::string, std::string>> files; // "first.xml" is read first
+};
+
+class SkinParserSuccessiveDocuments : public ::testing::TestWithParam<CSuccessiveDocumentsCase>,
+                                      public OrvikTest::CParserFixture {
+protected:
+    SkinParserSuccessiveDocuments() {
+        for (OrvikTest::CParserFixture* fixture : {static_cast<OrvikTest::CParserFixture*>(this), &other}) {
+            fixture->Trace({"SKIN", "A", "B", "LIB"});
+            fixture->parser.SetRootElementName("SKIN");
+        }
+    }
+
+    OrvikTest::CParserFixture other; // another parser of the same thread
+};
+
+TEST_P(SkinParserSuccessiveDocuments, TheNextDocumentReadsAsIfAlone) {
+    for (const auto& [name, content] : GetParam().files)
+        Write(name, content);
+    Parse("first.xml");
+    Write("one.xml", "<LIB><INCLUDE file=\"two.xml\"/><B/></LIB>");
+    Write("two.xml", "<LIB><A n=\"2\"/></LIB>");
+    Write("skin.xml", "<SKIN><A n=\"1\"/><INCLUDE file=\"one.xml\"/><B/></SKIN>");
+    Write("undeclared.xml", "<SKIN><A n=\"&e;\"/></SKIN>");
+    for (OrvikTest::CParserFixture* reader : {static_cast<OrvikTest::CParserFixture*>(this), &other}) {
+        SCOPED_TRACE(reader == this ? "the same parser" : "another parser");
+        reader->trace.clear();
+        reader->log.ClearAllMessages();
+        EXPECT_TRUE(reader->parser.Parse(folder.File("skin.xml").c_str()));
+        EXPECT_EQ(reader->trace,
+                  (Strings{"begin SKIN", "begin A n=1", "end A", "begin LIB", "begin LIB", "begin A n=2", "end A",
+                           "end LIB", "begin B", "end B", "end LIB", "begin B", "end B", "end SKIN"}));
+        EXPECT_TRUE(reader->Messages().empty()) << ::testing::PrintToString(reader->Messages());
+
+        // An entity the first document declared is unknown here.
+        reader->trace.clear();
+        EXPECT_FALSE(reader->parser.Parse(folder.File("undeclared.xml").c_str()));
+        EXPECT_EQ(reader->MessagesWith("Fatal error line 1").size(), 1u)
+            << ::testing::PrintToString(reader->Messages());
+        EXPECT_EQ(std::count(reader->trace.begin(), reader->trace.end(), "begin A n=x"), 0);
+    }
+}
+
+const std::string kDeclaresE = "<!DOCTYPE SKIN [<!ENTITY e \"x\">]>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, SkinParserSuccessiveDocuments,
+    ::testing::Values(
+        CSuccessiveDocumentsCase{"well_formed", {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"/></SKIN>"}}},
+        CSuccessiveDocumentsCase{"truncated_inside_an_element", {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"><B"}}},
+        CSuccessiveDocumentsCase{"mismatched_end", {{"first.xml", kDeclaresE + "<SKIN><A></B></SKIN>"}}},
+        CSuccessiveDocumentsCase{"not_xml", {{"first.xml", std::string("\0\xff<<&e;", 7)}}},
+        CSuccessiveDocumentsCase{"include_of_a_malformed_include",
+                                 {{"first.xml", kDeclaresE + "<SKIN><A n=\"&e;\"/><INCLUDE file=\"mid.xml\"/></SKIN>"},
+                                  {"mid.xml", kDeclaresE + "<LIB><INCLUDE file=\"bad.xml\"/><B n=\"&e;\"/></LIB>"},
+                                  {"bad.xml", kDeclaresE + "<LIB><A n=\"&e;\"></LIB>"}}},
+        CSuccessiveDocumentsCase{"recursive_include", {{"first.xml", "<SKIN><INCLUDE file=\"first.xml\"/><A/>"}}}),
+    [](const ::testing::TestParamInfo<CSuccessiveDocumentsCase>& info) { return std::string(info.param.title); });
+
+TEST_F(SkinParserFiles, AnIncludeInsideAnIncludeIsADocumentOfItsOwn) {
+    // The root's entity is unknown to the files it includes, and the root reads on after them, its
+    // own entity still known.
+    Write("one.xml", "<LIB><INCLUDE file=\"two.xml\"/><B n=\"1\"/></LIB>");
+    Write("two.xml", "<LIB><A n=\"2\"/><B n=\"&e;\"/></LIB>");
+    Write("skin.xml", kDeclaresE + "<SKIN><A n=\"&e;\"/><INCLUDE file=\"one.xml\"/><B n=\"&e;\"/></SKIN>");
+    EXPECT_FALSE(Parse("skin.xml"));
+    EXPECT_EQ(trace, (Strings{"begin SKIN", "begin A n=x", "end A", "begin LIB", "begin LIB", "begin A n=2", "end A",
+                              "begin B n=1", "end B", "end LIB", "begin B n=x", "end B", "end SKIN"}));
+    EXPECT_EQ(MessagesWith("Fatal error line 1").size(), 1u) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(MessagesWith("two.xml").size(), 1u) << ::testing::PrintToString(Messages());
+}
+
+TEST(SkinParserThreads, ThreadsReadIncludesAndTheirEntitiesAtOnce) {
+    const OrvikTest::CTemporaryFolder shared;
+    const auto write = [&shared](const char* name, const char* content) {
+        std::ofstream(shared.File(name), std::ios::binary) << content;
+    };
+    write("one.xml", "<LIB><INCLUDE file=\"two.xml\"/><B/></LIB>");
+    write("two.xml", "<!DOCTYPE LIB [<!ENTITY e \"2\">]><LIB><A n=\"&e;\"/></LIB>");
+    write("skin.xml", "<SKIN><A n=\"1\"/><INCLUDE file=\"one.xml\"/><A n=\"&e;\"/></SKIN>");
+    const auto read = [&shared](Strings& out) {
+        OrvikTest::CParserFixture fixture;
+        fixture.Trace({"A", "B"});
+        for (int round = 0; round < 20; ++round)
+            fixture.parser.Parse(shared.File("skin.xml").c_str());
+        out = fixture.trace;
+        out.push_back(std::to_string(fixture.MessagesWith("Fatal error").size()) + " fatal errors");
+    };
+    Strings alone;
+    read(alone);
+    Strings first;
+    Strings second;
+    std::thread one([&] { read(first); });
+    std::thread two([&] { read(second); });
+    one.join();
+    two.join();
+    EXPECT_EQ(first, alone);
+    EXPECT_EQ(second, alone);
+    ASSERT_EQ(alone.size(), 20u * 6 + 1);
+    EXPECT_EQ(alone.back(), "20 fatal errors");
+    EXPECT_EQ(Strings(alone.begin(), alone.begin() + 7),
+              (Strings{"begin A n=1", "end A", "begin A n=2", "end A", "begin B", "end B", "begin A n=1"}));
 }
 
 } // namespace

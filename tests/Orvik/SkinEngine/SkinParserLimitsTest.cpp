@@ -209,6 +209,42 @@ TEST_F(SkinParserLoweredBudgets, EveryBudgetIsReachedAtItsLoweredCountAndItsMess
     EXPECT_EQ(MessagesWith("more than '5' entity expansions").size(), 1u) << ::testing::PrintToString(Messages());
 }
 
+TEST_F(SkinParserLoweredBudgets, EveryDocumentMayExpandEntitiesUpToTheBoundWhateverCameBefore) {
+    // A read stopped at the element budget inside the XML library's parse, then documents that
+    // each expand four entities of the five allowed, one of them in an include.
+    std::string spent = "<SKIN>";
+    for (int sibling = 0; sibling < 200; ++sibling)
+        spent += "<A/>";
+    Write("spent.xml", spent + "</SKIN>");
+    EXPECT_FALSE(Parse("spent.xml"));
+    Write("lib.xml", "<!DOCTYPE B [<!ENTITY e \"x\">]><B x=\"&e;&e;&e;&e;\"/>");
+    Write("skin.xml", "<!DOCTYPE SKIN [<!ENTITY e \"x\">]><SKIN><A x=\"&e;&e;\"/><INCLUDE file=\"lib.xml\"/>"
+                      "<A x=\"&e;&e;\"/></SKIN>");
+    for (int round = 0; round < 3; ++round) {
+        trace.clear();
+        log.ClearAllMessages();
+        EXPECT_TRUE(Parse("skin.xml")) << round;
+        EXPECT_EQ(Count("begin A x=xx"), 2) << round;
+        EXPECT_EQ(Count("begin B x=xxxx"), 1) << round;
+        EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    }
+}
+
+TEST(SkinParserReadBudgets, ParsersOfOneThreadEachKeepTheEntityBoundTheyWereMadeWith) {
+    OrvikTest::CParserFixture product;
+    const std::string six = "<!DOCTYPE A [<!ENTITY e \"x\">]><A x=\"&e;&e;&e;&e;&e;&e;\"/>";
+    product.Write("skin.xml", six);
+    const CLoweredReadBudgets lowered;
+    OrvikTest::CParserFixture small;
+    small.Write("skin.xml", six);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(product.Parse("skin.xml")) << ::testing::PrintToString(product.Messages());
+        EXPECT_FALSE(small.Parse("skin.xml"));
+    }
+    EXPECT_EQ(small.MessagesWith("more than '5' entity expansions").size(), 2u)
+        << ::testing::PrintToString(small.Messages());
+}
+
 TEST(SkinParserReadBudgets, NoBudgetGoesAboveTheProductBoundOrBelowZero) {
     using namespace Orvik::SkinEngine;
     SReadBudgets asked;
