@@ -26,14 +26,25 @@ std::string CValidationReport::CoverageLine() const {
     char text[512];
     std::snprintf(text, sizeof text,
                   "validate: seed %u, %lld combinations, %lld blocks, %lld instances, %lld envelope segments, "
-                  "%lld parameter calls, %lld control changes, %lld state round trips%s, %lld bad inputs: %s",
+                  "%lld parameter calls, %lld control changes, %lld state round trips%s, %lld bad inputs",
                   m_seed, static_cast<long long>(combinations), static_cast<long long>(blocks),
                   static_cast<long long>(instances), static_cast<long long>(envelopes),
                   static_cast<long long>(paramCalls), static_cast<long long>(midiEvents),
                   static_cast<long long>(stateTrips),
                   commaLocaleMissing ? " (none under a comma-decimal locale: none is installed)" : "",
-                  static_cast<long long>(badInputs), Failed() ? "FAIL" : "PASS");
-    return text;
+                  static_cast<long long>(badInputs));
+    std::string line = text;
+    if (editorOpens > 0) {
+        std::snprintf(text, sizeof text,
+                      ", %lld editor opens, %lld editor frames, %lld preset changes, %lld injected events, "
+                      "%lld undo steps, %lld skin switches, %lld modal answers",
+                      static_cast<long long>(editorOpens), static_cast<long long>(editorFrames),
+                      static_cast<long long>(presetChanges), static_cast<long long>(injectedEvents),
+                      static_cast<long long>(undoSteps), static_cast<long long>(skinSwitches),
+                      static_cast<long long>(modalAnswers));
+        line += text;
+    }
+    return line + (Failed() ? ": FAIL" : ": PASS");
 }
 
 void RunValidation(const SValidationOptions& options, CValidationReport& report) {
@@ -41,7 +52,7 @@ void RunValidation(const SValidationOptions& options, CValidationReport& report)
     const auto start = std::chrono::steady_clock::now();
     SValidationOptions round = options;
     do {
-        for (EValidationCase validationCase : AllValidationCases()) {
+        for (EValidationCase validationCase : options.cases.empty() ? AllValidationCases() : options.cases) {
             RunValidationCase(validationCase, round, report);
             if (report.Failed())
                 return;
@@ -55,7 +66,12 @@ void RunValidation(const SValidationOptions& options, CValidationReport& report)
 namespace {
 
 void PrintValidateUsage(std::FILE* stream) {
-    std::fprintf(stream, "usage: sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH]\n");
+    std::fprintf(stream,
+                 "usage: sondrel-host validate [--seed S] [--duration SECONDS] [--module PATH] [--case NAME]...\n");
+    std::fprintf(stream, "cases:");
+    for (EValidationCase validationCase : AllValidationCases())
+        std::fprintf(stream, " %s", GetValidationCaseName(validationCase));
+    std::fprintf(stream, "\n");
 }
 
 // The longest run the duration may ask for, as the host's other durations.
@@ -65,7 +81,7 @@ constexpr double kMaxDurationSeconds = 24.0 * 3600.0;
 bool ParseValidateArguments(int argc, const char* const* argv, SValidationOptions& options, std::string& error) {
     for (int i = 0; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name != "--seed" && name != "--duration" && name != "--module") {
+        if (name != "--seed" && name != "--duration" && name != "--module" && name != "--case") {
             error = "unknown argument '" + name + "'";
             return false;
         }
@@ -88,6 +104,11 @@ bool ParseValidateArguments(int argc, const char* const* argv, SValidationOption
             if (!ParseOptionNumber(value, number) || number < 0.0 || number > kMaxDurationSeconds)
                 return fail("a duration from 0 s to 24 h (86400 s)");
             options.durationSeconds = number;
+        } else if (name == "--case") {
+            EValidationCase validationCase{};
+            if (!FindValidationCase(value, validationCase))
+                return fail("not a case (the usage lists them)");
+            options.cases.push_back(validationCase);
         } else {
             if (value.empty())
                 return fail("an empty value");

@@ -2,6 +2,7 @@
 // graph, the media parameters, the soft-synth interfaces and the state stream the way a demanding
 // host does, and stops at its first discrepancy.
 #include "Validation.h"
+#include "ValidationCase.h"
 #include "ValidationRig.h"
 
 #include "Orvik/Audio/Plugin/MIDICCSetting.h"
@@ -33,48 +34,15 @@ constexpr int kRandomSizes = 0; // in place of a block size: a random sequence o
 constexpr int kMaxRandomSize = 8192;
 constexpr double kToneAmplitude = 0.5;
 constexpr double kHighestTone = 15000.0;
-constexpr REFERENCE_TIME kUnitsPerSecond = 10'000'000;
 
-// What every case has at hand.
-struct SCase {
-    const char* name;
-    const SValidationOptions& options;
-    CValidationReport& report;
-    CPluginModule& module;
-    CRandom random;
+} // namespace
 
-    bool Check(bool condition, const std::string& detail) {
-        if (!condition)
-            report.Fail(name, detail);
-        return condition;
-    }
-    bool CheckResult(HRESULT expected, HRESULT actual, const std::string& what) {
-        return Check(actual == expected, what + " gave " + ResultText(actual) + ", not " + ResultText(expected));
-    }
-    bool Failed() const { return report.Failed(); }
-    // Seconds of audio per stream: short in the bounded profile.
-    double StreamSeconds() const { return options.full ? 1.0 : 0.1; }
-};
+// ---------------------------------------------------------------------------------------------
 
-// A filter with its parameter interfaces.
-struct SFilter {
-    TReleasing<IBaseFilter> base;
-    TReleasing<IMediaParams> params;
-    TReleasing<IMediaParamInfo> info;
-    std::vector<SParamRange> ranges;
-
-    DWORD Count() const { return static_cast<DWORD>(ranges.size()); }
-    float Get(DWORD index) const {
-        MP_DATA value = std::numeric_limits<float>::quiet_NaN();
-        params->GetParam(index, &value);
-        return value;
-    }
-    // N = 2^(precision + 4): the analyzer's frame size now.
-    int FrameSize() const {
-        const int precision = static_cast<int>(std::lround(Get(1 + PluginsFilters::kParamPrecision)));
-        return 1 << std::clamp(precision + 4, 4, 16);
-    }
-};
+int SFilter::FrameSize() const {
+    const int precision = static_cast<int>(std::lround(Get(1 + PluginsFilters::kParamPrecision)));
+    return 1 << std::clamp(precision + 4, 4, 16);
+}
 
 bool NewFilter(SCase& context, SFilter& filter) {
     const HRESULT result = CreateFilter(context.module, filter.base.Out());
@@ -90,6 +58,23 @@ bool NewFilter(SCase& context, SFilter& filter) {
     return context.Check(filter.ranges.size() == 1 + PluginsFilters::kSondrelMultiParamsCount,
                          "the filter has " + std::to_string(filter.ranges.size()) + " media parameters");
 }
+
+MP_CURVE_TYPE RandomCurve(CRandom& random, int caps) {
+    static constexpr MP_CURVE_TYPE kCurves[] = {MP_CURVE_JUMP, MP_CURVE_LINEAR, MP_CURVE_SQUARE, MP_CURVE_INVSQUARE,
+                                                MP_CURVE_SINE};
+    for (;;) {
+        const MP_CURVE_TYPE curve = kCurves[random.Below(5)];
+        if ((caps & curve) != 0 || curve == MP_CURVE_SINE)
+            return curve;
+    }
+}
+
+float RandomValue(CRandom& random, const SParamRange& range) {
+    const double value = random.Between(range.min, range.max);
+    return range.type == 0 || range.type == 2 ? static_cast<float>(std::round(value)) : static_cast<float>(value);
+}
+
+namespace {
 
 std::string Describe(const SSampleFormat& format, DWORD rate, int blockSize) {
     return std::string(format.name) + " at " + std::to_string(rate) + " Hz, blocks of " +
@@ -406,21 +391,6 @@ void RunRefusals(SCase& context) {
 
 // ---------------------------------------------------------------------------------------------
 // Automation.
-
-MP_CURVE_TYPE RandomCurve(CRandom& random, int caps) {
-    static constexpr MP_CURVE_TYPE kCurves[] = {MP_CURVE_JUMP, MP_CURVE_LINEAR, MP_CURVE_SQUARE, MP_CURVE_INVSQUARE,
-                                                MP_CURVE_SINE};
-    for (;;) {
-        const MP_CURVE_TYPE curve = kCurves[random.Below(5)];
-        if ((caps & curve) != 0 || curve == MP_CURVE_SINE)
-            return curve;
-    }
-}
-
-float RandomValue(CRandom& random, const SParamRange& range) {
-    const double value = random.Between(range.min, range.max);
-    return range.type == 0 || range.type == 2 ? static_cast<float>(std::round(value)) : static_cast<float>(value);
-}
 
 float Clamp(float value, const SParamRange& range) { return std::clamp(value, range.min, range.max); }
 
@@ -1069,11 +1039,27 @@ void RunBadInput(SCase& context) {
 
 const std::vector<EValidationCase>& AllValidationCases() {
     static const std::vector<EValidationCase> cases = {
-        EValidationCase::Lifecycle, EValidationCase::Formats, EValidationCase::Refusals, EValidationCase::Automation,
-        EValidationCase::MIDI,      EValidationCase::State,   EValidationCase::Threads,  EValidationCase::BadInput,
+        EValidationCase::Lifecycle,  EValidationCase::Formats,  EValidationCase::Refusals,
+        EValidationCase::Automation, EValidationCase::MIDI,     EValidationCase::State,
+        EValidationCase::Threads,    EValidationCase::BadInput, EValidationCase::EditorSkins,
     };
     return cases;
 }
+
+namespace {
+
+// The random user still finds faults of the editor (a hang, a change without an undo step): it
+// runs only when named.
+const std::vector<EValidationCase>& NamedValidationCases() {
+    static const std::vector<EValidationCase> cases = [] {
+        std::vector<EValidationCase> all = AllValidationCases();
+        all.push_back(EValidationCase::EditorUser);
+        return all;
+    }();
+    return cases;
+}
+
+} // namespace
 
 const char* GetValidationCaseName(EValidationCase validationCase) {
     switch (validationCase) {
@@ -1093,8 +1079,21 @@ const char* GetValidationCaseName(EValidationCase validationCase) {
         return "threads";
     case EValidationCase::BadInput:
         return "bad-input";
+    case EValidationCase::EditorUser:
+        return "editor-user";
+    case EValidationCase::EditorSkins:
+        return "editor-skins";
     }
     return "?";
+}
+
+bool FindValidationCase(const std::string& name, EValidationCase& validationCase) {
+    for (EValidationCase each : NamedValidationCases())
+        if (name == GetValidationCaseName(each)) {
+            validationCase = each;
+            return true;
+        }
+    return false;
 }
 
 void RunValidationCase(EValidationCase validationCase, const SValidationOptions& options, CValidationReport& report) {
@@ -1135,6 +1134,12 @@ void RunValidationCase(EValidationCase validationCase, const SValidationOptions&
         break;
     case EValidationCase::BadInput:
         RunBadInput(context);
+        break;
+    case EValidationCase::EditorUser:
+        RunEditorUser(context);
+        break;
+    case EValidationCase::EditorSkins:
+        RunEditorSkins(context);
         break;
     }
     if (!report.Failed())

@@ -15,7 +15,7 @@ using Platform::Desktop::EButton;
 
 // The keys a user presses on an editor: moves, pages, edits, confirm and cancel, letters and
 // digits (typed as text). Shift and Control come with some of them.
-constexpr std::array<int, 14> kKeys = {VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,   VK_PRIOR, VK_NEXT,  VK_HOME,
+constexpr std::array<int, 14> kKeys = {VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,   VK_PRIOR, VK_NEXT,   VK_HOME,
                                        VK_END,  VK_TAB,   VK_RETURN, VK_ESCAPE, VK_SPACE, VK_DELETE, VK_BACK};
 constexpr const char* kTypedCharacters = "0123456789.-abcdefghijklmnopqrstuvwxyz ";
 constexpr int kMaxDragSteps = 12;
@@ -115,14 +115,16 @@ POINT CRandomUser::ToScreen(POINT client) const {
 
 std::string CRandomUser::Describe(const char* what, POINT client) const {
     char text[96];
-    std::snprintf(text, sizeof text, "%s at (%ld, %ld)", what, static_cast<long>(client.x), static_cast<long>(client.y));
+    std::snprintf(text, sizeof text, "%s at (%ld, %ld)", what, static_cast<long>(client.x),
+                  static_cast<long>(client.y));
     return text;
 }
 
 std::string CRandomUser::Act() {
     std::string what;
     const POINT point = RandomPoint();
-    switch (m_random.Below(6)) {
+    const int kind = m_random.Below(6);
+    switch (kind) {
     case 0: { // a click, now and then with Shift or Control held (fine steps, the context menu)
         const int modifier = m_random.Chance(20) ? (m_random.Chance(50) ? VK_SHIFT : VK_CONTROL) : 0;
         if (modifier != 0)
@@ -137,8 +139,8 @@ std::string CRandomUser::Act() {
         break;
     }
     case 1: { // a drag in a few steps to another point, now and then beyond the window
-        const POINT end = m_random.Chance(15) ? POINT{point.x + m_random.Below(600) - 300, point.y - 400}
-                                              : RandomPoint();
+        const POINT end =
+            m_random.Chance(15) ? POINT{point.x + m_random.Below(600) - 300, point.y - 400} : RandomPoint();
         const bool fine = m_random.Chance(25);
         if (fine)
             Platform::Desktop::KeyDown(VK_SHIFT);
@@ -179,7 +181,8 @@ std::string CRandomUser::Act() {
         if (m_random.Chance(30)) {
             std::string text;
             for (int count = 1 + m_random.Below(4); count > 0; --count)
-                text += kTypedCharacters[m_random.Below(static_cast<int>(std::char_traits<char>::length(kTypedCharacters)))];
+                text += kTypedCharacters[m_random.Below(
+                    static_cast<int>(std::char_traits<char>::length(kTypedCharacters)))];
             Platform::Desktop::TypeText(text);
             m_counts.keyPresses += static_cast<std::int64_t>(text.size());
             what = "typing \"" + text + "\"";
@@ -236,15 +239,22 @@ void CRandomResponder::AddKnownFile(const std::string& path) {
         m_files.push_back(path);
 }
 
-void CRandomResponder::ChooseNextMenuItem(const std::string& text) {
+void CRandomResponder::ChooseNextMenuItem(const std::string& text, bool click) {
     m_directed = text;
+    m_directedClick = click;
     m_directedOutcome.reset();
 }
 
-std::optional<bool> CRandomResponder::TakeDirectedOutcome() { return std::exchange(m_directedOutcome, std::nullopt); }
+std::optional<bool> CRandomResponder::TakeDirectedOutcome() {
+    m_directed.reset();
+    return std::exchange(m_directedOutcome, std::nullopt);
+}
 
 std::optional<int> CRandomResponder::AnswerMessageBox(const Platform::Desktop::SMessageBoxRequest& request) {
     const std::vector<int> buttons = ButtonsOf(request.type);
+    m_lastBoxText = request.text;
+    if ((request.type & MB_ICONMASK) == MB_ICONERROR)
+        ++m_errorBoxes;
     std::optional<int> answer;
     if (OnOwnThread() && !buttons.empty() && m_random.Chance(80))
         answer = buttons[static_cast<std::size_t>(m_random.Below(static_cast<int>(buttons.size())))];
@@ -257,13 +267,16 @@ CRandomResponder::AnswerFileDialog(const Platform::Desktop::SFileDialogRequest& 
     const std::string what = std::string(request.save ? "save" : "open") + " dialog \"" + request.title + "\": ";
     const std::vector<std::string> extensions = FilterExtensions(request);
     std::optional<Platform::Desktop::SFileAnswer> answer;
-    if (OnOwnThread() && m_random.Chance(75)) {
+    if (m_directedFile.has_value() && !request.save) {
+        answer = Platform::Desktop::SFileAnswer{*m_directedFile, std::nullopt};
+        m_directedFile.reset();
+    } else if (OnOwnThread() && m_random.Chance(75)) {
         if (request.save) {
-            const std::string extension =
-                extensions.empty() || extensions.front().empty() ? std::string(".") + request.defaultExtension
-                                                                 : extensions.front();
-            answer = Platform::Desktop::SFileAnswer{
-                m_folder + "/saved-" + std::to_string(++m_savedFiles) + extension, std::nullopt};
+            const std::string extension = extensions.empty() || extensions.front().empty()
+                                              ? std::string(".") + request.defaultExtension
+                                              : extensions.front();
+            answer = Platform::Desktop::SFileAnswer{m_folder + "/saved-" + std::to_string(++m_savedFiles) + extension,
+                                                    std::nullopt};
         } else {
             std::vector<std::string> candidates;
             std::copy_if(m_files.begin(), m_files.end(), std::back_inserter(candidates),
@@ -292,7 +305,7 @@ CRandomResponder::AnswerMenu(const Platform::Desktop::SMenuRequest& request) {
                                            [&](const auto& item) { return item.text == *m_directed; });
         if (directed != request.items.end()) {
             m_directedOutcome = !directed->greyed;
-            if (!directed->greyed)
+            if (!directed->greyed && m_directedClick)
                 choice.emplace(std::vector<UINT>{static_cast<UINT>(directed - request.items.begin())}, *m_directed);
             m_directed.reset();
         }

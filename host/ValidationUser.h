@@ -68,10 +68,15 @@ public:
     // Files an open dialog may be answered with (by their extension).
     void AddKnownFile(const std::string& path);
     // The next menu that has a top-level item `text` is answered with it when it can be clicked,
-    // else dismissed; menus without it are dismissed meanwhile. The answer tells which came.
-    void ChooseNextMenuItem(const std::string& text);
+    // else dismissed (always dismissed without `click`); menus without it are dismissed meanwhile.
+    void ChooseNextMenuItem(const std::string& text, bool click = true);
     // Whether the directed choice was answered, and whether its item could be clicked.
     std::optional<bool> TakeDirectedOutcome();
+    // The next open dialog is answered with `path`.
+    void ChooseNextFile(const std::string& path) { m_directedFile = path; }
+    // The text of the last message box, and the error boxes so far.
+    const std::string& LastBoxText() const { return m_lastBoxText; }
+    std::int64_t ErrorBoxes() const { return m_errorBoxes; }
 
     std::optional<int> AnswerMessageBox(const Platform::Desktop::SMessageBoxRequest& request) override;
     std::optional<Platform::Desktop::SFileAnswer>
@@ -91,7 +96,11 @@ private:
     std::string m_folder;
     std::vector<std::string> m_files;
     std::optional<std::string> m_directed;
+    bool m_directedClick = true;
     std::optional<bool> m_directedOutcome;
+    std::optional<std::string> m_directedFile;
+    std::string m_lastBoxText;
+    std::int64_t m_errorBoxes = 0;
     std::vector<std::string> m_record;
     DWORD m_thread;
     int m_savedFiles = 0;
