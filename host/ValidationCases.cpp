@@ -1039,27 +1039,13 @@ void RunBadInput(SCase& context) {
 
 const std::vector<EValidationCase>& AllValidationCases() {
     static const std::vector<EValidationCase> cases = {
-        EValidationCase::Lifecycle,  EValidationCase::Formats,  EValidationCase::Refusals,
-        EValidationCase::Automation, EValidationCase::MIDI,     EValidationCase::State,
-        EValidationCase::Threads,    EValidationCase::BadInput, EValidationCase::EditorSkins,
+        EValidationCase::Lifecycle,   EValidationCase::Formats,  EValidationCase::Refusals,
+        EValidationCase::Automation,  EValidationCase::MIDI,     EValidationCase::State,
+        EValidationCase::Threads,     EValidationCase::BadInput, EValidationCase::EditorUser,
+        EValidationCase::EditorSkins,
     };
     return cases;
 }
-
-namespace {
-
-// The random user still finds faults of the editor (a hang, a change without an undo step): it
-// runs only when named.
-const std::vector<EValidationCase>& NamedValidationCases() {
-    static const std::vector<EValidationCase> cases = [] {
-        std::vector<EValidationCase> all = AllValidationCases();
-        all.push_back(EValidationCase::EditorUser);
-        return all;
-    }();
-    return cases;
-}
-
-} // namespace
 
 const char* GetValidationCaseName(EValidationCase validationCase) {
     switch (validationCase) {
@@ -1088,7 +1074,7 @@ const char* GetValidationCaseName(EValidationCase validationCase) {
 }
 
 bool FindValidationCase(const std::string& name, EValidationCase& validationCase) {
-    for (EValidationCase each : NamedValidationCases())
+    for (EValidationCase each : AllValidationCases())
         if (name == GetValidationCaseName(each)) {
             validationCase = each;
             return true;

@@ -6,6 +6,8 @@
 #include "ValidationCase.h"
 #include "ValidationUser.h"
 
+#include "PluginsFilters/SondrelMultiInfo.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace SondrelHost {
@@ -305,6 +308,13 @@ void RunEditorUser(SCase& context) {
     std::vector<BYTE> first;
     if (!context.CheckResult(S_OK, SaveState(user.Filter().base.Get(), first), "saving the first state"))
         return;
+    // The momentary parameters (the reset buttons) act on each edge and make no undo step by design;
+    // the host puts their first values back before it compares.
+    std::vector<std::pair<DWORD, float>> momentary;
+    const auto& infos = PluginsFilters::GetSondrelMultiParamsInfo();
+    for (int index = 0; index < infos.GetCount(); ++index)
+        if (infos.GetAt(index)->GetType() == Orvik::DataModel::Objects::kParamTypeTrigger)
+            momentary.emplace_back(1 + index, user.Filter().Get(static_cast<DWORD>(1 + index)));
     const int events = context.options.full ? 400 : 40;
     for (int event = 0; event < events && !context.Failed(); ++event) {
         const std::string what = user.User().Act();
@@ -332,6 +342,8 @@ void RunEditorUser(SCase& context) {
     if (context.Failed() ||
         !context.Check(steps <= maxSteps, "\"Undo\" is still offered after " + std::to_string(maxSteps) + " steps"))
         return;
+    for (const auto& [index, value] : momentary)
+        user.Filter().params->SetParam(index, value);
     for (int frame = 0; frame < 4; ++frame)
         user.Frame();
     std::vector<BYTE> now;

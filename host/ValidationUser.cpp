@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace SondrelHost {
@@ -86,16 +89,59 @@ bool Accepts(const std::vector<std::string>& extensions, const std::string& path
                        [&](const std::string& each) { return each.empty() || each == extension; });
 }
 
-// A settings dialog runs its own modal loop: at its waits the user confirms or cancels it, and
-// presses Escape again should the first key not close it.
-void AnswerDialogLoopWithKeys(int firstKey) {
-    std::vector<std::function<void()>> steps;
-    for (int key : {firstKey, static_cast<int>(VK_ESCAPE), static_cast<int>(VK_ESCAPE)})
-        steps.emplace_back([key] { Platform::Desktop::PressKey(key); });
-    Platform::Desktop::SetModalScript("the random user's settings dialog", std::move(steps));
+// The settings dialogs' titles end with this.
+constexpr const char* kSettingsTitleEnd = "Settings";
+constexpr int kCloserPollMilliseconds = 2;
+constexpr int kCloserMaxPolls = 5000; // 10 s for the dialog to come and to go
+constexpr int kEscapeEveryPolls = 50;
+
+// The visible top-level window of a settings dialog, else null.
+HWND FindSettingsDialog() {
+    for (HWND window : Platform::Desktop::GetTopLevelWindows()) {
+        Platform::Desktop::SWindowInfo info;
+        if (Platform::Desktop::DescribeWindow(window, info) && (info.style & WS_VISIBLE) != 0 &&
+            info.text.ends_with(kSettingsTitleEnd))
+            return window;
+    }
+    return nullptr;
 }
 
 } // namespace
+
+// A settings dialog runs a modal loop of its own, which a host's clock does not step: the user's
+// key comes from a thread of its own once the dialog shows (Return or Escape), then Escape again
+// now and then should the dialog still show. It gives up after a bounded time, and when stopped.
+class CDialogCloser {
+public:
+    explicit CDialogCloser(int key) : m_thread([this, key] { Run(key); }) {}
+    ~CDialogCloser() {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    CDialogCloser(const CDialogCloser&) = delete;
+    CDialogCloser& operator=(const CDialogCloser&) = delete;
+
+private:
+    void Run(int key) {
+        HWND dialog = nullptr;
+        for (int poll = 0; poll < kCloserMaxPolls && !m_stop.load(); ++poll) {
+            HWND shown = FindSettingsDialog();
+            if (dialog == nullptr && shown != nullptr)
+                Platform::Desktop::PressKey(key);
+            else if (dialog != nullptr && shown == nullptr)
+                return;
+            else if (shown != nullptr && poll % kEscapeEveryPolls == 0)
+                Platform::Desktop::PressKey(VK_ESCAPE);
+            dialog = shown;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kCloserPollMilliseconds));
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+namespace {} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -205,8 +251,6 @@ std::string CRandomUser::Act() {
         break;
     }
     m_settle();
-    // A settings dialog opened by this gesture has closed by now: its keys are not needed.
-    Platform::Desktop::SetModalScript({}, {});
     return what;
 }
 
@@ -229,6 +273,8 @@ void CRandomUser::LetGo() {
 
 CRandomResponder::CRandomResponder(CRandom& random, std::string folder)
     : m_random(random), m_folder(std::move(folder)), m_thread(GetCurrentThreadId()) {}
+
+CRandomResponder::~CRandomResponder() = default;
 
 bool CRandomResponder::OnOwnThread() const { return GetCurrentThreadId() == m_thread; }
 
@@ -312,8 +358,9 @@ CRandomResponder::AnswerMenu(const Platform::Desktop::SMenuRequest& request) {
     } else if (OnOwnThread() && !clickable.empty() && m_random.Chance(85)) {
         choice = clickable[static_cast<std::size_t>(m_random.Below(static_cast<int>(clickable.size())))];
         // The settings dialogs answer to keys at their own loop.
+        m_closer.reset();
         if (choice->second.ends_with("Settings..."))
-            AnswerDialogLoopWithKeys(m_random.Chance(50) ? VK_RETURN : VK_ESCAPE);
+            m_closer = std::make_unique<CDialogCloser>(m_random.Chance(50) ? VK_RETURN : VK_ESCAPE);
     }
     Note("menu of " + std::to_string(request.items.size()) +
          " items: " + (choice.has_value() ? choice->second : std::string("dismissed")));

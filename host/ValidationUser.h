@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,12 +59,17 @@ private:
 // Answers modal requests with random valid choices: a button the box has (or Escape), an item a
 // user could click in a menu and its submenus (or a dismissal), a file of the kind the dialog asks
 // for among the known files (or a new file in `folder` for a save dialog, or a cancel). An item
-// that opens a dialog of the editor's own (the settings) is answered by keys at the dialog's
-// modal loop. Requests from another thread than the one that made the responder are answered as
-// Escape does (the generator is that thread's only).
+// that opens a dialog of the editor's own (the settings) is answered by keys from another thread
+// while the dialog's modal loop waits. Requests from another thread than the one that made the responder are answered
+// as Escape does (the generator is that thread's only).
+class CDialogCloser;
+
 class CRandomResponder : public Platform::Desktop::IModalResponder {
 public:
     CRandomResponder(CRandom& random, std::string folder);
+    ~CRandomResponder() override;
+    CRandomResponder(const CRandomResponder&) = delete;
+    CRandomResponder& operator=(const CRandomResponder&) = delete;
 
     // Files an open dialog may be answered with (by their extension).
     void AddKnownFile(const std::string& path);
@@ -104,6 +110,7 @@ private:
     std::vector<std::string> m_record;
     DWORD m_thread;
     int m_savedFiles = 0;
+    std::unique_ptr<CDialogCloser> m_closer; // while a settings dialog may show
 };
 
 } // namespace SondrelHost
