@@ -152,13 +152,17 @@ std::optional<Platform::Desktop::SImage> CEditorPage::Capture(std::string& error
     return Platform::Desktop::CaptureWindow(m_window, Platform::Desktop::ECapture::Client, &error);
 }
 
-void CEditorPage::Close() {
+void CEditorPage::Close(EPageClosing order) {
     if (m_page != nullptr) {
-        Deactivate();
-        m_page->SetObjects(0, nullptr);
-        m_page->SetPageSite(nullptr);
+        if (order == EPageClosing::DeactivateFirst || order == EPageClosing::ReleasedWithSite)
+            Deactivate();
+        if (order != EPageClosing::ReleasedWhileActive)
+            m_page->SetObjects(0, nullptr);
+        if (order == EPageClosing::DeactivateFirst || order == EPageClosing::ObjectsWhileActive)
+            m_page->SetPageSite(nullptr);
         m_page->Release();
         m_page = nullptr;
+        m_active = false;
     }
     if (m_window != nullptr)
         DestroyWindow(m_window);

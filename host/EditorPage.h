@@ -24,6 +24,14 @@ inline constexpr int kEditorFrameMilliseconds = 50;
 // 0x10000000), in order.
 class CHostPageSite;
 
+// The orders in which a host closes the page.
+enum class EPageClosing {
+    DeactivateFirst,     // Deactivate, SetObjects(0), SetPageSite(NULL), release
+    ObjectsWhileActive,  // SetObjects(0) while still active, SetPageSite(NULL), release
+    ReleasedWithSite,    // Deactivate, SetObjects(0), released without SetPageSite(NULL)
+    ReleasedWhileActive, // released while active, still holding the filter and the site
+};
+
 class CEditorPage {
 public:
     CEditorPage();
@@ -51,7 +59,9 @@ public:
     // The editor's pixels as they show now; nothing with the reason in `error`.
     std::optional<Platform::Desktop::SImage> Capture(std::string& error) const;
     // Deactivate, the filter taken back, the site taken back, the page released, the window gone.
-    void Close();
+    void Close() { Close(EPageClosing::DeactivateFirst); }
+    // The page closed in that order, then the window gone.
+    void Close(EPageClosing order);
 
     bool IsOpen() const { return m_page != nullptr; }
     int GetWidth() const { return m_width; }

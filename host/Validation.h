@@ -22,8 +22,10 @@ enum class EValidationCase {
     BadInput,   // corrupted state streams, zero-length and huge samples
     // With the editor open through the property page on the main thread while a second thread
     // streams audio:
-    EditorUser,  // a random user with undo and redo from the menu; undoing it all restores the state
-    EditorSkins, // the skin switched per preset and globally, a 3D view shown and resized
+    EditorLifecycle,  // opened and closed in every order a host uses; nothing left on the desktop
+    EditorAutomation, // envelopes, SetParam, state loads and presets from other threads; the skin agrees
+    EditorUser,       // a random user with undo and redo from the menu; undoing it all restores the state
+    EditorSkins,      // the skin switched per preset and globally, a 3D view shown and resized
 };
 
 // What one run covers. The bounded profile samples every combination with short streams (the
@@ -60,7 +62,13 @@ public:
     void Fail(const std::string& caseName, const std::string& detail);
     bool Failed() const { return !m_failure.empty(); }
     const std::string& Failure() const { return m_failure; }
+    // Takes the other report's failure as it stands when this one has none.
+    void AdoptFailure(const CValidationReport& other) {
+        if (m_failure.empty())
+            m_failure = other.m_failure;
+    }
     void SetSeed(unsigned int seed) { m_seed = seed; }
+    unsigned int Seed() const { return m_seed; }
 
     // "validate: seed S, N combinations, B blocks, ...: PASS" on one line; the editor's counts
     // follow when an editor was opened.

@@ -62,7 +62,18 @@ MP_CURVE_TYPE RandomCurve(CRandom& random, int caps);
 // A value inside the parameter's range, whole for integer and boolean parameters.
 float RandomValue(CRandom& random, const SParamRange& range);
 
+// Ends the stream and checks the audio (bit for bit, then a silent tail) and the sink's last event;
+// stops the graph.
+bool FinishStream(SCase& context, CStreamRig& rig, const std::string& what);
+
+// Random SetParam calls, envelopes and flushes around the stream position `frame`; afterwards every
+// parameter lies in its range. Alone, the caller is the only one who changes parameters, so a
+// parameter set reads back as set (clamped).
+bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame, bool alone = true);
+
 // The cases with the editor open, in files of their own.
+void RunEditorLifecycle(SCase& context);
+void RunEditorAutomation(SCase& context);
 void RunEditorUser(SCase& context);
 void RunEditorSkins(SCase& context);
 

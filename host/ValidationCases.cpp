@@ -124,7 +124,8 @@ bool StreamTone(SCase& context, CStreamRig& rig, std::int64_t& frame, std::int64
     return StreamTone(context, rig, frame, frames, blockSize, toneHz, [](std::int64_t, int) { return true; });
 }
 
-// Ends the stream and checks the audio and the sink's last event.
+} // namespace
+
 bool FinishStream(SCase& context, CStreamRig& rig, const std::string& what) {
     if (!context.CheckResult(S_OK, rig.EndOfStream(), what + ": end of stream"))
         return false;
@@ -138,6 +139,8 @@ bool FinishStream(SCase& context, CStreamRig& rig, const std::string& what) {
     context.report.blocks += rig.DeliveredBlocks();
     return context.CheckResult(S_OK, rig.Stop(), what + ": stop");
 }
+
+namespace {
 
 bool CheckCurves(SCase& context, SFilter& filter, DWORD rate, double toneHz, const std::string& what) {
     bool published = false;
@@ -394,8 +397,9 @@ void RunRefusals(SCase& context) {
 
 float Clamp(float value, const SParamRange& range) { return std::clamp(value, range.min, range.max); }
 
-// Random SetParam calls, envelopes and flushes around the stream position `frame`.
-bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
+} // namespace
+
+bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame, bool alone) {
     CRandom& random = context.random;
     const REFERENCE_TIME now = frame * kUnitsPerSecond / rate;
     const int actions = random.Below(4);
@@ -414,7 +418,7 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
             std::snprintf(text, sizeof text, "GetParam(%u) after SetParam(%u, %g) reads %g, not %g", index, index,
                           static_cast<double>(value), static_cast<double>(read),
                           static_cast<double>(Clamp(value, range)));
-            if (!context.Check(read == Clamp(value, range), text))
+            if (!context.Check(!alone || read == Clamp(value, range), text))
                 return false;
             break;
         }
@@ -468,6 +472,8 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame) {
     }
     return true;
 }
+
+namespace {
 
 // "Bypass" switched on and off again by jump points inside blocks.
 void RunBypassJumps(SCase& context) {
@@ -1039,10 +1045,10 @@ void RunBadInput(SCase& context) {
 
 const std::vector<EValidationCase>& AllValidationCases() {
     static const std::vector<EValidationCase> cases = {
-        EValidationCase::Lifecycle,   EValidationCase::Formats,  EValidationCase::Refusals,
-        EValidationCase::Automation,  EValidationCase::MIDI,     EValidationCase::State,
-        EValidationCase::Threads,     EValidationCase::BadInput, EValidationCase::EditorUser,
-        EValidationCase::EditorSkins,
+        EValidationCase::Lifecycle,        EValidationCase::Formats,    EValidationCase::Refusals,
+        EValidationCase::Automation,       EValidationCase::MIDI,       EValidationCase::State,
+        EValidationCase::Threads,          EValidationCase::BadInput,   EValidationCase::EditorLifecycle,
+        EValidationCase::EditorAutomation, EValidationCase::EditorUser, EValidationCase::EditorSkins,
     };
     return cases;
 }
@@ -1065,6 +1071,10 @@ const char* GetValidationCaseName(EValidationCase validationCase) {
         return "threads";
     case EValidationCase::BadInput:
         return "bad-input";
+    case EValidationCase::EditorLifecycle:
+        return "editor-lifecycle";
+    case EValidationCase::EditorAutomation:
+        return "editor-automation";
     case EValidationCase::EditorUser:
         return "editor-user";
     case EValidationCase::EditorSkins:
@@ -1120,6 +1130,12 @@ void RunValidationCase(EValidationCase validationCase, const SValidationOptions&
         break;
     case EValidationCase::BadInput:
         RunBadInput(context);
+        break;
+    case EValidationCase::EditorLifecycle:
+        RunEditorLifecycle(context);
+        break;
+    case EValidationCase::EditorAutomation:
+        RunEditorAutomation(context);
         break;
     case EValidationCase::EditorUser:
         RunEditorUser(context);

@@ -2,18 +2,18 @@
 // random user with undo and redo from the editor's menu, after which undoing every change gives
 // the first state back byte for byte; and the skin switched per preset and globally, with a skin
 // of the run's own that shows a 3D view, while the editor is resized.
-#include "EditorPage.h"
 #include "ValidationCase.h"
+#include "ValidationEditorRig.h"
 #include "ValidationUser.h"
 
 #include "PluginsFilters/SondrelMultiInfo.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,8 +25,6 @@ namespace SondrelHost {
 namespace {
 
 constexpr DWORD kRate = 44100;
-constexpr int kStreamBlock = 512;
-constexpr double kTone = 1000.0;
 
 // The skin of the run's own: the plug-in's first two curves in a 3D view with a grid over three
 // parameters' ranges, the menu's button and a parameter's text.
@@ -88,83 +86,45 @@ private:
     std::optional<std::string> m_previous;
 };
 
-// Audio streamed through the filter on a thread of its own until stopped: the same block of tone
-// again and again, at advancing times. The block is drawn on the case's thread beforehand.
-class CStreamingThread {
-public:
-    CStreamingThread(CStreamRig& rig, std::vector<BYTE> block) : m_rig(rig), m_block(std::move(block)) {
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~CStreamingThread() { Stop(); }
-    CStreamingThread(const CStreamingThread&) = delete;
-    CStreamingThread& operator=(const CStreamingThread&) = delete;
-
-    // Stops the thread; the first failed delivery, empty when all went through.
-    std::string Stop() {
-        m_stop.store(true);
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_failure;
-    }
-
-private:
-    void Run() {
-        const auto frames = static_cast<std::int64_t>(m_block.size() / m_rig.Format().nBlockAlign);
-        for (std::int64_t frame = 0; !m_stop.load(); frame += frames) {
-            const HRESULT result = m_rig.Deliver(m_block, frame);
-            if (FAILED(result)) {
-                m_failure = "delivering a block at frame " + std::to_string(frame) + " gave " + ResultText(result);
-                return;
-            }
-            std::this_thread::yield();
-        }
-    }
-
-    CStreamRig& m_rig;
-    std::vector<BYTE> m_block;
-    std::atomic<bool> m_stop{false};
-    std::string m_failure;
-    std::thread m_thread;
-};
-
 // A filter streaming on its own thread with its editor open in a page, the random responder
 // installed for the editor's modal requests, and the point of the editor where a right click
 // opens the editor's menu.
 class CUserAtEditor {
 public:
     explicit CUserAtEditor(SCase& context)
-        : m_context(context), m_responder(std::make_shared<CRandomResponder>(context.random, m_folder.Path())),
-          m_scope(m_responder) {}
+        : m_context(context), m_responder(std::make_shared<CRandomResponder>(context.random, m_folder.Path())) {}
     ~CUserAtEditor() { Close(); }
     CUserAtEditor(const CUserAtEditor&) = delete;
     CUserAtEditor& operator=(const CUserAtEditor&) = delete;
 
-    bool Open() {
+    // The filter streaming on the rig's thread (with the host's automation when `automate`), its
+    // editor open, the random responder answering for the user.
+    bool Open(bool automate) {
         if (!m_context.Check(!m_folder.Path().empty(), "cannot make a temporary folder") ||
             !NewFilter(m_context, m_filter))
             return false;
         const WAVEFORMATEX format = MakeFormat(GetSampleFormats()[2], kRate);
-        m_rig = std::make_unique<CStreamRig>(m_filter.base.Get(), format, kStreamBlock * format.nBlockAlign);
-        if (!m_context.CheckResult(S_OK, m_rig->Connect(), "connecting") ||
-            !m_context.CheckResult(S_OK, m_rig->Start(), "starting"))
+        m_stream = std::make_unique<CStreamRig>(m_filter.base.Get(), format,
+                                                static_cast<LONG>(kStreamingBlockFrames * format.nBlockAlign));
+        if (!m_context.CheckResult(S_OK, m_stream->Connect(), "connecting") ||
+            !m_context.CheckResult(S_OK, m_stream->Start(), "starting"))
             return false;
-        m_stream = std::make_unique<CStreamingThread>(*m_rig,
-                                                      MakeAudio(format, 0, kStreamBlock, kTone, 0.5, m_context.random));
+        m_rig = std::make_unique<CEditorRig>(m_context);
+        m_scope.emplace(m_responder);
         Platform::Desktop::ClearModalRequests();
-        std::string error;
-        if (!m_context.Check(m_page.Open(m_context.module, m_filter.base.Get(), error), "opening the editor: " + error))
+        StartStreaming(*m_rig, *m_stream, m_filter, automate,
+                       static_cast<std::int64_t>(m_context.StreamSeconds() * kRate));
+        if (!m_rig->OpenEditor(m_page, m_filter.base.Get()))
             return false;
-        ++m_context.report.editorOpens;
         m_user = std::make_unique<CRandomUser>(m_page.GetWindow(), m_context.random, [this] { Frame(); });
         Frame();
         return FindMenuPoint();
     }
 
     // One editor frame: the clock moves on and the editor's thread runs its messages.
-    void Frame() {
-        CEditorPage::RunFrame();
-        ++m_context.report.editorFrames;
-    }
+    void Frame() { m_rig->RunFrame(); }
+    // Names what the main thread does now, for the watchdog's report of a hang.
+    void Step(const std::string& what) { m_rig->MainProgress().Step(what); }
 
     // Opens the editor's menu and answers it with its top-level item `text`. True when the item
     // could be clicked; false when greyed; the case fails when the menu does not open.
@@ -220,23 +180,18 @@ public:
             m_context.report.injectedEvents += m_user->Counts().Total();
             m_user.reset();
         }
-        m_page.Close();
-        m_context.report.modalAnswers += m_responder->Answers();
-        if (m_stream != nullptr) {
-            const std::string failure = m_stream->Stop();
-            m_context.Check(failure.empty(), "the streaming thread: " + failure);
-            m_stream.reset();
-        }
         if (m_rig != nullptr) {
-            if (!m_context.Failed()) {
-                m_context.CheckResult(S_OK, m_rig->EndOfStream(), "end of stream");
-                const std::string audio = m_rig->CheckDelivered();
-                m_context.Check(audio.empty(), "the audio streamed while the editor showed: " + audio);
-            }
-            m_context.report.blocks += m_rig->DeliveredBlocks();
-            m_rig->Stop();
-            m_rig.reset();
+            Step("closing the page");
+            m_page.Close();
+            m_rig->StopThreads();
         }
+        m_scope.reset();
+        m_context.report.modalAnswers += m_responder->Answers() - m_answersCounted;
+        m_answersCounted = m_responder->Answers();
+        m_rig.reset();
+        if (m_stream != nullptr && !m_context.Failed())
+            FinishStream(m_context, *m_stream, "streaming while the user worked the editor");
+        m_stream.reset();
     }
 
     SFilter& Filter() { return m_filter; }
@@ -270,10 +225,11 @@ private:
     CCaseFolder m_folder;
     CRecordedShell m_shell;
     SFilter m_filter;
-    std::unique_ptr<CStreamRig> m_rig;
-    std::unique_ptr<CStreamingThread> m_stream;
+    std::unique_ptr<CStreamRig> m_stream;
+    std::unique_ptr<CEditorRig> m_rig;
     std::shared_ptr<CRandomResponder> m_responder;
-    CModalResponderScope m_scope;
+    std::optional<CModalResponderScope> m_scope;
+    std::int64_t m_answersCounted = 0;
     CEditorPage m_page;
     std::unique_ptr<CRandomUser> m_user;
     POINT m_menuPoint{};
@@ -302,7 +258,7 @@ std::string DescribeDifference(const std::vector<BYTE>& first, const std::vector
 
 void RunEditorUser(SCase& context) {
     CUserAtEditor user(context);
-    if (!user.Open())
+    if (!user.Open(false))
         return;
     user.Responder().AddKnownFile(context.module.GetPath() + " data/Skins/default.xml");
     std::vector<BYTE> first;
@@ -317,6 +273,7 @@ void RunEditorUser(SCase& context) {
             momentary.emplace_back(1 + index, user.Filter().Get(static_cast<DWORD>(1 + index)));
     const int events = context.options.full ? 400 : 40;
     for (int event = 0; event < events && !context.Failed(); ++event) {
+        user.Step("event " + std::to_string(event) + " of the random user");
         const std::string what = user.User().Act();
         if (!user.CheckRanges("after " + what) || !user.CheckNothingPending("after " + what))
             return;
@@ -361,7 +318,7 @@ void RunEditorUser(SCase& context) {
 
 void RunEditorSkins(SCase& context) {
     CUserAtEditor user(context);
-    if (!user.Open())
+    if (!user.Open(true))
         return;
     const std::string defaultSkin = context.module.GetPath() + " data/Skins/default.xml";
     const std::string skin3D = user.Folder() + "/validation-3d.xml";

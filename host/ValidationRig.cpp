@@ -29,9 +29,20 @@ bool IsBadValue(float value) { return !std::isfinite(value) || std::fpclassify(v
 
 CRandom::CRandom(unsigned int seed) { Orvik::Core::SeedRandom15(seed); }
 
+CRandom CRandom::OwnGenerator(std::uint32_t seed) {
+    CRandom random;
+    random.m_own.emplace(seed);
+    return random;
+}
+
 std::uint32_t CRandom::Next30() {
-    const auto high = static_cast<std::uint32_t>(Orvik::Core::NextRandom15());
-    return (high << 15) | static_cast<std::uint32_t>(Orvik::Core::NextRandom15());
+    // Fifteen bits a draw, as the process-wide generator gives them.
+    const auto draw = [this] {
+        return m_own.has_value() ? static_cast<std::uint32_t>((*m_own)() & 0x7FFFu)
+                                 : static_cast<std::uint32_t>(Orvik::Core::NextRandom15());
+    };
+    const std::uint32_t high = draw();
+    return (high << 15) | draw();
 }
 
 int CRandom::Below(int count) {

@@ -9,21 +9,29 @@
 #include "Platform/Desktop.h"
 
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace SondrelHost {
 
-// Draws from the process-wide generator, seeded once per case; only the case's own thread draws,
-// so a seed replays the same run.
+// Draws from the process-wide generator, seeded once per case; only the case's own thread draws
+// from it, so a seed replays the same run. A thread beside the case's draws from a generator of its
+// own, seeded from the case's draws.
 class CRandom {
 public:
     explicit CRandom(unsigned int seed);
+    static CRandom OwnGenerator(std::uint32_t seed);
     std::uint32_t Next30();
     int Below(int count); // 0 .. count - 1
     double Unit();        // [0, 1)
     double Between(double low, double high);
     bool Chance(int percent);
+
+private:
+    CRandom() = default;
+    std::optional<std::minstd_rand> m_own;
 };
 
 // A new filter through the module's class factory, with one reference on its IBaseFilter.

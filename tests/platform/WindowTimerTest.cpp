@@ -92,9 +92,13 @@ TEST_F(WindowTimer, AnyIdIsATimerIdAndEachWindowHasItsOwn) {
 TEST_F(WindowTimer, KillTimerAndDestructionStopTheTimer) {
     HWND window = TopLevel(WS_POPUP);
     HWND child = Child(window);
+    const std::size_t timers = Desktop::CountTimers();
     SetTimer(window, 1, 10, nullptr);
     SetTimer(child, 2, 10, nullptr);
+    SetTimer(child, 2, 10, nullptr);
+    EXPECT_EQ(Desktop::CountTimers(), timers + 2) << "setting a timer again replaces it";
     EXPECT_TRUE(KillTimer(window, 1));
+    EXPECT_EQ(Desktop::CountTimers(), timers + 1);
     EXPECT_FALSE(KillTimer(window, 1));
     EXPECT_FALSE(KillTimer(window, 3));
     Received().clear();
@@ -103,6 +107,7 @@ TEST_F(WindowTimer, KillTimerAndDestructionStopTheTimer) {
     // A timer due but not yet taken goes with its window too.
     std::thread([] { Desktop::AdvanceTime(10); }).join();
     DestroyWindow(child);
+    EXPECT_EQ(Desktop::CountTimers(), timers) << "a window's timers go with it";
     Received().clear();
     Desktop::PumpUntilIdle();
     EXPECT_TRUE(Received().empty());

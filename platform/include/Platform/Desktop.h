@@ -104,6 +104,8 @@ DWORD GetWaitLimit();
 // it runs.
 typedef std::function<void()> IdleHook;
 void SetIdleHook(IdleHook hook);
+// The window timers set and not yet killed, of every thread (a window's go with it).
+std::size_t CountTimers();
 // Queues an input message for the window's thread (retrieved after its posted messages); false
 // when the handle is no window.
 bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -138,6 +138,14 @@ EClock GetClock() {
     return DesktopSettingsLocked().clock;
 }
 
+std::size_t CountTimers() {
+    auto lock = LockWindows();
+    std::size_t count = 0;
+    for (const CThreadQueue* queue : QueuesWithTimersLocked())
+        count += queue->timers.size();
+    return count;
+}
+
 ULONGLONG GetTime() {
     auto lock = LockWindows();
     return DesktopTimeLocked();
