@@ -8,6 +8,7 @@
 
 #include "PluginsFilters/SondrelMultiInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,15 @@ constexpr const char* k3DSkin = R"(<?xml version="1.0" encoding="UTF-8"?>
   </COLUMN>
 </SKIN>
 )";
+
+// Where the skin puts its view in the editor, and what shows that the grid was drawn: at least
+// that many light pixels in it (its lines fill some thousands).
+constexpr int k3DViewLeft = 4;
+constexpr int k3DViewTop = 28;
+constexpr int k3DViewWidth = 320;
+constexpr int k3DViewHeight = 240;
+constexpr int kLitLevel = 150;
+constexpr int kLeastLitPixels = 100;
 
 // A folder of the case's own, gone with it.
 class CCaseFolder {
@@ -372,8 +382,23 @@ void RunEditorSkins(SCase& context) {
     user.Responder().ChooseNextFile(skin3D);
     if (!user.ChooseFromMenu("Set Preset Skin...").value_or(false) || !user.ChooseFromMenu("About").value_or(false))
         return;
-    context.Check(user.Responder().LastBoxText().find(std::string("Skin: ") + k3DSkinName) != std::string::npos,
-                  "the 3D skin was chosen, yet the about box tells: " + user.Responder().LastBoxText());
+    if (!context.Check(user.Responder().LastBoxText().find(std::string("Skin: ") + k3DSkinName) != std::string::npos,
+                       "the 3D skin was chosen, yet the about box tells: " + user.Responder().LastBoxText()))
+        return;
+    for (int frame = 0; frame < 4; ++frame)
+        user.Frame();
+    // The software GL drew the view: its grid's light lines on the view's dark background.
+    std::string error;
+    const std::optional<Platform::Desktop::SImage> image = user.Page().Capture(error);
+    if (!context.Check(image.has_value(), "capturing the editor: " + error))
+        return;
+    int lit = 0;
+    for (int y = k3DViewTop; y < std::min(image->height, k3DViewTop + k3DViewHeight); ++y)
+        for (int x = k3DViewLeft; x < std::min(image->width, k3DViewLeft + k3DViewWidth); ++x) {
+            const COLORREF colour = image->At(x, y);
+            lit += GetRValue(colour) > kLitLevel && GetGValue(colour) > kLitLevel && GetBValue(colour) > kLitLevel;
+        }
+    context.Check(lit >= kLeastLitPixels, "the 3D view shows " + std::to_string(lit) + " pixels of its grid");
 }
 
 } // namespace SondrelHost
