@@ -345,10 +345,13 @@ Output
   --help                   print this text and exit
 
 Robustness run
-  validate [--seed S] [--duration SECONDS] [--module PATH]
+  validate [--seed S] [--duration SECONDS] [--module PATH] [--case NAME]...
                            stream the plug-in through every rate, block size and format, with
-                           random automation, MIDI, state round trips and damaged input, for
-                           SECONDS (one round by default); a failure names the seed to reproduce it
+                           random automation, MIDI, state round trips and damaged input, and with
+                           its editor open while other threads stream and change its state, for
+                           SECONDS (one round by default); a failure names the seed to reproduce
+                           it. Each --case runs only that case (the usage of a wrong one lists
+                           them)
 
 Exit status: 0 on success, 1 when the input, the module or the plug-in fails, 2 for a wrong
 command line.

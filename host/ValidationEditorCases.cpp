@@ -53,6 +53,47 @@ std::int64_t StreamFrames(const SCase& context, const CStreamRig& stream) {
     return static_cast<std::int64_t>(context.StreamSeconds() * stream.Format().nSamplesPerSec);
 }
 
+// The host's third thread: it saves and restores its state and chooses the filter's presets while
+// the audio streams and the editor's timers run, `steps` times, or until it is stopped for 0.
+CRigThread& StartHostStateThread(CEditorRig& rig, SFilter& filter, int steps) {
+    return rig.StartThread("the host's state thread", [&filter, steps](CRigThread& thread) {
+        SCase& own = thread.Context();
+        TReleasing<IStaticFilterPreset> presets;
+        int presetCount = 0;
+        if (!own.CheckResult(S_OK, filter.base->QueryInterface(IID_IStaticFilterPreset, presets.OutVoid()),
+                             "asking for the filter's presets") ||
+            !own.CheckResult(S_OK, presets->GetPresetCount(&presetCount), "counting the presets"))
+            return;
+        std::vector<std::vector<BYTE>> saved;
+        for (int step = 0; (steps == 0 || step < steps) && !thread.ShouldStop(); ++step) {
+            const int choice = saved.empty() ? 0 : own.random.Below(3);
+            if (choice == 0) {
+                thread.Step("saving the host state");
+                std::vector<BYTE> state;
+                if (!own.CheckResult(S_OK, SaveState(filter.base.Get(), state), "saving the host state"))
+                    return;
+                // A few states to go back to, as a host's undo history keeps them.
+                if (saved.size() == 4)
+                    saved.erase(saved.begin());
+                saved.push_back(std::move(state));
+            } else if (choice == 1) {
+                thread.Step("loading a saved host state");
+                const std::vector<BYTE>& state =
+                    saved[static_cast<std::size_t>(own.random.Below(static_cast<int>(saved.size())))];
+                if (!own.CheckResult(S_OK, LoadState(filter.base.Get(), state), "loading a saved host state"))
+                    return;
+                ++own.report.stateTrips;
+            } else if (presetCount > 0) {
+                const int preset = own.random.Below(presetCount);
+                thread.Step("choosing preset " + std::to_string(preset));
+                if (!own.CheckResult(S_OK, presets->SelectPreset(preset), "choosing preset " + std::to_string(preset)))
+                    return;
+                ++own.report.presetChanges;
+            }
+        }
+    });
+}
+
 bool CheckNoMessageBox(SCase& context, const CEditorRig& rig) {
     const std::string boxes = rig.MessageBoxes();
     return context.Check(boxes.empty(), "the editor showed message boxes: " + boxes);
@@ -72,6 +113,9 @@ void OpenAndCloseWhileStreaming(SCase& context) {
     {
         CEditorRig rig(context);
         StartStreaming(rig, *streamed.stream, streamed.filter, true, StreamFrames(context, *streamed.stream));
+        // A host may restore its state (a project loaded) while the user opens and closes the
+        // editor.
+        StartHostStateThread(rig, streamed.filter, 0);
         rig.RunFrame();
         const SDesktopCounts closed = CountDesktop();
         SDesktopCounts kept = closed;
@@ -135,49 +179,14 @@ void RunEditorAutomation(SCase& context) {
     if (!StartStreamedFilter(context, streamed))
         return;
     SFilter& filter = streamed.filter;
-    TReleasing<IStaticFilterPreset> presets;
-    int presetCount = 0;
-    if (!context.CheckResult(S_OK, filter.base->QueryInterface(IID_IStaticFilterPreset, presets.OutVoid()),
-                             "asking for the filter's presets") ||
-        !context.CheckResult(S_OK, presets->GetPresetCount(&presetCount), "counting the presets"))
-        return;
     {
         CEditorRig rig(context);
         CEditorPage page;
         if (!rig.OpenEditor(page, filter.base.Get()))
             return;
         StartStreaming(rig, *streamed.stream, filter, true, StreamFrames(context, *streamed.stream));
-        // The host's third thread: it saves and restores its state and chooses presets while the
-        // audio streams and the editor's timers run.
         const int hostSteps = context.options.full ? 60 : 12;
-        CRigThread& host = rig.StartThread("the host's state thread", [&](CRigThread& thread) {
-            SCase& own = thread.Context();
-            std::vector<std::vector<BYTE>> saved;
-            for (int step = 0; step < hostSteps && !thread.ShouldStop(); ++step) {
-                const int choice = saved.empty() ? 0 : own.random.Below(3);
-                if (choice == 0) {
-                    thread.Step("saving the host state");
-                    std::vector<BYTE> state;
-                    if (!own.CheckResult(S_OK, SaveState(filter.base.Get(), state), "saving the host state"))
-                        return;
-                    saved.push_back(std::move(state));
-                } else if (choice == 1) {
-                    thread.Step("loading a saved host state");
-                    const std::vector<BYTE>& state =
-                        saved[static_cast<std::size_t>(own.random.Below(static_cast<int>(saved.size())))];
-                    if (!own.CheckResult(S_OK, LoadState(filter.base.Get(), state), "loading a saved host state"))
-                        return;
-                    ++own.report.stateTrips;
-                } else if (presetCount > 0) {
-                    const int preset = own.random.Below(presetCount);
-                    thread.Step("choosing preset " + std::to_string(preset));
-                    if (!own.CheckResult(S_OK, presets->SelectPreset(preset),
-                                         "choosing preset " + std::to_string(preset)))
-                        return;
-                    ++own.report.presetChanges;
-                }
-            }
-        });
+        CRigThread& host = StartHostStateThread(rig, filter, hostSteps);
         rig.RunFramesUntilDone(host);
         rig.StopThreads();
         // Once the loop has gone idle, the skin shows what the filter holds: its proxies took the

@@ -8,17 +8,33 @@ namespace Orvik::Serialization {
 CIncrementalHistoryManager::CIncrementalHistoryManager(ISerializable* target, int maxStates)
     : m_current(m_states.end()), m_target(target), m_maxStates(maxStates) {}
 
-CIncrementalHistoryManager::~CIncrementalHistoryManager() { ClearHistory(); }
+CIncrementalHistoryManager::~CIncrementalHistoryManager() {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Clear();
+}
 
 bool CIncrementalHistoryManager::CanUndo() const {
-    return m_current != m_states.end() && m_current != m_states.begin();
+    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    return lock.owns_lock() && m_current != m_states.end() && m_current != m_states.begin();
 }
 
 bool CIncrementalHistoryManager::CanRedo() const {
-    return m_current != m_states.end() && std::next(m_current) != m_states.end();
+    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    return lock.owns_lock() && m_current != m_states.end() && std::next(m_current) != m_states.end();
 }
 
 void CIncrementalHistoryManager::StoreState() {
+    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    if (lock.owns_lock())
+        Store();
+}
+
+void CIncrementalHistoryManager::WaitAndStoreState() {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Store();
+}
+
+void CIncrementalHistoryManager::Store() {
     if (m_target == nullptr)
         return;
     const bool couldRedo = CanRedo();
@@ -67,7 +83,8 @@ void CIncrementalHistoryManager::MoveAndLoad(int step) {
 }
 
 void CIncrementalHistoryManager::Undo() {
-    if (m_target == nullptr || !CanUndo())
+    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock() || m_target == nullptr || !CanUndo())
         return;
     const bool couldRedo = CanRedo();
     MoveAndLoad(-1);
@@ -78,7 +95,8 @@ void CIncrementalHistoryManager::Undo() {
 }
 
 void CIncrementalHistoryManager::Redo() {
-    if (m_target == nullptr || !CanRedo())
+    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock() || m_target == nullptr || !CanRedo())
         return;
     const bool couldUndo = CanUndo();
     MoveAndLoad(+1);
@@ -89,10 +107,16 @@ void CIncrementalHistoryManager::Redo() {
 }
 
 void CIncrementalHistoryManager::UpdateState() {
+    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    if (lock.owns_lock())
+        Update();
+}
+
+void CIncrementalHistoryManager::Update() {
     if (m_target == nullptr)
         return;
     if (m_current == m_states.end()) {
-        StoreState();
+        Store();
         return;
     }
     // The snapshot keeps its base, so its unchanged values are shared again.
@@ -103,6 +127,12 @@ void CIncrementalHistoryManager::UpdateState() {
 }
 
 void CIncrementalHistoryManager::ClearHistory() {
+    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
+    if (lock.owns_lock())
+        Clear();
+}
+
+void CIncrementalHistoryManager::Clear() {
     const bool couldRedo = CanRedo();
     const bool couldUndo = CanUndo();
     // Newest first, so no snapshot outlives its base even for a moment.

@@ -8,6 +8,7 @@
 
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace Orvik::Serialization {
 
@@ -31,8 +32,17 @@ public:
 };
 
 // The history over a target it does not own; without a target the state operations do nothing.
-// It takes no lock: its owner calls it from one thread at a time. The target's Serialize and
-// DeSerialize results are not reported.
+// The target's Serialize and DeSerialize results are not reported.
+//
+// Threads. The editor calls it on its window's thread (undo steps of gestures, undo and redo, the
+// state rewritten when it opens) while the filter stores its own steps (a host state loaded, a
+// preset chosen) on the host's threads, whose Serialize of the target waits for the window's thread
+// to write the editor's part. One operation runs at a time. The operations of IHistoryManager never
+// wait for another thread's: one that finds another under way does nothing (the step, the undo or
+// the redo is declined; the one under way reads the target after it) and CanUndo and CanRedo answer
+// false meanwhile. WaitAndStoreState waits for the one under way: for callers that the window's
+// thread never waits for.
+
 class CIncrementalHistoryManager : public virtual IHistoryManager {
 public:
     // No limit.
@@ -54,6 +64,8 @@ public:
     // With an empty history, StoreState.
     void UpdateState() override;
     void ClearHistory() override;
+    // StoreState after the operation under way on another thread, if any.
+    void WaitAndStoreState();
     Core::IEventProvider& GetCanRedoChangedEvent() override { return m_canRedoChanged; }
     Core::IEventProvider& GetCanUndoChangedEvent() override { return m_canUndoChanged; }
 
@@ -70,6 +82,10 @@ public:
 private:
     using CStates = std::list<std::unique_ptr<CIncrementalMemDataObject>>;
 
+    // The operations, run with the history taken.
+    void Store();
+    void Update();
+    void Clear();
     // Moves `current` one state by `step` (-1 or +1) and loads that state into the target.
     void MoveAndLoad(int step);
     // Drops the oldest states while there are more than the limit.
@@ -82,6 +98,8 @@ private:
     Core::CEventProvider m_canRedoChanged;
     int m_count = 0;
     int m_maxStates;
+    // Held by the operation under way; the same thread may enter again (a target's events).
+    mutable std::recursive_mutex m_mutex;
 };
 
 } // namespace Orvik::Serialization

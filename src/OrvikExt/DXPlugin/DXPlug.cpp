@@ -489,7 +489,7 @@ HRESULT CDXPlug::ReadFromStream(IStream* stream) {
     }
     if (bodyRead)
         RefreshParamsAndOutputs();
-    GetInternals().GetHistoryManager().StoreState();
+    GetInternals().GetHistoryManager().WaitAndStoreState();
     return result;
 }
 
@@ -533,7 +533,7 @@ STDMETHODIMP CDXPlug::SelectPreset(int index) {
         return E_INVALIDARG;
     return CallAtComBoundary([&] {
         presets.GetAt(index)->Load();
-        GetInternals().GetHistoryManager().StoreState();
+        GetInternals().GetHistoryManager().WaitAndStoreState();
         return S_OK;
     });
 }

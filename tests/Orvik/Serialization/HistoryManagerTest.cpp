@@ -1,11 +1,14 @@
 // Tests of the undo history: its states and their events, dropped no-op steps, the redo branch,
-// the limit on kept states, rewriting a state in place, and sharing between consecutive states.
+// the limit on kept states, rewriting a state in place, sharing between consecutive states, and an
+// operation under way on one thread while another calls.
 #include "Orvik/Serialization/HistoryManager.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace Orvik::Serialization;
 
@@ -289,4 +292,70 @@ TEST(HistoryManagerWithoutTarget, IgnoresEveryCall) {
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ(history.GetCurrentState(), nullptr);
+}
+
+namespace {
+
+// A target whose Serialize, on the gated thread, stops after the first value until it is let go:
+// as the filter's store of a host state waits there for the editor's window thread.
+class CGatedTarget : public ISerializable {
+public:
+    bool Serialize(IWriteDataStream& stream) const override {
+        bool ok = stream.WriteInt("value", value);
+        if (std::this_thread::get_id() == gatedThread) {
+            entered.set_value();
+            go.get_future().wait();
+        }
+        CNested nested;
+        return stream.WriteObject("nested", nested) && ok;
+    }
+    bool DeSerialize(const IReadDataStream& stream) override { return stream.ReadInt("value", value); }
+
+    int value = 0;
+    std::thread::id gatedThread;
+    mutable std::promise<void> entered;
+    mutable std::promise<void> go;
+
+private:
+    class CNested : public ISerialize {
+    public:
+        bool Serialize(IWriteDataStream& stream) const override { return stream.WriteString("skin", "default.xml"); }
+    };
+};
+
+} // namespace
+
+TEST(HistoryManagerThreads, AnOperationWhileAnotherThreadStoresDoesNothingAndWaitsForNothing) {
+    CGatedTarget target;
+    CIncrementalHistoryManager history(&target);
+    target.value = 1;
+    history.StoreState();
+    target.value = 2;
+    std::thread host([&] {
+        target.gatedThread = std::this_thread::get_id();
+        history.WaitAndStoreState();
+    });
+    target.entered.get_future().wait();
+    // The window's thread, which the store under way waits for: nothing of the history changes
+    // under the store (the state it builds on stays whole), and nothing waits for it.
+    target.value = 3;
+    history.UpdateState();
+    history.StoreState();
+    history.Undo();
+    history.ClearHistory();
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    target.go.set_value();
+    host.join();
+
+    EXPECT_EQ(history.GetStatesCount(), 2);
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(target.value, 1);
+    history.Redo();
+    EXPECT_EQ(target.value, 2) << "the store under way read the target before the other thread's change";
+    // With nothing under way, WaitAndStoreState stores at once.
+    target.value = 4;
+    history.WaitAndStoreState();
+    EXPECT_EQ(history.GetStatesCount(), 3);
 }
