@@ -206,6 +206,18 @@ void CEditorPage::Deactivate() {
     m_active = false;
 }
 
+bool CEditorPage::Resize(int width, int height) {
+    if (m_page == nullptr || !m_active || width <= 0 || height <= 0)
+        return false;
+    SetWindowPos(m_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT rectangle = {0, 0, width, height};
+    if (FAILED(m_page->Move(&rectangle)))
+        return false;
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
 void CEditorPage::RunFrame() { Platform::Desktop::AdvanceTime(kEditorFrameMilliseconds); }
 
 std::optional<Platform::Desktop::SImage> CEditorPage::Capture(std::string& error) const {

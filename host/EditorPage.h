@@ -51,6 +51,9 @@ public:
     // and closes the page.
     void Deactivate();
     bool Activate(std::string& error);
+    // The editor moved to a new size, as a host resizes its page: the window first, then the page.
+    // False when the page is not active or refuses.
+    bool Resize(int width, int height);
     // One frame: the desktop clock moves on by a frame and the calling thread's messages run at
     // each due time (the page's tick, the editor's timers and repaints).
     static void RunFrame();

@@ -24,6 +24,8 @@ enum class EValidationCase {
     // streams audio:
     EditorLifecycle,  // opened and closed in every order a host uses; nothing left on the desktop
     EditorAutomation, // envelopes, SetParam, state loads and presets from other threads; the skin agrees
+    EditorUser,       // a random user with undo and redo from the menu; undoing it all restores the state
+    EditorSkins,      // the skin switched per preset and globally, a 3D view shown and resized
 };
 
 // What one run covers. The bounded profile samples every combination with short streams (the

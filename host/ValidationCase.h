@@ -74,5 +74,7 @@ bool Automate(SCase& context, SFilter& filter, DWORD rate, std::int64_t frame, b
 // The cases with the editor open, in files of their own.
 void RunEditorLifecycle(SCase& context);
 void RunEditorAutomation(SCase& context);
+void RunEditorUser(SCase& context);
+void RunEditorSkins(SCase& context);
 
 } // namespace SondrelHost

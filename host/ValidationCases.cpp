@@ -1045,10 +1045,10 @@ void RunBadInput(SCase& context) {
 
 const std::vector<EValidationCase>& AllValidationCases() {
     static const std::vector<EValidationCase> cases = {
-        EValidationCase::Lifecycle,        EValidationCase::Formats,  EValidationCase::Refusals,
-        EValidationCase::Automation,       EValidationCase::MIDI,     EValidationCase::State,
-        EValidationCase::Threads,          EValidationCase::BadInput, EValidationCase::EditorLifecycle,
-        EValidationCase::EditorAutomation,
+        EValidationCase::Lifecycle,        EValidationCase::Formats,    EValidationCase::Refusals,
+        EValidationCase::Automation,       EValidationCase::MIDI,       EValidationCase::State,
+        EValidationCase::Threads,          EValidationCase::BadInput,   EValidationCase::EditorLifecycle,
+        EValidationCase::EditorAutomation, EValidationCase::EditorUser, EValidationCase::EditorSkins,
     };
     return cases;
 }
@@ -1075,6 +1075,10 @@ const char* GetValidationCaseName(EValidationCase validationCase) {
         return "editor-lifecycle";
     case EValidationCase::EditorAutomation:
         return "editor-automation";
+    case EValidationCase::EditorUser:
+        return "editor-user";
+    case EValidationCase::EditorSkins:
+        return "editor-skins";
     }
     return "?";
 }
@@ -1132,6 +1136,12 @@ void RunValidationCase(EValidationCase validationCase, const SValidationOptions&
         break;
     case EValidationCase::EditorAutomation:
         RunEditorAutomation(context);
+        break;
+    case EValidationCase::EditorUser:
+        RunEditorUser(context);
+        break;
+    case EValidationCase::EditorSkins:
+        RunEditorSkins(context);
         break;
     }
     if (!report.Failed())

@@ -1,14 +1,21 @@
-// Tests of the `validate` sub-command's command line (every value is checked before a run starts)
-// and of the editor rig's watch over the desktop and the threads.
+// Tests of the `validate` sub-command's command line (every value is checked before a run starts),
+// of the editor rig's watch over the desktop and the threads, and of the random user and its
+// responder.
 #include "HostFoldersTest.h"
 #include "HostProgramRun.h"
 #include "ValidationEditorRig.h"
+#include "ValidationUser.h"
 
 #include "Platform/Desktop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -101,6 +108,166 @@ TEST(EditorRigDeathTest, AThreadThatStopsMovingStopsTheRunNamingEachThreadStillR
         testing::ExitedWithCode(SondrelHost::kExitFailure),
         "deadlock in case editor-lifecycle, seed 7: a thread made no progress for 300 ms: the main thread at "
         "\"closing the page\"; the streaming thread at \"delivering 512 frames at frame 1024\"\n$");
+}
+
+Platform::Desktop::SMenuItemSnapshot MenuItem(const char* text, UINT id, bool greyed = false,
+                                              std::vector<Platform::Desktop::SMenuItemSnapshot> submenu = {}) {
+    Platform::Desktop::SMenuItemSnapshot item;
+    item.text = text;
+    item.id = id;
+    item.greyed = greyed;
+    item.hasSubmenu = !submenu.empty();
+    item.submenu = std::move(submenu);
+    return item;
+}
+
+Platform::Desktop::SMenuItemSnapshot Separator() {
+    Platform::Desktop::SMenuItemSnapshot item;
+    item.separator = true;
+    return item;
+}
+
+// Every answer of the random responder is one a user could give: a button the box has, an item that
+// is neither greyed nor a separator (inside a submenu that is not greyed), a known file of the kind
+// the dialog asks for or a new one in the folder for a save; the record has one line an answer.
+TEST(RandomResponderTest, AnswersOnlyWithChoicesAUserCouldMake) {
+    SondrelHost::CRandom random(5);
+    SondrelHost::CRandomResponder responder(random, "/tmp/folder");
+    responder.AddKnownFile("/data/a.xml");
+    responder.AddKnownFile("/data/b.preset");
+    Platform::Desktop::SMenuRequest menu;
+    menu.items = {MenuItem("Presets", 0, false, {MenuItem("One", 11), MenuItem("Two", 12, true)}), Separator(),
+                  MenuItem("Undo", 1, true), MenuItem("About", 2),
+                  MenuItem("Greyed", 0, true, {MenuItem("Hidden", 21)})};
+    const std::set<std::vector<UINT>> clickable = {{0, 0}, {3}};
+    std::set<std::vector<UINT>> chosen;
+    const struct {
+        UINT type;
+        std::vector<int> buttons;
+    } boxes[] = {{MB_OK, {IDOK}}, {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}}, {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}}};
+    std::set<std::string> opened;
+    for (int round = 0; round < 100; ++round) {
+        const auto answer = responder.AnswerMenu(menu);
+        if (answer.has_value()) {
+            const auto& path = std::get<std::vector<UINT>>(*answer);
+            EXPECT_EQ(clickable.count(path), 1u) << "an item a user cannot click";
+            chosen.insert(path);
+        }
+        for (const auto& box : boxes) {
+            Platform::Desktop::SMessageBoxRequest request;
+            request.type = box.type;
+            const auto button = responder.AnswerMessageBox(request);
+            EXPECT_TRUE(!button.has_value() ||
+                        std::find(box.buttons.begin(), box.buttons.end(), *button) != box.buttons.end())
+                << "a button the box lacks: " << *button;
+        }
+        Platform::Desktop::SFileDialogRequest open;
+        open.filters = {{"Skin Files (*.xml)", "*.xml"}};
+        if (const auto file = responder.AnswerFileDialog(open)) {
+            EXPECT_EQ(file->path, "/data/a.xml");
+            opened.insert(file->path);
+        }
+        Platform::Desktop::SFileDialogRequest save;
+        save.save = true;
+        save.filters = {{"Presets (*.preset)", "*.preset"}};
+        if (const auto file = responder.AnswerFileDialog(save)) {
+            EXPECT_TRUE(file->path.starts_with("/tmp/folder/saved-") && file->path.ends_with(".preset")) << file->path;
+        }
+    }
+    EXPECT_EQ(chosen, clickable) << "every clickable item comes up in 100 menus";
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(responder.Answers(), 100 * 6);
+}
+
+// The directed choice takes the item when it can be clicked and tells so; a greyed item is
+// dismissed and told; without `click` the menu is only looked at.
+TEST(RandomResponderTest, ADirectedChoiceClicksOnlyAnItemThatCanBeClicked) {
+    SondrelHost::CRandom random(9);
+    SondrelHost::CRandomResponder responder(random, "/tmp/folder");
+    Platform::Desktop::SMenuRequest menu;
+    menu.items = {MenuItem("Undo", 1, true), MenuItem("Redo", 2)};
+    const struct {
+        const char* item;
+        bool click;
+        bool answered;
+        std::optional<bool> outcome;
+    } cases[] = {
+        {"Redo", true, true, true},
+        {"Undo", true, false, false},
+        {"Redo", false, false, true},
+        {"Missing", true, false, std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.item);
+        responder.ChooseNextMenuItem(test.item, test.click);
+        const auto answer = responder.AnswerMenu(menu);
+        EXPECT_EQ(answer.has_value(), test.answered);
+        if (answer.has_value()) {
+            EXPECT_EQ(std::get<std::vector<UINT>>(*answer), std::vector<UINT>{1});
+        }
+        EXPECT_EQ(responder.TakeDirectedOutcome(), test.outcome);
+    }
+}
+
+// The random user's input lands inside the window's client area, and a seed replays the same user.
+TEST(RandomUserTest, ASeedReplaysTheSameGesturesInsideTheWindow) {
+    struct SReceived {
+        std::vector<std::string> messages;
+        bool outside = false;
+    };
+    static SReceived* received = nullptr;
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const bool mouse = message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+        if (received != nullptr && (mouse || message == WM_KEYDOWN || message == WM_CHAR || message == WM_MOUSEWHEEL)) {
+            received->messages.push_back(std::to_string(message) + ":" + std::to_string(wParam) +
+                                         (mouse ? ":" + std::to_string(lParam) : ""));
+            const int x = static_cast<short>(LOWORD(lParam));
+            const int y = static_cast<short>(HIWORD(lParam));
+            const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+            if (press && (x < 0 || y < 0 || x >= 200 || y >= 100))
+                received->outside = true;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    };
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "RandomUserTestWindow";
+    RegisterClassA(&windowClass);
+    const auto run = [&](unsigned int seed) {
+        SReceived record;
+        received = &record;
+        Platform::Desktop::ResetInput();
+        HWND window = CreateWindowExA(0, "RandomUserTestWindow", "User", WS_POPUP | WS_VISIBLE, 30, 40, 200, 100,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetFocus(window);
+        SondrelHost::CRandom random(seed);
+        SondrelHost::CRandomUser user(window, random, [] { Platform::Desktop::PumpUntilIdle(); });
+        for (int gesture = 0; gesture < 60; ++gesture)
+            user.Act();
+        user.LetGo();
+        EXPECT_EQ(user.Counts().Total() > 60, true);
+        EXPECT_GT(user.Counts().drags, 0);
+        EXPECT_GT(user.Counts().doubleClicks, 0);
+        EXPECT_GT(user.Counts().wheelTurns, 0);
+        EXPECT_GT(user.Counts().keyPresses, 0);
+        DestroyWindow(window);
+        received = nullptr;
+        return record;
+    };
+    const SReceived first = run(3);
+    const SReceived again = run(3);
+    const SReceived other = run(4);
+    EXPECT_FALSE(first.outside) << "a press outside the window's client area";
+    EXPECT_NE(std::find_if(first.messages.begin(), first.messages.end(),
+                           [](const std::string& message) {
+                               return message.starts_with(std::to_string(WM_LBUTTONDBLCLK) + ":");
+                           }),
+              first.messages.end())
+        << "no double click";
+    EXPECT_GT(first.messages.size(), 100u);
+    EXPECT_EQ(first.messages, again.messages);
+    EXPECT_NE(first.messages, other.messages);
 }
 
 #ifdef SONDREL_TEST_MODULE
