@@ -2,6 +2,7 @@
 // for AVX2 and for AVX-512, the fastest the processor runs chosen once at run time.
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPasses.h"
 
+#include "Orvik/Audio/DSP/Algorithm/InstructionSets.h"
 #include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 
 #include <cstdint>
@@ -47,8 +48,7 @@ SVariants FindVariants() {
 #ifdef ORVIK_SPECTRUM_PASSES_HAVE_X86_VARIANTS
     if (__builtin_cpu_supports("avx2"))
         variants.passes[variants.count++] = &Avx2Passes::kPasses;
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+    if (RunsAvx512())
         variants.passes[variants.count++] = &Avx512Passes::kPasses;
 #endif
     return variants;
