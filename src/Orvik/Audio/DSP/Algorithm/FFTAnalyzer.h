@@ -31,7 +31,7 @@ struct CFFTLocalData {
 // sample is stored once, in a ring of the last N, and every full frame is windowed from the ring,
 // transformed and folded into the smoothed power of each bin with separate rise and fall times.
 // With a single frame (k = 1) every sample belongs to one frame alone, so it is windowed as it is
-// stored, straight into the transform's input, and there is no ring. UpdateCurves turns the
+// stored, straight into the transform's input, and the ring is not kept. UpdateCurves turns the
 // powers into three curves in dB: current, peak hold (falling at the peak fall rate) and the
 // running average of the current curve. Point i of the curves lies at the bin frequency i·fs/N.
 //
@@ -483,7 +483,8 @@ protected:
     bool m_shrinkOnResize = true;
     int m_samplesSinceUpdate = 0;
     Core::TDynamicVector<CFFTLocalData> m_frames;
-    // The last N samples, the oldest at m_ringPosition (where the next one goes).
+    // The last N samples, the oldest at m_ringPosition (where the next one goes); kept only while
+    // there are several frames.
     Core::TDynamicVector<Sample, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_ring;
     int m_ringPosition = 0;
     // The frame buffer, N doubles from m_workOffset, where the buffer was aligned when it was
