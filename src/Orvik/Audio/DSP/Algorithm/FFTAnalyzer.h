@@ -29,7 +29,9 @@ struct CFFTLocalData {
 
 // Feeds one channel sample by sample (ProcessSample) or block by block (ProcessSamples); each
 // sample is stored once, in a ring of the last N, and every full frame is windowed from the ring,
-// transformed and folded into the smoothed power of each bin with separate rise and fall times. UpdateCurves turns the
+// transformed and folded into the smoothed power of each bin with separate rise and fall times.
+// With a single frame (k = 1) every sample belongs to one frame alone, so it is windowed as it is
+// stored, straight into the transform's input, and the ring is not kept. UpdateCurves turns the
 // powers into three curves in dB: current, peak hold (falling at the peak fall rate) and the
 // running average of the current curve. Point i of the curves lies at the bin frequency i·fs/N.
 //
@@ -87,6 +89,7 @@ public:
                 std::fill_n(m_ring.data, size, Sample(0));
                 m_ringPosition = 0;
                 m_work.SetSize(size + kWorkAlignment / static_cast<int>(sizeof(double)), m_shrinkOnResize);
+                m_workOffset = AlignedWorkOffset();
             }
             m_fft.SetCount(size, m_shrinkOnResize);
             if (m_window.size != size)
@@ -141,18 +144,30 @@ public:
     // Takes `count` samples, sample n being sampleAt(n) for n from 0, as `count` calls of
     // ProcessSample would, with the same results to the bit.
     template <class SampleAt> void ProcessSamples(int count, SampleAt&& sampleAt) {
-        Feed(count, [&sampleAt](int first, int run, Sample* target) {
-            for (int n = 0; n < run; ++n)
-                target[n] = sampleAt(first + n);
-        });
+        Feed(
+            count,
+            [&sampleAt](int first, int run, Sample* target) {
+                for (int n = 0; n < run; ++n)
+                    target[n] = sampleAt(first + n);
+            },
+            [&sampleAt](int first, int run, const double* window, double* frame) {
+                for (int n = 0; n < run; ++n)
+                    frame[n] = static_cast<double>(sampleAt(first + n)) * window[n];
+            });
     }
 
     // Takes `count` samples read `stride` apart from `samples` (a channel of interleaved audio),
     // as ProcessSamples would.
     void ProcessStrided(int count, const Sample* samples, std::ptrdiff_t stride) {
-        Feed(count, [this, samples, stride](int first, int run, Sample* target) {
-            m_passes->copyStrided(samples + static_cast<std::ptrdiff_t>(first) * stride, stride, run, target);
-        });
+        Feed(
+            count,
+            [this, samples, stride](int first, int run, Sample* target) {
+                m_passes->copyStrided(samples + static_cast<std::ptrdiff_t>(first) * stride, stride, run, target);
+            },
+            [this, samples, stride](int first, int run, const double* window, double* frame) {
+                m_passes->windowStrided(samples + static_cast<std::ptrdiff_t>(first) * stride, stride, run, window,
+                                        frame);
+            });
     }
 
     // Recomputes the three curves when something changed since the last call; returns whether
@@ -323,15 +338,20 @@ protected:
     // The exponent the slope weights were computed for when there are none.
     static constexpr float kNoWeights = 0.0f;
 
-    // Takes `count` samples, stored by copyRun(first, run, target) `run` at a time into the ring;
-    // transforms every frame that they fill.
-    template <class CopyRun> void Feed(int count, const CopyRun& copyRun) {
+    // Takes `count` samples, stored by copyRun(first, run, target) `run` at a time into the ring,
+    // or with a single frame windowed by windowRun(first, run, window, frame) into the frame
+    // buffer; transforms every frame that they fill.
+    template <class CopyRun, class WindowRun> void Feed(int count, const CopyRun& copyRun, const WindowRun& windowRun) {
         if (count <= 0)
             return;
         m_samplesSinceUpdate = count <= INT_MAX - m_samplesSinceUpdate ? m_samplesSinceUpdate + count : INT_MAX;
         const int size = m_size;
         if (size == 0)
             return;
+        if (m_frames.size == 1) {
+            FeedSingleFrame(count, windowRun);
+            return;
+        }
         for (int done = 0; done < count;) {
             // Up to the next sample that completes a frame.
             int step = std::min(count - done, size);
@@ -347,6 +367,33 @@ protected:
                     frame.fillIndex = 0;
                     TransformLastFrame();
                 }
+            }
+        }
+    }
+
+    // Feed with one frame. The ring is left as it is: every frame of another overlap or size, and
+    // every frame after a reset, waits for N new samples before its first transform, so the ring
+    // is whole again by then.
+    template <class WindowRun> void FeedSingleFrame(int count, const WindowRun& windowRun) {
+        CFFTLocalData& frame = m_frames.data[0];
+        double* work = m_work.data + m_workOffset;
+        const int size = m_size;
+        for (int done = 0; done < count;) {
+            // Samples before the frame's first are passed over.
+            if (frame.fillIndex < 0) {
+                const int skipped = std::min(count - done, -frame.fillIndex);
+                frame.fillIndex += skipped;
+                done += skipped;
+                continue;
+            }
+            const int run = std::min(count - done, size - frame.fillIndex);
+            windowRun(done, run, m_window.data + frame.fillIndex, work + frame.fillIndex);
+            done += run;
+            frame.fillIndex += run;
+            if (frame.fillIndex == size) {
+                m_recompute = true;
+                frame.fillIndex = 0;
+                TransformFrame(work);
             }
         }
     }
@@ -368,17 +415,23 @@ protected:
         m_ringPosition = position;
     }
 
-    double* AlignedWork() {
+    // The offset of the frame buffer's first double in m_work that is 32-byte aligned.
+    int AlignedWorkOffset() const {
         const auto address = reinterpret_cast<std::uintptr_t>(m_work.data);
         const std::uintptr_t misalignment = address % kWorkAlignment;
-        return m_work.data + (misalignment == 0 ? 0 : (kWorkAlignment - misalignment) / sizeof(double));
+        return misalignment == 0 ? 0 : static_cast<int>((kWorkAlignment - misalignment) / sizeof(double));
     }
 
     // Windows the last N samples (the ring from its oldest sample on) into the frame buffer, then
     // transforms it and folds its powers.
     void TransformLastFrame() {
-        double* work = AlignedWork();
+        double* work = m_work.data + m_workOffset;
         m_passes->windowRing(m_ring.data, m_ringPosition, m_size, m_window.data, work);
+        TransformFrame(work);
+    }
+
+    // Transforms the windowed frame in `work` and folds its powers.
+    void TransformFrame(double* work) {
         m_fft.Forward(work);
         m_passes->foldPowers(work, m_size, m_powers.size, 4.0 / (m_windowNormaliser * m_windowNormaliser),
                              m_riseCoefficient, m_fallCoefficient, m_powers.data);
@@ -430,11 +483,15 @@ protected:
     bool m_shrinkOnResize = true;
     int m_samplesSinceUpdate = 0;
     Core::TDynamicVector<CFFTLocalData> m_frames;
-    // The last N samples, the oldest at m_ringPosition (where the next one goes).
+    // The last N samples, the oldest at m_ringPosition (where the next one goes); kept only while
+    // there are several frames.
     Core::TDynamicVector<Sample, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_ring;
     int m_ringPosition = 0;
-    // The frame buffer, N doubles from AlignedWork().
+    // The frame buffer, N doubles from m_workOffset, where the buffer was aligned when it was
+    // sized. A single frame is filled there sample by sample, so a copy of the analyzer keeps the
+    // offset with the samples rather than aligning them anew.
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_work;
+    int m_workOffset = 0;
     // Per point: the level before the logarithm, its dB value, and the slope's weight.
     Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levels;
     Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levelsdB;

@@ -1,6 +1,9 @@
-// Powers to decibels: the vector pass for the baseline instruction set and for AVX2, chosen once
-// at run time, and the exact logarithm for the few values the pass does not answer.
+// Powers to decibels: the vector pass for the baseline instruction set, AVX2 and AVX-512, the
+// fastest the processor runs chosen once at run time, and the exact logarithm for the few values
+// the pass does not answer.
 #include "Orvik/Audio/DSP/Algorithm/PowerTodB.h"
+
+#include "Orvik/Audio/DSP/Algorithm/InstructionSets.h"
 
 #include <cmath>
 
@@ -13,6 +16,7 @@ namespace {
 // results to the last bit; the vectors never cross a call boundary between the two.
 #pragma GCC diagnostic ignored "-Wpsabi"
 namespace Baseline {
+constexpr int kLanes = 8;
 #include "Orvik/Audio/DSP/Algorithm/PowerTodBKernel.h"
 } // namespace Baseline
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -20,19 +24,43 @@ namespace Baseline {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace Avx2 {
+constexpr int kLanes = 8;
 #include "Orvik/Audio/DSP/Algorithm/PowerTodBKernel.h"
 } // namespace Avx2
+#pragma GCC pop_options
+// Sixteen lanes in one 512-bit vector: the same operations per lane.
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw")
+namespace Avx512 {
+constexpr int kLanes = 16;
+#include "Orvik/Audio/DSP/Algorithm/PowerTodBKernel.h"
+} // namespace Avx512
 #pragma GCC pop_options
 #endif
 
 using PassFunction = bool (*)(const float*, float*, int, float, float);
 
-PassFunction ChoosePass() {
+// The passes the processor runs, from the baseline's to the fastest.
+struct SPasses {
+    PassFunction passes[3];
+    int count = 0;
+};
+
+SPasses FindPasses() {
+    SPasses found;
+    found.passes[found.count++] = &Baseline::PowersTodBPass;
 #ifdef ORVIK_DB_HAS_AVX2
     if (__builtin_cpu_supports("avx2"))
-        return &Avx2::PowersTodBPass;
+        found.passes[found.count++] = &Avx2::PowersTodBPass;
+    if (RunsAvx512())
+        found.passes[found.count++] = &Avx512::PowersTodBPass;
 #endif
-    return &Baseline::PowersTodBPass;
+    return found;
+}
+
+const SPasses& Passes() {
+    static const SPasses passes = FindPasses();
+    return passes;
 }
 
 // Zero and subnormal powers at or above the threshold, through the exact logarithm.
@@ -53,14 +81,16 @@ void Run(PassFunction pass, const float* powers, float* dB, int count, float thr
 
 } // namespace
 
-void PowersTodBBaseline(const float* powers, float* dB, int count, float threshold, float floor) {
-    Run(&Baseline::PowersTodBPass, powers, dB, count, threshold, floor);
+int GetPowersTodBVariantCount() { return Passes().count; }
+
+void PowersTodBVariant(int index, const float* powers, float* dB, int count, float threshold, float floor) {
+    Run(Passes().passes[index], powers, dB, count, threshold, floor);
 }
 
 } // namespace Detail
 
 void PowersTodB(const float* powers, float* dB, int count, float threshold, float floor) {
-    static const Detail::PassFunction pass = Detail::ChoosePass();
+    static const Detail::PassFunction pass = Detail::Passes().passes[Detail::Passes().count - 1];
     Detail::Run(pass, powers, dB, count, threshold, floor);
 }
 

@@ -1,5 +1,5 @@
 // Powers to decibels for whole spectra: 10·log10 of every value at or above a threshold, the floor
-// for the others, with a logarithm computed eight values at a time. The analyzer's curves go
+// for the others, with a logarithm computed eight or sixteen values at a time. The analyzer's curves go
 // through it at every update, where a logarithm per point would dominate the large transforms.
 #pragma once
 
@@ -13,8 +13,10 @@ namespace Orvik::Audio::DSP::Algorithm {
 void PowersTodB(const float* powers, float* dB, int count, float threshold, float floor);
 
 namespace Detail {
-// The same with the baseline instruction set, whatever the processor (for the tests).
-void PowersTodBBaseline(const float* powers, float* dB, int count, float threshold, float floor);
+// The same with each instruction set the processor runs, for the tests: index 0 is the baseline
+// and the last (count - 1) the fastest; the count is at least 1.
+int GetPowersTodBVariantCount();
+void PowersTodBVariant(int index, const float* powers, float* dB, int count, float threshold, float floor);
 } // namespace Detail
 
 } // namespace Orvik::Audio::DSP::Algorithm

@@ -1,18 +1,16 @@
-// The vector pass of PowersTodB, written once with GCC vector types. PowerTodB.cpp includes this
-// file once per instruction set, each time inside a namespace of its own, so it has no include
-// guard and includes nothing.
+// The vector pass of PowersTodB, written once with GCC vector types of kLanes floats. PowerTodB.cpp
+// includes this file once per instruction set, each time inside a namespace of its own that
+// defines kLanes first (8, or 16 with AVX-512), so it has no include guard and includes nothing.
 //
 // ln(x) for x = 2^e·f, f in [sqrt(1/2), sqrt(2)): with s = (f - 1)/(f + 1),
 // ln f = 2s(1 + s²/3 + s⁴/5 + s⁶/7 + s⁸/9) + O(s¹¹) where |s| <= 0.1716, so the series' error
 // (under 1e-9) lies far below the rounding of the float operations.
 
-using VF = float __attribute__((vector_size(32)));
-using VI = int __attribute__((vector_size(32)));
+using VF = float __attribute__((vector_size(4 * kLanes)));
+using VI = int __attribute__((vector_size(4 * kLanes)));
 
-constexpr int kLanes = 8;
-
-[[gnu::always_inline]] inline VF SplatF(float x) { return VF{x, x, x, x, x, x, x, x}; }
-[[gnu::always_inline]] inline VI SplatI(int x) { return VI{x, x, x, x, x, x, x, x}; }
+[[gnu::always_inline]] inline VF SplatF(float x) { return VF{} + x; }
+[[gnu::always_inline]] inline VI SplatI(int x) { return VI{} + x; }
 
 [[gnu::always_inline]] inline VF Select(VI mask, VF yes, VF no) {
     VI y, n;
@@ -24,7 +22,7 @@ constexpr int kLanes = 8;
     return result;
 }
 
-// 10·log10 of eight values at or above the threshold, the floor for the others; +inf gives +inf.
+// 10·log10 of the lanes' values at or above the threshold, the floor for the others; +inf gives +inf.
 // `unusual` gets the lanes at or above the threshold whose value is zero or subnormal (their
 // results are not the logarithm).
 [[gnu::always_inline]] inline VF TodB(VF x, VF threshold, VF floor, VI& unusual) {

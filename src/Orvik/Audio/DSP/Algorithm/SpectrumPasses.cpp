@@ -1,7 +1,8 @@
-// The FFT analyzer's passes: the loops of SpectrumPassesKernel.h for the baseline instruction set
-// and for AVX2, chosen once at run time.
+// The FFT analyzer's passes: the loops of SpectrumPassesKernel.h for the baseline instruction set,
+// for AVX2 and for AVX-512, the fastest the processor runs chosen once at run time.
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPasses.h"
 
+#include "Orvik/Audio/DSP/Algorithm/InstructionSets.h"
 #include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 
 #include <cstdint>
@@ -12,38 +13,62 @@ namespace Orvik::Audio::DSP::Algorithm {
 namespace Detail {
 namespace {
 
-// Both compile the same operations in the same order without contraction, so they give the same
-// results to the last bit.
+// All compile the same operations in the same order without contraction, so they give the same
+// results to the last bit; the wider vectors only take more bins or samples per instruction.
 namespace BaselinePasses {
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPassesKernel.h"
 } // namespace BaselinePasses
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define ORVIK_SPECTRUM_PASSES_HAVE_AVX2 1
+#define ORVIK_SPECTRUM_PASSES_HAVE_X86_VARIANTS 1
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace Avx2Passes {
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPassesKernel.h"
 } // namespace Avx2Passes
 #pragma GCC pop_options
+// Whole 512-bit vectors: the loops' double-precision halves (the fold, the windowing) take eight
+// values per instruction instead of four.
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512")
+namespace Avx512Passes {
+#include "Orvik/Audio/DSP/Algorithm/SpectrumPassesKernel.h"
+} // namespace Avx512Passes
+#pragma GCC pop_options
 #endif
 
-const SSpectrumPasses& ChooseSpectrumPasses() {
-#ifdef ORVIK_SPECTRUM_PASSES_HAVE_AVX2
+// The passes the processor runs, from the baseline's to the fastest.
+struct SVariants {
+    const SSpectrumPasses* passes[3];
+    int count = 0;
+};
+
+SVariants FindVariants() {
+    SVariants variants;
+    variants.passes[variants.count++] = &BaselinePasses::kPasses;
+#ifdef ORVIK_SPECTRUM_PASSES_HAVE_X86_VARIANTS
     if (__builtin_cpu_supports("avx2"))
-        return Avx2Passes::kPasses;
+        variants.passes[variants.count++] = &Avx2Passes::kPasses;
+    if (RunsAvx512())
+        variants.passes[variants.count++] = &Avx512Passes::kPasses;
 #endif
-    return BaselinePasses::kPasses;
+    return variants;
+}
+
+const SVariants& Variants() {
+    static const SVariants variants = FindVariants();
+    return variants;
 }
 
 } // namespace
 
-const SSpectrumPasses& GetSpectrumPasses(EInstructionSet instructionSet) {
-    static const SSpectrumPasses& fastest = ChooseSpectrumPasses();
-    return instructionSet == EInstructionSet::Baseline ? BaselinePasses::kPasses : fastest;
-}
+int GetSpectrumPassesVariantCount() { return Variants().count; }
+
+const SSpectrumPasses& GetSpectrumPassesVariant(int index) { return *Variants().passes[index]; }
 
 } // namespace Detail
 
-const SSpectrumPasses& GetSpectrumPasses() { return Detail::GetSpectrumPasses(Detail::EInstructionSet::Fastest); }
+const SSpectrumPasses& GetSpectrumPasses() {
+    return Detail::GetSpectrumPassesVariant(Detail::GetSpectrumPassesVariantCount() - 1);
+}
 
 } // namespace Orvik::Audio::DSP::Algorithm

@@ -1,11 +1,10 @@
 // The FFT analyzer's passes over whole frames and spectra: the samples into the ring, the ring
-// windowed into the transform's input, the transformed frame folded into the smoothed powers, and
-// the curve points of an update. Each is one loop over the values that the compiler vectorises,
-// built for the baseline instruction set and for AVX2 and chosen at run time; both give the same
-// results to the bit as the plain loops, element by element, in the same order of operations.
+// (or, with a single frame, the samples themselves) windowed into the transform's input, the
+// transformed frame folded into the smoothed powers, and the curve points of an update. Each is
+// one loop over the values that the compiler vectorises, built for the baseline instruction set,
+// AVX2 and AVX-512 and chosen at run time; all give the same results to the bit as the plain
+// loops, element by element, in the same order of operations.
 #pragma once
-
-#include "Orvik/Audio/DSP/Algorithm/FFT.h"
 
 #include <cstddef>
 
@@ -14,6 +13,8 @@ namespace Orvik::Audio::DSP::Algorithm {
 struct SSpectrumPasses {
     // target[i] := samples[i·stride] for i < count.
     void (*copyStrided)(const float* samples, std::ptrdiff_t stride, int count, float* target);
+    // frame[j] := samples[j·stride]·window[j] in double, for j < count.
+    void (*windowStrided)(const float* samples, std::ptrdiff_t stride, int count, const double* window, double* frame);
     // frame[j] := ring[(position + j) mod size]·window[j] in double, for j < size (the ring's
     // oldest sample at `position` is the frame's first).
     void (*windowRing)(const float* ring, int position, int size, const double* window, double* frame);
@@ -37,8 +38,10 @@ struct SSpectrumPasses {
 const SSpectrumPasses& GetSpectrumPasses();
 
 namespace Detail {
-// The passes of an instruction set, for the tests.
-const SSpectrumPasses& GetSpectrumPasses(EInstructionSet instructionSet);
+// The passes of every instruction set the processor runs, for the tests: index 0 is the baseline's
+// and the last (count - 1) the fastest's; the count is at least 1.
+int GetSpectrumPassesVariantCount();
+const SSpectrumPasses& GetSpectrumPassesVariant(int index);
 } // namespace Detail
 
 } // namespace Orvik::Audio::DSP::Algorithm

@@ -23,6 +23,20 @@ inline void WindowRun(const float* __restrict samples, const double* __restrict 
         frame[j] = static_cast<double>(samples[j]) * window[j];
 }
 
+inline void WindowStrided(const float* __restrict samples, std::ptrdiff_t stride, int count,
+                          const double* __restrict window, double* __restrict frame) {
+    // The common strides as loops of their own, as in CopyStrided.
+    if (stride == 1) {
+        WindowRun(samples, window, count, frame);
+    } else if (stride == 2) {
+        for (int j = 0; j < count; ++j)
+            frame[j] = static_cast<double>(samples[2 * j]) * window[j];
+    } else {
+        for (int j = 0; j < count; ++j)
+            frame[j] = static_cast<double>(samples[static_cast<std::ptrdiff_t>(j) * stride]) * window[j];
+    }
+}
+
 inline void WindowRing(const float* ring, int position, int size, const double* window, double* frame) {
     const int older = size - position;
     WindowRun(ring + position, window, older, frame);
@@ -87,5 +101,5 @@ inline void PeakAndAverage(const float* __restrict current, int count, float pea
     }
 }
 
-inline const SSpectrumPasses kPasses = {&CopyStrided,  &WindowRing, &FoldPowers,
-                                        &LargestPower, &Levels,     &PeakAndAverage};
+inline const SSpectrumPasses kPasses = {&CopyStrided,  &WindowStrided, &WindowRing,    &FoldPowers,
+                                        &LargestPower, &Levels,        &PeakAndAverage};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -549,6 +550,59 @@ TEST(FFTAnalyzer, CopyWorksOnItsOwnFrames) {
     FeedSine(fresh, 512, 32.0, 816);
     ASSERT_TRUE(fresh.UpdateCurves());
     EXPECT_EQ(copy.GetCurrentTable().GetSample(32), fresh.GetCurrentTable().GetSample(32));
+}
+
+// With one frame the samples are windowed as they are stored; with two they go through the ring.
+// Without smoothing the powers are those of the last frame alone, and every N samples after the
+// start the last frame of both is the same: their powers must agree to the bit, through strided
+// and sample-at-a-time input, a copy in mid-frame (whose buffer may lie differently aligned) and a
+// change of the overlap and back.
+TEST(FFTAnalyzer, SingleFrameGivesThePowersOfTheRing) {
+    constexpr int kSize = 64;
+    std::vector<float> stereo(2 * 40 * kSize);
+    for (std::size_t j = 0; j < stereo.size(); ++j)
+        stereo[j] = static_cast<float>(std::sin(0.37 * static_cast<double>(j)) + 0.25 * std::cos(1.9 * j));
+    CFFTAnalyzer single, ring;
+    ASSERT_TRUE(single.Configure(8000.0, kSize, 0.0f, 0.0f, 1));
+    ASSERT_TRUE(ring.Configure(8000.0, kSize, 0.0f, 0.0f, 2));
+    ASSERT_EQ(single.GetBinCount(), ring.GetBinCount());
+    int fed = 0;
+    // Feeds `count` frames of the left channel to both, in blocks of 13 samples.
+    const auto feed = [&](CFFTAnalyzer& first, CFFTAnalyzer& second, int count) {
+        for (int end = fed + count; fed < end;) {
+            const int block = std::min(13, end - fed);
+            const float* at = stereo.data() + 2 * fed;
+            first.ProcessStrided(block, at, 2);
+            if (fed % 2 == 0)
+                second.ProcessStrided(block, at, 2);
+            else
+                second.ProcessSamples(block, [at](int n) { return at[2 * n]; });
+            fed += block;
+        }
+    };
+    const auto expectSamePowers = [](const CFFTAnalyzer& first, const CFFTAnalyzer& second, const char* when) {
+        for (int i = 0; i < first.GetBinCount(); ++i)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(first.GetPowers()[i]),
+                      std::bit_cast<std::uint32_t>(second.GetPowers()[i]))
+                << when << ", bin " << i;
+    };
+    feed(single, ring, 3 * kSize);
+    expectSamePowers(single, ring, "after three frames");
+    ASSERT_GT(single.GetPowers()[5], 0.0f);
+
+    feed(single, ring, kSize / 2 + 7);
+    CFFTAnalyzer copy(single);
+    feed(copy, ring, kSize / 2 - 7 + 2 * kSize);
+    expectSamePowers(copy, ring, "a copy made in mid-frame");
+
+    // Overlap 2 and then 1 again: each new frame waits for N new samples, so the ring that the
+    // single frame left alone, and then the frame buffer, are whole again by the next transform.
+    ASSERT_TRUE(copy.Configure(8000.0, kSize, 0.0f, 0.0f, 2));
+    feed(copy, ring, 2 * kSize);
+    expectSamePowers(copy, ring, "after the overlap went to 2");
+    ASSERT_TRUE(copy.Configure(8000.0, kSize, 0.0f, 0.0f, 1));
+    feed(copy, ring, 3 * kSize);
+    expectSamePowers(copy, ring, "after the overlap went back to 1");
 }
 
 TEST(FFTAnalyzer, UnconfiguredAnalyzerOnlyCountsSamples) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 using Orvik::Audio::DSP::Algorithm::PowersTodB;
-using Orvik::Audio::DSP::Algorithm::Detail::PowersTodBBaseline;
+namespace Detail = Orvik::Audio::DSP::Algorithm::Detail;
 
 namespace {
 
@@ -33,14 +33,19 @@ std::vector<float> NormalFloats() {
 
 TEST(PowerTodB, StaysWithinATenThousandthOfADecibelOfTheExactLogarithm) {
     const std::vector<float> powers = NormalFloats();
-    std::vector<float> fast(powers.size()), baseline(powers.size());
+    std::vector<float> fast(powers.size()), other(powers.size());
     PowersTodB(powers.data(), fast.data(), static_cast<int>(powers.size()), 0.0f, -999.0f);
-    PowersTodBBaseline(powers.data(), baseline.data(), static_cast<int>(powers.size()), 0.0f, -999.0f);
     double largest = 0.0;
     for (std::size_t i = 0; i < powers.size(); ++i) {
         const float exact = 10.0f * std::log10(powers[i]);
         largest = std::max(largest, std::fabs(static_cast<double>(fast[i]) - exact));
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(fast[i]), std::bit_cast<std::uint32_t>(baseline[i])) << powers[i];
+    }
+    // Every instruction set gives the same bits.
+    for (int variant = 0; variant < Detail::GetPowersTodBVariantCount(); ++variant) {
+        Detail::PowersTodBVariant(variant, powers.data(), other.data(), static_cast<int>(powers.size()), 0.0f, -999.0f);
+        for (std::size_t i = 0; i < powers.size(); ++i)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(fast[i]), std::bit_cast<std::uint32_t>(other[i]))
+                << "instruction set " << variant << ", power " << powers[i];
     }
     EXPECT_LT(largest, 1e-4);
     RecordProperty("largest_difference_dB", std::to_string(largest));

@@ -43,9 +43,15 @@ template <class T> std::vector<std::uint64_t> Bits(const std::vector<T>& values)
     return bits;
 }
 
-class SpectrumPassesOf : public testing::TestWithParam<Detail::EInstructionSet> {
+// Parameter: the index of the instruction set's passes (baseline, AVX2, AVX-512); those the
+// processor does not run are skipped.
+class SpectrumPassesOf : public testing::TestWithParam<int> {
 protected:
-    const SSpectrumPasses& Passes() const { return Detail::GetSpectrumPasses(GetParam()); }
+    void SetUp() override {
+        if (GetParam() >= Detail::GetSpectrumPassesVariantCount())
+            GTEST_SKIP() << "the processor does not run this instruction set";
+    }
+    const SSpectrumPasses& Passes() const { return Detail::GetSpectrumPassesVariant(GetParam()); }
 };
 
 TEST_P(SpectrumPassesOf, CopyEveryStrideAndLength) {
@@ -58,6 +64,25 @@ TEST_P(SpectrumPassesOf, CopyEveryStrideAndLength) {
                 ASSERT_EQ(copied[static_cast<std::size_t>(i)], source[static_cast<std::size_t>(i * stride)])
                     << "stride " << stride << " count " << count << " at " << i;
             EXPECT_EQ(copied.back(), -1.0f) << "nothing written past the count";
+        }
+    }
+}
+
+TEST_P(SpectrumPassesOf, WindowEveryStrideAndLength) {
+    const std::vector<float> source = RandomPowers(3 * kLongestPass, 10u);
+    std::vector<double> window(kLongestPass);
+    for (int j = 0; j < kLongestPass; ++j)
+        window[static_cast<std::size_t>(j)] = 0.5 - 0.5 * std::cos(0.2 + j);
+    for (const int stride : {1, 2, 3}) {
+        for (int count = 0; count <= kLongestPass; ++count) {
+            std::vector<double> expected(static_cast<std::size_t>(count) + 1, -1.0);
+            for (int j = 0; j < count; ++j)
+                expected[static_cast<std::size_t>(j)] =
+                    static_cast<double>(source[static_cast<std::size_t>(j * stride)]) *
+                    window[static_cast<std::size_t>(j)];
+            std::vector<double> frame(expected.size(), -1.0);
+            Passes().windowStrided(source.data(), stride, count, window.data(), frame.data());
+            ASSERT_EQ(Bits(frame), Bits(expected)) << "stride " << stride << " count " << count;
         }
     }
 }
@@ -162,11 +187,11 @@ TEST_P(SpectrumPassesOf, WeighAndAverageEveryPointCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InstructionSets, SpectrumPassesOf,
-                         testing::Values(Detail::EInstructionSet::Baseline, Detail::EInstructionSet::Fastest),
-                         [](const testing::TestParamInfo<Detail::EInstructionSet>& info) {
-                             return std::string(info.param == Detail::EInstructionSet::Baseline ? "Baseline"
-                                                                                                : "Fastest");
-                         });
+std::string InstructionSetName(const testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"Baseline", "Avx2", "Avx512"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, SpectrumPassesOf, testing::Values(0, 1, 2), InstructionSetName);
 
 } // namespace
