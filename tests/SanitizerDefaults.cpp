@@ -11,5 +11,8 @@ const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 // framebuffer record (about 200 bytes) for every context made current and never frees it, also
 // after OSMesaDestroyContext. Fontconfig loses a few blocks (under 300 bytes) of the configuration
 // it parses on its first use, which the leak check of a fuzz run meets at its first font.
+// The suppressions above are expected: their use is not worth a table on stderr at every exit.
+const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\nleak:libfontconfig.so\n"; }
 }

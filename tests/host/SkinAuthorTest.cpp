@@ -208,9 +208,9 @@ TEST_F(SkinAuthorTest, ASkinThatCannotBeReadStopsTheRunBeforeAnythingLoads) {
 // The program itself, as a skin author starts it, on a skin of a 3D view holding a grid: Mesa's
 // renderer draws it and leaves its small leaks, which the program's sanitizer defaults allow.
 TEST_F(SkinAuthorTest, TheProgramShowsASkinOfThreeDViewsWithoutASanitizerReport) {
-    const std::string skin = WriteSkin("views.xml", R"(<SKIN background_color="#000000"><PARAM id="p"/>
-<VIEW_3D width="120" height="90"><GRID_3D x_param_info_id="p.info" y_param_info_id="p.info" z_param_info_id="p.info"/>
-</VIEW_3D></SKIN>)");
+    const std::string skin = WriteSkin("views.xml", R"(<SKIN background_color="#000000">
+<VIEW_3D width="120" height="90"><GRID_3D x_param_info_id="dsp.input1.info" y_param_info_id="dsp.input2.info"
+ z_param_info_id="dsp.input3.info"/></VIEW_3D></SKIN>)");
     const std::string png = m_folder.File("views.png");
     const std::string errFile = m_folder.File("stderr.txt");
     EXPECT_EQ(SondrelHost::kExitSuccess,
@@ -226,6 +226,12 @@ TEST_F(SkinAuthorTest, TheProgramShowsASkinOfThreeDViewsWithoutASanitizerReport)
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(120, image->width);
     EXPECT_EQ(90, image->height);
+    // The grid's light lines on the black background: the view was drawn, not only made.
+    int lit = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            lit += GetGValue(image->At(x, y)) > 150 ? 1 : 0;
+    EXPECT_GT(lit, 50);
     EXPECT_FALSE(std::filesystem::exists(GlobalSettingsFile())) << "the skin of the run was saved";
 }
 
