@@ -13,32 +13,52 @@ CIncrementalHistoryManager::~CIncrementalHistoryManager() {
     Clear();
 }
 
-bool CIncrementalHistoryManager::CanUndo() const {
-    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
-    return lock.owns_lock() && m_current != m_states.end() && m_current != m_states.begin();
+bool CIncrementalHistoryManager::CanUndo() const { return m_canUndo.load(); }
+
+bool CIncrementalHistoryManager::CanRedo() const { return m_canRedo.load(); }
+
+bool CIncrementalHistoryManager::HasUndo() const {
+    return m_current != m_states.end() && m_current != m_states.begin();
 }
 
-bool CIncrementalHistoryManager::CanRedo() const {
-    const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
-    return lock.owns_lock() && m_current != m_states.end() && std::next(m_current) != m_states.end();
+bool CIncrementalHistoryManager::HasRedo() const {
+    return m_current != m_states.end() && std::next(m_current) != m_states.end();
+}
+
+void CIncrementalHistoryManager::PublishAbilities() {
+    m_canUndo.store(HasUndo());
+    m_canRedo.store(HasRedo());
 }
 
 void CIncrementalHistoryManager::StoreState() {
     const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
-    if (lock.owns_lock())
-        Store();
+    if (!lock.owns_lock()) {
+        m_declinedStore.store(true);
+        return;
+    }
+    Store();
 }
 
 void CIncrementalHistoryManager::WaitAndStoreState() {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Store();
+    // What the window's thread was refused meanwhile; its thread is free now, so the target's
+    // Serialize can have its part written again.
+    for (;;) {
+        if (m_declinedStore.exchange(false))
+            Store();
+        else if (m_declinedUpdate.exchange(false))
+            Update();
+        else
+            break;
+    }
 }
 
 void CIncrementalHistoryManager::Store() {
     if (m_target == nullptr)
         return;
-    const bool couldRedo = CanRedo();
-    const bool couldUndo = CanUndo();
+    const bool couldRedo = HasRedo();
+    const bool couldUndo = HasUndo();
 
     const CIncrementalMemDataObject* base = m_current != m_states.end() ? m_current->get() : nullptr;
     auto snapshot = std::make_unique<CIncrementalMemDataObject>(base);
@@ -54,8 +74,9 @@ void CIncrementalHistoryManager::Store() {
     m_current = m_states.insert(m_states.end(), std::move(snapshot));
     ++m_count;
     DropStatesBeyondLimit();
+    PublishAbilities();
 
-    if (!couldUndo && CanUndo())
+    if (!couldUndo && HasUndo())
         m_canUndoChanged.Notify();
     if (couldRedo)
         m_canRedoChanged.Notify();
@@ -79,16 +100,17 @@ void CIncrementalHistoryManager::DropStatesBeyondLimit() {
 
 void CIncrementalHistoryManager::MoveAndLoad(int step) {
     std::advance(m_current, step);
+    PublishAbilities();
     m_target->DeSerialize(**m_current);
 }
 
 void CIncrementalHistoryManager::Undo() {
     const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
-    if (!lock.owns_lock() || m_target == nullptr || !CanUndo())
+    if (!lock.owns_lock() || m_target == nullptr || !HasUndo())
         return;
-    const bool couldRedo = CanRedo();
+    const bool couldRedo = HasRedo();
     MoveAndLoad(-1);
-    if (!CanUndo())
+    if (!HasUndo())
         m_canUndoChanged.Notify();
     if (!couldRedo)
         m_canRedoChanged.Notify();
@@ -96,11 +118,11 @@ void CIncrementalHistoryManager::Undo() {
 
 void CIncrementalHistoryManager::Redo() {
     const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
-    if (!lock.owns_lock() || m_target == nullptr || !CanRedo())
+    if (!lock.owns_lock() || m_target == nullptr || !HasRedo())
         return;
-    const bool couldUndo = CanUndo();
+    const bool couldUndo = HasUndo();
     MoveAndLoad(+1);
-    if (!CanRedo())
+    if (!HasRedo())
         m_canRedoChanged.Notify();
     if (!couldUndo)
         m_canUndoChanged.Notify();
@@ -108,8 +130,11 @@ void CIncrementalHistoryManager::Redo() {
 
 void CIncrementalHistoryManager::UpdateState() {
     const std::unique_lock<std::recursive_mutex> lock(m_mutex, std::try_to_lock);
-    if (lock.owns_lock())
-        Update();
+    if (!lock.owns_lock()) {
+        m_declinedUpdate.store(true);
+        return;
+    }
+    Update();
 }
 
 void CIncrementalHistoryManager::Update() {
@@ -133,13 +158,14 @@ void CIncrementalHistoryManager::ClearHistory() {
 }
 
 void CIncrementalHistoryManager::Clear() {
-    const bool couldRedo = CanRedo();
-    const bool couldUndo = CanUndo();
+    const bool couldRedo = HasRedo();
+    const bool couldUndo = HasUndo();
     // Newest first, so no snapshot outlives its base even for a moment.
     while (!m_states.empty())
         m_states.pop_back();
     m_count = 0;
     m_current = m_states.end();
+    PublishAbilities();
     if (couldRedo)
         m_canRedoChanged.Notify();
     if (couldUndo)

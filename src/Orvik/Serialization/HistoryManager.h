@@ -6,6 +6,7 @@
 #include "Orvik/Core/EventProvider.h"
 #include "Orvik/Serialization/IncrementalMemDataObject.h"
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -38,10 +39,12 @@ public:
 // state rewritten when it opens) while the filter stores its own steps (a host state loaded, a
 // preset chosen) on the host's threads, whose Serialize of the target waits for the window's thread
 // to write the editor's part. One operation runs at a time. The operations of IHistoryManager never
-// wait for another thread's: one that finds another under way does nothing (the step, the undo or
-// the redo is declined; the one under way reads the target after it) and CanUndo and CanRedo answer
-// false meanwhile. WaitAndStoreState waits for the one under way: for callers that the window's
-// thread never waits for.
+// wait for another thread's: one that finds another under way is declined. A declined step or
+// rewrite is not lost: WaitAndStoreState, the only operation that can hold the history while the
+// window's thread works, stores (or rewrites) once more before it lets go, so the window's change
+// becomes a step of its own; a declined undo, redo or clear does nothing. CanUndo and CanRedo answer
+// what the last operation left, also while another runs. WaitAndStoreState waits for the one under
+// way: for callers that the window's thread never waits for.
 
 class CIncrementalHistoryManager : public virtual IHistoryManager {
 public:
@@ -73,8 +76,10 @@ public:
     // states. A limit of 0 keeps none.
     void SetMaxStates(int maxStates) { m_maxStates = maxStates; }
     int GetMaxStates() const { return m_maxStates; }
+    // Not guarded: for the thread that runs the operations, and for tests.
     int GetStatesCount() const { return m_count; }
-    // The snapshot of the state the target is in, or null with an empty history.
+    // The snapshot of the state the target is in, or null with an empty history. Not guarded, as
+    // GetStatesCount.
     const CIncrementalMemDataObject* GetCurrentState() const {
         return m_current != m_states.end() ? m_current->get() : nullptr;
     }
@@ -82,6 +87,11 @@ public:
 private:
     using CStates = std::list<std::unique_ptr<CIncrementalMemDataObject>>;
 
+    // What CanUndo and CanRedo answer, read with the history taken.
+    bool HasUndo() const;
+    bool HasRedo() const;
+    // Makes CanUndo and CanRedo answer what the history now holds.
+    void PublishAbilities();
     // The operations, run with the history taken.
     void Store();
     void Update();
@@ -99,7 +109,12 @@ private:
     int m_count = 0;
     int m_maxStates;
     // Held by the operation under way; the same thread may enter again (a target's events).
-    mutable std::recursive_mutex m_mutex;
+    std::recursive_mutex m_mutex;
+    // A step or a rewrite declined while another thread held the history, for that thread to make.
+    std::atomic<bool> m_declinedStore{false};
+    std::atomic<bool> m_declinedUpdate{false};
+    std::atomic<bool> m_canUndo{false};
+    std::atomic<bool> m_canRedo{false};
 };
 
 } // namespace Orvik::Serialization

@@ -302,7 +302,9 @@ class CGatedTarget : public ISerializable {
 public:
     bool Serialize(IWriteDataStream& stream) const override {
         bool ok = stream.WriteInt("value", value);
-        if (std::this_thread::get_id() == gatedThread) {
+        // Only the gated thread's first read waits: a step it makes afterwards reads straight on.
+        if (std::this_thread::get_id() == gatedThread && !gated) {
+            gated = true;
             entered.set_value();
             go.get_future().wait();
         }
@@ -313,6 +315,7 @@ public:
 
     int value = 0;
     std::thread::id gatedThread;
+    mutable bool gated = false;
     mutable std::promise<void> entered;
     mutable std::promise<void> go;
 
@@ -348,14 +351,42 @@ TEST(HistoryManagerThreads, AnOperationWhileAnotherThreadStoresDoesNothingAndWai
     target.go.set_value();
     host.join();
 
-    EXPECT_EQ(history.GetStatesCount(), 2);
+    // The store under way read the target before the other thread's change, which it then stored
+    // as a step of its own rather than lose it.
+    EXPECT_EQ(history.GetStatesCount(), 3);
     ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(target.value, 2);
     history.Undo();
     EXPECT_EQ(target.value, 1);
     history.Redo();
-    EXPECT_EQ(target.value, 2) << "the store under way read the target before the other thread's change";
-    // With nothing under way, WaitAndStoreState stores at once.
+    EXPECT_EQ(target.value, 2);
+    // With nothing under way, WaitAndStoreState stores at once (dropping the redo branch).
     target.value = 4;
     history.WaitAndStoreState();
+    EXPECT_EQ(history.GetStatesCount(), 3);
+    EXPECT_FALSE(history.CanRedo());
+}
+
+// The editor asks whether it can undo while the host stores a step: it hears what the history
+// held, not "no", which would grey its Undo out with no change event to bring it back.
+TEST(HistoryManagerThreads, CanUndoAnswersWhatTheHistoryHeldWhileAnotherThreadStores) {
+    CGatedTarget target;
+    CIncrementalHistoryManager history(&target);
+    target.value = 1;
+    history.StoreState();
+    target.value = 2;
+    history.StoreState();
+    target.value = 3;
+    std::thread host([&] {
+        target.gatedThread = std::this_thread::get_id();
+        history.WaitAndStoreState();
+    });
+    target.entered.get_future().wait();
+    EXPECT_TRUE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    target.go.set_value();
+    host.join();
+    EXPECT_TRUE(history.CanUndo());
     EXPECT_EQ(history.GetStatesCount(), 3);
 }
