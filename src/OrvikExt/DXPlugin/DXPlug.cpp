@@ -468,27 +468,31 @@ HRESULT CDXPlug::WriteToStream(IStream* stream) {
 }
 
 HRESULT CDXPlug::ReadFromStream(IStream* stream) {
-    CAutoLock lock(this);
     HRESULT result = E_FAIL;
-    // Once a body was read the core takes the parameters as they now are, whatever the body held;
-    // a stream that ends before its body leaves the core alone.
-    bool bodyRead = true;
-    switch (ReadPresetDocument(stream, GetInternals())) {
-    case EPresetDocumentRead::Loaded:
-    case EPresetDocumentRead::Truncated: // the state is kept and the host carries on
-        result = S_OK;
-        break;
-    case EPresetDocumentRead::Rejected:
-    case EPresetDocumentRead::Failed:
-        result = E_FAIL;
-        break;
-    case EPresetDocumentRead::NoLength:
-        result = E_FAIL;
-        bodyRead = false;
-        break;
+    {
+        CAutoLock lock(this);
+        // Once a body was read the core takes the parameters as they now are, whatever the body
+        // held; a stream that ends before its body leaves the core alone.
+        bool bodyRead = true;
+        switch (ReadPresetDocument(stream, GetInternals())) {
+        case EPresetDocumentRead::Loaded:
+        case EPresetDocumentRead::Truncated: // the state is kept and the host carries on
+            result = S_OK;
+            break;
+        case EPresetDocumentRead::Rejected:
+        case EPresetDocumentRead::Failed:
+            result = E_FAIL;
+            break;
+        case EPresetDocumentRead::NoLength:
+            result = E_FAIL;
+            bodyRead = false;
+            break;
+        }
+        if (bodyRead)
+            RefreshParamsAndOutputs();
     }
-    if (bodyRead)
-        RefreshParamsAndOutputs();
+    // The undo step waits for an undo under way on the editor's thread: not with the filter's lock,
+    // which the streaming thread takes for every sample.
     GetInternals().GetHistoryManager().WaitAndStoreState();
     return result;
 }
@@ -527,12 +531,15 @@ HRESULT CDXPlug::CopyPresetName(int index, WCHAR* name, int size) {
 }
 
 STDMETHODIMP CDXPlug::SelectPreset(int index) {
-    CAutoLock lock(this);
-    Orvik::Containers::IVector<Orvik::Audio::Plugin::IPreset>& presets = GetInternals().GetPresets();
-    if (index < 0 || index >= presets.GetCount())
-        return E_INVALIDARG;
     return CallAtComBoundary([&] {
-        presets.GetAt(index)->Load();
+        {
+            CAutoLock lock(this);
+            Orvik::Containers::IVector<Orvik::Audio::Plugin::IPreset>& presets = GetInternals().GetPresets();
+            if (index < 0 || index >= presets.GetCount())
+                return E_INVALIDARG;
+            presets.GetAt(index)->Load();
+        }
+        // Outside the filter's lock, as after a host state is read.
         GetInternals().GetHistoryManager().WaitAndStoreState();
         return S_OK;
     });
