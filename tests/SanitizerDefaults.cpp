@@ -15,4 +15,15 @@ const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\nleak:libfontconfig.so\n"; }
+
+// Mesa's software renderer runs its own drawing threads and hands work to them through its own
+// atomics, which the thread sanitizer does not see in an uninstrumented library: every race it
+// reports there lies between Mesa's threads. Cancelling an asynchronous command takes the command's
+// lock inside the editor's lock, and an undo run by such a command takes the editor's lock inside
+// the command's; both happen only on the editor's window thread (off it, the editor's operations
+// are handed to that thread, and without a window no command runs), so the two cannot wait for each
+// other.
+const char* __tsan_default_suppressions() {
+    return "race:libOSMesa.so\ndeadlock:Orvik::System::CAsyncCommand::Cancel\n";
+}
 }
