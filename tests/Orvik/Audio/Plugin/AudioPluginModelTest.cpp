@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -412,9 +413,13 @@ TEST_F(AudioPluginModel, TheEditorsSkinLetsGoOfTheModelsBeforeTheyAreUnloadedWhi
             writes.Notify();
         }
     });
-    // The changes reach the skin in the editor's batches.
-    ASSERT_TRUE(writes.WaitFor(3));
-    editor->invoker.Execute();
+    // The changes reach the skin in the editor's batches once the model thread's proxies have
+    // ticked, every 50 ms of real time: a few writes may all fall before the first tick.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gainChanges.count == 0 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(writes.WaitFor(writes.Count() + 1));
+        editor->invoker.Execute();
+    }
     EXPECT_GT(gainChanges.count, 0);
 
     const int before = writes.Count();
