@@ -16,9 +16,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,6 +232,97 @@ TEST_F(SeveralInputsTest, TheSharedModelIsLoadedOnceAndGoesWithItsLastHolder) {
     CInstance fresh;
     ASSERT_TRUE(fresh.Open(module, 0, error)) << error;
     EXPECT_EQ(kTrackDefault, fresh.TrackLevel("shared.track1", 1000.0));
+}
+
+// A curve of an instance's model followed on the model thread, where the links write it: each
+// change stores its level at one frequency and wakes the test's thread.
+class CCurveFollower {
+public:
+    CCurveFollower(Orvik::SkinEngine::ISkinModel* model, const char* id, double frequency)
+        : m_model(model), m_frequency(static_cast<float>(frequency)) {
+        Orvik::Core::TWorkCommand attach([&] {
+            m_curve = m_model->GetObjects()->FindReadOnlyCurve(id);
+            if (m_curve != nullptr)
+                m_curve->GetValueChangedEvent().AddListener(&m_listener);
+        });
+        EXPECT_TRUE(m_model->GetThreadInvoker()->InvokeSync(&attach, false));
+        EXPECT_NE(nullptr, m_curve) << id;
+    }
+    ~CCurveFollower() {
+        Orvik::Core::TWorkCommand detach([&] {
+            if (m_curve != nullptr)
+                m_curve->GetValueChangedEvent().RemoveListener(&m_listener);
+        });
+        m_model->GetThreadInvoker()->InvokeSync(&detach, false);
+    }
+    CCurveFollower(const CCurveFollower&) = delete;
+    CCurveFollower& operator=(const CCurveFollower&) = delete;
+
+    // Waits, at most `limit`, for a change that brings the level to `level`; `last` receives the
+    // level of the last change, 1 (above any track's level) when none came.
+    bool WaitForLevel(float level, std::chrono::seconds limit, float& last) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        const bool reached = m_changed.wait_for(lock, limit, [&] { return m_level == level; });
+        last = m_level;
+        return reached;
+    }
+
+private:
+    void OnChanged() {
+        const float level = m_curve->GetValue().GetValue(m_frequency);
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_level = level;
+        }
+        m_changed.notify_all();
+    }
+
+    Orvik::SkinEngine::ISkinModel* m_model;
+    float m_frequency;
+    Orvik::SkinEngine::IConstCurve* m_curve = nullptr;
+    Orvik::Core::TCommand<CCurveFollower> m_listener{this, &CCurveFollower::OnChanged};
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    float m_level = 1.0f;
+};
+
+// While the sender streams, track 1 follows it: each publication of the sender's average spectrum
+// reaches the track as another instance's model reads it. It gets there on the next tick of the
+// sender's output proxy, which runs on the model thread every 50 ms of real time, not at once and
+// not on the desktop's virtual clock: a reader right after a block may still find the track where
+// the previous tick left it (the floor before the first one), so it waits for the track's change.
+TEST_F(SeveralInputsTest, ASharedTrackFollowsItsSenderWhileItStreams) {
+    SondrelHost::CPluginModule module;
+    std::string error;
+    ASSERT_TRUE(module.Load(SONDREL_TEST_MODULE, error)) << error;
+    CInstance sender;
+    CInstance other;
+    ASSERT_TRUE(sender.Open(module, 1, error)) << error;
+    ASSERT_TRUE(other.Open(module, 0, error)) << error;
+    Orvik::Audio::Plugin::ICurveFactories* published = sender.m_session.GetCurveFactories(error);
+    ASSERT_NE(nullptr, published) << error;
+    constexpr int kAverageOfBothChannels = 8; // "dsp.output_curve8", which "send1" sends
+    constexpr double kToneHz = 1000.0;
+    CCurveFollower track(other.Models()->GetModel(), "shared.track1", kToneHz);
+
+    SondrelHost::CSignalGenerator tone(32000, {{kToneHz, -6.0}}, -999.0);
+    std::vector<float> samples(2 * 1024);
+    float previous = 1.0f;
+    for (int block = 0; block < 6; ++block) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        tone.Generate(samples.data(), 1024);
+        ASSERT_TRUE(sender.m_session.Deliver(reinterpret_cast<const BYTE*>(samples.data()), 1024, error)) << error;
+        const std::unique_ptr<const Orvik::Math::IFunction> sent(
+            published->GetAt(kAverageOfBothChannels)->CreateValue());
+        ASSERT_NE(nullptr, sent);
+        const float level = sent->GetValue(static_cast<float>(kToneHz));
+        EXPECT_NE(previous, level) << "each block moves the average";
+        previous = level;
+        float last = 0.0f;
+        EXPECT_TRUE(track.WaitForLevel(level, std::chrono::seconds(10), last))
+            << "track 1 stopped at " << last << " dB while the sender published " << level << " dB";
+    }
+    EXPECT_GT(previous, -40.0f) << "the tone reached the average";
 }
 
 // Two tones on two inputs: the first instance's editor shows its own curves and both tracks, each
