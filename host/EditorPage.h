@@ -34,6 +34,9 @@ enum class EPageClosing {
     ReleasedWhileActive, // released while active, still holding the filter and the site
 };
 
+// The filter's editor, null when the filter has none (or answers no IDXCustomData).
+Orvik::Audio::Plugin::IPluginGUI* FilterEditor(IBaseFilter* filter);
+
 class CEditorPage {
 public:
     CEditorPage();

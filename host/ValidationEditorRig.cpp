@@ -387,12 +387,11 @@ CBaseParamViewer* FindParamViewer(Orvik::GUI::ILightWidget* widget) {
 
 SSkinComparison CompareSkinParams(const SFilter& filter) {
     SSkinComparison comparison;
-    TReleasing<IDXCustomData> custom;
-    if (FAILED(filter.base->QueryInterface(IID_IDXCustomData, custom.OutVoid()))) {
+    Orvik::Audio::Plugin::IPluginGUI* gui = FilterEditor(filter.base.Get());
+    if (gui == nullptr) {
         comparison.mismatch = "the filter does not answer IDXCustomData";
         return comparison;
     }
-    auto* gui = static_cast<Orvik::Audio::Plugin::IPluginGUI*>(custom->GetPluginGUI());
     auto* editor = dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(gui);
     auto* skin = editor != nullptr
                      ? dynamic_cast<Orvik::SkinEngine::CGUISkinData*>(editor->GetSkinWindow().GetSkinData())
