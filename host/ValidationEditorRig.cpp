@@ -159,26 +159,6 @@ void CWatchdog::Run() {
 
 // ---------------------------------------------------------------------------------------------
 
-void AddReport(CValidationReport& to, const CValidationReport& from) {
-    to.combinations += from.combinations;
-    to.blocks += from.blocks;
-    to.instances += from.instances;
-    to.envelopes += from.envelopes;
-    to.paramCalls += from.paramCalls;
-    to.midiEvents += from.midiEvents;
-    to.stateTrips += from.stateTrips;
-    to.badInputs += from.badInputs;
-    to.editorOpens += from.editorOpens;
-    to.editorFrames += from.editorFrames;
-    to.presetChanges += from.presetChanges;
-    to.injectedEvents += from.injectedEvents;
-    to.undoSteps += from.undoSteps;
-    to.skinSwitches += from.skinSwitches;
-    to.modalAnswers += from.modalAnswers;
-    to.commaLocaleMissing = to.commaLocaleMissing || from.commaLocaleMissing;
-    to.AdoptFailure(from);
-}
-
 CRigThread::CRigThread(SCase& owner, CWatchdog& watchdog, std::string name, Body body)
     : m_context{owner.name, owner.options, m_report, owner.module, CRandom::OwnGenerator(owner.random.Next30())},
       m_watchdog(watchdog), m_progress(std::move(name)), m_ownerReport(owner.report) {
@@ -203,7 +183,7 @@ void CRigThread::Finish() {
     // Bounded: the watchdog watches the thread until it has been joined.
     m_thread.join();
     m_watchdog.Forget(m_progress);
-    AddReport(m_ownerReport, m_report);
+    m_ownerReport.Add(m_report);
 }
 
 // ---------------------------------------------------------------------------------------------
