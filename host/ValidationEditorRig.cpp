@@ -412,15 +412,17 @@ SSkinComparison CompareSkinParams(const SFilter& filter) {
         if (found == shown.end())
             continue;
         ++comparison.widgets;
-        // The position the widget shows, against the one its param's value maps to now.
+        // The position the widget shows, against the one its param's value maps to now. The widget
+        // is left as it is, so that a stale one stays seen by a later comparison; a value the
+        // mapping cannot place (NaN) leaves a widget where it is, as the widget's own update does.
         const float position = viewer->GetPosition();
-        viewer->UpdatePosition();
-        if (viewer->GetPosition() != position) {
+        const float value = viewer->GetParam()->GetValue();
+        const float expected = viewer->ValueToPosition(value, true);
+        if (!std::isnan(expected) && expected != position) {
             std::snprintf(text, sizeof text,
                           "a widget of the skin's \"dsp.input%u\" shows position %.9g, but the value %.9g is at %.9g",
-                          found->second, static_cast<double>(position),
-                          static_cast<double>(viewer->GetParam()->GetValue()),
-                          static_cast<double>(viewer->GetPosition()));
+                          found->second, static_cast<double>(position), static_cast<double>(value),
+                          static_cast<double>(expected));
             comparison.mismatch = text;
             return comparison;
         }
