@@ -24,14 +24,6 @@ std::string PageFailure(const char* what, HRESULT result) {
     return std::string("the filter's property page ") + what + ": " + ResultText(result);
 }
 
-// The filter's editor, null when the filter has none.
-Orvik::Audio::Plugin::IPluginGUI* FilterEditor(IBaseFilter* filter) {
-    TReleasing<IDXCustomData> custom;
-    if (filter == nullptr || FAILED(filter->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
-        return nullptr;
-    return static_cast<Orvik::Audio::Plugin::IPluginGUI*>(custom->GetPluginGUI());
-}
-
 const char* MessageLevelName(int type) {
     switch (type) {
     case Orvik::Core::IMessageLog::kError:
@@ -44,6 +36,13 @@ const char* MessageLevelName(int type) {
 }
 
 } // namespace
+
+Orvik::Audio::Plugin::IPluginGUI* FilterEditor(IBaseFilter* filter) {
+    TReleasing<IDXCustomData> custom;
+    if (filter == nullptr || FAILED(filter->QueryInterface(IID_IDXCustomData, custom.OutVoid())))
+        return nullptr;
+    return static_cast<Orvik::Audio::Plugin::IPluginGUI*>(custom->GetPluginGUI());
+}
 
 bool CSkinOfTheRun::Use(IBaseFilter* filter, const std::string& skinFile, std::string& error) {
     m_editor = FilterEditor(filter);

@@ -10,6 +10,7 @@
 #include "Orvik/Audio/Plugin/PluginGUI.h"
 #include "Platform/Desktop.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ enum class EPageClosing {
     ReleasedWithSite,    // Deactivate, SetObjects(0), released without SetPageSite(NULL)
     ReleasedWhileActive, // released while active, still holding the filter and the site
 };
+
+// The filter's editor, null when the filter has none (or answers no IDXCustomData).
+Orvik::Audio::Plugin::IPluginGUI* FilterEditor(IBaseFilter* filter);
 
 class CEditorPage {
 public:
@@ -121,12 +125,12 @@ public:
     AnswerFileDialog(const Platform::Desktop::SFileDialogRequest& request) override;
     std::optional<Platform::Desktop::MenuAnswer> AnswerMenu(const Platform::Desktop::SMenuRequest& request) override;
 
-    int GetErrorBoxes() const { return m_errorBoxes; }
+    int GetErrorBoxes() const { return m_errorBoxes.load(); }
 
 private:
     const char* m_programName;
     std::FILE* m_err;
-    int m_errorBoxes = 0;
+    std::atomic<int> m_errorBoxes{0}; // several inputs' instances stream on their own threads
 };
 
 // Installs a responder for its lifetime and puts the previous one back after it.

@@ -277,6 +277,11 @@ public:
     CEditorFrames(const SHostOptions& options, std::string skinFile, int sampleRate, std::FILE* err)
         : m_pngFile(options.editorPngFile), m_skinFile(std::move(skinFile)), m_skinLog(options.skinLog),
           m_frames(options.editorFrames), m_sampleRate(sampleRate), m_err(err) {}
+    // On every path out of the run, a failed one too, the page is closed and the editor gets back
+    // the skin it chose before (both only once).
+    ~CEditorFrames() { ClosePage(); }
+    CEditorFrames(const CEditorFrames&) = delete;
+    CEditorFrames& operator=(const CEditorFrames&) = delete;
 
     bool IsWanted() const { return !m_pngFile.empty() || !m_skinFile.empty() || m_skinLog; }
     bool Open(CPluginModule& module, IBaseFilter* filter, std::string& error) {

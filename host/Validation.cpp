@@ -22,6 +22,26 @@ void CValidationReport::Fail(const std::string& caseName, const std::string& det
             "FAIL in case " + caseName + ": " + detail + " (reproduce with --seed " + std::to_string(m_seed) + ")";
 }
 
+void CValidationReport::Add(const CValidationReport& other) {
+    combinations += other.combinations;
+    blocks += other.blocks;
+    instances += other.instances;
+    envelopes += other.envelopes;
+    paramCalls += other.paramCalls;
+    midiEvents += other.midiEvents;
+    stateTrips += other.stateTrips;
+    badInputs += other.badInputs;
+    editorOpens += other.editorOpens;
+    editorFrames += other.editorFrames;
+    presetChanges += other.presetChanges;
+    injectedEvents += other.injectedEvents;
+    undoSteps += other.undoSteps;
+    skinSwitches += other.skinSwitches;
+    modalAnswers += other.modalAnswers;
+    commaLocaleMissing = commaLocaleMissing || other.commaLocaleMissing;
+    AdoptFailure(other);
+}
+
 std::string CValidationReport::CoverageLine() const {
     char text[512];
     std::snprintf(text, sizeof text,

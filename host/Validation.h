@@ -67,6 +67,8 @@ public:
         if (m_failure.empty())
             m_failure = other.m_failure;
     }
+    // Adds the other report's counts to these and adopts its failure.
+    void Add(const CValidationReport& other);
     void SetSeed(unsigned int seed) { m_seed = seed; }
     unsigned int Seed() const { return m_seed; }
 

@@ -100,10 +100,6 @@ bool CheckNoMessageBox(SCase& context, const CEditorRig& rig) {
     return context.Check(boxes.empty(), "the editor showed message boxes: " + boxes);
 }
 
-} // namespace
-
-namespace {
-
 // Opens and closes the editor of a streamed filter again and again, in every order of closing; each
 // close gives back every window and timer of the editor, and every GDI object but what the first
 // editor left for the next (its skin's cached resources, which go with the filter).
@@ -118,8 +114,7 @@ void OpenAndCloseWhileStreaming(SCase& context) {
         // editor.
         StartHostStateThread(rig, streamed.filter, 0);
         rig.RunFrame();
-        const SDesktopCounts closed = CountDesktop();
-        SDesktopCounts kept = closed;
+        SDesktopCounts kept = CountDesktop();
         const int cycles = static_cast<int>(kClosings.size()) * (context.options.full ? 4 : 2);
         for (int cycle = 0; cycle < cycles && !context.Failed(); ++cycle) {
             // Every order in turn first, then at random.

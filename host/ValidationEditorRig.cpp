@@ -159,26 +159,6 @@ void CWatchdog::Run() {
 
 // ---------------------------------------------------------------------------------------------
 
-void AddReport(CValidationReport& to, const CValidationReport& from) {
-    to.combinations += from.combinations;
-    to.blocks += from.blocks;
-    to.instances += from.instances;
-    to.envelopes += from.envelopes;
-    to.paramCalls += from.paramCalls;
-    to.midiEvents += from.midiEvents;
-    to.stateTrips += from.stateTrips;
-    to.badInputs += from.badInputs;
-    to.editorOpens += from.editorOpens;
-    to.editorFrames += from.editorFrames;
-    to.presetChanges += from.presetChanges;
-    to.injectedEvents += from.injectedEvents;
-    to.undoSteps += from.undoSteps;
-    to.skinSwitches += from.skinSwitches;
-    to.modalAnswers += from.modalAnswers;
-    to.commaLocaleMissing = to.commaLocaleMissing || from.commaLocaleMissing;
-    to.AdoptFailure(from);
-}
-
 CRigThread::CRigThread(SCase& owner, CWatchdog& watchdog, std::string name, Body body)
     : m_context{owner.name, owner.options, m_report, owner.module, CRandom::OwnGenerator(owner.random.Next30())},
       m_watchdog(watchdog), m_progress(std::move(name)), m_ownerReport(owner.report) {
@@ -203,7 +183,7 @@ void CRigThread::Finish() {
     // Bounded: the watchdog watches the thread until it has been joined.
     m_thread.join();
     m_watchdog.Forget(m_progress);
-    AddReport(m_ownerReport, m_report);
+    m_ownerReport.Add(m_report);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -387,12 +367,11 @@ CBaseParamViewer* FindParamViewer(Orvik::GUI::ILightWidget* widget) {
 
 SSkinComparison CompareSkinParams(const SFilter& filter) {
     SSkinComparison comparison;
-    TReleasing<IDXCustomData> custom;
-    if (FAILED(filter.base->QueryInterface(IID_IDXCustomData, custom.OutVoid()))) {
+    Orvik::Audio::Plugin::IPluginGUI* gui = FilterEditor(filter.base.Get());
+    if (gui == nullptr) {
         comparison.mismatch = "the filter does not answer IDXCustomData";
         return comparison;
     }
-    auto* gui = static_cast<Orvik::Audio::Plugin::IPluginGUI*>(custom->GetPluginGUI());
     auto* editor = dynamic_cast<Orvik::Audio::Plugin::CAudioPluginSkinGUI*>(gui);
     auto* skin = editor != nullptr
                      ? dynamic_cast<Orvik::SkinEngine::CGUISkinData*>(editor->GetSkinWindow().GetSkinData())
@@ -433,15 +412,17 @@ SSkinComparison CompareSkinParams(const SFilter& filter) {
         if (found == shown.end())
             continue;
         ++comparison.widgets;
-        // The position the widget shows, against the one its param's value maps to now.
+        // The position the widget shows, against the one its param's value maps to now. The widget
+        // is left as it is, so that a stale one stays seen by a later comparison; a value the
+        // mapping cannot place (NaN) leaves a widget where it is, as the widget's own update does.
         const float position = viewer->GetPosition();
-        viewer->UpdatePosition();
-        if (viewer->GetPosition() != position) {
+        const float value = viewer->GetParam()->GetValue();
+        const float expected = viewer->ValueToPosition(value, true);
+        if (!std::isnan(expected) && expected != position) {
             std::snprintf(text, sizeof text,
                           "a widget of the skin's \"dsp.input%u\" shows position %.9g, but the value %.9g is at %.9g",
-                          found->second, static_cast<double>(position),
-                          static_cast<double>(viewer->GetParam()->GetValue()),
-                          static_cast<double>(viewer->GetPosition()));
+                          found->second, static_cast<double>(position), static_cast<double>(value),
+                          static_cast<double>(expected));
             comparison.mismatch = text;
             return comparison;
         }

@@ -131,9 +131,6 @@ private:
     std::thread m_thread;
 };
 
-// Adds the counts of `from` to `to`, and its failure when `to` has none.
-void AddReport(CValidationReport& to, const CValidationReport& from);
-
 // The host's side of the editor cases on the calling thread (the main thread): the desktop in test
 // mode, a responder that answers every modal request as Escape does and counts what it was asked,
 // the watchdog, and the frames of the message loop.

@@ -196,8 +196,7 @@ public:
             m_rig->StopThreads();
         }
         m_scope.reset();
-        m_context.report.modalAnswers += m_responder->Answers() - m_answersCounted;
-        m_answersCounted = m_responder->Answers();
+        m_context.report.modalAnswers += m_responder->Answers();
         m_rig.reset();
         if (m_stream != nullptr && !m_context.Failed())
             FinishStream(m_context, *m_stream, "streaming while the user worked the editor");
@@ -239,7 +238,6 @@ private:
     std::unique_ptr<CEditorRig> m_rig;
     std::shared_ptr<CRandomResponder> m_responder;
     std::optional<CModalResponderScope> m_scope;
-    std::int64_t m_answersCounted = 0;
     CEditorPage m_page;
     std::unique_ptr<CRandomUser> m_user;
     POINT m_menuPoint{};

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -140,8 +141,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
-
-namespace {} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -280,24 +279,42 @@ bool CRandomResponder::OnOwnThread() const { return GetCurrentThreadId() == m_th
 
 void CRandomResponder::Note(std::string line) { m_record.push_back(std::move(line)); }
 
+std::int64_t CRandomResponder::Answers() const {
+    const std::lock_guard lock(m_mutex);
+    return static_cast<std::int64_t>(m_record.size());
+}
+
 void CRandomResponder::AddKnownFile(const std::string& path) {
+    const std::lock_guard lock(m_mutex);
+    AddKnownFileLocked(path);
+}
+
+void CRandomResponder::AddKnownFileLocked(const std::string& path) {
     if (std::find(m_files.begin(), m_files.end(), path) == m_files.end())
         m_files.push_back(path);
 }
 
 void CRandomResponder::ChooseNextMenuItem(const std::string& text, bool click) {
+    const std::lock_guard lock(m_mutex);
     m_directed = text;
     m_directedClick = click;
     m_directedOutcome.reset();
 }
 
+void CRandomResponder::ChooseNextFile(const std::string& path) {
+    const std::lock_guard lock(m_mutex);
+    m_directedFile = path;
+}
+
 std::optional<bool> CRandomResponder::TakeDirectedOutcome() {
+    const std::lock_guard lock(m_mutex);
     m_directed.reset();
     return std::exchange(m_directedOutcome, std::nullopt);
 }
 
 std::optional<int> CRandomResponder::AnswerMessageBox(const Platform::Desktop::SMessageBoxRequest& request) {
     const std::vector<int> buttons = ButtonsOf(request.type);
+    const std::lock_guard lock(m_mutex);
     m_lastBoxText = request.text;
     if ((request.type & MB_ICONMASK) == MB_ICONERROR)
         ++m_errorBoxes;
@@ -313,6 +330,7 @@ CRandomResponder::AnswerFileDialog(const Platform::Desktop::SFileDialogRequest& 
     const std::string what = std::string(request.save ? "save" : "open") + " dialog \"" + request.title + "\": ";
     const std::vector<std::string> extensions = FilterExtensions(request);
     std::optional<Platform::Desktop::SFileAnswer> answer;
+    const std::lock_guard lock(m_mutex);
     if (m_directedFile.has_value() && !request.save) {
         answer = Platform::Desktop::SFileAnswer{*m_directedFile, std::nullopt};
         m_directedFile.reset();
@@ -334,7 +352,7 @@ CRandomResponder::AnswerFileDialog(const Platform::Desktop::SFileDialogRequest& 
         }
     }
     if (answer.has_value() && request.save)
-        AddKnownFile(answer->path);
+        AddKnownFileLocked(answer->path);
     Note(what + (answer.has_value() ? answer->path : std::string("cancelled")));
     return answer;
 }
@@ -346,6 +364,9 @@ CRandomResponder::AnswerMenu(const Platform::Desktop::SMenuRequest& request) {
     std::vector<std::string> texts;
     CollectClickable(request.items, path, texts, clickable);
     std::optional<std::pair<std::vector<UINT>, std::string>> choice;
+    // A closer replaced here stops (joins its thread) only after the lock is let go.
+    std::unique_ptr<CDialogCloser> previousCloser;
+    const std::lock_guard lock(m_mutex);
     if (m_directed.has_value()) {
         const auto directed = std::find_if(request.items.begin(), request.items.end(),
                                            [&](const auto& item) { return item.text == *m_directed; });
@@ -358,7 +379,7 @@ CRandomResponder::AnswerMenu(const Platform::Desktop::SMenuRequest& request) {
     } else if (OnOwnThread() && !clickable.empty() && m_random.Chance(85)) {
         choice = clickable[static_cast<std::size_t>(m_random.Below(static_cast<int>(clickable.size())))];
         // The settings dialogs answer to keys at their own loop.
-        m_closer.reset();
+        previousCloser = std::move(m_closer);
         if (choice->second.ends_with("Settings..."))
             m_closer = std::make_unique<CDialogCloser>(m_random.Chance(50) ? VK_RETURN : VK_ESCAPE);
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,7 +80,7 @@ public:
     // Whether the directed choice was answered, and whether its item could be clicked.
     std::optional<bool> TakeDirectedOutcome();
     // The next open dialog is answered with `path`.
-    void ChooseNextFile(const std::string& path) { m_directedFile = path; }
+    void ChooseNextFile(const std::string& path);
     // The text of the last message box, and the error boxes so far.
     const std::string& LastBoxText() const { return m_lastBoxText; }
     std::int64_t ErrorBoxes() const { return m_errorBoxes; }
@@ -92,12 +93,16 @@ public:
     // One line per answer, oldest first ("menu: Factory Presets > Mono Sum", "message box
     // \"About ...\": 1", "open dialog \"Load Preset\": cancelled").
     const std::vector<std::string>& Record() const { return m_record; }
-    std::int64_t Answers() const { return static_cast<std::int64_t>(m_record.size()); }
+    std::int64_t Answers() const;
 
 private:
     bool OnOwnThread() const;
+    // Both called with `m_mutex` held.
     void Note(std::string line);
+    void AddKnownFileLocked(const std::string& path);
 
+    // Guards what the answers write: requests may come from other threads.
+    mutable std::mutex m_mutex;
     CRandom& m_random;
     std::string m_folder;
     std::vector<std::string> m_files;

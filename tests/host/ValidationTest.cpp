@@ -209,6 +209,38 @@ TEST(RandomResponderTest, ADirectedChoiceClicksOnlyAnItemThatCanBeClicked) {
     }
 }
 
+// Requests from other threads than the responder's own, several at once, are answered as Escape
+// does (a box without a button, a menu dismissed, a dialog cancelled), and none is lost from the
+// record or the count of error boxes.
+TEST(RandomResponderTest, RequestsFromOtherThreadsAreAnsweredAsEscapeAndAllRecorded) {
+    SondrelHost::CRandom random(3);
+    SondrelHost::CRandomResponder responder(random, "/tmp/folder");
+    responder.AddKnownFile("/data/a.xml");
+    Platform::Desktop::SMenuRequest menu;
+    menu.items = {MenuItem("Undo", 1), MenuItem("Redo", 2)};
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 100;
+    std::vector<std::future<int>> answered;
+    for (int thread = 0; thread < kThreads; ++thread)
+        answered.push_back(std::async(std::launch::async, [&] {
+            int answers = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                Platform::Desktop::SMessageBoxRequest box;
+                box.type = MB_OKCANCEL | (round % 2 == 0 ? MB_ICONERROR : MB_ICONQUESTION);
+                answers += responder.AnswerMessageBox(box).has_value() ? 1 : 0;
+                answers += responder.AnswerMenu(menu).has_value() ? 1 : 0;
+                Platform::Desktop::SFileDialogRequest open;
+                open.filters = {{"Skin Files (*.xml)", "*.xml"}};
+                answers += responder.AnswerFileDialog(open).has_value() ? 1 : 0;
+            }
+            return answers;
+        }));
+    for (std::future<int>& thread : answered)
+        EXPECT_EQ(thread.get(), 0) << "a request from another thread was answered with a choice";
+    EXPECT_EQ(responder.Answers(), kThreads * kRounds * 3);
+    EXPECT_EQ(responder.ErrorBoxes(), kThreads * kRounds / 2);
+}
+
 // The random user's input lands inside the window's client area, and a seed replays the same user.
 TEST(RandomUserTest, ASeedReplaysTheSameGesturesInsideTheWindow) {
     struct SReceived {
