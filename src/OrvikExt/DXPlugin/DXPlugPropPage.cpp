@@ -6,6 +6,7 @@
 #include "Orvik/System/ModulePath.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace OrvikExt::DXPlugin {
@@ -23,13 +24,40 @@ HINSTANCE ModuleInstance() {
     return instance;
 }
 
-// A class that is already registered (by an earlier page of this module) is the same class.
-void RegisterWindowClass(const char* name, WNDPROC procedure) {
+// A class already registered under this name and instance is the same class when it has the same
+// procedure (an earlier page of this module). With another procedure it was left by an earlier copy
+// of the module loaded at the same address, and its procedure points anywhere into this image: it is
+// replaced, or, while windows still use it, the page makes no window of it.
+bool RegisterWindowClass(const char* name, WNDPROC procedure) {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = ModuleInstance();
     windowClass.lpszClassName = name;
-    RegisterClassA(&windowClass);
+    if (RegisterClassA(&windowClass) != 0)
+        return true;
+    WNDCLASSA existing{};
+    if (GetClassInfoA(windowClass.hInstance, name, &existing) == FALSE)
+        return false;
+    if (existing.lpfnWndProc == procedure)
+        return true;
+    return UnregisterClassA(name, windowClass.hInstance) != FALSE && RegisterClassA(&windowClass) != 0;
+}
+
+// The module may be unloaded once its pages are gone, and the platform keeps a class until it is
+// unregistered: the last window of a class takes the class with it. While another page's window
+// still uses it, the call fails and that page's last window does it.
+void UnregisterWindowClass(const char* name) { UnregisterClassA(name, ModuleInstance()); }
+
+// The dummy window class's name carries the module's instance, so that two loaded modules keep
+// their dummy windows apart.
+const char* DummyWindowClass() {
+    static const std::string name = [] {
+        char text[128];
+        std::snprintf(text, sizeof text, "%p%s", static_cast<void*>(ModuleInstance()),
+                      CDXPlugPropPage::kDummyWindowClassSuffix);
+        return std::string(text);
+    }();
+    return name.c_str();
 }
 
 LRESULT TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -62,11 +90,9 @@ LRESULT TimerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
 } // namespace
 
 CDXPlugPropPage::CDXPlugPropPage(LPUNKNOWN outer, HRESULT* result) : CUnknown("PlugInPropPage", outer, result) {
-    char className[128];
-    std::snprintf(className, sizeof className, "%p%s", static_cast<void*>(ModuleInstance()), kDummyWindowClassSuffix);
-    RegisterWindowClass(className, &DefWindowProcA);
-    m_dummyWindow = CreateWindowExA(0, className, "Dummy", 0, 0, 0, kDummyWindowSize, kDummyWindowSize, nullptr,
-                                    nullptr, ModuleInstance(), nullptr);
+    if (RegisterWindowClass(DummyWindowClass(), &DefWindowProcA))
+        m_dummyWindow = CreateWindowExA(0, DummyWindowClass(), "Dummy", 0, 0, 0, kDummyWindowSize, kDummyWindowSize,
+                                        nullptr, nullptr, ModuleInstance(), nullptr);
 }
 
 CDXPlugPropPage::~CDXPlugPropPage() {
@@ -78,8 +104,10 @@ CDXPlugPropPage::~CDXPlugPropPage() {
     if (m_site != nullptr)
         m_site->Release();
     m_site = nullptr;
-    if (m_dummyWindow != nullptr)
+    if (m_dummyWindow != nullptr) {
         DestroyWindow(m_dummyWindow);
+        UnregisterWindowClass(DummyWindowClass());
+    }
     m_dummyWindow = nullptr;
 }
 
@@ -117,9 +145,9 @@ STDMETHODIMP CDXPlugPropPage::Activate(HWND parent, LPCRECT rectangle, BOOL /*mo
         m_editor->Open(parent);
         m_editor->SetRectangle(*rectangle);
         m_editor->Show(true);
-        RegisterWindowClass(kTimerWindowClass, &TimerWindowProcedure);
-        m_timerWindow = CreateWindowExA(0, kTimerWindowClass, nullptr, WS_CHILD, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, ModuleInstance(), this);
+        if (RegisterWindowClass(kTimerWindowClass, &TimerWindowProcedure))
+            m_timerWindow = CreateWindowExA(0, kTimerWindowClass, nullptr, WS_CHILD, CW_USEDEFAULT, CW_USEDEFAULT,
+                                            CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, ModuleInstance(), this);
         if (m_timerWindow == nullptr) {
             // Without its timer the page would be shown but never active: the host sees the failure
             // and the editor does not stay open in its window.
@@ -358,9 +386,11 @@ void CDXPlugPropPage::ReleaseHeldInterfaces() {
 }
 
 void CDXPlugPropPage::DestroyTimerWindow() {
-    if (m_timerWindow != nullptr)
-        DestroyWindow(m_timerWindow);
+    if (m_timerWindow == nullptr)
+        return;
+    DestroyWindow(m_timerWindow);
     m_timerWindow = nullptr;
+    UnregisterWindowClass(kTimerWindowClass);
 }
 
 void CDXPlugPropPage::OnEditorStateChanged() {

@@ -584,6 +584,64 @@ TEST_F(DXPlugPropPageTest, ATimerWindowWithoutAPageAnswersOne) {
     EXPECT_EQ(S_OK, m_page->Deactivate());
 }
 
+// What reached the procedure of a timer class that an earlier copy of the module left behind.
+int s_foreignTimerMessages = 0;
+
+LRESULT ForeignTimerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++s_foreignTimerMessages;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A module unloaded and loaded again at the same address has the same instance handle: a class it
+// left registered carries a procedure that now points anywhere into the new image. The page makes
+// its windows with its own procedure only.
+TEST_F(DXPlugPropPageTest, ActivateNeverMakesItsTimerWindowWithAForeignProcedure) {
+    WNDCLASSA stale{};
+    stale.lpfnWndProc = &ForeignTimerProcedure;
+    stale.hInstance = PageModuleInstance();
+    stale.lpszClassName = DXPlugin::CDXPlugPropPage::kTimerWindowClass;
+    UnregisterClassA(stale.lpszClassName, stale.hInstance);
+    ASSERT_NE(0, RegisterClassA(&stale));
+    s_foreignTimerMessages = 0;
+
+    Activate();
+    Platform::Desktop::AdvanceTime(100);
+    EXPECT_EQ(0, s_foreignTimerMessages) << "the page's timer window went to the left-over procedure";
+    EXPECT_EQ(2, m_record.idleCalls) << "the page's own procedure ticks";
+    EXPECT_EQ(S_OK, m_page->Deactivate());
+    UnregisterClassA(stale.lpszClassName, stale.hInstance);
+}
+
+// The module may be unloaded once its last page is gone: no class of the page stays registered
+// with a procedure inside it.
+TEST_F(DXPlugPropPageTest, ThePagesClassesGoWithTheirLastWindow) {
+    char dummyClass[128];
+    std::snprintf(dummyClass, sizeof dummyClass, "%p::_DummyDXPlugPropPageWindowClass64_",
+                  static_cast<void*>(PageModuleInstance()));
+    const auto registered = [](const char* name) {
+        WNDCLASSA found{};
+        return GetClassInfoA(PageModuleInstance(), name, &found) != FALSE;
+    };
+    IPropertyPage* second = NewPageThroughClassFactory();
+    ASSERT_NE(nullptr, second);
+    IUnknown* objects[] = {FilterUnknown()};
+    ASSERT_EQ(S_OK, second->SetObjects(1, objects));
+    Activate();
+    ASSERT_EQ(S_OK, second->Activate(m_hostWindow, &kPageRect, FALSE));
+    EXPECT_EQ(S_OK, m_page->Deactivate());
+    EXPECT_TRUE(registered(DXPlugin::CDXPlugPropPage::kTimerWindowClass)) << "the second page's window needs it";
+    Platform::Desktop::AdvanceTime(50);
+    EXPECT_EQ(1, m_record.idleCalls) << "the second page still ticks";
+    EXPECT_EQ(S_OK, second->Deactivate());
+    EXPECT_FALSE(registered(DXPlugin::CDXPlugPropPage::kTimerWindowClass));
+
+    EXPECT_EQ(S_OK, second->SetObjects(0, nullptr));
+    second->Release();
+    EXPECT_TRUE(registered(dummyClass)) << "the first page's dummy window needs it";
+    ReleasePage();
+    EXPECT_FALSE(registered(dummyClass));
+}
+
 TEST_F(DXPlugPropPageTest, APageReleasedWhileActiveLeavesNothingTicking) {
     ConnectHostCallback();
     const ULONG before = FilterReferences();
