@@ -18,12 +18,6 @@ const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\nleak:libf
 
 // Mesa's software renderer runs its own drawing threads and hands work to them through its own
 // atomics, which the thread sanitizer does not see in an uninstrumented library: every race it
-// reports there lies between Mesa's threads. Cancelling an asynchronous command takes the command's
-// lock inside the editor's lock, and an undo run by such a command takes the editor's lock inside
-// the command's; both happen only on the editor's window thread (off it, the editor's operations
-// are handed to that thread, and without a window no command runs), so the two cannot wait for each
-// other.
-const char* __tsan_default_suppressions() {
-    return "race:libOSMesa.so\ndeadlock:Orvik::System::CAsyncCommand::Cancel\n";
-}
+// reports there lies between Mesa's threads.
+const char* __tsan_default_suppressions() { return "race:libOSMesa.so\n"; }
 }

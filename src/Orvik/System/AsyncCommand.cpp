@@ -35,6 +35,14 @@ CAsyncCommand::CAsyncCommand(IThreadInvoker* invoker, ICommand* inner)
 CAsyncCommand::~CAsyncCommand() { Cancel(); }
 
 void CAsyncCommand::Cancel() {
+    // Tried first: only a delivery under way on another thread makes this wait. Cancels come
+    // mostly on the invoker's own thread, often inside its owner's lock, which a delivery's
+    // command may take in turn; a try adds no lock order, a wait does.
+    if (m_anchor->lock.TryLock()) {
+        m_anchor->command = nullptr;
+        m_anchor->lock.Unlock();
+        return;
+    }
     CAutoLock lock(&m_anchor->lock);
     m_anchor->command = nullptr;
 }
