@@ -1,6 +1,7 @@
 // The loops of the FFT analyzer's passes (SpectrumPasses.h). SpectrumPasses.cpp includes this file
 // once per instruction set, each time inside a namespace of its own, so it has no include guard and
-// includes nothing: it relies on <cstdint>, <cstring> and Underflow.h included before it. Every loop
+// includes nothing: it relies on <cstdint>, <cstring>, Underflow.h and PowerTodB.h included before
+// it, and on PowerTodBKernel.h included before it in the same namespace. Every loop
 // keeps the operations of the plain element-by-element code, so whatever vectors the compiler picks
 // give the same results to the bit.
 
@@ -43,6 +44,32 @@ inline void WindowRing(const float* ring, int position, int size, const double* 
     WindowRun(ring, window + older, position, frame + older);
 }
 
+// The points a pass takes at once where it goes over its values more than once: few enough that
+// all of a block's arrays stay in the nearest cache between its loops, a whole number of the
+// widest vectors.
+constexpr int kBlockPoints = 512;
+
+[[gnu::always_inline]] inline int Smaller(int a, int b) { return a < b ? a : b; }
+
+// The larger of the two, the first when the second is NaN.
+[[gnu::always_inline]] inline float Larger(float largest, float value) { return largest < value ? value : largest; }
+
+[[gnu::always_inline]] inline float LargestPower(const float* powers, int count) {
+    // Eight running maxima, combined at the end: the largest is the same whichever order finds it.
+    constexpr int kRunning = 8;
+    float largest[kRunning] = {};
+    int i = 0;
+    for (; i + kRunning <= count; i += kRunning)
+        for (int lane = 0; lane < kRunning; ++lane)
+            largest[lane] = Larger(largest[lane], powers[i + lane]);
+    float result = 0.0f;
+    for (; i < count; ++i)
+        result = Larger(result, powers[i]);
+    for (int lane = 0; lane < kRunning; ++lane)
+        result = Larger(result, largest[lane]);
+    return result;
+}
+
 [[gnu::always_inline]] inline float FoldPower(double raw, double scale, double rise, double fall, float power) {
     const double p = raw * scale;
     const double q = power;
@@ -50,49 +77,33 @@ inline void WindowRing(const float* ring, int position, int size, const double* 
     return FlushSubnormal(static_cast<float>(p + (q - p) * c));
 }
 
-inline void FoldPowers(const double* __restrict a, int size, int bins, double scale, double rise, double fall,
-                       float* __restrict powers) {
+inline float FoldPowers(const double* __restrict a, int size, int bins, double scale, double rise, double fall,
+                        float* __restrict powers) {
     const int half = size / 2;
-    if (bins > 0)
+    float largest = 0.0f;
+    if (bins > 0) {
         powers[0] = FoldPower(a[0] * a[0], scale, rise, fall, powers[0]);
-    // The bins between DC and Nyquist.
-    const int inner = half < bins ? half : bins;
-    for (int j = 1; j < inner; ++j)
-        powers[j] = FoldPower(a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1], scale, rise, fall, powers[j]);
-    if (half < bins && half > 0)
-        powers[half] = FoldPower(a[1] * a[1], scale, rise, fall, powers[half]);
-}
-
-inline float LargestPower(const float* powers, int count) {
-    // Eight running maxima, combined at the end: the largest is the same whichever order finds it.
-    constexpr int kRunning = 8;
-    float largest[kRunning] = {};
-    int i = 0;
-    for (; i + kRunning <= count; i += kRunning)
-        for (int lane = 0; lane < kRunning; ++lane)
-            largest[lane] = largest[lane] < powers[i + lane] ? powers[i + lane] : largest[lane];
-    float result = 0.0f;
-    for (; i < count; ++i)
-        result = result < powers[i] ? powers[i] : result;
-    for (int lane = 0; lane < kRunning; ++lane)
-        result = result < largest[lane] ? largest[lane] : result;
-    return result;
-}
-
-inline void Levels(const float* __restrict powers, const float* __restrict weights, int count, float gain,
-                   float* __restrict levels) {
-    if (weights == nullptr || count == 0) {
-        for (int i = 0; i < count; ++i)
-            levels[i] = powers[i] * gain;
-        return;
+        largest = Larger(largest, powers[0]);
     }
-    levels[0] = powers[0] * gain;
-    for (int i = 1; i < count; ++i)
-        levels[i] = (powers[i] * gain) * weights[i];
+    // The bins between DC and Nyquist, a block at a time, so that the largest is found among
+    // powers still in the nearest cache.
+    const int inner = Smaller(half, bins);
+    for (int first = 1; first < inner; first += kBlockPoints) {
+        const int end = Smaller(inner, first + kBlockPoints);
+        for (int j = first; j < end; ++j)
+            powers[j] = FoldPower(a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1], scale, rise, fall, powers[j]);
+        largest = Larger(largest, LargestPower(powers + first, end - first));
+    }
+    if (half < bins && half > 0) {
+        powers[half] = FoldPower(a[1] * a[1], scale, rise, fall, powers[half]);
+        largest = Larger(largest, powers[half]);
+    }
+    return largest;
 }
 
-inline void PeakAndAverage(const float* __restrict current, int count, float peakFall, float averaged, float toAverage,
-                           float* __restrict peak, float* __restrict average) {
+[[gnu::always_inline]] inline void PeakAndAverage(const float* __restrict current, int count, float peakFall,
+                                                  float averaged, float toAverage, float* __restrict peak,
+                                                  float* __restrict average) {
     for (int i = 0; i < count; ++i) {
         const float value = current[i];
         const float fallen = peak[i] - peakFall;
@@ -101,5 +112,24 @@ inline void PeakAndAverage(const float* __restrict current, int count, float pea
     }
 }
 
-inline const SSpectrumPasses kPasses = {&CopyStrided,  &WindowStrided, &WindowRing,    &FoldPowers,
-                                        &LargestPower, &Levels,        &PeakAndAverage};
+inline void CurvePoints(const float* __restrict powers, const float* __restrict weights, int count,
+                        const SCurvePointsSettings& settings, float* __restrict current, float* __restrict peak,
+                        float* __restrict average) {
+    const float gain = settings.gain;
+    float levels[kBlockPoints];
+    for (int first = 0; first < count; first += kBlockPoints) {
+        const int run = Smaller(count - first, kBlockPoints);
+        for (int i = 0; i < run; ++i)
+            levels[i] = powers[first + i] * gain;
+        // Point 0 (the bin at 0 Hz) is never weighted.
+        if (weights != nullptr)
+            for (int i = first == 0 ? 1 : 0; i < run; ++i)
+                levels[i] = levels[i] * weights[first + i];
+        if (PowersTodBPass(levels, current + first, run, settings.threshold, settings.floor))
+            FixUnusualdB(levels, current + first, run, settings.threshold);
+        PeakAndAverage(current + first, run, settings.peakFall, settings.averaged, settings.toAverage, peak + first,
+                       average + first);
+    }
+}
+
+inline const SSpectrumPasses kPasses = {&CopyStrided, &WindowStrided, &WindowRing, &FoldPowers, &CurvePoints};
