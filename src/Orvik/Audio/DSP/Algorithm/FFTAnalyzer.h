@@ -432,9 +432,9 @@ protected:
     // Transforms the windowed frame in `work` and folds its powers.
     void TransformFrame(double* work) {
         m_fft.Forward(work);
-        m_largestPower = m_passes->foldPowers(work, m_size, m_powers.size,
-                                              4.0 / (m_windowNormaliser * m_windowNormaliser), m_riseCoefficient,
-                                              m_fallCoefficient, m_powers.data);
+        m_largestPower =
+            m_passes->foldPowers(work, m_size, m_powers.size, 4.0 / (m_windowNormaliser * m_windowNormaliser),
+                                 m_riseCoefficient, m_fallCoefficient, m_powers.data);
     }
 
     // i^e for the points i > 0 (the slope's weights), computed again when the exponent changed.
