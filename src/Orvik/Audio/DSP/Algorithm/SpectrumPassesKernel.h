@@ -55,18 +55,24 @@ constexpr int kBlockPoints = 512;
 [[gnu::always_inline]] inline float Larger(float largest, float value) { return largest < value ? value : largest; }
 
 [[gnu::always_inline]] inline float LargestPower(const float* powers, int count) {
-    // Eight running maxima, combined at the end: the largest is the same whichever order finds it.
-    constexpr int kRunning = 8;
-    float largest[kRunning] = {};
+    // Running maxima per lane of PowerTodBKernel.h's vectors, two vectors at a time so that the
+    // comparisons do not wait on each other, combined at the end: the largest is the same whichever
+    // order finds it. A NaN value fails `>` and leaves the maximum as it is.
+    VF largest[2] = {SplatF(0.0f), SplatF(0.0f)};
     int i = 0;
-    for (; i + kRunning <= count; i += kRunning)
-        for (int lane = 0; lane < kRunning; ++lane)
-            largest[lane] = Larger(largest[lane], powers[i + lane]);
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+        for (VF& running : largest) {
+            VF values;
+            __builtin_memcpy(&values, powers + i + (&running - largest) * kLanes, sizeof values);
+            running = values > running ? values : running;
+        }
+    }
     float result = 0.0f;
     for (; i < count; ++i)
         result = Larger(result, powers[i]);
-    for (int lane = 0; lane < kRunning; ++lane)
-        result = Larger(result, largest[lane]);
+    for (const VF& running : largest)
+        for (int lane = 0; lane < kLanes; ++lane)
+            result = Larger(result, running[lane]);
     return result;
 }
 
