@@ -105,7 +105,6 @@ public:
             }
             m_powers.SetSize(n, m_shrinkOnResize);
             std::fill_n(m_powers.data, n, Value(0));
-            m_largestPower = Value(0);
             for (auto* values : {&m_levelsdB, &m_peakValues, &m_averageValues}) {
                 values->SetSize(n, m_shrinkOnResize);
                 std::fill_n(values->data, n, m_floor);
@@ -181,8 +180,10 @@ public:
         if (m_absoluteThresholdOn)
             threshold = std::max(floorPower, m_absoluteThreshold);
         const int n = m_powers.size;
-        if (m_relativeThresholdOn) {
-            const Value loudest = m_largestPower;
+        // At 0 the relative threshold is the floor's power (or NaN), which never raises the
+        // threshold, whatever the loudest power: the pass over the powers is then left out.
+        if (m_relativeThresholdOn && m_relativeThreshold != 0.0f) {
+            const Value loudest = m_passes->largestPower(m_powers.data, n);
             const float twiceFloor = 2.0f * m_floor;
             const float loudestdB = 20.0f * std::log10(std::max(static_cast<float>(loudest), floorPower));
             const float relative =
@@ -210,7 +211,6 @@ public:
     // average curves keep their values and the average restarts at the next update.
     void Reset() {
         std::fill_n(m_powers.data, m_powers.size, Value(0));
-        m_largestPower = Value(0);
         const int k = m_frames.size;
         for (int i = 0; i < k; ++i) {
             const int length = m_size;
@@ -432,9 +432,8 @@ protected:
     // Transforms the windowed frame in `work` and folds its powers.
     void TransformFrame(double* work) {
         m_fft.Forward(work);
-        m_largestPower =
-            m_passes->foldPowers(work, m_size, m_powers.size, 4.0 / (m_windowNormaliser * m_windowNormaliser),
-                                 m_riseCoefficient, m_fallCoefficient, m_powers.data);
+        m_passes->foldPowers(work, m_size, m_powers.size, 4.0 / (m_windowNormaliser * m_windowNormaliser),
+                             m_riseCoefficient, m_fallCoefficient, m_powers.data);
     }
 
     // i^e for the points i > 0 (the slope's weights), computed again when the exponent changed.
@@ -463,9 +462,6 @@ protected:
 
     float m_startOffset = 0.0f;
     Core::TDynamicVector<Value, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_powers;
-    // The largest of 0 and the powers (NaN ones passed over), for the relative threshold: every
-    // fold writes all the powers it reaches and returns it, the others stay 0.
-    Value m_largestPower = Value(0);
     CCurve m_current;
     CCurve m_peak;
     CCurve m_average;

@@ -31,10 +31,11 @@ struct SSpectrumPasses {
     // Folds the packed spectrum of a transform of `size` values into the first `bins` powers:
     // P = raw·scale with raw a[0]² at bin 0, a[1]² at bin size/2 and a[2j]² + a[2j+1]² between;
     // power := P + (power − P)·c, c = rise when P >= power, else fall, in double, stored as float,
-    // zero and subnormal results as +0. Returns the largest of 0 and the powers it wrote (NaN
-    // powers are passed over): with the powers it leaves alone all 0, the loudest of the spectrum.
-    float (*foldPowers)(const double* spectrum, int size, int bins, double scale, double rise, double fall,
-                        float* powers);
+    // zero and subnormal results as +0.
+    void (*foldPowers)(const double* spectrum, int size, int bins, double scale, double rise, double fall,
+                       float* powers);
+    // The largest of 0 and the powers (NaN powers are passed over).
+    float (*largestPower)(const float* powers, int count);
     // The curve points of an update, block by block while each block is in the nearest cache:
     // level := powers[i]·gain, then times weights[i] for i > 0 when `weights` is given;
     // current[i] := its decibels as PowersTodB gives them (threshold, floor); then

@@ -44,38 +44,6 @@ inline void WindowRing(const float* ring, int position, int size, const double* 
     WindowRun(ring, window + older, position, frame + older);
 }
 
-// The points a pass takes at once where it goes over its values more than once: few enough that
-// all of a block's arrays stay in the nearest cache between its loops, a whole number of the
-// widest vectors.
-constexpr int kBlockPoints = 512;
-
-[[gnu::always_inline]] inline int Smaller(int a, int b) { return a < b ? a : b; }
-
-// The larger of the two, the first when the second is NaN.
-[[gnu::always_inline]] inline float Larger(float largest, float value) { return largest < value ? value : largest; }
-
-[[gnu::always_inline]] inline float LargestPower(const float* powers, int count) {
-    // Running maxima per lane of PowerTodBKernel.h's vectors, two vectors at a time so that the
-    // comparisons do not wait on each other, combined at the end: the largest is the same whichever
-    // order finds it. A NaN value fails `>` and leaves the maximum as it is.
-    VF largest[2] = {SplatF(0.0f), SplatF(0.0f)};
-    int i = 0;
-    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
-        for (VF& running : largest) {
-            VF values;
-            __builtin_memcpy(&values, powers + i + (&running - largest) * kLanes, sizeof values);
-            running = values > running ? values : running;
-        }
-    }
-    float result = 0.0f;
-    for (; i < count; ++i)
-        result = Larger(result, powers[i]);
-    for (const VF& running : largest)
-        for (int lane = 0; lane < kLanes; ++lane)
-            result = Larger(result, running[lane]);
-    return result;
-}
-
 [[gnu::always_inline]] inline float FoldPower(double raw, double scale, double rise, double fall, float power) {
     const double p = raw * scale;
     const double q = power;
@@ -83,28 +51,33 @@ constexpr int kBlockPoints = 512;
     return FlushSubnormal(static_cast<float>(p + (q - p) * c));
 }
 
-inline float FoldPowers(const double* __restrict a, int size, int bins, double scale, double rise, double fall,
-                        float* __restrict powers) {
+inline void FoldPowers(const double* __restrict a, int size, int bins, double scale, double rise, double fall,
+                       float* __restrict powers) {
     const int half = size / 2;
-    float largest = 0.0f;
-    if (bins > 0) {
+    if (bins > 0)
         powers[0] = FoldPower(a[0] * a[0], scale, rise, fall, powers[0]);
-        largest = Larger(largest, powers[0]);
-    }
-    // The bins between DC and Nyquist, a block at a time, so that the largest is found among
-    // powers still in the nearest cache.
-    const int inner = Smaller(half, bins);
-    for (int first = 1; first < inner; first += kBlockPoints) {
-        const int end = Smaller(inner, first + kBlockPoints);
-        for (int j = first; j < end; ++j)
-            powers[j] = FoldPower(a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1], scale, rise, fall, powers[j]);
-        largest = Larger(largest, LargestPower(powers + first, end - first));
-    }
-    if (half < bins && half > 0) {
+    // The bins between DC and Nyquist.
+    const int inner = half < bins ? half : bins;
+    for (int j = 1; j < inner; ++j)
+        powers[j] = FoldPower(a[2 * j] * a[2 * j] + a[2 * j + 1] * a[2 * j + 1], scale, rise, fall, powers[j]);
+    if (half < bins && half > 0)
         powers[half] = FoldPower(a[1] * a[1], scale, rise, fall, powers[half]);
-        largest = Larger(largest, powers[half]);
-    }
-    return largest;
+}
+
+inline float LargestPower(const float* powers, int count) {
+    // Eight running maxima, combined at the end: the largest is the same whichever order finds it.
+    constexpr int kRunning = 8;
+    float largest[kRunning] = {};
+    int i = 0;
+    for (; i + kRunning <= count; i += kRunning)
+        for (int lane = 0; lane < kRunning; ++lane)
+            largest[lane] = largest[lane] < powers[i + lane] ? powers[i + lane] : largest[lane];
+    float result = 0.0f;
+    for (; i < count; ++i)
+        result = result < powers[i] ? powers[i] : result;
+    for (int lane = 0; lane < kRunning; ++lane)
+        result = result < largest[lane] ? largest[lane] : result;
+    return result;
 }
 
 [[gnu::always_inline]] inline void PeakAndAverage(const float* __restrict current, int count, float peakFall,
@@ -117,6 +90,12 @@ inline float FoldPowers(const double* __restrict a, int size, int bins, double s
         average[i] = (averaged * average[i] + value) * toAverage;
     }
 }
+
+// The points the curve update takes at once: few enough that a block's arrays stay in the nearest
+// cache from its levels to its average, a whole number of the widest vectors.
+constexpr int kBlockPoints = 512;
+
+[[gnu::always_inline]] inline int Smaller(int a, int b) { return a < b ? a : b; }
 
 inline void CurvePoints(const float* __restrict powers, const float* __restrict weights, int count,
                         const SCurvePointsSettings& settings, float* __restrict current, float* __restrict peak,
@@ -138,4 +117,5 @@ inline void CurvePoints(const float* __restrict powers, const float* __restrict 
     }
 }
 
-inline const SSpectrumPasses kPasses = {&CopyStrided, &WindowStrided, &WindowRing, &FoldPowers, &CurvePoints};
+inline const SSpectrumPasses kPasses = {&CopyStrided, &WindowStrided, &WindowRing,
+                                        &FoldPowers,  &LargestPower,  &CurvePoints};

@@ -137,51 +137,23 @@ TEST_P(SpectrumPassesOf, FoldEveryBinCountIntoTheSamePowers) {
                 expected[static_cast<std::size_t>(j)] =
                     PlainFold(raw, scale, rise, fall, expected[static_cast<std::size_t>(j)]);
             }
-            const float largest = Passes().foldPowers(spectrum.data(), size, bins, scale, rise, fall, powers.data());
+            Passes().foldPowers(spectrum.data(), size, bins, scale, rise, fall, powers.data());
             ASSERT_EQ(Bits(powers), Bits(expected)) << "size " << size << " bins " << bins;
-            // The powers past the folded bins are not among the largest's candidates.
-            float expectedLargest = 0.0f;
-            for (int j = 0; j < std::min(bins, half + 1); ++j)
-                expectedLargest = std::max(expectedLargest, expected[static_cast<std::size_t>(j)]);
-            ASSERT_EQ(largest, expectedLargest) << "size " << size << " bins " << bins;
         }
     }
 }
 
-TEST_P(SpectrumPassesOf, FoldFindsTheLargestPowerWhereverItLies) {
-    // With no smoothing and a scale of 1 every power is its bin's raw power: 0.25 everywhere, 9 at
-    // `at` and NaN in the bin after it (passed over). Bin counts around the vector widths, and
-    // around the blocks the fold takes at once (of 512 bins from bin 1 on), up to the Nyquist bin.
-    std::vector<int> binCounts;
-    for (int bins = 0; bins <= kLongestPass; ++bins)
-        binCounts.push_back(bins);
-    for (const int bins : {511, 512, 513, 514, 1024, 1025, 1026})
-        binCounts.push_back(bins);
-    for (const int bins : binCounts) {
-        const int half = std::max(bins - 1, 1), size = 2 * half;
-        std::vector<int> places;
-        for (int at = 0; at < bins; at += at < 20 ? 1 : 97)
-            places.push_back(at);
-        for (const int at : {511, 512, 513, 1023, 1024, bins - 1})
-            if (at >= 0 && at < bins)
-                places.push_back(at);
-        for (const int at : places) {
-            std::vector<double> spectrum(static_cast<std::size_t>(size), 0.0);
-            const auto set = [&](int bin, double amplitude) {
-                spectrum[static_cast<std::size_t>(bin == half ? 1 : 2 * bin)] = amplitude;
-            };
-            for (int bin = 0; bin < bins; ++bin)
-                set(bin, 0.5);
-            set(at, 3.0);
-            if (bins > 1)
-                set((at + 1) % bins, std::numeric_limits<double>::quiet_NaN());
-            std::vector<float> powers(static_cast<std::size_t>(bins), 100.0f);
-            ASSERT_EQ(Passes().foldPowers(spectrum.data(), size, bins, 1.0, 0.0, 0.0, powers.data()), 9.0f)
-                << "bins " << bins << " at " << at;
+TEST_P(SpectrumPassesOf, FindTheLargestPowerWhereverItLies) {
+    for (int count = 0; count <= kLongestPass; ++count) {
+        for (int at = 0; at < count; ++at) {
+            std::vector<float> powers(static_cast<std::size_t>(count), 0.5f);
+            powers[static_cast<std::size_t>(at)] = 3.0f;
+            if (count > 1)
+                powers[static_cast<std::size_t>((at + 1) % count)] = std::numeric_limits<float>::quiet_NaN();
+            ASSERT_EQ(Passes().largestPower(powers.data(), count), 3.0f) << "count " << count << " at " << at;
         }
     }
-    std::vector<float> powers(4, 100.0f);
-    EXPECT_EQ(Passes().foldPowers(nullptr, 8, 0, 1.0, 0.0, 0.0, powers.data()), 0.0f) << "no bins";
+    EXPECT_EQ(Passes().largestPower(nullptr, 0), 0.0f);
 }
 
 // The curve points of one update as the analyzer computed them pass after pass over whole arrays.
