@@ -3,7 +3,6 @@
 #pragma once
 
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
-#include "Orvik/Audio/DSP/Algorithm/PowerTodB.h"
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPasses.h"
 #include "Orvik/Core/DynamicVector.h"
 #include "Orvik/Core/FloatToInt.h"
@@ -106,7 +105,6 @@ public:
             }
             m_powers.SetSize(n, m_shrinkOnResize);
             std::fill_n(m_powers.data, n, Value(0));
-            m_levels.SetSize(n, m_shrinkOnResize);
             for (auto* values : {&m_levelsdB, &m_peakValues, &m_averageValues}) {
                 values->SetSize(n, m_shrinkOnResize);
                 std::fill_n(values->data, n, m_floor);
@@ -182,7 +180,9 @@ public:
         if (m_absoluteThresholdOn)
             threshold = std::max(floorPower, m_absoluteThreshold);
         const int n = m_powers.size;
-        if (m_relativeThresholdOn) {
+        // At 0 the relative threshold is the floor's power (or NaN), which never raises the
+        // threshold, whatever the loudest power: the pass over the powers is then left out.
+        if (m_relativeThresholdOn && m_relativeThreshold != 0.0f) {
             const Value loudest = m_passes->largestPower(m_powers.data, n);
             const float twiceFloor = 2.0f * m_floor;
             const float loudestdB = 20.0f * std::log10(std::max(static_cast<float>(loudest), floorPower));
@@ -194,10 +194,9 @@ public:
         const auto count = static_cast<float>(m_averageCount);
         const float toAverage = 1.0f / (count + 1.0f);
         const float peakFall = static_cast<float>(m_samplesSinceUpdate) * m_peakFallRate;
-        m_passes->levels(m_powers.data, m_slopeExponent != 0.0f ? SlopeWeights() : nullptr, n, m_gain, m_levels.data);
-        PowersTodB(m_levels.data, m_levelsdB.data, n, threshold, m_floor);
-        m_passes->peakAndAverage(m_levelsdB.data, n, peakFall, count, toAverage, m_peakValues.data,
-                                 m_averageValues.data);
+        m_passes->curvePoints(m_powers.data, m_slopeExponent != 0.0f ? SlopeWeights() : nullptr, n,
+                              {m_gain, threshold, m_floor, peakFall, count, toAverage}, m_levelsdB.data,
+                              m_peakValues.data, m_averageValues.data);
         m_current.GetTable().SetSamples(m_levelsdB.data);
         m_peak.GetTable().SetSamples(m_peakValues.data);
         m_average.GetTable().SetSamples(m_averageValues.data);
@@ -492,8 +491,7 @@ protected:
     // offset with the samples rather than aligning them anew.
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_work;
     int m_workOffset = 0;
-    // Per point: the level before the logarithm, its dB value, and the slope's weight.
-    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levels;
+    // Per point: the current curve's dB value, and (below) the slope's weight.
     Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_levelsdB;
     // The peak and average curves' points. With the current one in m_levelsdB they are what the
     // curves' tables hold after each update: the analyzer reads its earlier points from here, never

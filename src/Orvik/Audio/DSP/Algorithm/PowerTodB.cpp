@@ -63,25 +63,24 @@ const SPasses& Passes() {
     return passes;
 }
 
-// Zero and subnormal powers at or above the threshold, through the exact logarithm.
-void FixUnusual(const float* powers, float* dB, int count, float threshold) {
+void Run(PassFunction pass, const float* powers, float* dB, int count, float threshold, float floor) {
+    if (count <= 0)
+        return;
+    if (pass(powers, dB, count, threshold, floor))
+        FixUnusualdB(powers, dB, count, threshold);
+}
+
+} // namespace
+
+int GetPowersTodBVariantCount() { return Passes().count; }
+
+void FixUnusualdB(const float* powers, float* dB, int count, float threshold) {
     for (int i = 0; i < count; ++i) {
         const float x = powers[i];
         if (x >= threshold && !std::isnormal(x) && !std::isinf(x))
             dB[i] = 10.0f * std::log10(x);
     }
 }
-
-void Run(PassFunction pass, const float* powers, float* dB, int count, float threshold, float floor) {
-    if (count <= 0)
-        return;
-    if (pass(powers, dB, count, threshold, floor))
-        FixUnusual(powers, dB, count, threshold);
-}
-
-} // namespace
-
-int GetPowersTodBVariantCount() { return Passes().count; }
 
 void PowersTodBVariant(int index, const float* powers, float* dB, int count, float threshold, float floor) {
     Run(Passes().passes[index], powers, dB, count, threshold, floor);

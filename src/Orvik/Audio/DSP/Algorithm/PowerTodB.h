@@ -17,6 +17,10 @@ namespace Detail {
 // and the last (count - 1) the fastest; the count is at least 1.
 int GetPowersTodBVariantCount();
 void PowersTodBVariant(int index, const float* powers, float* dB, int count, float threshold, float floor);
+// Rewrites dB[i] with 10·log10f(powers[i]) itself for the zero and subnormal powers at or above the
+// threshold: what the vector pass (PowerTodBKernel.h) leaves to the exact logarithm when it reports
+// such values. The passes that run that kernel inside their own loops call it likewise.
+void FixUnusualdB(const float* powers, float* dB, int count, float threshold);
 } // namespace Detail
 
 } // namespace Orvik::Audio::DSP::Algorithm

@@ -3,6 +3,7 @@
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPasses.h"
 
 #include "Orvik/Audio/DSP/Algorithm/InstructionSets.h"
+#include "Orvik/Audio/DSP/Algorithm/PowerTodB.h"
 #include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 
 #include <cstdint>
@@ -14,8 +15,13 @@ namespace Detail {
 namespace {
 
 // All compile the same operations in the same order without contraction, so they give the same
-// results to the last bit; the wider vectors only take more bins or samples per instruction.
+// results to the last bit; the wider vectors only take more bins or samples per instruction. The
+// curve points take their decibels from PowersTodB's vector pass, compiled alongside with the
+// lanes PowerTodB.cpp gives it for each instruction set (no vector crosses a call between them).
+#pragma GCC diagnostic ignored "-Wpsabi"
 namespace BaselinePasses {
+constexpr int kLanes = 8;
+#include "Orvik/Audio/DSP/Algorithm/PowerTodBKernel.h"
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPassesKernel.h"
 } // namespace BaselinePasses
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
@@ -23,6 +29,8 @@ namespace BaselinePasses {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace Avx2Passes {
+constexpr int kLanes = 8;
+#include "Orvik/Audio/DSP/Algorithm/PowerTodBKernel.h"
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPassesKernel.h"
 } // namespace Avx2Passes
 #pragma GCC pop_options
@@ -31,6 +39,8 @@ namespace Avx2Passes {
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512")
 namespace Avx512Passes {
+constexpr int kLanes = 16;
+#include "Orvik/Audio/DSP/Algorithm/PowerTodBKernel.h"
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPassesKernel.h"
 } // namespace Avx512Passes
 #pragma GCC pop_options

@@ -1,7 +1,7 @@
 // The FFT analyzer's passes over whole frames and spectra: the samples into the ring, the ring
 // (or, with a single frame, the samples themselves) windowed into the transform's input, the
 // transformed frame folded into the smoothed powers, and the curve points of an update. Each is
-// one loop over the values that the compiler vectorises, built for the baseline instruction set,
+// a loop over the values that the compiler vectorises, built for the baseline instruction set,
 // AVX2 and AVX-512 and chosen at run time; all give the same results to the bit as the plain
 // loops, element by element, in the same order of operations.
 #pragma once
@@ -9,6 +9,16 @@
 #include <cstddef>
 
 namespace Orvik::Audio::DSP::Algorithm {
+
+// The figures of one curve update (SSpectrumPasses::curvePoints).
+struct SCurvePointsSettings {
+    float gain;
+    float threshold;
+    float floor;
+    float peakFall;
+    float averaged;
+    float toAverage;
+};
 
 struct SSpectrumPasses {
     // target[i] := samples[i·stride] for i < count.
@@ -26,12 +36,13 @@ struct SSpectrumPasses {
                        float* powers);
     // The largest of 0 and the powers (NaN powers are passed over).
     float (*largestPower)(const float* powers, int count);
-    // levels[i] := powers[i]·gain, then times weights[i] for i > 0 when `weights` is given.
-    void (*levels)(const float* powers, const float* weights, int count, float gain, float* levels);
+    // The curve points of an update, block by block while each block is in the nearest cache:
+    // level := powers[i]·gain, then times weights[i] for i > 0 when `weights` is given;
+    // current[i] := its decibels as PowersTodB gives them (threshold, floor); then
     // peak[i] := max(current[i], peak[i] − peakFall) (current[i] when the difference is NaN) and
     // average[i] := (averaged·average[i] + current[i])·toAverage.
-    void (*peakAndAverage)(const float* current, int count, float peakFall, float averaged, float toAverage,
-                           float* peak, float* average);
+    void (*curvePoints)(const float* powers, const float* weights, int count, const SCurvePointsSettings& settings,
+                        float* current, float* peak, float* average);
 };
 
 // The passes for the processor at hand (its fastest instruction set).

@@ -1,6 +1,7 @@
 // The loops of the FFT analyzer's passes (SpectrumPasses.h). SpectrumPasses.cpp includes this file
 // once per instruction set, each time inside a namespace of its own, so it has no include guard and
-// includes nothing: it relies on <cstdint>, <cstring> and Underflow.h included before it. Every loop
+// includes nothing: it relies on <cstdint>, <cstring>, Underflow.h and PowerTodB.h included before
+// it, and on PowerTodBKernel.h included before it in the same namespace. Every loop
 // keeps the operations of the plain element-by-element code, so whatever vectors the compiler picks
 // give the same results to the bit.
 
@@ -79,20 +80,9 @@ inline float LargestPower(const float* powers, int count) {
     return result;
 }
 
-inline void Levels(const float* __restrict powers, const float* __restrict weights, int count, float gain,
-                   float* __restrict levels) {
-    if (weights == nullptr || count == 0) {
-        for (int i = 0; i < count; ++i)
-            levels[i] = powers[i] * gain;
-        return;
-    }
-    levels[0] = powers[0] * gain;
-    for (int i = 1; i < count; ++i)
-        levels[i] = (powers[i] * gain) * weights[i];
-}
-
-inline void PeakAndAverage(const float* __restrict current, int count, float peakFall, float averaged, float toAverage,
-                           float* __restrict peak, float* __restrict average) {
+[[gnu::always_inline]] inline void PeakAndAverage(const float* __restrict current, int count, float peakFall,
+                                                  float averaged, float toAverage, float* __restrict peak,
+                                                  float* __restrict average) {
     for (int i = 0; i < count; ++i) {
         const float value = current[i];
         const float fallen = peak[i] - peakFall;
@@ -101,5 +91,31 @@ inline void PeakAndAverage(const float* __restrict current, int count, float pea
     }
 }
 
-inline const SSpectrumPasses kPasses = {&CopyStrided,  &WindowStrided, &WindowRing,    &FoldPowers,
-                                        &LargestPower, &Levels,        &PeakAndAverage};
+// The points the curve update takes at once: few enough that a block's arrays stay in the nearest
+// cache from its levels to its average, a whole number of the widest vectors.
+constexpr int kBlockPoints = 512;
+
+[[gnu::always_inline]] inline int Smaller(int a, int b) { return a < b ? a : b; }
+
+inline void CurvePoints(const float* __restrict powers, const float* __restrict weights, int count,
+                        const SCurvePointsSettings& settings, float* __restrict current, float* __restrict peak,
+                        float* __restrict average) {
+    const float gain = settings.gain;
+    float levels[kBlockPoints];
+    for (int first = 0; first < count; first += kBlockPoints) {
+        const int run = Smaller(count - first, kBlockPoints);
+        for (int i = 0; i < run; ++i)
+            levels[i] = powers[first + i] * gain;
+        // Point 0 (the bin at 0 Hz) is never weighted.
+        if (weights != nullptr)
+            for (int i = first == 0 ? 1 : 0; i < run; ++i)
+                levels[i] = levels[i] * weights[first + i];
+        if (PowersTodBPass(levels, current + first, run, settings.threshold, settings.floor))
+            FixUnusualdB(levels, current + first, run, settings.threshold);
+        PeakAndAverage(current + first, run, settings.peakFall, settings.averaged, settings.toAverage, peak + first,
+                       average + first);
+    }
+}
+
+inline const SSpectrumPasses kPasses = {&CopyStrided, &WindowStrided, &WindowRing,
+                                        &FoldPowers,  &LargestPower,  &CurvePoints};

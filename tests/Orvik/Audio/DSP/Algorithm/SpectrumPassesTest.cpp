@@ -3,6 +3,7 @@
 // result to the bit.
 #include "Orvik/Audio/DSP/Algorithm/SpectrumPasses.h"
 
+#include "Orvik/Audio/DSP/Algorithm/PowerTodB.h"
 #include "Orvik/Audio/DSP/Algorithm/Underflow.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using Orvik::Audio::DSP::Algorithm::SCurvePointsSettings;
 using Orvik::Audio::DSP::Algorithm::SSpectrumPasses;
 namespace Detail = Orvik::Audio::DSP::Algorithm::Detail;
 
@@ -154,36 +156,66 @@ TEST_P(SpectrumPassesOf, FindTheLargestPowerWhereverItLies) {
     EXPECT_EQ(Passes().largestPower(nullptr, 0), 0.0f);
 }
 
-TEST_P(SpectrumPassesOf, WeighAndAverageEveryPointCount) {
-    const float gain = 1.7f, peakFall = 0.3f, averaged = 3.0f, toAverage = 0.25f;
-    for (int count = 0; count <= kLongestPass; ++count) {
-        const std::vector<float> powers = RandomPowers(count, 5u);
-        const std::vector<float> weights = RandomPowers(count, 6u);
-        for (const bool weighted : {false, true}) {
-            std::vector<float> expected(static_cast<std::size_t>(count)), levels(expected.size());
-            for (int i = 0; i < count; ++i) {
-                const auto at = static_cast<std::size_t>(i);
-                expected[at] = powers[at] * gain;
-                if (weighted && i > 0)
-                    expected[at] = expected[at] * weights[at];
-            }
-            Passes().levels(powers.data(), weighted ? weights.data() : nullptr, count, gain, levels.data());
-            ASSERT_EQ(Bits(levels), Bits(expected)) << "count " << count << (weighted ? ", weighted" : "");
-        }
+// The curve points of one update as the analyzer computed them pass after pass over whole arrays.
+void PlainCurvePoints(const std::vector<float>& powers, const float* weights, const SCurvePointsSettings& settings,
+                      std::vector<float>& current, std::vector<float>& peak, std::vector<float>& average) {
+    const int count = static_cast<int>(powers.size());
+    std::vector<float> levels(powers.size());
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        levels[at] = powers[at] * settings.gain;
+        if (weights != nullptr && i > 0)
+            levels[at] = levels[at] * weights[at];
+    }
+    Orvik::Audio::DSP::Algorithm::PowersTodB(levels.data(), current.data(), count, settings.threshold, settings.floor);
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        peak[at] = std::max(current[at], peak[at] - settings.peakFall);
+        average[at] = (settings.averaged * average[at] + current[at]) * settings.toAverage;
+    }
+}
 
-        std::vector<float> current = RandomPowers(count, 7u), peak = RandomPowers(count, 8u),
-                           average = RandomPowers(count, 9u);
-        if (count > 3)
-            current[3] = -std::numeric_limits<float>::infinity();
-        std::vector<float> expectedPeak = peak, expectedAverage = average;
-        for (int i = 0; i < count; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            expectedPeak[at] = std::max(current[at], peak[at] - peakFall);
-            expectedAverage[at] = (averaged * average[at] + current[at]) * toAverage;
+TEST_P(SpectrumPassesOf, CurvePointsOfEveryPointCountAsPassAfterPass) {
+    // Counts around the vector widths and around the blocks of 512 points the pass takes at once.
+    std::vector<int> counts;
+    for (int count = 0; count <= kLongestPass; ++count)
+        counts.push_back(count);
+    for (const int count : {511, 512, 513, 1030, 1536, 1543})
+        counts.push_back(count);
+    const SCurvePointsSettings settings{1.7f, 1e-30f, -250.0f, 0.3f, 3.0f, 0.25f};
+    const float subnormal = std::bit_cast<float>(0x00000123u);
+    for (const int count : counts) {
+        std::vector<float> powers = RandomPowers(count, 5u);
+        const std::vector<float> weights = RandomPowers(count, 6u);
+        // Zero powers, in the first block and in a later one, take the floor under a positive
+        // threshold and the exact logarithm (-inf) at a threshold of 0, as a subnormal level does;
+        // NaN takes the floor.
+        for (const int at : {3, 517})
+            if (at < count)
+                powers[static_cast<std::size_t>(at)] = 0.0f;
+        if (count > 5)
+            powers[5] = std::numeric_limits<float>::quiet_NaN();
+        if (count > 8)
+            powers[8] = subnormal;
+        for (const bool weighted : {false, true}) {
+            for (const float threshold : {settings.threshold, 0.0f}) {
+                SCurvePointsSettings these = settings;
+                these.threshold = threshold;
+                std::vector<float> peak = RandomPowers(count, 8u), average = RandomPowers(count, 9u);
+                std::vector<float> expectedCurrent(static_cast<std::size_t>(count) + 1, -1.0f),
+                    expectedPeak = peak, expectedAverage = average;
+                std::vector<float> current(expectedCurrent);
+                const float* w = weighted ? weights.data() : nullptr;
+                PlainCurvePoints(powers, w, these, expectedCurrent, expectedPeak, expectedAverage);
+                Passes().curvePoints(powers.data(), w, count, these, current.data(), peak.data(), average.data());
+                const std::string what = "count " + std::to_string(count) + (weighted ? ", weighted" : "") +
+                                         ", threshold " + std::to_string(threshold);
+                ASSERT_EQ(Bits(current), Bits(expectedCurrent)) << what;
+                ASSERT_EQ(Bits(peak), Bits(expectedPeak)) << what;
+                ASSERT_EQ(Bits(average), Bits(expectedAverage)) << what;
+                EXPECT_EQ(current.back(), -1.0f) << "nothing written past the count";
+            }
         }
-        Passes().peakAndAverage(current.data(), count, peakFall, averaged, toAverage, peak.data(), average.data());
-        ASSERT_EQ(Bits(peak), Bits(expectedPeak)) << "count " << count;
-        ASSERT_EQ(Bits(average), Bits(expectedAverage)) << "count " << count;
     }
 }
 
