@@ -1,7 +1,10 @@
 // The vector passes of the real FFT (sizes 64 and up), written once with GCC vector types.
 // FFT.cpp includes this file once per instruction set, each time inside a namespace of its own,
 // so it has no include guard and includes nothing: FFT.cpp defines the table layout (the
-// k...TwiddleDoubles constants) and the stage plan (ForEachStage, StageTwiddleDoubles) first.
+// k...TwiddleDoubles constants), the stage plan (ForEachStage, StageTwiddleDoubles) and
+// kPairsBlocks first. Where kPairsBlocks is true (AVX-512) the bit reversal and the butterfly
+// stages take two blocks per 512-bit vector, one in each half; each lane still sees the same
+// operations in the same order, so the results are the same bits either way.
 //
 // Layout. The n real inputs are read as m = n/2 complex values z[j] = x[2j] + i x[2j+1]
 // ("slots"). Between the passes the slots are kept in blocks of four, split: block b holds the
@@ -15,6 +18,8 @@
 //      the real input, writing the packed interleaved output.
 
 using V4 = double __attribute__((vector_size(32)));
+// Two blocks side by side, where kPairsBlocks: lanes 0..3 one block, lanes 4..7 another.
+using V8 = double __attribute__((vector_size(64)));
 
 // Complex values in split form: one lane (a double) or four (a V4).
 template <class Lane> struct TComplex {
@@ -22,6 +27,7 @@ template <class Lane> struct TComplex {
     Lane im;
 };
 using CV = TComplex<V4>;
+using CV8 = TComplex<V8>;
 
 [[gnu::always_inline]] inline V4 Load(const double* p) {
     V4 v;
@@ -39,6 +45,15 @@ using CV = TComplex<V4>;
 }
 
 [[gnu::always_inline]] inline V4 Splat(double x) { return V4{x, x, x, x}; }
+
+[[gnu::always_inline]] inline V8 Join(V4 low, V4 high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+[[gnu::always_inline]] inline V4 LowHalf(V8 v) { return __builtin_shufflevector(v, v, 0, 1, 2, 3); }
+[[gnu::always_inline]] inline V4 HighHalf(V8 v) { return __builtin_shufflevector(v, v, 4, 5, 6, 7); }
+[[gnu::always_inline]] inline CV LowHalf(CV8 x) { return {LowHalf(x.re), LowHalf(x.im)}; }
+[[gnu::always_inline]] inline CV HighHalf(CV8 x) { return {HighHalf(x.re), HighHalf(x.im)}; }
+[[gnu::always_inline]] inline CV8 Join(CV low, CV high) { return {Join(low.re, high.re), Join(low.im, high.im)}; }
 
 // The shuffles below are the ones that stay within the 128-bit halves of a vector or move whole
 // halves, which are single cheap instructions on processors with 256-bit vectors.
@@ -122,11 +137,11 @@ template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<
 }
 
 // In-place four-point transform (negative exponent) of x[0..3], lane by lane.
-[[gnu::always_inline]] inline void Dft4(CV& x0, CV& x1, CV& x2, CV& x3) {
-    const CV t0 = Add(x0, x2);
-    const CV t1 = Sub(x0, x2);
-    const CV t2 = Add(x1, x3);
-    const CV t3 = MulMinusI(Sub(x1, x3));
+template <class C> [[gnu::always_inline]] inline void Dft4(C& x0, C& x1, C& x2, C& x3) {
+    const C t0 = Add(x0, x2);
+    const C t1 = Sub(x0, x2);
+    const C t2 = Add(x1, x3);
+    const C t3 = MulMinusI(Sub(x1, x3));
     x0 = Add(t0, t2);
     x2 = Sub(t0, t2);
     x1 = Add(t1, t3);
@@ -193,20 +208,51 @@ inline void BitReverseDft4(double* a, int m) {
 
 [[gnu::always_inline]] inline CV LoadTwiddle(const double* t, int j) { return {Load(t + 8 * j), Load(t + 8 * j + 4)}; }
 
-// Runs butterfly(p, legStride, t) for every step of a radix-4 or radix-8 stage that makes
-// transforms of `length` slots over `count` slots: p is the first block of a step in its group,
-// legStride the distance in doubles between its legs, t its twiddles.
+// The blocks of one butterfly, four lanes per vector, addressed in doubles from its first block.
+struct CSingleBlocks {
+    double* p;
+    [[gnu::always_inline]] CV Read(int offset) const { return LoadBlock(p + offset); }
+    [[gnu::always_inline]] void Write(int offset, CV x) const { StoreBlock(p + offset, x); }
+    [[gnu::always_inline]] static CV Twiddle(const double* t, int j) { return LoadTwiddle(t, j); }
+};
+
+// The blocks of two butterflies at the same place of two groups, which share their twiddles: the
+// first group's in the lower halves of eight-lane vectors, the second's in the upper.
+struct CPairedBlocks {
+    double* p;
+    double* q;
+    [[gnu::always_inline]] CV8 Read(int offset) const { return Join(LoadBlock(p + offset), LoadBlock(q + offset)); }
+    [[gnu::always_inline]] void Write(int offset, CV8 x) const {
+        StoreBlock(p + offset, LowHalf(x));
+        StoreBlock(q + offset, HighHalf(x));
+    }
+    [[gnu::always_inline]] static CV8 Twiddle(const double* t, int j) {
+        const CV w = LoadTwiddle(t, j);
+        return Join(w, w);
+    }
+};
+
+// Runs butterfly(blocks, legStride, t) for every step of a radix-4 or radix-8 stage that makes
+// transforms of `length` slots over `count` slots: blocks reach the first block of a step in its
+// group (or, paired, in two groups), legStride is the distance in doubles between its legs, t its
+// twiddles. The stages pair groups only before the last radix-2 stage, so there are at least two
+// groups, an even number.
 template <int Radix, class Butterfly>
 [[gnu::always_inline]] inline void ForEachButterfly(double* a, int count, int length, const double* twiddles,
                                                     Butterfly&& butterfly) {
     constexpr int stepDoubles = Radix == 8 ? kRadix8TwiddleDoubles : kRadix4TwiddleDoubles;
+    constexpr int groupsPerCall = kPairsBlocks ? 2 : 1;
     const int legBlocks = length / (4 * Radix);
     const int legStride = 8 * legBlocks;
-    for (int start = 0; start < count; start += length) {
+    for (int start = 0; start < count; start += groupsPerCall * length) {
         double* group = a + 2 * start;
         const double* t = twiddles;
-        for (int c = 0; c < legBlocks; ++c, t += stepDoubles)
-            butterfly(group + 8 * c, legStride, t);
+        for (int c = 0; c < legBlocks; ++c, t += stepDoubles) {
+            if constexpr (kPairsBlocks)
+                butterfly(CPairedBlocks{group + 8 * c, group + 2 * length + 8 * c}, legStride, t);
+            else
+                butterfly(CSingleBlocks{group + 8 * c}, legStride, t);
+        }
     }
 }
 
@@ -214,46 +260,48 @@ template <int Radix, class Butterfly>
 // The bit reversal leaves the four input transforms of a group in the order of the reversed
 // residues (0, 2, 1, 3); the output is in natural order.
 inline void Radix4Stage(double* a, int count, int length, const double* twiddles) {
-    ForEachButterfly<4>(a, count, length, twiddles, [](double* p, int legStride, const double* t) {
-        CV x0 = LoadBlock(p);
-        CV x1 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 0));
-        CV x2 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 1));
-        CV x3 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 2));
+    ForEachButterfly<4>(a, count, length, twiddles, [](auto blocks, int legStride, const double* t) {
+        auto x0 = blocks.Read(0);
+        auto x1 = Mul(blocks.Read(2 * legStride), blocks.Twiddle(t, 0));
+        auto x2 = Mul(blocks.Read(legStride), blocks.Twiddle(t, 1));
+        auto x3 = Mul(blocks.Read(3 * legStride), blocks.Twiddle(t, 2));
         Dft4(x0, x1, x2, x3);
-        StoreBlock(p, x0);
-        StoreBlock(p + legStride, x1);
-        StoreBlock(p + 2 * legStride, x2);
-        StoreBlock(p + 3 * legStride, x3);
+        blocks.Write(0, x0);
+        blocks.Write(legStride, x1);
+        blocks.Write(2 * legStride, x2);
+        blocks.Write(3 * legStride, x3);
     });
 }
 
 // One radix-8 decimation-in-time stage: eight transforms of L/8 slots into one of L slots, the
 // inputs in the order of the reversed residues (0, 4, 2, 6, 1, 5, 3, 7).
 inline void Radix8Stage(double* a, int count, int length, const double* twiddles) {
-    ForEachButterfly<8>(a, count, length, twiddles, [](double* p, int legStride, const double* t) {
-        const V4 half = Splat(0.70710678118654752440); // sqrt(1/2)
-        CV x0 = LoadBlock(p);
-        CV x1 = Mul(LoadBlock(p + 4 * legStride), LoadTwiddle(t, 0));
-        CV x2 = Mul(LoadBlock(p + 2 * legStride), LoadTwiddle(t, 1));
-        CV x3 = Mul(LoadBlock(p + 6 * legStride), LoadTwiddle(t, 2));
-        CV x4 = Mul(LoadBlock(p + legStride), LoadTwiddle(t, 3));
-        CV x5 = Mul(LoadBlock(p + 5 * legStride), LoadTwiddle(t, 4));
-        CV x6 = Mul(LoadBlock(p + 3 * legStride), LoadTwiddle(t, 5));
-        CV x7 = Mul(LoadBlock(p + 7 * legStride), LoadTwiddle(t, 6));
+    ForEachButterfly<8>(a, count, length, twiddles, [](auto blocks, int legStride, const double* t) {
+        using C = decltype(blocks.Read(0));
+        using Lane = decltype(C{}.re);
+        const Lane half = Lane{} + 0.70710678118654752440; // sqrt(1/2)
+        C x0 = blocks.Read(0);
+        C x1 = Mul(blocks.Read(4 * legStride), blocks.Twiddle(t, 0));
+        C x2 = Mul(blocks.Read(2 * legStride), blocks.Twiddle(t, 1));
+        C x3 = Mul(blocks.Read(6 * legStride), blocks.Twiddle(t, 2));
+        C x4 = Mul(blocks.Read(legStride), blocks.Twiddle(t, 3));
+        C x5 = Mul(blocks.Read(5 * legStride), blocks.Twiddle(t, 4));
+        C x6 = Mul(blocks.Read(3 * legStride), blocks.Twiddle(t, 5));
+        C x7 = Mul(blocks.Read(7 * legStride), blocks.Twiddle(t, 6));
         // Even and odd legs, then their combination with the eighth roots of unity.
         Dft4(x0, x2, x4, x6);
         Dft4(x1, x3, x5, x7);
-        const CV o1 = CV{(x3.re + x3.im) * half, (x3.im - x3.re) * half};  // times (1 - i)/sqrt(2)
-        const CV o2 = MulMinusI(x5);                                       // times -i
-        const CV o3 = CV{(x7.im - x7.re) * half, -(x7.re + x7.im) * half}; // times -(1 + i)/sqrt(2)
-        StoreBlock(p, Add(x0, x1));
-        StoreBlock(p + 4 * legStride, Sub(x0, x1));
-        StoreBlock(p + legStride, Add(x2, o1));
-        StoreBlock(p + 5 * legStride, Sub(x2, o1));
-        StoreBlock(p + 2 * legStride, Add(x4, o2));
-        StoreBlock(p + 6 * legStride, Sub(x4, o2));
-        StoreBlock(p + 3 * legStride, Add(x6, o3));
-        StoreBlock(p + 7 * legStride, Sub(x6, o3));
+        const C o1 = C{(x3.re + x3.im) * half, (x3.im - x3.re) * half};  // times (1 - i)/sqrt(2)
+        const C o2 = MulMinusI(x5);                                      // times -i
+        const C o3 = C{(x7.im - x7.re) * half, -(x7.re + x7.im) * half}; // times -(1 + i)/sqrt(2)
+        blocks.Write(0, Add(x0, x1));
+        blocks.Write(4 * legStride, Sub(x0, x1));
+        blocks.Write(legStride, Add(x2, o1));
+        blocks.Write(5 * legStride, Sub(x2, o1));
+        blocks.Write(2 * legStride, Add(x4, o2));
+        blocks.Write(6 * legStride, Sub(x4, o2));
+        blocks.Write(3 * legStride, Add(x6, o3));
+        blocks.Write(7 * legStride, Sub(x6, o3));
     });
 }
 
