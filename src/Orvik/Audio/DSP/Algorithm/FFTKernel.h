@@ -65,6 +65,14 @@ using CV8 = TComplex<V8>;
     return {__builtin_shufflevector(u, v, 0, 4, 2, 6), __builtin_shufflevector(u, v, 1, 5, 3, 7)};
 }
 
+// The same for the four values at each of p and q, p's in the lower halves and q's in the upper.
+[[gnu::always_inline]] inline CV8 LoadInterleavedPairwise(const double* p, const double* q) {
+    const V8 u = Join(Load(p), Load(q));
+    const V8 v = Join(Load(p + 4), Load(q + 4));
+    return {__builtin_shufflevector(u, v, 0, 8, 2, 10, 4, 12, 6, 14),
+            __builtin_shufflevector(u, v, 1, 9, 3, 11, 5, 13, 7, 15)};
+}
+
 // Interleaved pairs: `even` holds lanes 0 and 2 as (re, im, re, im), `odd` lanes 1 and 3.
 struct CPairs {
     V4 even;
@@ -136,6 +144,18 @@ template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<
     r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
+// Transposes the 4x4 matrices in the lower and in the upper halves of r0..r3, each on its own.
+[[gnu::always_inline]] inline void Transpose(V8& r0, V8& r1, V8& r2, V8& r3) {
+    const V8 t0 = __builtin_shufflevector(r0, r1, 0, 8, 2, 10, 4, 12, 6, 14);
+    const V8 t1 = __builtin_shufflevector(r0, r1, 1, 9, 3, 11, 5, 13, 7, 15);
+    const V8 t2 = __builtin_shufflevector(r2, r3, 0, 8, 2, 10, 4, 12, 6, 14);
+    const V8 t3 = __builtin_shufflevector(r2, r3, 1, 9, 3, 11, 5, 13, 7, 15);
+    r0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    r1 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    r2 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    r3 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
 // In-place four-point transform (negative exponent) of x[0..3], lane by lane.
 template <class C> [[gnu::always_inline]] inline void Dft4(C& x0, C& x1, C& x2, C& x3) {
     const C t0 = Add(x0, x2);
@@ -152,12 +172,14 @@ template <class C> [[gnu::always_inline]] inline void Dft4(C& x0, C& x1, C& x2, 
 // interleaved; returns, for each quarter of the array, the block that bit reversal puts at
 // position `group` of the reversed group there, already turned into the four-point transform of its
 // slots. Slot l of a group goes to quarter rev2(l); the lanes are read in exactly that order, so
-// after the transposition row q belongs to quarter q.
-[[gnu::always_inline]] inline void GatherDft4(const double* a, int quarterBlocks, int group, CV out[4]) {
-    CV x0 = LoadInterleavedPairwise(a + 8 * group);
-    CV x1 = LoadInterleavedPairwise(a + 8 * (quarterBlocks + group));
-    CV x2 = LoadInterleavedPairwise(a + 8 * (2 * quarterBlocks + group));
-    CV x3 = LoadInterleavedPairwise(a + 8 * (3 * quarterBlocks + group));
+// after the transposition row q belongs to quarter q. `groups` reads one group (four lanes) or,
+// paired, two (one per half of eight lanes).
+template <class C, class Groups>
+[[gnu::always_inline]] inline void GatherDft4(int quarterBlocks, const Groups& groups, C out[4]) {
+    C x0 = groups(0);
+    C x1 = groups(8 * quarterBlocks);
+    C x2 = groups(16 * quarterBlocks);
+    C x3 = groups(24 * quarterBlocks);
     Dft4(x0, x1, x2, x3);
     Transpose(x0.re, x1.re, x2.re, x3.re);
     Transpose(x0.im, x1.im, x2.im, x3.im);
@@ -167,9 +189,27 @@ template <class C> [[gnu::always_inline]] inline void Dft4(C& x0, C& x1, C& x2, 
     out[3] = x3;
 }
 
+[[gnu::always_inline]] inline void GatherDft4(const double* a, int quarterBlocks, int group, CV out[4]) {
+    GatherDft4(quarterBlocks, [&](int offset) { return LoadInterleavedPairwise(a + 8 * group + offset); }, out);
+}
+
 [[gnu::always_inline]] inline void ScatterGroup(double* a, int quarterBlocks, int group, const CV in[4]) {
     for (int quarter = 0; quarter < 4; ++quarter)
         StoreBlock(a + 8 * (quarter * quarterBlocks + group), in[quarter]);
+}
+
+// Pass 1 for two groups at once: reads both, then writes the first's blocks to position
+// `firstTo` and the second's to `secondTo`.
+[[gnu::always_inline]] inline void GatherScatterPair(double* a, int quarterBlocks, int first, int second, int firstTo,
+                                                     int secondTo) {
+    CV8 out[4];
+    GatherDft4(
+        quarterBlocks,
+        [&](int offset) { return LoadInterleavedPairwise(a + 8 * first + offset, a + 8 * second + offset); }, out);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        StoreBlock(a + 8 * (quarter * quarterBlocks + firstTo), LowHalf(out[quarter]));
+        StoreBlock(a + 8 * (quarter * quarterBlocks + secondTo), HighHalf(out[quarter]));
+    }
 }
 
 inline unsigned ReverseBits(unsigned value, int bits) {
@@ -185,14 +225,27 @@ inline unsigned ReverseBits(unsigned value, int bits) {
 
 // Pass 1. Slot s = h*m/4 + 4*group + l moves to rev(s) = rev2(l)*m/4 + 4*rev(group) + rev2(h), so
 // the four blocks of a group go, transposed, to the four blocks of the reversed group; the
-// four-point transforms over h are the first two decimation-in-time stages.
+// four-point transforms over h are the first two decimation-in-time stages. Paired, a group and
+// its reversed one share the vectors, and the groups that are their own reversal go two by two.
 inline void BitReverseDft4(double* a, int m) {
     const int quarterBlocks = m / 16;
     const int groupBits = __builtin_ctz(static_cast<unsigned>(quarterBlocks));
+    int waitingPalindrome = -1;
     for (int group = 0; group < quarterBlocks; ++group) {
         const int reversed = static_cast<int>(ReverseBits(static_cast<unsigned>(group), groupBits));
         if (reversed < group)
             continue;
+        if constexpr (kPairsBlocks) {
+            if (reversed != group) {
+                GatherScatterPair(a, quarterBlocks, group, reversed, reversed, group);
+            } else if (waitingPalindrome < 0) {
+                waitingPalindrome = group;
+            } else {
+                GatherScatterPair(a, quarterBlocks, waitingPalindrome, group, waitingPalindrome, group);
+                waitingPalindrome = -1;
+            }
+            continue;
+        }
         CV first[4];
         GatherDft4(a, quarterBlocks, group, first);
         if (reversed == group) {
@@ -203,6 +256,13 @@ inline void BitReverseDft4(double* a, int m) {
             ScatterGroup(a, quarterBlocks, reversed, first);
             ScatterGroup(a, quarterBlocks, group, second);
         }
+    }
+    // Groups that are their own reversal come in an even number from two groups up; a single group
+    // is left without a partner.
+    if (waitingPalindrome >= 0) {
+        CV alone[4];
+        GatherDft4(a, quarterBlocks, waitingPalindrome, alone);
+        ScatterGroup(a, quarterBlocks, waitingPalindrome, alone);
     }
 }
 
