@@ -106,12 +106,13 @@ struct CPairs {
     return pairs.odd;
 }
 
-// Reads the split slots 1..3 of a block and slot 0 of the next one: an unaligned load and a
-// broadcast of the missing lane, without a shuffle across the halves.
-[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block) {
-    return {__builtin_shufflevector(Load(block + 1), Splat(block[8]), 0, 1, 2, 7),
-            __builtin_shufflevector(Load(block + 5), Splat(block[12]), 0, 1, 2, 7)};
+// Reads the split slots 1..3 of a block and slot 0 of `next` (by default the next block): an
+// unaligned load and a broadcast of the missing lane, without a shuffle across the halves.
+[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block, const double* next) {
+    return {__builtin_shufflevector(Load(block + 1), Splat(next[0]), 0, 1, 2, 7),
+            __builtin_shufflevector(Load(block + 5), Splat(next[4]), 0, 1, 2, 7)};
 }
+[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block) { return LoadBlockShifted(block, block + 8); }
 
 template <class L> [[gnu::always_inline]] inline TComplex<L> Add(TComplex<L> a, TComplex<L> b) {
     return {a.re + b.re, a.im + b.im};
@@ -131,6 +132,9 @@ template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<
 
 [[gnu::always_inline]] inline V4 Reverse(V4 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0); }
 [[gnu::always_inline]] inline CV Reverse(CV a) { return {Reverse(a.re), Reverse(a.im)}; }
+// Reverses each half on its own.
+[[gnu::always_inline]] inline V8 Reverse(V8 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0, 7, 6, 5, 4); }
+[[gnu::always_inline]] inline CV8 Reverse(CV8 a) { return {Reverse(a.re), Reverse(a.im)}; }
 
 // Transposes the 4x4 matrix whose rows are r0..r3.
 [[gnu::always_inline]] inline void Transpose(V4& r0, V4& r1, V4& r2, V4& r3) {
@@ -385,6 +389,42 @@ template <class L>
 // over k = 4b+1..4b+4 so that the mirrored slots M-k and m-k fill whole blocks; the rising slots
 // straddle two blocks, so each step writes its block with the lane carried from the step before
 // and carries its own last lane over.
+
+// The packed values of one step (four lanes, or eight for two steps) at k, m-k, M-k and M+k.
+template <class C> struct TSplitStep {
+    C atK;
+    C atMinusK;
+    C atHalfMinusK;
+    C atHalfPlusK;
+};
+
+// The arithmetic of one step from the rising blocks of A and B (slots k), their mirrored blocks
+// reversed (slots M-k), the radix-2 twiddles w and the split coefficients c.
+template <class C>
+[[gnu::always_inline]] inline TSplitStep<C> SplitStep(C aRising, C bRising, C aMirror, C bMirror, C w, C c) {
+    const C wb = Mul(bRising, w);
+    const C zK = Add(aRising, wb);         // Z[k]
+    const C zHalfPlusK = Sub(aRising, wb); // Z[M+k]
+    const C wbMirror = MulConj(bMirror, w);
+    const C zHalfMinusK = Sub(aMirror, wbMirror); // Z[M-k]
+    const C zMinusK = Add(aMirror, wbMirror);     // Z[m-k]
+    TSplitStep<C> out;
+    SplitPair(zK, zMinusK, c, out.atK, out.atMinusK);
+    // c for M-k is i conj(c_k): its parts swap.
+    SplitPair(zHalfMinusK, zHalfPlusK, C{c.im, c.re}, out.atHalfMinusK, out.atHalfPlusK);
+    return out;
+}
+
+// Writes one step's values interleaved: the rising blocks b of both halves after their carried
+// lanes, the mirrored blocks reversed.
+[[gnu::always_inline]] inline void StoreSplitStep(double* low, double* high, int b, int mirrorBlock,
+                                                  const TSplitStep<CV>& out, V4& carriedLow, V4& carriedHigh) {
+    carriedLow = StoreInterleavedAfter(low + 8 * b, carriedLow, out.atK);
+    carriedHigh = StoreInterleavedAfter(high + 8 * b, carriedHigh, out.atHalfPlusK);
+    StoreInterleavedReversed(low + 8 * mirrorBlock, out.atHalfMinusK);
+    StoreInterleavedReversed(high + 8 * mirrorBlock, out.atMinusK);
+}
+
 inline void FinalStageAndSplit(double* a, int m, const double* table) {
     const int half = m / 2;
     const int halfBlocks = half / 4;
@@ -400,32 +440,56 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
     V4 carriedLow = V4{0.0, 0.0, z0re + z0im, z0re - z0im};
     V4 carriedHigh = V4{0.0, 0.0, a0re - b0re, a0im - b0im};
 
-    const double* t = table;
-    for (int b = 0; b < steps; ++b, t += kSplitTwiddleDoubles) {
-        const int mirrorBlock = halfBlocks - b - 1;
-        const CV aRising = LoadBlockShifted(low + 8 * b);
-        const CV bRising = LoadBlockShifted(high + 8 * b);
-        const CV aMirror = Reverse(LoadBlock(low + 8 * mirrorBlock));
-        const CV bMirror = Reverse(LoadBlock(high + 8 * mirrorBlock));
-        const CV w = LoadTwiddle(t, 0);
-        const CV c = LoadTwiddle(t, 1);
-
-        const CV wb = Mul(bRising, w);
-        const CV zK = Add(aRising, wb);         // Z[k]
-        const CV zHalfPlusK = Sub(aRising, wb); // Z[M+k]
-        const CV wbMirror = MulConj(bMirror, w);
-        const CV zHalfMinusK = Sub(aMirror, wbMirror); // Z[M-k]
-        const CV zMinusK = Add(aMirror, wbMirror);     // Z[m-k]
-
-        CV outK, outMinusK, outHalfMinusK, outHalfPlusK;
-        SplitPair(zK, zMinusK, c, outK, outMinusK);
-        // c for M-k is i conj(c_k): its parts swap.
-        SplitPair(zHalfMinusK, zHalfPlusK, CV{c.im, c.re}, outHalfMinusK, outHalfPlusK);
-
-        carriedLow = StoreInterleavedAfter(low + 8 * b, carriedLow, outK);
-        carriedHigh = StoreInterleavedAfter(high + 8 * b, carriedHigh, outHalfPlusK);
-        StoreInterleavedReversed(low + 8 * mirrorBlock, outHalfMinusK);
-        StoreInterleavedReversed(high + 8 * mirrorBlock, outMinusK);
+    if constexpr (kPairsBlocks) {
+        // Steps b and b + steps/2 side by side, in two chains of carried lanes. The second chain
+        // starts without its carried lanes and writes the first slot of its first blocks wrongly:
+        // the first chain's last carried lanes are those slots, written after the loop. That
+        // first slot is also what the first chain's last step reads from the next block, so it
+        // is read before the second chain overwrites it.
+        const int pairs = steps / 2;
+        const double savedLow[5] = {low[8 * pairs], 0.0, 0.0, 0.0, low[8 * pairs + 4]};
+        const double savedHigh[5] = {high[8 * pairs], 0.0, 0.0, 0.0, high[8 * pairs + 4]};
+        V4 secondCarriedLow = V4{};
+        V4 secondCarriedHigh = V4{};
+        const double* t = table;
+        for (int b = 0; b < pairs; ++b, t += kSplitTwiddleDoubles) {
+            const int b2 = b + pairs;
+            const int mirrorBlock = halfBlocks - b - 1;
+            const int mirrorBlock2 = halfBlocks - b2 - 1;
+            const bool last = b + 1 == pairs;
+            const CV8 aRising = Join(LoadBlockShifted(low + 8 * b, last ? savedLow : low + 8 * b + 8),
+                                     LoadBlockShifted(low + 8 * b2));
+            const CV8 bRising = Join(LoadBlockShifted(high + 8 * b, last ? savedHigh : high + 8 * b + 8),
+                                     LoadBlockShifted(high + 8 * b2));
+            const CV8 aMirror = Reverse(Join(LoadBlock(low + 8 * mirrorBlock), LoadBlock(low + 8 * mirrorBlock2)));
+            const CV8 bMirror = Reverse(Join(LoadBlock(high + 8 * mirrorBlock), LoadBlock(high + 8 * mirrorBlock2)));
+            const double* t2 = t + pairs * kSplitTwiddleDoubles;
+            const CV8 w = Join(LoadTwiddle(t, 0), LoadTwiddle(t2, 0));
+            const CV8 c = Join(LoadTwiddle(t, 1), LoadTwiddle(t2, 1));
+            const TSplitStep<CV8> out = SplitStep(aRising, bRising, aMirror, bMirror, w, c);
+            StoreSplitStep(low, high, b, mirrorBlock,
+                           {LowHalf(out.atK), LowHalf(out.atMinusK), LowHalf(out.atHalfMinusK),
+                            LowHalf(out.atHalfPlusK)},
+                           carriedLow, carriedHigh);
+            StoreSplitStep(low, high, b2, mirrorBlock2,
+                           {HighHalf(out.atK), HighHalf(out.atMinusK), HighHalf(out.atHalfMinusK),
+                            HighHalf(out.atHalfPlusK)},
+                           secondCarriedLow, secondCarriedHigh);
+        }
+        low[8 * pairs] = carriedLow[2];
+        low[8 * pairs + 1] = carriedLow[3];
+        high[8 * pairs] = carriedHigh[2];
+        high[8 * pairs + 1] = carriedHigh[3];
+    } else {
+        const double* t = table;
+        for (int b = 0; b < steps; ++b, t += kSplitTwiddleDoubles) {
+            const int mirrorBlock = halfBlocks - b - 1;
+            const TSplitStep<CV> out =
+                SplitStep(LoadBlockShifted(low + 8 * b), LoadBlockShifted(high + 8 * b),
+                          Reverse(LoadBlock(low + 8 * mirrorBlock)), Reverse(LoadBlock(high + 8 * mirrorBlock)),
+                          LoadTwiddle(t, 0), LoadTwiddle(t, 1));
+            StoreSplitStep(low, high, b, mirrorBlock, out, carriedLow, carriedHigh);
+        }
     }
     // The last carried lanes are slots M/2 and 3M/2, which the mirrored side has written.
 }
