@@ -106,6 +106,36 @@ struct CPairs {
     return pairs.odd;
 }
 
+// The same three for two places at once, p from the lower halves of x and q from the upper: each
+// half shuffled as the four-lane functions do, in one instruction for both.
+[[gnu::always_inline]] inline void StoreHalves(double* p, double* q, V8 v) {
+    Store(p, LowHalf(v));
+    Store(q, HighHalf(v));
+}
+
+struct CPairs8 {
+    V8 even;
+    V8 odd;
+};
+
+[[gnu::always_inline]] inline CPairs8 Pairs(CV8 x) {
+    return {__builtin_shufflevector(x.re, x.im, 0, 8, 2, 10, 4, 12, 6, 14),
+            __builtin_shufflevector(x.re, x.im, 1, 9, 3, 11, 5, 13, 7, 15)};
+}
+
+[[gnu::always_inline]] inline void StoreInterleavedReversed(double* p, double* q, CV8 x) {
+    const CPairs8 pairs = Pairs(x);
+    StoreHalves(p, q, __builtin_shufflevector(pairs.odd, pairs.even, 2, 3, 10, 11, 6, 7, 14, 15));
+    StoreHalves(p + 4, q + 4, __builtin_shufflevector(pairs.odd, pairs.even, 0, 1, 8, 9, 4, 5, 12, 13));
+}
+
+[[gnu::always_inline]] inline V8 StoreInterleavedAfter(double* p, double* q, V8 carried, CV8 x) {
+    const CPairs8 pairs = Pairs(x);
+    StoreHalves(p, q, __builtin_shufflevector(carried, pairs.even, 2, 3, 8, 9, 6, 7, 12, 13));
+    StoreHalves(p + 4, q + 4, __builtin_shufflevector(pairs.odd, pairs.even, 0, 1, 10, 11, 4, 5, 14, 15));
+    return pairs.odd;
+}
+
 // Reads the split slots 1..3 of a block and slot 0 of `next` (by default the next block): an
 // unaligned load and a broadcast of the missing lane, without a shuffle across the halves.
 [[gnu::always_inline]] inline CV LoadBlockShifted(const double* block, const double* next) {
@@ -415,16 +445,6 @@ template <class C>
     return out;
 }
 
-// Writes one step's values interleaved: the rising blocks b of both halves after their carried
-// lanes, the mirrored blocks reversed.
-[[gnu::always_inline]] inline void StoreSplitStep(double* low, double* high, int b, int mirrorBlock,
-                                                  const TSplitStep<CV>& out, V4& carriedLow, V4& carriedHigh) {
-    carriedLow = StoreInterleavedAfter(low + 8 * b, carriedLow, out.atK);
-    carriedHigh = StoreInterleavedAfter(high + 8 * b, carriedHigh, out.atHalfPlusK);
-    StoreInterleavedReversed(low + 8 * mirrorBlock, out.atHalfMinusK);
-    StoreInterleavedReversed(high + 8 * mirrorBlock, out.atMinusK);
-}
-
 inline void FinalStageAndSplit(double* a, int m, const double* table) {
     const int half = m / 2;
     const int halfBlocks = half / 4;
@@ -449,8 +469,9 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
         const int pairs = steps / 2;
         const double savedLow[5] = {low[8 * pairs], 0.0, 0.0, 0.0, low[8 * pairs + 4]};
         const double savedHigh[5] = {high[8 * pairs], 0.0, 0.0, 0.0, high[8 * pairs + 4]};
-        V4 secondCarriedLow = V4{};
-        V4 secondCarriedHigh = V4{};
+        // Lanes 2 and 3 of each half carry: the lower halves the first chain's, the upper the second's.
+        V8 carriedLows = Join(carriedLow, V4{});
+        V8 carriedHighs = Join(carriedHigh, V4{});
         const double* t = table;
         for (int b = 0; b < pairs; ++b, t += kSplitTwiddleDoubles) {
             const int b2 = b + pairs;
@@ -467,19 +488,15 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
             const CV8 w = Join(LoadTwiddle(t, 0), LoadTwiddle(t2, 0));
             const CV8 c = Join(LoadTwiddle(t, 1), LoadTwiddle(t2, 1));
             const TSplitStep<CV8> out = SplitStep(aRising, bRising, aMirror, bMirror, w, c);
-            StoreSplitStep(low, high, b, mirrorBlock,
-                           {LowHalf(out.atK), LowHalf(out.atMinusK), LowHalf(out.atHalfMinusK),
-                            LowHalf(out.atHalfPlusK)},
-                           carriedLow, carriedHigh);
-            StoreSplitStep(low, high, b2, mirrorBlock2,
-                           {HighHalf(out.atK), HighHalf(out.atMinusK), HighHalf(out.atHalfMinusK),
-                            HighHalf(out.atHalfPlusK)},
-                           secondCarriedLow, secondCarriedHigh);
+            carriedLows = StoreInterleavedAfter(low + 8 * b, low + 8 * b2, carriedLows, out.atK);
+            carriedHighs = StoreInterleavedAfter(high + 8 * b, high + 8 * b2, carriedHighs, out.atHalfPlusK);
+            StoreInterleavedReversed(low + 8 * mirrorBlock, low + 8 * mirrorBlock2, out.atHalfMinusK);
+            StoreInterleavedReversed(high + 8 * mirrorBlock, high + 8 * mirrorBlock2, out.atMinusK);
         }
-        low[8 * pairs] = carriedLow[2];
-        low[8 * pairs + 1] = carriedLow[3];
-        high[8 * pairs] = carriedHigh[2];
-        high[8 * pairs + 1] = carriedHigh[3];
+        low[8 * pairs] = carriedLows[2];
+        low[8 * pairs + 1] = carriedLows[3];
+        high[8 * pairs] = carriedHighs[2];
+        high[8 * pairs + 1] = carriedHighs[3];
     } else {
         const double* t = table;
         for (int b = 0; b < steps; ++b, t += kSplitTwiddleDoubles) {
@@ -488,7 +505,10 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
                 SplitStep(LoadBlockShifted(low + 8 * b), LoadBlockShifted(high + 8 * b),
                           Reverse(LoadBlock(low + 8 * mirrorBlock)), Reverse(LoadBlock(high + 8 * mirrorBlock)),
                           LoadTwiddle(t, 0), LoadTwiddle(t, 1));
-            StoreSplitStep(low, high, b, mirrorBlock, out, carriedLow, carriedHigh);
+            carriedLow = StoreInterleavedAfter(low + 8 * b, carriedLow, out.atK);
+            carriedHigh = StoreInterleavedAfter(high + 8 * b, carriedHigh, out.atHalfPlusK);
+            StoreInterleavedReversed(low + 8 * mirrorBlock, out.atHalfMinusK);
+            StoreInterleavedReversed(high + 8 * mirrorBlock, out.atMinusK);
         }
     }
     // The last carried lanes are slots M/2 and 3M/2, which the mirrored side has written.
