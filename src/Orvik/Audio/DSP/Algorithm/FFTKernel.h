@@ -136,13 +136,35 @@ struct CPairs8 {
     return pairs.odd;
 }
 
-// Reads the split slots 1..3 of a block and slot 0 of `next` (by default the next block): an
-// unaligned load and a broadcast of the missing lane, without a shuffle across the halves.
-[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block, const double* next) {
-    return {__builtin_shufflevector(Load(block + 1), Splat(next[0]), 0, 1, 2, 7),
-            __builtin_shufflevector(Load(block + 5), Splat(next[4]), 0, 1, 2, 7)};
+// Reads the split slots 1..3 of a block and slot 0 of the next one: an unaligned load and a
+// broadcast of the missing lane, without a shuffle across the halves.
+[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block) {
+    return {__builtin_shufflevector(Load(block + 1), Splat(block[8]), 0, 1, 2, 7),
+            __builtin_shufflevector(Load(block + 5), Splat(block[12]), 0, 1, 2, 7)};
 }
-[[gnu::always_inline]] inline CV LoadBlockShifted(const double* block) { return LoadBlockShifted(block, block + 8); }
+
+[[gnu::always_inline]] inline V8 Load8(const double* p) {
+    V8 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// LoadBlockShifted for a block at p (lower halves) and one at q (upper): two unaligned loads from
+// each, which hold slots 1..3 and slot 0 of the next block in lanes 0..2 and 7, and one
+// shuffle per part.
+[[gnu::always_inline]] inline CV8 LoadBlocksShifted(const double* p, const double* q) {
+    return {__builtin_shufflevector(Load8(p + 1), Load8(q + 1), 0, 1, 2, 7, 8, 9, 10, 15),
+            __builtin_shufflevector(Load8(p + 5), Load8(q + 5), 0, 1, 2, 7, 8, 9, 10, 15)};
+}
+
+// The blocks at p (lower halves) and q (upper), each reversed: a load of each and one shuffle
+// per part.
+[[gnu::always_inline]] inline CV8 LoadBlocksReversed(const double* p, const double* q) {
+    const V8 x = Load8(p);
+    const V8 y = Load8(q);
+    return {__builtin_shufflevector(x, y, 3, 2, 1, 0, 11, 10, 9, 8),
+            __builtin_shufflevector(x, y, 7, 6, 5, 4, 15, 14, 13, 12)};
+}
 
 template <class L> [[gnu::always_inline]] inline TComplex<L> Add(TComplex<L> a, TComplex<L> b) {
     return {a.re + b.re, a.im + b.im};
@@ -162,9 +184,6 @@ template <class L> [[gnu::always_inline]] inline TComplex<L> MulMinusI(TComplex<
 
 [[gnu::always_inline]] inline V4 Reverse(V4 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0); }
 [[gnu::always_inline]] inline CV Reverse(CV a) { return {Reverse(a.re), Reverse(a.im)}; }
-// Reverses each half on its own.
-[[gnu::always_inline]] inline V8 Reverse(V8 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0, 7, 6, 5, 4); }
-[[gnu::always_inline]] inline CV8 Reverse(CV8 a) { return {Reverse(a.re), Reverse(a.im)}; }
 
 // Transposes the 4x4 matrix whose rows are r0..r3.
 [[gnu::always_inline]] inline void Transpose(V4& r0, V4& r1, V4& r2, V4& r3) {
@@ -464,11 +483,12 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
         // Steps b and b + steps/2 side by side, in two chains of carried lanes. The second chain
         // starts without its carried lanes and writes the first slot of its first blocks wrongly:
         // the first chain's last carried lanes are those slots, written after the loop. That
-        // first slot is also what the first chain's last step reads from the next block, so it
-        // is read before the second chain overwrites it.
+        // first slot is also what the first chain's last step reads from the next block, so that
+        // step reads its rising blocks from a copy taken before the second chain writes.
         const int pairs = steps / 2;
-        const double savedLow[5] = {low[8 * pairs], 0.0, 0.0, 0.0, low[8 * pairs + 4]};
-        const double savedHigh[5] = {high[8 * pairs], 0.0, 0.0, 0.0, high[8 * pairs + 4]};
+        double savedLow[16], savedHigh[16];
+        __builtin_memcpy(savedLow, low + 8 * (pairs - 1), sizeof savedLow);
+        __builtin_memcpy(savedHigh, high + 8 * (pairs - 1), sizeof savedHigh);
         // Lanes 2 and 3 of each half carry: the lower halves the first chain's, the upper the second's.
         V8 carriedLows = Join(carriedLow, V4{});
         V8 carriedHighs = Join(carriedHigh, V4{});
@@ -478,12 +498,10 @@ inline void FinalStageAndSplit(double* a, int m, const double* table) {
             const int mirrorBlock = halfBlocks - b - 1;
             const int mirrorBlock2 = halfBlocks - b2 - 1;
             const bool last = b + 1 == pairs;
-            const CV8 aRising = Join(LoadBlockShifted(low + 8 * b, last ? savedLow : low + 8 * b + 8),
-                                     LoadBlockShifted(low + 8 * b2));
-            const CV8 bRising = Join(LoadBlockShifted(high + 8 * b, last ? savedHigh : high + 8 * b + 8),
-                                     LoadBlockShifted(high + 8 * b2));
-            const CV8 aMirror = Reverse(Join(LoadBlock(low + 8 * mirrorBlock), LoadBlock(low + 8 * mirrorBlock2)));
-            const CV8 bMirror = Reverse(Join(LoadBlock(high + 8 * mirrorBlock), LoadBlock(high + 8 * mirrorBlock2)));
+            const CV8 aRising = LoadBlocksShifted(last ? savedLow : low + 8 * b, low + 8 * b2);
+            const CV8 bRising = LoadBlocksShifted(last ? savedHigh : high + 8 * b, high + 8 * b2);
+            const CV8 aMirror = LoadBlocksReversed(low + 8 * mirrorBlock, low + 8 * mirrorBlock2);
+            const CV8 bMirror = LoadBlocksReversed(high + 8 * mirrorBlock, high + 8 * mirrorBlock2);
             const double* t2 = t + pairs * kSplitTwiddleDoubles;
             const CV8 w = Join(LoadTwiddle(t, 0), LoadTwiddle(t2, 0));
             const CV8 c = Join(LoadTwiddle(t, 1), LoadTwiddle(t2, 1));
