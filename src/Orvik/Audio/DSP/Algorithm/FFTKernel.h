@@ -243,7 +243,8 @@ template <class C, class Groups>
 }
 
 [[gnu::always_inline]] inline void GatherDft4(const double* a, int quarterBlocks, int group, CV out[4]) {
-    GatherDft4(quarterBlocks, [&](int offset) { return LoadInterleavedPairwise(a + 8 * group + offset); }, out);
+    GatherDft4(
+        quarterBlocks, [&](int offset) { return LoadInterleavedPairwise(a + 8 * group + offset); }, out);
 }
 
 [[gnu::always_inline]] inline void ScatterGroup(double* a, int quarterBlocks, int group, const CV in[4]) {
