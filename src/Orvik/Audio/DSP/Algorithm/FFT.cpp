@@ -193,10 +193,17 @@ TransformFunction TransformFor(EInstructionSet instructionSet) {
     }
 }
 
-TransformFunction ChooseFastest() {
-    for (EInstructionSet instructionSet : {EInstructionSet::Avx512, EInstructionSet::Avx2})
+// Below this size the passes that pair blocks cost more than they save: at n = 64 the last pass
+// has a single step per chain, and its copy and repair of the chains' meeting slot weigh.
+constexpr int kSmallestPairedSize = 128;
+
+TransformFunction ChooseFastest(bool pairedPasses) {
+    for (EInstructionSet instructionSet : {EInstructionSet::Avx512, EInstructionSet::Avx2}) {
+        if (instructionSet == EInstructionSet::Avx512 && !pairedPasses)
+            continue;
         if (TransformFunction transform = TransformFor(instructionSet))
             return transform;
+    }
     return &Baseline::Transform;
 }
 
@@ -329,7 +336,8 @@ void Transform(double* a, int m, const double* twiddles, const double* cosines) 
 } // namespace
 
 void RealForward(int n, double* data, int* lengths, double* table, EInstructionSet instructionSet) {
-    static const TransformFunction fastest = ChooseFastest();
+    static const TransformFunction fastest = ChooseFastest(true);
+    static const TransformFunction fastestFourLanes = ChooseFastest(false);
     const int m = n / 2;
     const bool vector = n >= kSmallestVectorSize;
     const int twiddleLength = vector ? StageTablesLength(m) : Small::TwiddleLength(m);
@@ -376,7 +384,7 @@ void RealForward(int n, double* data, int* lengths, double* table, EInstructionS
     }
 
     if (vector) {
-        TransformFunction transform = fastest;
+        TransformFunction transform = n >= kSmallestPairedSize ? fastest : fastestFourLanes;
         if (instructionSet != EInstructionSet::Fastest) {
             transform = TransformFor(instructionSet);
             if (transform == nullptr)
