@@ -2,9 +2,10 @@
 // FFT.cpp includes this file once per instruction set, each time inside a namespace of its own,
 // so it has no include guard and includes nothing: FFT.cpp defines the table layout (the
 // k...TwiddleDoubles constants), the stage plan (ForEachStage, StageTwiddleDoubles) and
-// kPairsBlocks first. Where kPairsBlocks is true (AVX-512) the bit reversal and the butterfly
-// stages take two blocks per 512-bit vector, one in each half; each lane still sees the same
-// operations in the same order, so the results are the same bits either way.
+// kPairsBlocks first. Where kPairsBlocks is true (AVX-512) every pass takes two blocks per
+// 512-bit vector, one in each half; each lane still sees the same operations in the same order,
+// so the results are the same bits either way. The eight-lane shuffles keep each half apart or
+// pick from two vectors, single instructions with AVX-512.
 //
 // Layout. The n real inputs are read as m = n/2 complex values z[j] = x[2j] + i x[2j+1]
 // ("slots"). Between the passes the slots are kept in blocks of four, split: block b holds the
