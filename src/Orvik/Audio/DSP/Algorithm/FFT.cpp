@@ -2,6 +2,8 @@
 // choice of the vector passes (FFTKernel.h) for the processor at hand.
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
 
+#include "Orvik/Audio/DSP/Algorithm/InstructionSets.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -143,21 +145,31 @@ template <class Write> void ForEachFirstOctantRoot(int n, Write&& write) {
 } // namespace
 
 // The vector passes, once for the baseline instruction set and, on x86-64 with GCC, once more for
-// AVX2 (chosen at run time). Both compile the same operations in the same order without
-// contraction, so they give the same results to the last bit. The kernels' vector arguments never
-// cross a call boundary between the two, so the note about the ABI of 32-byte vectors does not
-// apply; it is silenced for the whole file because template instances are emitted at its end.
+// AVX2 and for AVX-512 (chosen at run time; AVX-512 takes two blocks per vector). All compile the
+// same operations in the same order without contraction, so they give the same results to the
+// last bit. The kernels' vector arguments never cross a call boundary between them, so the note
+// about the ABI of wider vectors does not apply; it is silenced for the whole file because
+// template instances are emitted at its end.
 #pragma GCC diagnostic ignored "-Wpsabi"
 namespace Baseline {
+constexpr bool kPairsBlocks = false;
 #include "Orvik/Audio/DSP/Algorithm/FFTKernel.h"
 } // namespace Baseline
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define ORVIK_FFT_HAS_AVX2 1
+#define ORVIK_FFT_HAS_X86_VARIANTS 1
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace Avx2 {
+constexpr bool kPairsBlocks = false;
 #include "Orvik/Audio/DSP/Algorithm/FFTKernel.h"
 } // namespace Avx2
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512")
+namespace Avx512 {
+constexpr bool kPairsBlocks = true;
+#include "Orvik/Audio/DSP/Algorithm/FFTKernel.h"
+} // namespace Avx512
 #pragma GCC pop_options
 #endif
 
@@ -165,11 +177,33 @@ namespace {
 
 using TransformFunction = void (*)(double*, int, const double*, const double*);
 
-TransformFunction ChooseTransform() {
-#ifdef ORVIK_FFT_HAS_AVX2
-    if (__builtin_cpu_supports("avx2"))
-        return &Avx2::Transform;
+// The passes of an instruction set, or null where this build or the processor has none.
+TransformFunction TransformFor(EInstructionSet instructionSet) {
+    switch (instructionSet) {
+    case EInstructionSet::Baseline:
+        return &Baseline::Transform;
+#ifdef ORVIK_FFT_HAS_X86_VARIANTS
+    case EInstructionSet::Avx2:
+        return __builtin_cpu_supports("avx2") ? &Avx2::Transform : nullptr;
+    case EInstructionSet::Avx512:
+        return RunsAvx512() ? &Avx512::Transform : nullptr;
 #endif
+    default:
+        return nullptr;
+    }
+}
+
+// Below this size the passes that pair blocks cost more than they save: at n = 64 the last pass
+// has a single step per chain, and its copy and repair of the chains' meeting slot weigh.
+constexpr int kSmallestPairedSize = 128;
+
+TransformFunction ChooseFastest(bool pairedPasses) {
+    for (EInstructionSet instructionSet : {EInstructionSet::Avx512, EInstructionSet::Avx2}) {
+        if (instructionSet == EInstructionSet::Avx512 && !pairedPasses)
+            continue;
+        if (TransformFunction transform = TransformFor(instructionSet))
+            return transform;
+    }
     return &Baseline::Transform;
 }
 
@@ -302,7 +336,8 @@ void Transform(double* a, int m, const double* twiddles, const double* cosines) 
 } // namespace
 
 void RealForward(int n, double* data, int* lengths, double* table, EInstructionSet instructionSet) {
-    static const TransformFunction transform = ChooseTransform();
+    static const TransformFunction fastest = ChooseFastest(true);
+    static const TransformFunction fastestFourLanes = ChooseFastest(false);
     const int m = n / 2;
     const bool vector = n >= kSmallestVectorSize;
     const int twiddleLength = vector ? StageTablesLength(m) : Small::TwiddleLength(m);
@@ -348,10 +383,21 @@ void RealForward(int n, double* data, int* lengths, double* table, EInstructionS
         lengths[kTwiddleLengthEntry] = twiddleLength;
     }
 
-    if (vector)
-        (instructionSet == EInstructionSet::Baseline ? &Baseline::Transform : transform)(data, n, table, cosineTable);
-    else
+    if (vector) {
+        TransformFunction transform = n >= kSmallestPairedSize ? fastest : fastestFourLanes;
+        if (instructionSet != EInstructionSet::Fastest) {
+            transform = TransformFor(instructionSet);
+            if (transform == nullptr)
+                transform = &Baseline::Transform;
+        }
+        transform(data, n, table, cosineTable);
+    } else {
         Small::Transform(data, m, table, cosineTable);
+    }
+}
+
+bool RunsInstructionSet(EInstructionSet instructionSet) {
+    return instructionSet == EInstructionSet::Fastest || TransformFor(instructionSet) != nullptr;
 }
 
 } // namespace Orvik::Audio::DSP::Algorithm::Detail

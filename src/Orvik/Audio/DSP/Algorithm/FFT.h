@@ -12,9 +12,10 @@ namespace Orvik::Audio::DSP::Algorithm {
 
 namespace Detail {
 
-// The instruction set of the vector passes: the fastest one the processor runs, or the baseline
-// one that every processor of the architecture runs (both give the same results to the last bit).
-enum class EInstructionSet { Fastest, Baseline };
+// The instruction set of the vector passes: the fastest one the processor runs, the baseline one
+// that every processor of the architecture runs, or one of the wider ones (all give the same
+// results to the last bit). A wider one that the processor does not run falls back to the baseline.
+enum class EInstructionSet { Fastest, Baseline, Avx2, Avx512 };
 
 // Entries of the integer work area: the current lengths of the twiddle table and of the cosine
 // table (a table serves sizes up to four times its length and is rebuilt for larger ones), and,
@@ -28,6 +29,9 @@ inline constexpr int kTableStartEntry = 2;
 // which the tables are built when the lengths say they are stale.
 void RealForward(int n, double* data, int* lengths, double* table,
                  EInstructionSet instructionSet = EInstructionSet::Fastest);
+
+// Whether this build has passes for the instruction set and the processor runs them.
+bool RunsInstructionSet(EInstructionSet instructionSet);
 
 } // namespace Detail
 

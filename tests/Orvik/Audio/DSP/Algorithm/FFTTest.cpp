@@ -42,8 +42,8 @@ public:
         Forward(x.data());
     }
 
-    void ForwardBaseline(double* data) {
-        Detail::RealForward(m_size, data, m_workArea.data, m_table.data, Detail::EInstructionSet::Baseline);
+    void ForwardWith(Detail::EInstructionSet instructionSet, double* data) {
+        Detail::RealForward(m_size, data, m_workArea.data, m_table.data, instructionSet);
     }
 };
 
@@ -130,16 +130,24 @@ TEST_P(FFTAtSize, EqualsTheLongDoubleDFT) {
         << "relative error " << static_cast<double>(accuracy.maxError / accuracy.maxReference);
 }
 
-TEST_P(FFTAtSize, BaselineAndFastestInstructionSetsAgreeToTheLastBit) {
+// Every instruction set the processor runs, the wider ones taking their own path through the bit
+// reversal and the butterfly stages, against the baseline, on the same tables.
+TEST_P(FFTAtSize, EveryInstructionSetAgreesWithTheBaselineToTheLastBit) {
     const int n = GetParam();
     const std::vector<double> x = RandomSignal(n, 7u);
-    std::vector<double> fastest = x;
     std::vector<double> baseline = x;
     CInspectableFFT fft;
     fft.SetCount(n);
-    fft.Forward(fastest.data());
-    fft.ForwardBaseline(baseline.data());
-    EXPECT_EQ(fastest, baseline);
+    fft.ForwardWith(Detail::EInstructionSet::Baseline, baseline.data());
+    for (Detail::EInstructionSet instructionSet :
+         {Detail::EInstructionSet::Fastest, Detail::EInstructionSet::Avx2, Detail::EInstructionSet::Avx512}) {
+        if (!Detail::RunsInstructionSet(instructionSet))
+            continue;
+        SCOPED_TRACE("instruction set " + std::to_string(static_cast<int>(instructionSet)));
+        std::vector<double> other = x;
+        fft.ForwardWith(instructionSet, other.data());
+        EXPECT_EQ(other, baseline);
+    }
 }
 
 std::vector<int> AllSizes() {
