@@ -9,6 +9,7 @@
 // With ORVIK_FUZZ_WRITE_SEEDS set to a folder, the set-up writes there the states the plug-in
 // saves (as made, after each factory preset, with every parameter at its minimum and maximum)
 // and ends the process: that is how the seed corpus is made.
+#include "FuzzFolder.h"
 #include "FuzzSupport.h"
 
 #include "ComPointers.h"
@@ -99,11 +100,7 @@ void WriteHostStateSeeds(SHostStateFuzz& fuzz, const std::string& folder) {
 // Once per process: the module loaded from a private registry and user folder, and its filter.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     SHostStateFuzz& fuzz = HostStateFuzz();
-    char pattern[] = "/tmp/orvik-host-state-fuzz-XXXXXX";
-    OrvikFuzz::Check(mkdtemp(pattern) != nullptr, "a temporary folder is made");
-    fuzz.folder = pattern;
-    static const std::string removed = fuzz.folder;
-    std::atexit([] { std::filesystem::remove_all(removed); });
+    fuzz.folder = OrvikFuzz::MakeFuzzFolder("orvik-host-state-fuzz");
     setenv("ORVIK_REGISTRY_DIR", fuzz.folder.c_str(), 1);
     setenv("ORVIK_APPDATA_DIR", fuzz.folder.c_str(), 1);
 

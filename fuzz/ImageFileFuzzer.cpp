@@ -2,6 +2,7 @@
 // libpng) and as a ".bmp" (through LoadImageA). A picture that comes out must be a bitmap of a
 // sane size whose every byte can be read, and freeing it must leave no GDI object behind.
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "Orvik/Graphics/Bitmap.h"
 #include "Orvik/Graphics/ImageFiles.h"
 #include "Platform/Desktop.h"
@@ -11,25 +12,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using OrvikFuzz::Check;
 
-// A folder of the process's own under the temporary folder, removed at exit.
+// A folder of the process's own, removed at exit.
 class CFuzzFolder {
 public:
-    CFuzzFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvik-image-fuzz-XXXXXX").string();
-        Check(mkdtemp(pattern.data()) != nullptr, "a temporary folder is made");
-        m_path = pattern;
-    }
-    ~CFuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
+    CFuzzFolder() : m_path(OrvikFuzz::MakeFuzzFolder("orvik-image-fuzz")) {}
     std::string File(const char* name) const { return m_path + "/" + name; }
 
 private:

@@ -1,6 +1,7 @@
 // Fuzz target of the memory data object and the data buffer: the input describes the values of a
 // store (names, kinds and contents, nested objects), which every reader then reads. A second
 // store built from the input with texts that XML and INI can hold must come back equal from both.
+#include "FuzzFolder.h"
 #include "FuzzSupport.h"
 
 #include <cstddef>
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <set>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -200,8 +199,8 @@ void CheckIniRoundTrip(const CMemDataObject& original, const std::set<std::strin
     CIniDataObject ini("top");
     ini.WriteObject("state", original);
     const std::string saved = OrvikFuzz::SavedIniText(ini);
-    // The store loads from a path; the saved text goes through a temporary file of this process.
-    static const std::string path = "/tmp/orvik-mem-fuzz-" + std::to_string(static_cast<long>(getpid())) + ".ini";
+    // The store loads from a path; the saved text goes through a file in a folder of this process.
+    static const std::string path = OrvikFuzz::MakeFuzzFolder("orvik-mem-fuzz") + "/state.ini";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     OrvikFuzz::Check(file != nullptr && std::fwrite(saved.data(), 1, saved.size(), file) == saved.size(), "temp file");
     std::fclose(file);

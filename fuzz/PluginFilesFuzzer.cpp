@@ -10,6 +10,7 @@
 // byte, the files the plug-in writes (preset documents as made and changed, global settings as
 // made and changed, and factory presets made of such documents) and ends the process: that is how
 // the seed corpus is made.
+#include "FuzzFolder.h"
 #include "FuzzSupport.h"
 
 #include "Orvik/Audio/Plugin/AudioPluginConfig.h"
@@ -165,11 +166,7 @@ void WritePluginFilesSeeds(SPluginFilesFuzz& fuzz, const std::string& folder) {
 // internals that read the preset files.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     SPluginFilesFuzz& fuzz = PluginFilesFuzz();
-    char pattern[] = "/tmp/orvik-plugin-files-fuzz-XXXXXX";
-    OrvikFuzz::Check(mkdtemp(pattern) != nullptr, "a temporary folder is made");
-    fuzz.folder = pattern;
-    static const std::string removed = fuzz.folder;
-    std::atexit([] { std::filesystem::remove_all(removed); });
+    fuzz.folder = OrvikFuzz::MakeFuzzFolder("orvik-plugin-files-fuzz");
     fuzz.config = std::make_unique<CPluginFilesFuzzConfig>(fuzz.folder);
     fuzz.internals = MakePluginFilesInternals(fuzz);
     if (const char* seeds = std::getenv("ORVIK_FUZZ_WRITE_SEEDS"); seeds != nullptr && *seeds != '\0') {

@@ -5,6 +5,7 @@
 // report off runs the whole cycle of a host: it pre-parses the skin, loads it into a headless
 // top-level window and destroys its native window again, which unloads the skin. Each builder of
 // the reader adds its elements to the corpus.
+#include "FuzzFolder.h"
 #include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
@@ -55,9 +56,7 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes,
 // The folder of this process's files, made once and removed at exit.
 const std::string& SkinUIReaderFuzzFolder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/orvik-skin-ui-reader-fuzz-XXXXXX";
-        OrvikFuzz::Check(mkdtemp(pattern) != nullptr, "a temporary folder is made");
-        const std::string path = pattern;
+        const std::string path = OrvikFuzz::MakeFuzzFolder("orvik-skin-ui-reader-fuzz");
         std::ofstream(path + "/junk.ttf", std::ios::binary) << "not a font";
         std::ofstream(path + "/junk.cur", std::ios::binary) << "not a cursor";
         WriteFile(path + "/picture.png", kSmallPng, kSmallPng.size());
@@ -68,8 +67,6 @@ const std::string& SkinUIReaderFuzzFolder() {
         std::filesystem::create_directories(path + "/folder.png");
         std::error_code ignored;
         std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path + "/font.ttf", ignored);
-        static const std::string removed = path;
-        std::atexit([] { std::filesystem::remove_all(removed); });
         return path;
     }();
     return folder;

@@ -1,7 +1,7 @@
 // Cost of building formula text into function objects, plain and parametrized, on calls nested
 // `depth` deep whose innermost call is empty ("sin(sin(...sin()...))"): every build must fail in
 // time linear in the depth. A valid nesting of the same depth ("sin(...sin(x)...)") is the
-// reference of a build that succeeds.
+// reference of a build that succeeds. A short curve shows the fixed cost of one build.
 #include "Orvik/Math/FormulaBuilder.h"
 #include "Orvik/Math/ParametrizedFormulaBuilder.h"
 
@@ -60,8 +60,19 @@ void ParametrizedCurveOfX(benchmark::State& state) {
     BuildNested(state, "x", [](const char* text) { return CreateParametrizedFunctionFromFormula(text, "x"); });
 }
 
+// A formula as short as most a skin gives (a curve of "x"): its cost is that of a parse and a build
+// of a few nodes, whatever the parser makes ready for a longer text.
+void CurveOfAShortFormula(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* built = CreateFunctionFromFormula("sin(x)*0.5 + 0.5", "x");
+        benchmark::DoNotOptimize(built);
+        delete built;
+    }
+}
+
 } // namespace
 
+BENCHMARK(CurveOfAShortFormula)->Unit(benchmark::kMicrosecond);
 // From depths where a cost doubling per level already shows (16: milliseconds, 24: seconds) to 64.
 BENCHMARK(ConstantEmptyCall)->Arg(16)->Arg(20)->Arg(24)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CurveEmptyCall)->Arg(16)->Arg(20)->Arg(24)->Arg(64)->Unit(benchmark::kMicrosecond);

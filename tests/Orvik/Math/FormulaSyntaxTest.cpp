@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Orvik::Math::Formula;
 
@@ -33,6 +37,38 @@ std::string ParsedTree(const char* text) {
     const CFormulaParse parse(text);
     EXPECT_TRUE(parse.Succeeded()) << text;
     return parse.Succeeded() ? TreeText(parse.GetRoot()) : std::string("<failed>");
+}
+
+// What a parse gave: its verdict, its error counts and its tree (of an error tree too).
+struct SParseOutcome {
+    bool succeeded = false;
+    int syntaxErrors = 0;
+    int tokenErrors = 0;
+    std::string tree;
+    bool operator==(const SParseOutcome&) const = default;
+};
+
+SParseOutcome ParseOutcome(const char* text) {
+    const CFormulaParse parse(text);
+    const CSyntaxNode root = parse.GetRoot();
+    return {parse.Succeeded(), parse.GetSyntaxErrorCount(), parse.GetTokenErrorCount(),
+            root.IsNull() ? std::string("<none>") : TreeText(root)};
+}
+
+// The outcome of the first parse of a new thread, which has no recognizers from earlier parses.
+SParseOutcome FirstParseOutcomeOfAThread(const char* text) {
+    SParseOutcome outcome;
+    std::thread([&] { outcome = ParseOutcome(text); }).join();
+    return outcome;
+}
+
+// "max(1,2,...,count)": a call of `count` arguments, far more tokens and nodes than a typical
+// formula's, in a shallow tree.
+std::string WideCall(int count) {
+    std::string text = "max(1";
+    for (int index = 2; index <= count; ++index)
+        text += "," + std::to_string(index);
+    return text + ")";
 }
 
 } // namespace
@@ -201,4 +237,96 @@ TEST(FormulaSyntax, AnOperatorChainIsAsDeepAsItIsLong) {
     EXPECT_TRUE(CFormulaParse(chain(kMaximumSyntaxTreeDepth).c_str()).Succeeded());
     EXPECT_FALSE(CFormulaParse(chain(kMaximumSyntaxTreeDepth + 1).c_str()).Succeeded());
     EXPECT_FALSE(CFormulaParse(chain(300000).c_str()).Succeeded());
+}
+
+// A thread's parses share its recognizers one after the other: a parse must come out as it would
+// as the thread's first, whatever the one before it left (errors, error recovery, assumed tokens,
+// end-of-input reports, pools grown by a long formula).
+TEST(FormulaSyntax, AParseShowsNothingOfTheOneBefore) {
+    const std::string wide = WideCall(1200);
+    const std::string wideMalformed = WideCall(800) + ",)";
+    const char* const before[] = {"5.+1",   "'abc", "1 +",  "f(,)",       "min(a b",
+                                  "((1)+)", "-x",   "2^-1", wide.c_str(), wideMalformed.c_str(),
+                                  "",       "#2011"};
+    const char* const texts[] = {"1 +",    "min(a b",    "-x", "min(a, b, c)", "5.+1", "'it\\'s' + x",
+                                 "x ;+ 1", wide.c_str(), "",   "true"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const SParseOutcome first = FirstParseOutcomeOfAThread(text);
+        for (const char* earlier : before) {
+            SCOPED_TRACE(earlier);
+            ParseOutcome(earlier);
+            EXPECT_EQ(ParseOutcome(text), first);
+        }
+    }
+    EXPECT_TRUE(FirstParseOutcomeOfAThread(wide.c_str()).succeeded);
+    EXPECT_EQ(FirstParseOutcomeOfAThread("1 +").syntaxErrors, 1);
+    EXPECT_EQ(FirstParseOutcomeOfAThread("5.+1").tokenErrors, 1);
+}
+
+TEST(FormulaSyntax, AWideFormulaKeepsEveryArgument) {
+    for (int round = 0; round < 2; ++round) {
+        const std::string text = WideCall(3000);
+        const CFormulaParse parse(text.c_str());
+        ASSERT_TRUE(parse.Succeeded());
+        const CSyntaxNode call = parse.GetRoot();
+        EXPECT_STREQ(call.GetText(), "max");
+        ASSERT_EQ(call.GetChildCount(), 3000);
+        EXPECT_STREQ(call.GetChild(0).GetText(), "1");
+        EXPECT_STREQ(call.GetChild(1499).GetText(), "1500");
+        EXPECT_STREQ(call.GetChild(2999).GetText(), "3000");
+    }
+}
+
+// A parse may begin while another lives on the same thread (a builder that parses while it
+// walks a tree): each keeps its own tree and texts until it ends.
+TEST(FormulaSyntax, ParsesMayNest) {
+    const CFormulaParse outer("min(a, -b)");
+    ASSERT_TRUE(outer.Succeeded());
+    const char* name = outer.GetRoot().GetChild(0).GetChild(0).GetText();
+    for (const char* text : {"1 +", "x * 2", "max(c, d)"}) {
+        const CFormulaParse inner(text);
+        const CFormulaParse innermost("f(g(h))");
+        EXPECT_EQ(TreeText(innermost.GetRoot()), "f(g(PARAM(h)))");
+        EXPECT_EQ(TreeText(outer.GetRoot()), "min(PARAM(a), NEGATE(PARAM(b)))");
+    }
+    EXPECT_STREQ(name, "a");
+    EXPECT_EQ(TreeText(outer.GetRoot()), "min(PARAM(a), NEGATE(PARAM(b)))");
+}
+
+TEST(FormulaSyntax, ThreadsParseAtOnce) {
+    const std::string wide = WideCall(600);
+    const char* const texts[] = {"2+3*4", "a or b and c", "1 +",        "5.+1",    "f(,)",
+                                 "-(-2)", "min(a, b, c)", wide.c_str(), "'it\\'s'"};
+    std::vector<SParseOutcome> expected;
+    for (const char* text : texts)
+        expected.push_back(FirstParseOutcomeOfAThread(text));
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 10;
+    std::atomic<int> differences{0};
+    // Parses that end on another thread than the one they began on.
+    std::vector<std::unique_ptr<CFormulaParse>> handedOver[kThreads];
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int round = 0; round < kRounds; ++round) {
+                // Each thread goes through the texts in its own order.
+                for (std::size_t step = 0; step < std::size(texts); ++step) {
+                    const std::size_t index = (step * (thread + 1) + round) % std::size(texts);
+                    if (!(ParseOutcome(texts[index]) == expected[index]))
+                        ++differences;
+                }
+            }
+            handedOver[thread].push_back(std::make_unique<CFormulaParse>("x * y"));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(differences.load(), 0);
+    for (auto& parses : handedOver) {
+        ASSERT_EQ(parses.size(), 1u);
+        EXPECT_EQ(TreeText(parses.front()->GetRoot()), "MULT(PARAM(x), PARAM(y))");
+        parses.clear();
+    }
+    EXPECT_EQ(ParseOutcome("2+3*4"), expected[0]);
 }

@@ -5,6 +5,7 @@
 #include <FormulaLexer.h>
 #include <FormulaParser.h>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -39,6 +40,8 @@ namespace {
 constexpr int kTokenNameCount = T__33 + 1;
 // Room for the tokens of a typical formula before the stream grows.
 constexpr ANTLR3_UINT32 kTokenStreamSizeHint = 1025;
+// The room a kept set's token list and list of texts may have grown to (16 bytes an entry).
+constexpr ANTLR3_UINT32 kKeptListRoom = 16384;
 
 // What the lexer's error hook needs: the runtime's own report, and where to count the errors
 // that stopped a token half-way.
@@ -110,6 +113,12 @@ CSyntaxNode CSyntaxNode::GetChild(int index) const {
     return CSyntaxNode(Tree(m_tree)->getChild(Tree(m_tree), static_cast<ANTLR3_UINT32>(index)));
 }
 
+// A parse's recognizers: the input stream, lexer, token stream and parser (with its tree adaptor).
+// Making them is most of a short formula's cost: the runtime gives each set two token pools, a
+// tree pool and vector pools, about a megabyte that is allocated and faulted in anew every time.
+// So a thread keeps the set of its last parse and hands it, reset, to the next one. The reset
+// frees what the parse made and the pools a long formula added (past its first thousand tokens or
+// nodes), so a kept set stays at its first size.
 struct CFormulaParse::SRecognizers {
     SRecognizers() = default;
     SRecognizers(const SRecognizers&) = delete;
@@ -126,12 +135,213 @@ struct CFormulaParse::SRecognizers {
             input->close(input);
     }
 
+    // Makes the recognizers over the text; false when the runtime could not make one of them.
+    bool Make(pANTLR3_UINT8 text, ANTLR3_UINT32 length);
+    // Points the recognizers, reset by Recycle, at a new text.
+    void Reuse(pANTLR3_UINT8 text, ANTLR3_UINT32 length);
+    // Frees everything the last parse made (its tree, tokens, texts and errors) so that nothing of
+    // it shows in the next; false when the set is better freed (not whole, or lists grown large).
+    bool Recycle();
+
     pANTLR3_INPUT_STREAM input = nullptr;
     pFormulaLexer lexer = nullptr;
     pANTLR3_COMMON_TOKEN_STREAM tokens = nullptr;
     pFormulaParser parser = nullptr;
     SLexerErrorHook lexerErrors{nullptr, 0};
+    // The input's string factory holds this many strings (the stream's name) before a parse: the
+    // ones after it are the parse's own texts.
+    ANTLR3_UINT32 stringsBeforeParse = 0;
 };
+
+namespace {
+
+// The runtime's pool hand-out of its token factories, which the pristine hand-out below wraps.
+// It is the same function for every factory, stored by each thread that makes recognizers.
+std::atomic<pANTLR3_COMMON_TOKEN (*)(pANTLR3_TOKEN_FACTORY)> g_poolToken{nullptr};
+
+// A reset token factory hands out its pooled tokens again as the last parse left them: still
+// pointing at that parse's texts, indices and positions. Each token is made as it was fresh out of
+// a new pool before the lexer or the tree adaptor fill it in.
+pANTLR3_COMMON_TOKEN NewPristineToken(pANTLR3_TOKEN_FACTORY factory) {
+    const pANTLR3_COMMON_TOKEN token = g_poolToken.load(std::memory_order_relaxed)(factory);
+    if (token == nullptr)
+        return nullptr;
+    std::memset(static_cast<void*>(token), 0, sizeof(*token));
+    antlr3SetTokenAPI(token);
+    token->factoryMade = ANTLR3_TRUE;
+    token->input = factory->input;
+    token->strFactory = factory->input != nullptr ? factory->input->strFactory : nullptr;
+    return token;
+}
+
+void HandOutPristineTokens(pANTLR3_TOKEN_FACTORY factory) {
+    g_poolToken.store(factory->newToken, std::memory_order_relaxed);
+    factory->newToken = &NewPristineToken;
+}
+
+// Frees a recognizer's reported exceptions and clears its error state.
+void ClearErrors(pANTLR3_BASE_RECOGNIZER recognizer) {
+    const pANTLR3_RECOGNIZER_SHARED_STATE state = recognizer->state;
+    if (state->exception != nullptr)
+        state->exception->freeEx(state->exception);
+    state->exception = nullptr;
+    state->error = ANTLR3_FALSE;
+    state->errorRecovery = ANTLR3_FALSE;
+    state->failed = ANTLR3_FALSE;
+    state->errorCount = 0;
+    state->lastErrorIndex = -1;
+    state->backtracking = 0;
+}
+
+void ClearStack(pANTLR3_STACK stack) {
+    stack->vector->clear(stack->vector);
+    stack->top = nullptr;
+}
+
+// The factories below keep their first pool for the next parse and free the ones a long formula
+// added, so a kept set stays at its first size and a parse pays for what its text needs.
+template <class TItem> void FreePoolsAfterTheFirst(TItem** pools, ANTLR3_INT32 lastPool) {
+    for (ANTLR3_INT32 pool = 1; pool <= lastPool; ++pool) {
+        ANTLR3_FREE(pools[pool]);
+        pools[pool] = nullptr;
+    }
+}
+
+// A token factory's reset hands out the same pools again but forgets all but the first when it is
+// closed; they are freed here.
+void ResetTokenFactory(pANTLR3_TOKEN_FACTORY factory) {
+    FreePoolsAfterTheFirst(factory->pools, factory->maxPool);
+    factory->maxPool = 0;
+    factory->reset(factory);
+}
+
+// A vector factory has no reset: the vectors that grew past their own room give their entries
+// back, as closing the factory does, and the first pool is handed out again from its start.
+void ResetVectorFactory(pANTLR3_VECTOR_FACTORY factory) {
+    for (ANTLR3_INT32 pool = 0; pool <= factory->thisPool; ++pool) {
+        const ANTLR3_UINT32 used = pool == factory->thisPool ? factory->nextVector : ANTLR3_FACTORY_VPOOL_SIZE;
+        for (ANTLR3_UINT32 index = 0; index < used; ++index) {
+            const pANTLR3_VECTOR vector = factory->pools[pool] + index;
+            if (vector->factoryMade == ANTLR3_TRUE && vector->elementsSize > ANTLR3_VECTOR_INTERNAL_SIZE)
+                ANTLR3_FREE(vector->elements);
+            vector->elements = vector->internal;
+            vector->elementsSize = ANTLR3_VECTOR_INTERNAL_SIZE;
+            vector->count = 0;
+        }
+    }
+    FreePoolsAfterTheFirst(factory->pools, factory->thisPool);
+    factory->thisPool = 0;
+    factory->nextVector = 0;
+    ClearStack(factory->freeStack);
+}
+
+// Nor has the tree factory: its first pool is handed out again, with its child lists and no
+// orphaned nil node waiting for reuse.
+void ResetTreeFactory(pANTLR3_ARBORETUM factory) {
+    ResetVectorFactory(factory->vFactory);
+    FreePoolsAfterTheFirst(factory->pools, factory->thisPool);
+    factory->thisPool = 0;
+    factory->nextTree = 0;
+    ClearStack(factory->nilStack);
+}
+
+// The sets a thread keeps for its next parses: one is enough unless parses nest.
+constexpr std::size_t kKeptRecognizerSets = 1;
+
+// Set when the thread's kept sets are gone (at its exit): a parse that ends after that frees its
+// set. Trivially destructible, so it is still readable then.
+thread_local bool t_keptRecognizersGone = false;
+
+struct SKeptRecognizers {
+    SKeptRecognizers() = default;
+    SKeptRecognizers(const SKeptRecognizers&) = delete;
+    SKeptRecognizers& operator=(const SKeptRecognizers&) = delete;
+    ~SKeptRecognizers() { t_keptRecognizersGone = true; }
+    std::vector<std::unique_ptr<CFormulaParse::SRecognizers>> sets;
+};
+
+SKeptRecognizers* KeptRecognizers() {
+    if (t_keptRecognizersGone)
+        return nullptr;
+    thread_local SKeptRecognizers kept;
+    return &kept;
+}
+
+} // namespace
+
+bool CFormulaParse::SRecognizers::Make(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
+    // The stream reads the text in place and is named by it, which only error reports show.
+    input = antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, length, text);
+    if (input == nullptr)
+        return false;
+    stringsBeforeParse = input->strFactory->index;
+    lexer = FormulaLexerNewSSD(input, nullptr);
+    if (lexer == nullptr)
+        return false;
+    const pANTLR3_BASE_RECOGNIZER lexerRecognizer = lexer->pLexer->rec;
+    HandOutPristineTokens(lexerRecognizer->state->tokFactory);
+    lexerErrors.report = lexerRecognizer->reportError;
+    lexerRecognizer->state->userp = &lexerErrors;
+    lexerRecognizer->reportError = &ReportLexerError;
+    tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(lexer));
+    if (tokens == nullptr)
+        return false;
+    parser = FormulaParserNewSSD(tokens, nullptr);
+    if (parser == nullptr)
+        return false;
+    HandOutPristineTokens(parser->adaptor->tokenFactory);
+    const pANTLR3_BASE_RECOGNIZER parserRecognizer = parser->pParser->rec;
+    parserRecognizer->recover = &SkipToEndOfInput;
+    parserRecognizer->computeCSRuleFollow = &NothingFollowsFromTheOpenRules;
+    return true;
+}
+
+void CFormulaParse::SRecognizers::Reuse(pANTLR3_UINT8 text, ANTLR3_UINT32 length) {
+    input->reuse(input, text, length, text);
+    stringsBeforeParse = input->strFactory->index;
+}
+
+bool CFormulaParse::SRecognizers::Recycle() {
+    if (input == nullptr || lexer == nullptr || tokens == nullptr || parser == nullptr)
+        return false;
+    // The token list and the list of texts never shrink: lists a very long formula grew go with
+    // the set.
+    if (tokens->tokens->elementsSize > kKeptListRoom || input->strFactory->strings->elementsSize > kKeptListRoom)
+        return false;
+
+    // The texts the parse asked for (token and node texts), newest first.
+    const pANTLR3_STRING_FACTORY strings = input->strFactory;
+    while (strings->index > stringsBeforeParse) {
+        const auto last = static_cast<pANTLR3_STRING>(strings->strings->get(strings->strings, strings->index - 1));
+        strings->destroy(strings, last);
+    }
+
+    const pANTLR3_BASE_RECOGNIZER lexerRecognizer = lexer->pLexer->rec;
+    // The lexer's own end-of-input and skip tokens outlive a parse; a report may have given them a
+    // text, which went with the parse's texts.
+    const pANTLR3_TOKEN_SOURCE source = lexerRecognizer->state->tokSource;
+    for (const pANTLR3_COMMON_TOKEN kept : {&source->eofToken, &source->skipToken}) {
+        kept->textState = ANTLR3_TEXT_NONE;
+        kept->tokText.text = nullptr;
+    }
+    ClearErrors(lexerRecognizer);
+    ResetTokenFactory(lexerRecognizer->state->tokFactory);
+    lexerRecognizer->reset(lexerRecognizer);
+    lexerErrors.tokenErrors = 0;
+    tokens->reset(tokens);
+
+    const pANTLR3_BASE_RECOGNIZER parserRecognizer = parser->pParser->rec;
+    ClearErrors(parserRecognizer);
+    // The factory of the tokens the parser's recovery assumed missing, made on its first error.
+    if (parserRecognizer->state->tokFactory != nullptr) {
+        parserRecognizer->state->tokFactory->close(parserRecognizer->state->tokFactory);
+        parserRecognizer->state->tokFactory = nullptr;
+    }
+    parser->reset(parser);
+    ResetTokenFactory(parser->adaptor->tokenFactory);
+    ResetTreeFactory(static_cast<pANTLR3_COMMON_TREE_ADAPTOR>(parser->adaptor->super)->arboretum);
+    return true;
+}
 
 CFormulaParse::CFormulaParse(const char* text) {
     if (text == nullptr)
@@ -142,29 +352,18 @@ CFormulaParse::CFormulaParse(const char* text) {
     if (GetParenthesisDepth(text) > kMaximumParenthesisDepth)
         return;
 
-    m_recognizers = std::make_unique<SRecognizers>();
-    SRecognizers& parts = *m_recognizers;
-    // The stream reads the text in place and is named by it, which only error reports show.
     auto* bytes = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-    parts.input = antlr3StringStreamNew(bytes, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), bytes);
-    if (parts.input == nullptr)
-        return;
-    parts.lexer = FormulaLexerNewSSD(parts.input, nullptr);
-    if (parts.lexer == nullptr)
-        return;
-    const pANTLR3_BASE_RECOGNIZER lexerRecognizer = parts.lexer->pLexer->rec;
-    parts.lexerErrors.report = lexerRecognizer->reportError;
-    lexerRecognizer->state->userp = &parts.lexerErrors;
-    lexerRecognizer->reportError = &ReportLexerError;
-    parts.tokens = antlr3CommonTokenStreamSourceNew(kTokenStreamSizeHint, TOKENSOURCE(parts.lexer));
-    if (parts.tokens == nullptr)
-        return;
-    parts.parser = FormulaParserNewSSD(parts.tokens, nullptr);
-    if (parts.parser == nullptr)
-        return;
-    const pANTLR3_BASE_RECOGNIZER parserRecognizer = parts.parser->pParser->rec;
-    parserRecognizer->recover = &SkipToEndOfInput;
-    parserRecognizer->computeCSRuleFollow = &NothingFollowsFromTheOpenRules;
+    SKeptRecognizers* kept = KeptRecognizers();
+    if (kept != nullptr && !kept->sets.empty()) {
+        m_recognizers = std::move(kept->sets.back());
+        kept->sets.pop_back();
+        m_recognizers->Reuse(bytes, static_cast<ANTLR3_UINT32>(length));
+    } else {
+        m_recognizers = std::make_unique<SRecognizers>();
+        if (!m_recognizers->Make(bytes, static_cast<ANTLR3_UINT32>(length)))
+            return;
+    }
+    SRecognizers& parts = *m_recognizers;
 
     const FormulaParser_formula_return result = parts.parser->formula(parts.parser);
     m_syntaxErrors = static_cast<int>(parts.parser->pParser->rec->state->errorCount);
@@ -174,7 +373,13 @@ CFormulaParse::CFormulaParse(const char* text) {
                   IsTreeDepthWithin(m_root, kMaximumSyntaxTreeDepth);
 }
 
-CFormulaParse::~CFormulaParse() = default;
+CFormulaParse::~CFormulaParse() {
+    if (m_recognizers == nullptr || !m_recognizers->Recycle())
+        return;
+    SKeptRecognizers* kept = KeptRecognizers();
+    if (kept != nullptr && kept->sets.size() < kKeptRecognizerSets)
+        kept->sets.push_back(std::move(m_recognizers));
+}
 
 int GetParenthesisDepth(const char* text) {
     int depth = 0;

@@ -73,10 +73,14 @@ private:
     void* m_tree = nullptr;
 };
 
-// One parse of a formula text: the input stream, lexer, token stream and parser, all freed with
-// it. The text must outlive the parse (the input stream reads it in place).
+// One parse of a formula text by an input stream, lexer, token stream and parser. The text must
+// outlive the parse (the input stream reads it in place). The recognizers are reset when the parse
+// ends and kept for the thread's next parse; a parse may be ended on any thread.
 class CFormulaParse {
 public:
+    // The recognizers of a parse, known only to the parser's source.
+    struct SRecognizers;
+
     explicit CFormulaParse(const char* text);
     ~CFormulaParse();
     CFormulaParse(const CFormulaParse&) = delete;
@@ -94,7 +98,6 @@ public:
     int GetTokenErrorCount() const { return m_tokenErrors; }
 
 private:
-    struct SRecognizers;
     std::unique_ptr<SRecognizers> m_recognizers;
     CSyntaxNode m_root;
     int m_syntaxErrors = 0;
