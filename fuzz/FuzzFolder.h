@@ -1,9 +1,10 @@
-// The fuzz targets' folders of their own: made once per process, in a memory file system where
-// there is one, and removed at exit.
+// The fuzz targets' folders of their own, made once per process under the temporary folder and
+// removed at exit, and the one way to write a file there in every run.
 #pragma once
 
 #include "FuzzCheck.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -15,17 +16,11 @@
 
 namespace OrvikFuzz {
 
-// Where the folders go: $TMPDIR when it is set, else the memory file system /dev/shm when there is
-// one, else /tmp. Targets rewrite a file in every run, and on a disk file system closing a file
-// that was emptied and written again writes its data back at once: that took two thirds of a
-// PluginFiles run.
+// Where the folders go: $TMPDIR when it is set, else /tmp.
 inline std::string FuzzFolderBase() {
-    if (const char* folder = std::getenv("TMPDIR"); folder != nullptr && *folder != '\0')
-        return folder;
     std::error_code ignored;
-    if (std::filesystem::is_directory("/dev/shm", ignored) && access("/dev/shm", W_OK | X_OK) == 0)
-        return "/dev/shm";
-    return "/tmp";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
+    return folder.empty() ? std::string("/tmp") : folder.string();
 }
 
 // Makes the folder "<base>/<name>-XXXXXX" of this process, which goes at exit with everything in it.
@@ -46,6 +41,22 @@ inline std::string MakeFuzzFolder(const char* name) {
     }
     made->push_back(pattern);
     return pattern;
+}
+
+// Writes a file a target rewrites in every run as a new file: on a disk file system, closing a file
+// that was emptied and written again writes its data back to the disk at once (which took two
+// thirds of a PluginFiles run), while a new file's data stays in memory. A file system without
+// that rule loses nothing by it.
+inline void WriteFuzzFile(const std::string& path, const void* data, std::size_t size) {
+    unlink(path.c_str());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    Check(file != nullptr, "a fuzz file opens for writing");
+    Check(size == 0 || std::fwrite(data, 1, size, file) == size, "a fuzz file is written");
+    Check(std::fclose(file) == 0, "a fuzz file closes");
+}
+
+inline void WriteFuzzFile(const std::string& path, const std::string& content) {
+    WriteFuzzFile(path, content.data(), content.size());
 }
 
 } // namespace OrvikFuzz

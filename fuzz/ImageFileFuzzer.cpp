@@ -28,13 +28,6 @@ private:
     std::string m_path;
 };
 
-void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    Check(file != nullptr, "the input file opens");
-    Check(size == 0 || std::fwrite(data, 1, size, file) == size, "the input is written");
-    Check(std::fclose(file) == 0, "the input file closes");
-}
-
 void LoadAndFree(const std::string& path) {
     const int objects = Platform::Desktop::CountGdiObjects();
     bool hasAlpha = false;
@@ -71,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const CFuzzFolder folder;
     for (const char* name : {"input.png", "input.bmp"}) {
         const std::string path = folder.File(name);
-        WriteInput(path, data, size);
+        OrvikFuzz::WriteFuzzFile(path, data, size);
         LoadAndFree(path);
     }
     return 0;

@@ -201,9 +201,7 @@ void CheckIniRoundTrip(const CMemDataObject& original, const std::set<std::strin
     const std::string saved = OrvikFuzz::SavedIniText(ini);
     // The store loads from a path; the saved text goes through a file in a folder of this process.
     static const std::string path = OrvikFuzz::MakeFuzzFolder("orvik-mem-fuzz") + "/state.ini";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    OrvikFuzz::Check(file != nullptr && std::fwrite(saved.data(), 1, saved.size(), file) == saved.size(), "temp file");
-    std::fclose(file);
+    OrvikFuzz::WriteFuzzFile(path, saved);
     CIniDataObject loaded("top");
     OrvikFuzz::Check(loaded.LoadFile(path.c_str()), "saved INI loads");
     std::remove(path.c_str());

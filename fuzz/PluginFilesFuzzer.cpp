@@ -64,10 +64,6 @@ std::string ReadPluginFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-void WritePluginFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
 // The preset document of the internals as a preset file holds it.
 std::string PresetFileText(const CAudioPluginInternalsBase& internals) {
     Serialization::CXmlDataObject document("Preset");
@@ -88,19 +84,19 @@ void FuzzPresetFile(SPluginFilesFuzz& fuzz, const std::string& content) {
     CAudioPluginInternalsBase& internals = *fuzz.internals;
     const std::string path = fuzz.folder + "/file.preset";
     // Each input starts from the defaults: a document without values gives them.
-    WritePluginFile(path, "<Preset/>");
+    OrvikFuzz::WriteFuzzFile(path, "<Preset/>");
     OrvikFuzz::Check(ReadPresetFile(path, internals), "an empty preset document reads");
-    WritePluginFile(path, content);
+    OrvikFuzz::WriteFuzzFile(path, content);
     ReadPresetFile(path, internals);
     const std::string written = PresetFileText(internals);
-    WritePluginFile(path, written);
+    OrvikFuzz::WriteFuzzFile(path, written);
     OrvikFuzz::Check(ReadPresetFile(path, internals), "a written preset file reads");
     OrvikFuzz::Check(PresetFileText(internals) == written, "a written preset file reads as itself");
 }
 
 void FuzzFactoryPresets(SPluginFilesFuzz& fuzz, const std::string& content) {
     const std::string path = fuzz.folder + "/factory.presets";
-    WritePluginFile(path, content);
+    OrvikFuzz::WriteFuzzFile(path, content);
     std::unique_ptr<CAudioPluginInternalsBase> internals = MakePluginFilesInternals(fuzz);
     std::filesystem::remove(path);
     Containers::IVector<Audio::Plugin::IPreset>& presets = internals->GetPresets();
@@ -113,7 +109,7 @@ void FuzzFactoryPresets(SPluginFilesFuzz& fuzz, const std::string& content) {
 void FuzzGlobalSettings(SPluginFilesFuzz& fuzz, const std::string& content) {
     Audio::Plugin::CAudioPluginDefaultSettings& settings = fuzz.config->GetDefaultSettings();
     const std::string path = fuzz.folder + "/global.pref";
-    WritePluginFile(path, content);
+    OrvikFuzz::WriteFuzzFile(path, content);
     settings.LoadGlobalSettings();
     settings.SaveGlobalSettings();
     const std::string written = ReadPluginFile(path);
@@ -124,7 +120,7 @@ void FuzzGlobalSettings(SPluginFilesFuzz& fuzz, const std::string& content) {
 }
 
 void WritePluginFilesSeed(const std::string& folder, const std::string& name, char kind, const std::string& text) {
-    WritePluginFile(folder + "/" + name, std::string(1, kind) + text);
+    OrvikFuzz::WriteFuzzFile(folder + "/" + name, std::string(1, kind) + text);
 }
 
 // The files the plug-in writes: its preset document as made and with changed settings, global

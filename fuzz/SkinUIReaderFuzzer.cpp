@@ -93,8 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string root = SkinUIReaderFuzzFolder() + "/root.xml";
-    std::ofstream(root, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    OrvikFuzz::WriteFuzzFile(root, data, size);
     SkinEngine::CGUISkinWindow window;
     window.SetShowReport(false);
     if (window.PreParseSkin(root.c_str()) != nullptr)
