@@ -320,6 +320,20 @@ TEST_F(WindowDestruction, ADestroyedHandleValueCanBeGivenToTheNextWindow) {
     EXPECT_NE(next, popup);
 }
 
+// The desktop remembers only the last 1 024 destroyed windows, so a process that makes and destroys
+// windows for days does not grow by them.
+TEST_F(WindowDestruction, OnlyTheLastDestroyedHandleValuesCanBeGivenAgain) {
+    ASSERT_TRUE(DestroyWindow(popup));
+    HWND last = nullptr;
+    for (int count = 0; count < 1024; ++count) {
+        last = TopLevel(WS_POPUP);
+        ASSERT_TRUE(DestroyWindow(last));
+    }
+    EXPECT_FALSE(Platform::Desktop::ReuseHandleForNextWindow(popup)) << "destroyed 1 024 windows ago";
+    EXPECT_TRUE(Platform::Desktop::ReuseHandleForNextWindow(last));
+    EXPECT_EQ(TopLevel(WS_POPUP), last);
+}
+
 TEST_F(WindowLifetime, DestroyingTheActiveDialogActivatesItsOwnerOnlyWhenVisibleAndEnabled) {
     struct SCase {
         const char* name;

@@ -57,7 +57,7 @@ std::string DumpWindowTree(HWND root = nullptr);
 // clears every such name.
 void FailRegisterClass(const char* className);
 // The next window created gets the handle value of this destroyed window (a new window with the
-// same handle value); false when the handle is not one of a destroyed window.
+// same handle value); false when the handle is not one of the last 1 024 windows destroyed.
 bool ReuseHandleForNextWindow(HWND destroyedWindow);
 // GetTempPathA answers this folder instead of $TMPDIR or "/tmp/"; null goes back to those. To make
 // the folder unusable, point it at a regular file or a missing path.

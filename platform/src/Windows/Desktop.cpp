@@ -118,7 +118,7 @@ bool ReuseHandleForNextWindow(HWND destroyedWindow) {
     auto lock = LockWindows();
     CWindowState& state = WindowState();
     const auto value = reinterpret_cast<std::uintptr_t>(destroyedWindow);
-    if (!state.destroyedHandles.contains(value) || state.windows.contains(value))
+    if (!state.destroyedHandles.Contains(value) || state.windows.contains(value))
         return false;
     state.reuseForNextWindow = value;
     return true;

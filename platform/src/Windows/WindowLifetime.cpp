@@ -41,7 +41,7 @@ void RemoveLocked(HWND window) {
     record->properties.clear();
     record->layered = false;
     state.windows.erase(found);
-    state.destroyedHandles.insert(reinterpret_cast<std::uintptr_t>(window));
+    state.destroyedHandles.Add(reinterpret_cast<std::uintptr_t>(window));
 }
 
 } // namespace
@@ -96,8 +96,9 @@ HWND NewHandleLocked() {
     std::uintptr_t value = state.reuseForNextWindow;
     state.reuseForNextWindow = 0;
     if (value == 0 || state.windows.contains(value))
-        value = ReserveHandleValue();
-    state.destroyedHandles.erase(value);
+        value = ReserveHandleValue(); // a fresh value was never a window's
+    else
+        state.destroyedHandles.Remove(value);
     return reinterpret_cast<HWND>(value);
 }
 

@@ -12,6 +12,9 @@
 #include "Gdi/Region.h"
 #include "Gdi/Surface.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,6 +93,25 @@ struct SThreadWindows {
     HWND capture = nullptr;
 };
 
+// The handle values of the last windows destroyed, for `ReuseHandleForNextWindow`. A fixed ring:
+// a process that makes and destroys windows for days keeps no more of them than this.
+class CRecentlyDestroyedHandles {
+public:
+    static constexpr std::size_t kCapacity = 1024;
+    void Add(std::uintptr_t value) {
+        m_values[m_next] = value;
+        m_next = (m_next + 1) % kCapacity;
+    }
+    bool Contains(std::uintptr_t value) const {
+        return value != 0 && std::find(m_values.begin(), m_values.end(), value) != m_values.end();
+    }
+    void Remove(std::uintptr_t value) { std::replace(m_values.begin(), m_values.end(), value, std::uintptr_t{0}); }
+
+private:
+    std::array<std::uintptr_t, kCapacity> m_values{};
+    std::size_t m_next = 0;
+};
+
 struct CWindowState {
     std::mutex mutex;
     std::unordered_map<std::uintptr_t, std::shared_ptr<CWindowRecord>> windows;
@@ -98,7 +120,7 @@ struct CWindowState {
     std::vector<std::shared_ptr<CWindowClass>> classes;
     ATOM nextAtom = 0xC000;
     std::unordered_set<std::string> failingClassNames; // lower case
-    std::unordered_set<std::uintptr_t> destroyedHandles;
+    CRecentlyDestroyedHandles destroyedHandles;
     std::uintptr_t reuseForNextWindow = 0;
 };
 
