@@ -1,4 +1,4 @@
-// The XML library's kept blocks: lists of each thread, so that no lock is taken.
+// The XML library's kept blocks: one store of lists for the process, behind a lock.
 #include "Orvik/SkinEngine/XMLBlockCache.h"
 
 #include <sanitizer/asan_interface.h>
@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
+#include <mutex>
 
 namespace Orvik::SkinEngine {
 
@@ -68,8 +69,9 @@ void ReleaseToSystem(SBlockHeader* header) {
     std::free(header);
 }
 
-// Trivially destructible, so that it stays usable while the thread's other objects are destroyed;
-// `closed` sends the frees that come after CKeptBlocksRelease ran to the system.
+// One store for the process, taken under a lock held for a few pointer moves: a store per thread
+// would need a destructor at every thread's end, which would call into a module the host may have
+// unloaded by then. Trivially destructible, so that it stays usable while the process ends.
 struct SKeptBlocks {
     SBlockHeader* large[kXMLKeptBlocks];
     std::size_t largeCount;
@@ -78,34 +80,28 @@ struct SKeptBlocks {
     std::size_t smallBytes;
     std::size_t fresh;
     std::size_t reused;
-    bool closed;
+    bool stopped;
 };
 
-constinit thread_local SKeptBlocks t_kept{};
+constinit SKeptBlocks g_kept{};
+constinit std::mutex g_keptMutex;
 
-class CKeptBlocksRelease {
-public:
-    ~CKeptBlocksRelease() {
-        for (std::size_t i = 0; i < t_kept.largeCount; ++i)
-            ReleaseToSystem(t_kept.large[i]);
-        t_kept.largeCount = 0;
-        for (SBlockHeader*& list : t_kept.small) {
-            while (list != nullptr) {
-                SBlockHeader* header = list;
-                list = header->next;
-                ReleaseToSystem(header);
-            }
+void ReleaseAllKept(SKeptBlocks& kept) {
+    for (std::size_t i = 0; i < kept.largeCount; ++i)
+        ReleaseToSystem(kept.large[i]);
+    kept.largeCount = 0;
+    for (SBlockHeader*& list : kept.small) {
+        while (list != nullptr) {
+            SBlockHeader* header = list;
+            list = header->next;
+            ReleaseToSystem(header);
         }
-        t_kept.smallCount = 0;
-        t_kept.smallBytes = 0;
-        t_kept.closed = true;
     }
-};
+    kept.smallCount = 0;
+    kept.smallBytes = 0;
+}
 
-thread_local CKeptBlocksRelease t_release;
-
-SBlockHeader* TakeKept(std::size_t usable) {
-    SKeptBlocks& kept = t_kept;
+SBlockHeader* TakeKept(SKeptBlocks& kept, std::size_t usable) {
     SBlockHeader* header = nullptr;
     if (IsSmall(usable)) {
         SBlockHeader*& list = kept.small[SmallClass(usable)];
@@ -132,14 +128,12 @@ SBlockHeader* TakeKept(std::size_t usable) {
     return header;
 }
 
-// False when the block is not to be kept.
-bool Keep(SBlockHeader* header) {
-    SKeptBlocks& kept = t_kept;
+// The block that goes back to the system instead: `header` itself when it is not to be kept, the
+// oldest large block when the list of large ones is full, or null.
+SBlockHeader* Keep(SKeptBlocks& kept, SBlockHeader* header) {
     const std::size_t usable = header->size;
-    if (kept.closed || !(IsSmall(usable) ? kept.smallBytes + usable <= kXMLKeptSmallBytes : IsKeptLargeSize(usable)))
-        return false;
-    // Touching the release object registers its destruction at the thread's end.
-    static_cast<void>(&t_release);
+    if (kept.stopped || !(IsSmall(usable) ? kept.smallBytes + usable <= kXMLKeptSmallBytes : IsKeptLargeSize(usable)))
+        return header;
     Hide(header);
     if (IsSmall(usable)) {
         SBlockHeader*& list = kept.small[SmallClass(usable)];
@@ -147,16 +141,17 @@ bool Keep(SBlockHeader* header) {
         list = header;
         ++kept.smallCount;
         kept.smallBytes += usable;
-        return true;
+        return nullptr;
     }
+    SBlockHeader* oldest = nullptr;
     if (kept.largeCount == kXMLKeptBlocks) {
-        ReleaseToSystem(kept.large[0]);
+        oldest = kept.large[0];
         for (std::size_t j = 1; j < kept.largeCount; ++j)
             kept.large[j - 1] = kept.large[j];
         --kept.largeCount;
     }
     kept.large[kept.largeCount++] = header;
-    return true;
+    return oldest;
 }
 
 } // namespace
@@ -165,32 +160,52 @@ void* AllocateXMLBlock(std::size_t size) {
     if (size > static_cast<std::size_t>(-1) - sizeof(SBlockHeader) - kLargeBlockGranule)
         return nullptr;
     const std::size_t usable = UsableSize(size);
-    SBlockHeader* header = TakeKept(usable);
-    if (header == nullptr) {
-        header = static_cast<SBlockHeader*>(std::malloc(sizeof(SBlockHeader) + usable));
-        if (header == nullptr)
-            return nullptr;
-        header->size = usable;
-        header->next = nullptr;
-        ++t_kept.fresh;
+    {
+        const std::lock_guard<std::mutex> lock(g_keptMutex);
+        if (SBlockHeader* header = TakeKept(g_kept, usable); header != nullptr)
+            return Payload(header);
     }
+    auto* header = static_cast<SBlockHeader*>(std::malloc(sizeof(SBlockHeader) + usable));
+    if (header == nullptr)
+        return nullptr;
+    header->size = usable;
+    header->next = nullptr;
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    ++g_kept.fresh;
     return Payload(header);
 }
 
 void FreeXMLBlock(void* block) {
     if (block == nullptr)
         return;
-    SBlockHeader* header = static_cast<SBlockHeader*>(block) - 1;
-    if (!Keep(header))
-        std::free(header);
+    SBlockHeader* released = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(g_keptMutex);
+        released = Keep(g_kept, static_cast<SBlockHeader*>(block) - 1);
+    }
+    if (released != nullptr)
+        ReleaseToSystem(released);
+}
+
+void ReleaseKeptXMLBlocks() {
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    ReleaseAllKept(g_kept);
+    g_kept.stopped = false;
+}
+
+void StopKeepingXMLBlocks() {
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    ReleaseAllKept(g_kept);
+    g_kept.stopped = true;
 }
 
 SXMLBlockCounts GetXMLBlockCounts() {
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
     SXMLBlockCounts counts;
-    counts.fresh = t_kept.fresh;
-    counts.reused = t_kept.reused;
-    counts.keptLarge = t_kept.largeCount;
-    counts.kept = t_kept.largeCount + t_kept.smallCount;
+    counts.fresh = g_kept.fresh;
+    counts.reused = g_kept.reused;
+    counts.keptLarge = g_kept.largeCount;
+    counts.kept = g_kept.largeCount + g_kept.smallCount;
     return counts;
 }
 

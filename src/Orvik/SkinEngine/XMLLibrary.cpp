@@ -21,7 +21,7 @@ static_assert(std::is_same_v<XMLCh, XMLLibraryChar>, "the header names the libra
 
 constexpr const char* kUtf8 = "UTF-8";
 
-// Every block of the library, its readers' included, comes from the kept blocks of the thread.
+// Every block of the library, its readers' included, comes from the kept blocks.
 class CXMLMemory final : public xercesc::MemoryManager {
 public:
     xercesc::MemoryManager* getExceptionMemoryManager() override { return this; }
@@ -42,8 +42,10 @@ public:
     CXMLLibrary(const CXMLLibrary&) = delete;
     CXMLLibrary& operator=(const CXMLLibrary&) = delete;
     ~CXMLLibrary() {
-        if (m_initialized)
+        if (m_initialized) {
             xercesc::XMLPlatformUtils::Terminate();
+            StopKeepingXMLBlocks();
+        }
     }
 
     bool Initialize() {
