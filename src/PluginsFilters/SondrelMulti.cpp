@@ -167,6 +167,7 @@ void CSondrelMulti::SetUpOutputs() {
     Bind(m_stereoMode == kStereoModeMono);
 
     for (CAnalyzer* analyzer : {&m_analyzer1, &m_analyzer2}) {
+        analyzer->ShareWorkspace(&m_workspace);
         analyzer->SetStartOffset(0.0f);
         analyzer->SetFloor(kFloor);
     }

@@ -73,7 +73,8 @@ private:
     using CDirtyFlags = Orvik::CoreUtilities::TDynamicCollection<Orvik::Core::CDirty, Orvik::Core::IDirty>;
 
     // Points the curve vector at the analyzers' curves and the combinations, binds the
-    // combinations for the stereo mode, and sets the analyzers' start offset and floor.
+    // combinations for the stereo mode, lends the analyzers the workspace, and sets their start
+    // offset and floor.
     void SetUpOutputs();
     // Binds the combinations for the stereo mode; flags curves 6 to 11 when that changes them.
     void BindCombinations();
@@ -81,6 +82,9 @@ private:
     void Bind(bool mono);
     void SetDirty(int firstCurve, int count);
 
+    // The transform, window and frame buffer both analyzers use while they have one size: held
+    // once, they stay in cache for the two. Declared before them, so that it outlives them.
+    Orvik::Audio::DSP::Algorithm::CFFTAnalyzerWorkspace m_workspace;
     CAnalyzer m_analyzer1;
     CAnalyzer m_analyzer2;
     // Mean of the instant, peak and average curves, then maximum of the same.

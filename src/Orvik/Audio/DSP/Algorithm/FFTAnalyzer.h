@@ -20,6 +20,63 @@
 
 namespace Orvik::Audio::DSP::Algorithm {
 
+// The symmetric Hann window of `size` points (size >= 2) that the analyzer's frames are
+// multiplied with: 0 at both ends.
+inline void FillAnalysisWindow(double* window, int size) {
+    const double last = static_cast<double>(size - 1);
+    for (int j = 0; j < size; ++j)
+        window[j] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / last);
+}
+
+// A frame buffer lies this many bytes aligned in its vector, where the transform is fastest: its
+// vector holds kFrameSlack doubles more than the frame, and the frame starts at
+// AlignedFrameOffset(vector) doubles.
+inline constexpr int kFrameAlignment = 32;
+inline constexpr int kFrameSlack = kFrameAlignment / static_cast<int>(sizeof(double));
+
+inline int AlignedFrameOffset(const double* data) {
+    const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(data) % kFrameAlignment;
+    return misalignment == 0 ? 0 : static_cast<int>((kFrameAlignment - misalignment) / sizeof(double));
+}
+
+// What analyzers of one size that run on one thread may hold once between them (TFFTAnalyzer::
+// ShareWorkspace): the transform with its tables, the window, and the frame buffer of the frames
+// taken from the ring, which each such frame fills, transforms and leaves. Held once, the three
+// stay in cache for all the analyzers rather than one copy each; the results are the same bits.
+class CFFTAnalyzerWorkspace {
+public:
+    CFFTAnalyzerWorkspace() = default;
+    CFFTAnalyzerWorkspace(const CFFTAnalyzerWorkspace&) = delete;
+    CFFTAnalyzerWorkspace& operator=(const CFFTAnalyzerWorkspace&) = delete;
+    ~CFFTAnalyzerWorkspace() = default;
+
+    // Sizes the three for transforms of `size` points (a power of two from 2 on); the same size
+    // again changes nothing. Releases memory when `shrink`.
+    void SetSize(int size, bool shrink) {
+        if (size == m_size)
+            return;
+        m_size = size;
+        m_transform.SetCount(size, shrink);
+        m_window.SetSize(size, shrink);
+        FillAnalysisWindow(m_window.data, size);
+        m_frame.SetSize(size + kFrameSlack, shrink);
+        m_frameOffset = AlignedFrameOffset(m_frame.data);
+    }
+
+    int GetSize() const { return m_size; }
+    TFFT<double>& GetTransform() { return m_transform; }
+    const double* GetWindow() const { return m_window.data; }
+    // The frame buffer, 32-byte aligned, where the transform is fastest.
+    double* GetFrame() { return m_frame.data + m_frameOffset; }
+
+private:
+    int m_size = 0;
+    TFFT<double> m_transform;
+    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_window;
+    Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_frame;
+    int m_frameOffset = 0;
+};
+
 // One analysis frame: how many of its N samples it has taken; negative while the frame still
 // waits for its first sample. Its samples are the last N of the analyzer's ring when it is full.
 struct CFFTLocalData {
@@ -33,6 +90,9 @@ struct CFFTLocalData {
 // stored, straight into the transform's input, and the ring is not kept. UpdateCurves turns the
 // powers into three curves in dB: current, peak hold (falling at the peak fall rate) and the
 // running average of the current curve. Point i of the curves lies at the bin frequency i·fs/N.
+//
+// An owner of several analyzers that run on one thread may let them share a workspace
+// (ShareWorkspace): those of its size then transform and window there.
 //
 // Settings from outside are not trusted: Configure refuses a sample rate or size it cannot
 // analyse and keeps the frames and memory bounded, and no smoothing coefficient exceeds 1.
@@ -87,10 +147,12 @@ public:
                 m_ring.SetSize(size, m_shrinkOnResize);
                 std::fill_n(m_ring.data, size, Sample(0));
                 m_ringPosition = 0;
-                m_work.SetSize(size + kWorkAlignment / static_cast<int>(sizeof(double)), m_shrinkOnResize);
-                m_workOffset = AlignedWorkOffset();
+                m_work.SetSize(size + kFrameSlack, m_shrinkOnResize);
+                m_workOffset = AlignedFrameOffset(m_work.data);
             }
             m_fft.SetCount(size, m_shrinkOnResize);
+            if (m_workspace.shared != nullptr)
+                m_workspace.shared->SetSize(size, m_shrinkOnResize);
             if (m_window.size != size)
                 BuildWindow(size);
         }
@@ -286,6 +348,13 @@ public:
     bool GetShrinkOnResize() const { return m_shrinkOnResize; }
     void SetShrinkOnResize(bool shrink) { m_shrinkOnResize = shrink; }
 
+    // Windows and transforms in `workspace` whenever it has the analyzer's size, and frames taken
+    // from the ring are built there; otherwise the analyzer uses its own. Configure sizes it. The
+    // caller keeps it alive while the analyzer may use it, and uses it, and every analyzer that
+    // shares it, on one thread at a time; null returns to the analyzer's own. A copy of the
+    // analyzer uses its own (it may outlive the workspace), and an assignment keeps the target's.
+    void ShareWorkspace(CFFTAnalyzerWorkspace* workspace) { m_workspace.shared = workspace; }
+
     // The curves, in dB over Hz, valid for the analyzer's lifetime.
     const Math::IFunction& GetCurrentCurve() const { return m_current; }
     const Math::IFunction& GetPeakCurve() const { return m_peak; }
@@ -332,8 +401,6 @@ protected:
         return static_cast<float>(std::exp(numerator / static_cast<double>(denominator)));
     }
 
-    // The frame buffer lies 32-byte aligned in its vector, where the transform is fastest.
-    static constexpr int kWorkAlignment = 32;
     // The exponent the slope weights were computed for when there are none.
     static constexpr float kNoWeights = 0.0f;
 
@@ -375,7 +442,11 @@ protected:
     // is whole again by then.
     template <class WindowRun> void FeedSingleFrame(int count, const WindowRun& windowRun) {
         CFFTLocalData& frame = m_frames.data[0];
+        // The frame fills over several calls, so it stays in the analyzer's own buffer.
         double* work = m_work.data + m_workOffset;
+        CFFTAnalyzerWorkspace* shared = SharedWorkspace();
+        const double* window = shared != nullptr ? shared->GetWindow() : m_window.data;
+        TFFT<double>& transform = shared != nullptr ? shared->GetTransform() : m_fft;
         const int size = m_size;
         for (int done = 0; done < count;) {
             // Samples before the frame's first are passed over.
@@ -386,13 +457,13 @@ protected:
                 continue;
             }
             const int run = std::min(count - done, size - frame.fillIndex);
-            windowRun(done, run, m_window.data + frame.fillIndex, work + frame.fillIndex);
+            windowRun(done, run, window + frame.fillIndex, work + frame.fillIndex);
             done += run;
             frame.fillIndex += run;
             if (frame.fillIndex == size) {
                 m_recompute = true;
                 frame.fillIndex = 0;
-                TransformFrame(work);
+                TransformFrame(transform, work);
             }
         }
     }
@@ -414,24 +485,29 @@ protected:
         m_ringPosition = position;
     }
 
-    // The offset of the frame buffer's first double in m_work that is 32-byte aligned.
-    int AlignedWorkOffset() const {
-        const auto address = reinterpret_cast<std::uintptr_t>(m_work.data);
-        const std::uintptr_t misalignment = address % kWorkAlignment;
-        return misalignment == 0 ? 0 : static_cast<int>((kWorkAlignment - misalignment) / sizeof(double));
-    }
-
     // Windows the last N samples (the ring from its oldest sample on) into the frame buffer, then
     // transforms it and folds its powers.
     void TransformLastFrame() {
+        if (CFFTAnalyzerWorkspace* shared = SharedWorkspace()) {
+            double* work = shared->GetFrame();
+            m_passes->windowRing(m_ring.data, m_ringPosition, m_size, shared->GetWindow(), work);
+            TransformFrame(shared->GetTransform(), work);
+            return;
+        }
         double* work = m_work.data + m_workOffset;
         m_passes->windowRing(m_ring.data, m_ringPosition, m_size, m_window.data, work);
-        TransformFrame(work);
+        TransformFrame(m_fft, work);
     }
 
-    // Transforms the windowed frame in `work` and folds its powers.
-    void TransformFrame(double* work) {
-        m_fft.Forward(work);
+    // The shared workspace when there is one of the analyzer's size.
+    CFFTAnalyzerWorkspace* SharedWorkspace() const {
+        CFFTAnalyzerWorkspace* shared = m_workspace.shared;
+        return shared != nullptr && shared->GetSize() == m_size ? shared : nullptr;
+    }
+
+    // Transforms the windowed frame in `work` with `transform` and folds its powers.
+    void TransformFrame(TFFT<double>& transform, double* work) {
+        transform.Forward(work);
         m_passes->foldPowers(work, m_size, m_powers.size, 4.0 / (m_windowNormaliser * m_windowNormaliser),
                              m_riseCoefficient, m_fallCoefficient, m_powers.data);
     }
@@ -448,9 +524,7 @@ protected:
 
     void BuildWindow(int size) {
         m_window.SetSize(size, m_shrinkOnResize);
-        const double last = static_cast<double>(size - 1);
-        for (int j = 0; j < size; ++j)
-            m_window.data[j] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / last);
+        FillAnalysisWindow(m_window.data, size);
         m_windowNormaliser = static_cast<double>(size);
     }
 
@@ -502,6 +576,15 @@ protected:
     Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_slopeWeights;
     float m_slopeWeightsExponent = kNoWeights;
     TFFT<double> m_fft;
+    // The workspace lent by the owner (ShareWorkspace), which a copy of the analyzer does not take.
+    struct SLentWorkspace {
+        CFFTAnalyzerWorkspace* shared = nullptr;
+        SLentWorkspace() = default;
+        SLentWorkspace(const SLentWorkspace&) {}
+        SLentWorkspace& operator=(const SLentWorkspace&) { return *this; }
+        ~SLentWorkspace() = default;
+    };
+    SLentWorkspace m_workspace;
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_window;
     double m_windowNormaliser = 0.0;
     // The passes over frames and spectra for the processor at hand.

@@ -61,6 +61,16 @@ inline bool PowersTodBPass(const float* values, float* dB, int count, float thre
     const VF fl = SplatF(floor);
     VI unusual = SplatI(0);
     int i = 0;
+    // Two vectors at a time, so that their long chains of dependent operations overlap.
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+        VF x, y;
+        __builtin_memcpy(&x, values + i, sizeof x);
+        __builtin_memcpy(&y, values + i + kLanes, sizeof y);
+        x = TodB(x, t, fl, unusual);
+        y = TodB(y, t, fl, unusual);
+        __builtin_memcpy(dB + i, &x, sizeof x);
+        __builtin_memcpy(dB + i + kLanes, &y, sizeof y);
+    }
     for (; i + kLanes <= count; i += kLanes) {
         VF x;
         __builtin_memcpy(&x, values + i, sizeof x);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -603,6 +604,96 @@ TEST(FFTAnalyzer, SingleFrameGivesThePowersOfTheRing) {
     ASSERT_TRUE(copy.Configure(8000.0, kSize, 0.0f, 0.0f, 1));
     feed(copy, ring, 3 * kSize);
     expectSamePowers(copy, ring, "after the overlap went back to 1");
+}
+
+// Two analyzers that share a workspace (one transform, window and frame buffer for both) take
+// their blocks in turn, as the plug-in's two channels do, and must give what two analyzers of their
+// own give, to the bit: with one frame and with the ring, when one of them changes its size (it
+// then works on its own while the other keeps the workspace) and back, and in a copy, which works
+// on its own and outlives the workspace.
+TEST(FFTAnalyzer, AnalyzersSharingAWorkspaceGiveWhatTheirOwnWouldGive) {
+    constexpr int kSize = 256;
+    constexpr int kBlock = 97;
+    std::vector<float> stereo(2 * 24 * kSize);
+    for (std::size_t j = 0; j < stereo.size(); ++j)
+        stereo[j] = static_cast<float>(std::sin(0.21 * static_cast<double>(j)) + 0.5 * std::cos(2.3 * j));
+    for (const int overlap : {1, 3}) {
+        std::vector<CFFTAnalyzer> own(2);
+        auto workspace = std::make_unique<Orvik::Audio::DSP::Algorithm::CFFTAnalyzerWorkspace>();
+        std::vector<CFFTAnalyzer> shared(2);
+        for (CFFTAnalyzer& analyzer : shared)
+            analyzer.ShareWorkspace(workspace.get());
+        const auto configure = [&](int channel, int size) {
+            ASSERT_TRUE(own[channel].Configure(44100.0, size, 30.0f, 300.0f, overlap));
+            ASSERT_TRUE(shared[channel].Configure(44100.0, size, 30.0f, 300.0f, overlap));
+        };
+        configure(0, kSize);
+        configure(1, kSize);
+        int fed = 0;
+        // Feeds `frames` stereo frames, a block to each analyzer in turn (analyzer c takes channel
+        // c), and updates the curves.
+        const auto feed = [&](std::vector<CFFTAnalyzer>& analyzers, int from, int frames) {
+            for (int at = from; at < from + frames; at += kBlock) {
+                const int block = std::min(kBlock, from + frames - at);
+                for (std::size_t channel = 0; channel < analyzers.size(); ++channel) {
+                    analyzers[channel].ProcessStrided(block, stereo.data() + 2 * at + static_cast<int>(channel), 2);
+                    analyzers[channel].UpdateCurves();
+                }
+            }
+        };
+        const auto expectSame = [&](const CFFTAnalyzer& expected, const CFFTAnalyzer& actual, const char* when) {
+            ASSERT_EQ(expected.GetBinCount(), actual.GetBinCount()) << when;
+            for (int i = 0; i < expected.GetBinCount(); ++i) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.GetPowers()[i]),
+                          std::bit_cast<std::uint32_t>(actual.GetPowers()[i]))
+                    << when << ", overlap " << overlap << ", bin " << i;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(expected.GetPeakTable().GetSample(i)),
+                          std::bit_cast<std::uint32_t>(actual.GetPeakTable().GetSample(i)))
+                    << when << ", overlap " << overlap << ", point " << i;
+            }
+        };
+        const auto step = [&](int frames, const char* when) {
+            feed(own, fed, frames);
+            feed(shared, fed, frames);
+            fed += frames;
+            expectSame(own[0], shared[0], when);
+            expectSame(own[1], shared[1], when);
+        };
+        step(4 * kSize, "sharing");
+        ASSERT_GT(shared[1].GetPowers()[10], 0.0f);
+
+        configure(1, 2 * kSize);
+        step(6 * kSize, "of two sizes");
+        configure(0, 2 * kSize);
+        step(4 * kSize, "sharing the larger size");
+        configure(0, kSize);
+        configure(1, kSize);
+        step(4 * kSize, "sharing the first size again");
+
+        CFFTAnalyzer copy(shared[0]);
+        shared.clear();
+        workspace.reset();
+        feed(own, fed, 4 * kSize);
+        std::vector<CFFTAnalyzer> copies{copy};
+        feed(copies, fed, 4 * kSize);
+        expectSame(own[0], copies[0], "a copy, after the workspace is gone");
+    }
+}
+
+TEST(FFTAnalyzer, SharingAWorkspaceAllocatesNothingWhileProcessing) {
+    Orvik::Audio::DSP::Algorithm::CFFTAnalyzerWorkspace workspace;
+    CFFTAnalyzer first, second;
+    for (CFFTAnalyzer* analyzer : {&first, &second}) {
+        analyzer->ShareWorkspace(&workspace);
+        ASSERT_TRUE(analyzer->Configure(44100.0, 1024, 100.0f, 1000.0f, 4));
+        FeedSine(*analyzer, 1024, 5.0, 16); // nothing allocated lazily either
+    }
+    OrvikTest::CAllocationCounter counter;
+    for (CFFTAnalyzer* analyzer : {&first, &second}) {
+        FeedSine(*analyzer, 1024, 5.0, 8192);
+        analyzer->UpdateCurves();
+    }
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 TEST(FFTAnalyzer, UnconfiguredAnalyzerOnlyCountsSamples) {
