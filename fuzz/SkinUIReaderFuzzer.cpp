@@ -11,6 +11,7 @@
 
 #include "Orvik/GUI/FrameWindow.h"
 #include "Orvik/SkinEngine/SkinWindow.h"
+#include "Platform/Win32.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,5 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (window.PreParseSkin(root.c_str()) != nullptr)
         window.LoadSkin(&SkinUIReaderFuzzParent(), root.c_str());
     window.DestroyHandle();
+    // What a host's message loop does between two skins: the messages the skin's windows posted and
+    // the parent's paint. Left queued, they would grow from run to run, and a run that ends with
+    // more memory than it began is run once more to look for a leak.
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
     return 0;
 }
