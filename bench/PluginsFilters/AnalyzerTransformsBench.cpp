@@ -19,18 +19,14 @@
 // The second form only runs the core on that many seconds of audio, for a profiler (perf record).
 #include "InterleavedTimes.h"
 #include "SondrelMultiBenchSupport.h"
+#include "TransformPair.h"
 
-#include "Orvik/Audio/DSP/Algorithm/FFT.h"
-
-#include <fftw3.h>
+#include "Orvik/Audio/DSP/Algorithm/FFTAnalyzer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -39,82 +35,18 @@ constexpr double kSampleRate = 44100.0;
 constexpr int kBlockFrames = 882;
 // One second of audio in whole blocks (50 of them).
 constexpr int kFrames = static_cast<int>(kSampleRate) / kBlockFrames * kBlockFrames;
-// Transforms timed back to back between two refills of the framework's in-place input; few enough
-// that values that grow by about sqrt(N) per transform stay far from overflow.
-constexpr int kTransformsPerBatch = 8;
 
 struct SSetting {
     int precision;
     float speed;
 };
 
-struct CFFTWFree {
-    void operator()(void* p) const { fftw_free(p); }
-};
-using CAlignedDoubles = std::unique_ptr<double[], CFFTWFree>;
-
-CAlignedDoubles AllocateDoubles(int count) {
-    return CAlignedDoubles(static_cast<double*>(fftw_malloc(sizeof(double) * static_cast<std::size_t>(count))));
+// The windowed frame both transforms take: the left channel's first N samples of the audio.
+void FillWindowedFrame(double* frame, int size, const std::vector<float>& interleaved) {
+    Orvik::Audio::DSP::Algorithm::FillAnalysisWindow(frame, size);
+    for (int j = 0; j < size; ++j)
+        frame[j] *= static_cast<double>(interleaved[static_cast<std::size_t>(2 * (j % kFrames))]);
 }
-
-// The transforms of one setting: `count` per second of audio (2·k·frames/N, not whole), timed with
-// the framework's FFT or with FFTW on the same windowed frame.
-class CTransforms {
-public:
-    CTransforms(int size, double count, const std::vector<float>& interleaved)
-        : m_size(size), m_count(count), m_frame(AllocateDoubles(size)), m_work(AllocateDoubles(size)),
-          m_fftwInput(AllocateDoubles(size)), m_fftwOutput(fftw_alloc_complex(static_cast<std::size_t>(size / 2 + 1))) {
-        // Planning with FFTW_MEASURE overwrites the arrays, so the plan comes first.
-        m_plan = fftw_plan_dft_r2c_1d(size, m_fftwInput.get(), m_fftwOutput, FFTW_MEASURE);
-        const double last = static_cast<double>(size - 1);
-        for (int j = 0; j < size; ++j) {
-            const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / last);
-            m_frame[static_cast<std::size_t>(j)] =
-                static_cast<double>(interleaved[static_cast<std::size_t>(2 * (j % kFrames))]) * window;
-        }
-        std::memcpy(m_fftwInput.get(), m_frame.get(), sizeof(double) * static_cast<std::size_t>(size));
-        m_fft.SetCount(size);
-        m_fft.Forward(m_work.get()); // builds the tables outside the timing
-    }
-    ~CTransforms() {
-        fftw_destroy_plan(m_plan);
-        fftw_free(m_fftwOutput);
-    }
-    CTransforms(const CTransforms&) = delete;
-    CTransforms& operator=(const CTransforms&) = delete;
-
-    // Processor seconds for the transforms of one second of audio. Both sides copy the frame into
-    // their input before each batch (the framework's FFT works in place and needs it; FFTW's copy
-    // is the same few bytes, so that the two times differ in their transforms alone).
-    double Ours() {
-        return Timed(m_work.get(), [this] { m_fft.Forward(m_work.get()); });
-    }
-    double Theirs() {
-        return Timed(m_fftwInput.get(), [this] { fftw_execute(m_plan); });
-    }
-
-private:
-    template <class Transform> double Timed(double* input, const Transform& transform) {
-        const int whole = static_cast<int>(std::ceil(m_count));
-        const double start = Bench::ThreadSeconds();
-        for (int done = 0; done < whole; done += kTransformsPerBatch) {
-            std::memcpy(input, m_frame.get(), sizeof(double) * static_cast<std::size_t>(m_size));
-            const int batch = std::min(kTransformsPerBatch, whole - done);
-            for (int i = 0; i < batch; ++i)
-                transform();
-        }
-        return (Bench::ThreadSeconds() - start) * m_count / whole;
-    }
-
-    int m_size;
-    double m_count;
-    CAlignedDoubles m_frame;
-    CAlignedDoubles m_work;
-    CAlignedDoubles m_fftwInput;
-    fftw_complex* m_fftwOutput;
-    fftw_plan m_plan = nullptr;
-    Orvik::Audio::DSP::Algorithm::TFFT<double> m_fft;
-};
 
 void Measure(int repetitions, const std::vector<SSetting>& settings) {
     const std::vector<float> input = Bench::MakeToneOverNoise(kFrames, kSampleRate);
@@ -125,13 +57,16 @@ void Measure(int repetitions, const std::vector<SSetting>& settings) {
         const auto& analyzer = core.Core().GetAnalyzer(0);
         const int size = analyzer.GetSize();
         const int overlap = analyzer.GetOverlap();
-        CTransforms transforms(size, 2.0 * overlap * kFrames / size, input);
+        // The transforms of one second of audio: 2·k·frames/N, not whole.
+        const double count = 2.0 * overlap * kFrames / size;
+        Bench::CTransformPair transforms(size);
+        FillWindowedFrame(transforms.Input(), size, input);
         Bench::CInterleavedTimes times;
         times.MeasureOwnTimes(3, repetitions, [&](int side) {
             if (side == 1)
-                return transforms.Ours();
+                return transforms.Ours(count);
             if (side == 2)
-                return transforms.Theirs();
+                return transforms.Theirs(count);
             const double start = Bench::ThreadSeconds();
             core.Blocks(input.data(), kFrames);
             return Bench::ThreadSeconds() - start;

@@ -8,6 +8,7 @@
 // every size from 64 to 16384, by the thread's processor time, and prints the medians of the times
 // and of the ratios within a repetition (less swayed by a shared machine than the first form).
 #include "InterleavedTimes.h"
+#include "TransformPair.h"
 
 #include "Orvik/Audio/DSP/Algorithm/FFT.h"
 
@@ -29,22 +30,13 @@ namespace {
 
 constexpr int kSmallestSize = 256;
 constexpr int kLargestSize = 32768;
-// Transforms timed back to back between two refills of the input; few enough that values that
-// grow by about sqrt(n) per transform stay far from overflow.
-constexpr int kTransformsPerBatch = 8;
+constexpr int kTransformsPerBatch = Bench::CTransformPair::kTransformsPerBatch;
 
 const char* const kOurs = "RealFFT/Orvik/";
 const char* const kReference = "RealFFT/FFTW/";
 
-// Both transforms read from buffers aligned as fftw_malloc aligns them.
-struct CFFTWFree {
-    void operator()(void* p) const { fftw_free(p); }
-};
-using CAlignedDoubles = std::unique_ptr<double[], CFFTWFree>;
-
-CAlignedDoubles AllocateDoubles(int count) {
-    return CAlignedDoubles(static_cast<double*>(fftw_malloc(sizeof(double) * static_cast<std::size_t>(count))));
-}
+using Bench::AllocateDoubles;
+using Bench::CAlignedDoubles;
 
 void FillWithNoise(double* data, int n) {
     std::mt19937 generator(1234u);
@@ -92,65 +84,16 @@ void FFTWRealToComplex(benchmark::State& state, int n) {
     fftw_free(output);
 }
 
-// One size of the interleaved sweep: the same input through both transforms, refilled before
-// each batch, enough transforms per run that a run takes a few hundred microseconds.
-class CSweepSize {
-public:
-    explicit CSweepSize(int n)
-        : m_n(n), m_input(AllocateDoubles(n)), m_ours(AllocateDoubles(n)), m_theirs(AllocateDoubles(n)),
-          m_output(fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1))),
-          m_transforms(std::max(kTransformsPerBatch, (1 << 18) / n)) {
-        // Measuring overwrites the arrays, so the plan comes first.
-        m_plan = fftw_plan_dft_r2c_1d(n, m_theirs.get(), m_output, FFTW_MEASURE);
-        FillWithNoise(m_input.get(), n);
-        m_fft.SetCount(n);
-        m_fft.Forward(m_ours.get()); // builds the tables outside the timing
-    }
-    ~CSweepSize() {
-        fftw_destroy_plan(m_plan);
-        fftw_free(m_output);
-    }
-    CSweepSize(const CSweepSize&) = delete;
-    CSweepSize& operator=(const CSweepSize&) = delete;
-
-    // Processor seconds per transform.
-    double Ours() {
-        return Timed(m_ours.get(), [this] { m_fft.Forward(m_ours.get()); });
-    }
-    double Theirs() {
-        return Timed(m_theirs.get(), [this] { fftw_execute(m_plan); });
-    }
-
-private:
-    template <class Transform> double Timed(double* buffer, const Transform& transform) {
-        const double start = Bench::ThreadSeconds();
-        for (int done = 0; done < m_transforms; done += kTransformsPerBatch) {
-            std::memcpy(buffer, m_input.get(), sizeof(double) * static_cast<std::size_t>(m_n));
-            for (int i = 0; i < kTransformsPerBatch; ++i)
-                transform();
-        }
-        const double seconds = Bench::ThreadSeconds() - start;
-        benchmark::DoNotOptimize(buffer[1]);
-        benchmark::DoNotOptimize(m_output[1][0]);
-        return seconds / m_transforms;
-    }
-
-    int m_n;
-    CAlignedDoubles m_input;
-    CAlignedDoubles m_ours;
-    CAlignedDoubles m_theirs;
-    fftw_complex* m_output;
-    fftw_plan m_plan = nullptr;
-    int m_transforms;
-    Orvik::Audio::DSP::Algorithm::TFFT<double> m_fft;
-};
-
 void Sweep(int repetitions) {
     std::printf("%8s %12s %12s %12s\n", "n", "Orvik (ns)", "FFTW (ns)", "Orvik/FFTW");
     for (int n = 64; n <= 16384; n *= 2) {
-        CSweepSize size(n);
+        // Enough transforms per run that a run takes a few hundred microseconds.
+        const int count = std::max(Bench::CTransformPair::kTransformsPerBatch, (1 << 18) / n);
+        Bench::CTransformPair pair(n);
+        FillWithNoise(pair.Input(), n);
         Bench::CInterleavedTimes times;
-        times.MeasureOwnTimes(2, repetitions, [&](int side) { return side == 0 ? size.Ours() : size.Theirs(); });
+        times.MeasureOwnTimes(2, repetitions,
+                              [&](int side) { return (side == 0 ? pair.Ours(count) : pair.Theirs(count)) / count; });
         std::printf("%8d %12.1f %12.1f %12.3f\n", n, 1e9 * times.MedianTime(0), 1e9 * times.MedianTime(1),
                     times.MedianRatio(0, 1));
         std::fflush(stdout);
