@@ -7,10 +7,12 @@
 #include "Orvik/SkinEngine/ParserLimits.h"
 #include "Orvik/SkinEngine/SkinParserText.h"
 #include "Orvik/SkinEngine/VariableSubstitution.h"
+#include "Orvik/SkinEngine/XMLBlockCache.h"
 #include "Orvik/SkinEngine/XMLLibrary.h"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -47,6 +49,24 @@ long long AttributesTextBytes(const char* name, const Containers::IConstNamedAtt
     });
     return bytes;
 }
+
+// The memory of every reader and file source the skin reader makes: the kept blocks, so the
+// document reader of about 160 KiB made for every file read is not mapped anew each time. Given to
+// each reader rather than to the library as a whole, so that nothing outside this module's readers
+// calls into it: every block is back before the reader is deleted here.
+class CXMLReaderMemory final : public xercesc::MemoryManager {
+public:
+    xercesc::MemoryManager* getExceptionMemoryManager() override { return this; }
+    void* allocate(XMLSize_t size) override {
+        void* block = AllocateXMLBlock(size);
+        if (block == nullptr)
+            throw xercesc::OutOfMemoryException();
+        return block;
+    }
+    void deallocate(void* block) override { FreeXMLBlock(block); }
+};
+
+CXMLReaderMemory g_readerMemory;
 
 } // namespace
 
@@ -288,7 +308,7 @@ bool CSkinParser::ReadOpenedFile() {
     bool result = false;
     bool stopped = false;
     try {
-        const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+        const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader(&g_readerMemory));
         reader->setContentHandler(&fileReader);
         reader->setErrorHandler(&fileReader);
         // The file names nothing else that is read: no DTD, no schema, no external entity (each is
@@ -304,7 +324,7 @@ bool CSkinParser::ReadOpenedFile() {
         m_fileReader = &fileReader;
         // A local file, whatever the name looks like: never a URL the library would fetch.
         const CXMLText path(m_currentFile.GetText());
-        xercesc::LocalFileInputSource source(path.Get());
+        xercesc::LocalFileInputSource source(path.Get(), &g_readerMemory);
         reader->parse(source);
         result = m_success;
     } catch (const CReadStopped&) {

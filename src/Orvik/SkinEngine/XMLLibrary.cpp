@@ -1,10 +1,8 @@
-// The XML library's life in the module, its memory, and the UTF-8 conversion of its texts.
+// The XML library's life in the module and the UTF-8 conversion of its texts.
 #include "Orvik/SkinEngine/XMLLibrary.h"
 
 #include "Orvik/SkinEngine/XMLBlockCache.h"
 
-#include <xercesc/framework/MemoryManager.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -20,19 +18,6 @@ namespace {
 static_assert(std::is_same_v<XMLCh, XMLLibraryChar>, "the header names the library's character");
 
 constexpr const char* kUtf8 = "UTF-8";
-
-// Every block of the library, its readers' included, comes from the kept blocks.
-class CXMLMemory final : public xercesc::MemoryManager {
-public:
-    xercesc::MemoryManager* getExceptionMemoryManager() override { return this; }
-    void* allocate(XMLSize_t size) override {
-        void* block = AllocateXMLBlock(size);
-        if (block == nullptr)
-            throw xercesc::OutOfMemoryException();
-        return block;
-    }
-    void deallocate(void* block) override { FreeXMLBlock(block); }
-};
 
 // Terminating at every read's end would pull the library from under readers of other threads and
 // from under collection items that read later without a read of their own.
@@ -53,8 +38,11 @@ public:
         if (m_initialized)
             return true;
         try {
-            // The language of the library's own messages.
-            xercesc::XMLPlatformUtils::Initialize("en_US", nullptr, nullptr, &m_memory);
+            // The language of the library's own messages. The library's own memory stays its
+            // default: a manager given here serves the whole process until the last Terminate,
+            // also other modules' copies of the framework after this one is unloaded. The
+            // readers take theirs from the skin reader (SkinParser.cpp).
+            xercesc::XMLPlatformUtils::Initialize("en_US");
             m_initialized = true;
         } catch (...) {
         }
@@ -62,8 +50,6 @@ public:
     }
 
 private:
-    // Serves the library until the destructor terminates it.
-    CXMLMemory m_memory;
     std::mutex m_mutex;
     bool m_initialized = false;
 };

@@ -5,10 +5,13 @@
 #include <FormulaLexer.h>
 #include <FormulaParser.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 #include <vector>
 
 // The parser's token-name table, which the generated header does not declare.
@@ -116,7 +119,7 @@ CSyntaxNode CSyntaxNode::GetChild(int index) const {
 // A parse's recognizers: the input stream, lexer, token stream and parser (with its tree adaptor).
 // Making them is most of a short formula's cost: the runtime gives each set two token pools, a
 // tree pool and vector pools, about a megabyte that is allocated and faulted in anew every time.
-// So a thread keeps the set of its last parse and hands it, reset, to the next one. The reset
+// So the sets of ended parses are kept and handed, reset, to the next parses. The reset
 // frees what the parse made and the pools a long formula added (past its first thousand tokens or
 // nodes), so a kept set stays at its first size.
 struct CFormulaParse::SRecognizers {
@@ -245,26 +248,48 @@ void ResetTreeFactory(pANTLR3_ARBORETUM factory) {
     ClearStack(factory->nilStack);
 }
 
-// The sets a thread keeps for its next parses: one is enough unless parses nest.
-constexpr std::size_t kKeptRecognizerSets = 1;
-
-// Set when the thread's kept sets are gone (at its exit): a parse that ends after that frees its
-// set. Trivially destructible, so it is still readable then.
-thread_local bool t_keptRecognizersGone = false;
+// The sets kept for the next parses: one store for the process, behind a lock held for a pointer
+// move. A store per thread would need a destructor at every thread's end, and such a destructor
+// keeps the module that holds it loaded for as long as any thread that once parsed lives. Two sets
+// serve a skin read on one thread while another thread parses too; more parses at once make their
+// own. Trivially destructible, so a parse that ends while the statics end still finds it.
+constexpr std::size_t kKeptRecognizerSets = 2;
 
 struct SKeptRecognizers {
-    SKeptRecognizers() = default;
-    SKeptRecognizers(const SKeptRecognizers&) = delete;
-    SKeptRecognizers& operator=(const SKeptRecognizers&) = delete;
-    ~SKeptRecognizers() { t_keptRecognizersGone = true; }
-    std::vector<std::unique_ptr<CFormulaParse::SRecognizers>> sets;
+    std::mutex mutex;
+    std::array<CFormulaParse::SRecognizers*, kKeptRecognizerSets> sets{};
+    std::size_t count = 0;
+    bool ended = false; // the module or the process is ending: nothing is kept any more
 };
+static_assert(std::is_trivially_destructible_v<SKeptRecognizers>);
+SKeptRecognizers g_kept;
 
-SKeptRecognizers* KeptRecognizers() {
-    if (t_keptRecognizersGone)
+// Frees the kept sets when the module is unloaded or the process ends.
+struct SKeptRecognizersEnd {
+    SKeptRecognizersEnd() = default;
+    SKeptRecognizersEnd(const SKeptRecognizersEnd&) = delete;
+    SKeptRecognizersEnd& operator=(const SKeptRecognizersEnd&) = delete;
+    ~SKeptRecognizersEnd() {
+        const std::lock_guard<std::mutex> lock(g_kept.mutex);
+        g_kept.ended = true;
+        for (std::size_t index = 0; index < g_kept.count; ++index)
+            delete g_kept.sets[index];
+        g_kept.count = 0;
+    }
+} g_keptEnd;
+
+std::unique_ptr<CFormulaParse::SRecognizers> TakeKeptRecognizers() {
+    const std::lock_guard<std::mutex> lock(g_kept.mutex);
+    if (g_kept.count == 0)
         return nullptr;
-    thread_local SKeptRecognizers kept;
-    return &kept;
+    return std::unique_ptr<CFormulaParse::SRecognizers>(g_kept.sets[--g_kept.count]);
+}
+
+// Keeps a recycled set, or frees it when the store is full or ending.
+void KeepRecognizers(std::unique_ptr<CFormulaParse::SRecognizers> recognizers) {
+    const std::lock_guard<std::mutex> lock(g_kept.mutex);
+    if (!g_kept.ended && g_kept.count < kKeptRecognizerSets)
+        g_kept.sets[g_kept.count++] = recognizers.release();
 }
 
 } // namespace
@@ -353,10 +378,8 @@ CFormulaParse::CFormulaParse(const char* text) {
         return;
 
     auto* bytes = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-    SKeptRecognizers* kept = KeptRecognizers();
-    if (kept != nullptr && !kept->sets.empty()) {
-        m_recognizers = std::move(kept->sets.back());
-        kept->sets.pop_back();
+    m_recognizers = TakeKeptRecognizers();
+    if (m_recognizers != nullptr) {
         m_recognizers->Reuse(bytes, static_cast<ANTLR3_UINT32>(length));
     } else {
         m_recognizers = std::make_unique<SRecognizers>();
@@ -374,11 +397,8 @@ CFormulaParse::CFormulaParse(const char* text) {
 }
 
 CFormulaParse::~CFormulaParse() {
-    if (m_recognizers == nullptr || !m_recognizers->Recycle())
-        return;
-    SKeptRecognizers* kept = KeptRecognizers();
-    if (kept != nullptr && kept->sets.size() < kKeptRecognizerSets)
-        kept->sets.push_back(std::move(m_recognizers));
+    if (m_recognizers != nullptr && m_recognizers->Recycle())
+        KeepRecognizers(std::move(m_recognizers));
 }
 
 int GetParenthesisDepth(const char* text) {

@@ -75,7 +75,7 @@ private:
 
 // One parse of a formula text by an input stream, lexer, token stream and parser. The text must
 // outlive the parse (the input stream reads it in place). The recognizers are reset when the parse
-// ends and kept for the thread's next parse; a parse may be ended on any thread.
+// ends and kept for a next parse, on any thread; a parse may be ended on any thread.
 class CFormulaParse {
 public:
     // The recognizers of a parse, known only to the parser's source.
