@@ -308,7 +308,8 @@ bool CSkinParser::ReadOpenedFile() {
     bool result = false;
     bool stopped = false;
     try {
-        const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader(&g_readerMemory));
+        const std::unique_ptr<xercesc::SAX2XMLReader> reader(
+            xercesc::XMLReaderFactory::createXMLReader(&g_readerMemory));
         reader->setContentHandler(&fileReader);
         reader->setErrorHandler(&fileReader);
         // The file names nothing else that is read: no DTD, no schema, no external entity (each is
