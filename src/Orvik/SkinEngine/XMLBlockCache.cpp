@@ -64,6 +64,13 @@ void* Payload(SBlockHeader* header) { return header + 1; }
 void Hide(SBlockHeader* header) { ASAN_POISON_MEMORY_REGION(Payload(header), header->size); }
 void Show(SBlockHeader* header) { ASAN_UNPOISON_MEMORY_REGION(Payload(header), header->size); }
 
+// A handed-out block's bytes past the `size` asked for stay off limits, so the sanitizer still
+// reports a write past the request that the rounding would otherwise hide.
+void* HandOut(SBlockHeader* header, std::size_t size) {
+    ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(Payload(header)) + size, header->size - size);
+    return Payload(header);
+}
+
 void ReleaseToSystem(SBlockHeader* header) {
     Show(header);
     std::free(header);
@@ -163,16 +170,18 @@ void* AllocateXMLBlock(std::size_t size) {
     {
         const std::lock_guard<std::mutex> lock(g_keptMutex);
         if (SBlockHeader* header = TakeKept(g_kept, usable); header != nullptr)
-            return Payload(header);
+            return HandOut(header, size);
     }
     auto* header = static_cast<SBlockHeader*>(std::malloc(sizeof(SBlockHeader) + usable));
     if (header == nullptr)
         return nullptr;
     header->size = usable;
     header->next = nullptr;
-    const std::lock_guard<std::mutex> lock(g_keptMutex);
-    ++g_kept.fresh;
-    return Payload(header);
+    {
+        const std::lock_guard<std::mutex> lock(g_keptMutex);
+        ++g_kept.fresh;
+    }
+    return HandOut(header, size);
 }
 
 void FreeXMLBlock(void* block) {

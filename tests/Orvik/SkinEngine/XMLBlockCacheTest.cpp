@@ -5,6 +5,7 @@
 #include "Orvik/SkinEngine/SkinParserTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include <cstring>
 #include <string>
@@ -46,6 +47,25 @@ TEST_F(XMLBlockCache, ALargeBlockFreedIsHandedOutAgainForTheSameRoundedSize) {
     EXPECT_EQ(Kept(), 0u);
     FreeXMLBlock(again);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The rounding gives a block more bytes than asked for; the address sanitizer must still see a
+// write past the request, in a fresh block and in a kept one handed out again for a smaller size.
+TEST_F(XMLBlockCache, BytesPastTheRequestStayOffLimitsToTheAddressSanitizer) {
+    for (const std::size_t size : {std::size_t{100}, std::size_t{160000}}) {
+        auto* block = static_cast<unsigned char*>(AllocateXMLBlock(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_FALSE(__asan_address_is_poisoned(block + size - 1)) << size;
+        EXPECT_TRUE(__asan_address_is_poisoned(block + size)) << size;
+        FreeXMLBlock(block);
+        auto* again = static_cast<unsigned char*>(AllocateXMLBlock(size - 3));
+        ASSERT_EQ(again, block) << size;
+        EXPECT_FALSE(__asan_address_is_poisoned(again + size - 4)) << size;
+        EXPECT_TRUE(__asan_address_is_poisoned(again + size - 3)) << size;
+        FreeXMLBlock(again);
+    }
+}
+#endif
 
 TEST_F(XMLBlockCache, EveryBlockUpToTheLargestKeptSizeIsKept) {
     struct SCase {

@@ -349,11 +349,16 @@ public:
     void SetShrinkOnResize(bool shrink) { m_shrinkOnResize = shrink; }
 
     // Windows and transforms in `workspace` whenever it has the analyzer's size, and frames taken
-    // from the ring are built there; otherwise the analyzer uses its own. Configure sizes it. The
-    // caller keeps it alive while the analyzer may use it, and uses it, and every analyzer that
-    // shares it, on one thread at a time; null returns to the analyzer's own. A copy of the
-    // analyzer uses its own (it may outlive the workspace), and an assignment keeps the target's.
-    void ShareWorkspace(CFFTAnalyzerWorkspace* workspace) { m_workspace.shared = workspace; }
+    // from the ring are built there; otherwise the analyzer uses its own. Sharing and Configure
+    // size it to the analyzer (which may allocate: not while streaming). The caller keeps it alive
+    // while the analyzer may use it, and uses it, and every analyzer that shares it, on one thread
+    // at a time; null returns to the analyzer's own. A copy of the analyzer uses its own (it may
+    // outlive the workspace), and an assignment keeps the target's.
+    void ShareWorkspace(CFFTAnalyzerWorkspace* workspace) {
+        m_workspace.shared = workspace;
+        if (workspace != nullptr && m_size > 0)
+            workspace->SetSize(m_size, m_shrinkOnResize);
+    }
 
     // The curves, in dB over Hz, valid for the analyzer's lifetime.
     const Math::IFunction& GetCurrentCurve() const { return m_current; }

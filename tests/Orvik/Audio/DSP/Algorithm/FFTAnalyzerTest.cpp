@@ -680,6 +680,16 @@ TEST(FFTAnalyzer, AnalyzersSharingAWorkspaceGiveWhatTheirOwnWouldGive) {
     }
 }
 
+// A workspace lent after the analyzer is configured serves it from then on, not only after the
+// analyzer's next change of size.
+TEST(FFTAnalyzer, AWorkspaceSharedAfterConfiguringTakesTheAnalyzersSize) {
+    CFFTAnalyzer analyzer;
+    ASSERT_TRUE(analyzer.Configure(44100.0, 512, 30.0f, 300.0f, 2));
+    Orvik::Audio::DSP::Algorithm::CFFTAnalyzerWorkspace workspace;
+    analyzer.ShareWorkspace(&workspace);
+    EXPECT_EQ(workspace.GetSize(), 512);
+}
+
 TEST(FFTAnalyzer, SharingAWorkspaceAllocatesNothingWhileProcessing) {
     Orvik::Audio::DSP::Algorithm::CFFTAnalyzerWorkspace workspace;
     CFFTAnalyzer first, second;
