@@ -4,6 +4,7 @@
 // handlers. Each model's state is then captured, written, read back and restored; every
 // collection count param is set to 0, 3, 1, a huge value and -1; every action is fired (the shell
 // stand-in only records what it would open); and the models are destroyed.
+#include "FuzzFolder.h"
 #include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
@@ -18,8 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,20 +31,22 @@ using namespace Orvik;
 const std::string& ModelReaderFuzzFolder() {
     static const std::string folder = [] {
         setenv("ORVIK_SHELL_EXECUTE", "record", 1);
-        char pattern[] = "/tmp/orvik-model-reader-fuzz-XXXXXX";
-        OrvikFuzz::Check(mkdtemp(pattern) != nullptr, "a temporary folder is made");
-        const std::string path = pattern;
-        const auto write = [&path](const char* name, const char* content) {
-            std::ofstream(path + "/" + name, std::ios::binary) << content;
-        };
-        write("part.xml", "<PART><PARAM id=\"$item_id$.extra\" max=\"5\" persistent=\"true\"/></PART>");
-        write("lib.xml", "<LIB><TEMPLATE id=\"GAIN\" name=\"g\"><PARAM id=\"$name$\" max=\"10\"/></TEMPLATE></LIB>");
-        write("self.xml", "<LIB><PARAM id=\"s\"/><INCLUDE file=\"self.xml\"/></LIB>");
-        static const std::string removed = path;
-        std::atexit([] { std::filesystem::remove_all(removed); });
+        const std::string path = OrvikFuzz::MakeFuzzFolder("orvik-model-reader-fuzz");
+        OrvikFuzz::WriteFuzzFile(path + "/part.xml",
+                                 "<PART><PARAM id=\"$item_id$.extra\" max=\"5\" persistent=\"true\"/></PART>");
+        OrvikFuzz::WriteFuzzFile(
+            path + "/lib.xml",
+            "<LIB><TEMPLATE id=\"GAIN\" name=\"g\"><PARAM id=\"$name$\" max=\"10\"/></TEMPLATE></LIB>");
+        OrvikFuzz::WriteFuzzFile(path + "/self.xml", "<LIB><PARAM id=\"s\"/><INCLUDE file=\"self.xml\"/></LIB>");
         return path;
     }();
     return folder;
+}
+
+// The root file every run writes anew.
+const std::string& ModelReaderFuzzRoot() {
+    static const std::string root = ModelReaderFuzzFolder() + "/root.xml";
+    return root;
 }
 
 // Timers registered by time objects and timer proxies, ticked by hand.
@@ -149,14 +151,13 @@ void ExerciseModel(SkinEngine::CSkinModel& model) {
 // Once per process: the lowered read budgets and the folder of fixed files.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     OrvikFuzz::LowerSkinReadBudgets();
-    ModelReaderFuzzFolder();
+    ModelReaderFuzzRoot();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string root = ModelReaderFuzzFolder() + "/root.xml";
-    std::ofstream(root, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string& root = ModelReaderFuzzRoot();
+    OrvikFuzz::WriteFuzzFile(root, data, size);
     {
         CModelReaderFuzzTimers timers;
         CoreUtilities::CMemMessageLog log;

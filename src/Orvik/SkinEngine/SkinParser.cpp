@@ -192,35 +192,60 @@ CSkinParser::~CSkinParser() {
     ClearElementHandlers();
 }
 
-bool CSkinParser::RegisterBeginElementHandler(const char* name, BeginElementCommand* command) {
-    std::unique_ptr<BeginElementCommand> owned(command);
+namespace {
+
+// Every read clears the handlers and registers its passes' anew, mostly under names the parser
+// held before: a cleared or unregistered name keeps its entry without a command, which stands for
+// no handler, so registering it again makes neither a key nor an entry. The names are the readers'
+// own tags, so the entries stay few.
+template <class Command>
+bool StoreHandler(Containers::CCharStringHashMap<std::unique_ptr<Command>>& handlers, const char* name,
+                  std::unique_ptr<Command> command) {
     if (name == nullptr)
         return false;
-    m_beginHandlers.erase(Containers::KeyText(name));
-    return m_beginHandlers.try_emplace(Core::CCharString(name), std::move(owned)).second;
+    if (const auto found = handlers.find(name); found != handlers.end()) {
+        found->second = std::move(command);
+        return true;
+    }
+    return handlers.try_emplace(Core::CCharString(name), std::move(command)).second;
+}
+
+template <class Command>
+void DropHandler(Containers::CCharStringHashMap<std::unique_ptr<Command>>& handlers, const char* name) {
+    if (name == nullptr)
+        return;
+    if (const auto found = handlers.find(name); found != handlers.end())
+        found->second.reset();
+}
+
+template <class Command> void DropHandlers(Containers::CCharStringHashMap<std::unique_ptr<Command>>& handlers) {
+    for (auto& entry : handlers)
+        entry.second.reset();
+}
+
+template <class Command>
+Command* FindHandler(const Containers::CCharStringHashMap<std::unique_ptr<Command>>& handlers, const char* name) {
+    const auto found = handlers.find(Containers::KeyText(name));
+    return found != handlers.end() ? found->second.get() : nullptr;
+}
+
+} // namespace
+
+bool CSkinParser::RegisterBeginElementHandler(const char* name, BeginElementCommand* command) {
+    return StoreHandler(m_beginHandlers, name, std::unique_ptr<BeginElementCommand>(command));
 }
 
 bool CSkinParser::RegisterEndElementHandler(const char* name, EndElementCommand* command) {
-    std::unique_ptr<EndElementCommand> owned(command);
-    if (name == nullptr)
-        return false;
-    m_endHandlers.erase(Containers::KeyText(name));
-    return m_endHandlers.try_emplace(Core::CCharString(name), std::move(owned)).second;
+    return StoreHandler(m_endHandlers, name, std::unique_ptr<EndElementCommand>(command));
 }
 
-void CSkinParser::UnregisterBeginElementHandler(const char* name) {
-    if (name != nullptr)
-        m_beginHandlers.erase(Containers::KeyText(name));
-}
+void CSkinParser::UnregisterBeginElementHandler(const char* name) { DropHandler(m_beginHandlers, name); }
 
-void CSkinParser::UnregisterEndElementHandler(const char* name) {
-    if (name != nullptr)
-        m_endHandlers.erase(Containers::KeyText(name));
-}
+void CSkinParser::UnregisterEndElementHandler(const char* name) { DropHandler(m_endHandlers, name); }
 
 void CSkinParser::ClearElementHandlers() {
-    m_beginHandlers.clear();
-    m_endHandlers.clear();
+    DropHandlers(m_beginHandlers);
+    DropHandlers(m_endHandlers);
 }
 
 void CSkinParser::ResetElementHandlers() {
@@ -470,7 +495,7 @@ bool CSkinParser::DispatchBegin(const char* name, const Containers::IConstNamedA
     } else if (m_inDefine) {
         ++m_elementDepth;
         PushRecord(CRecord::kDefineChild, name);
-        if (m_beginHandlers.find(name) != m_beginHandlers.end()) {
+        if (FindHandler(m_beginHandlers, name) != nullptr) {
             Log(Core::IMessageLog::kError,
                 Concatenate({name, ": you cannot redefine reserved elements. Please choose another name for your "
                                    "definition"}));
@@ -581,9 +606,8 @@ bool CSkinParser::DispatchHandler(const char* name, const Containers::IConstName
     const bool templateOpen = m_templateRecorder.GetNodeStackDepth() > 0;
 
     bool result = true;
-    const auto found = m_beginHandlers.find(name);
-    if (found != m_beginHandlers.end())
-        result = found->second->Execute(attributes);
+    if (BeginElementCommand* handler = FindHandler(m_beginHandlers, name); handler != nullptr)
+        result = handler->Execute(attributes);
     else
         Log(Core::IMessageLog::kInformation, Concatenate({"Skipping '", name, "': unknown tag"}));
 
@@ -630,9 +654,8 @@ bool CSkinParser::UndoTopRecord(bool runEndHandlers) {
     }
     case CRecord::kHandler:
         if (runEndHandlers) {
-            const auto found = m_endHandlers.find(record->name);
-            if (found != m_endHandlers.end())
-                result = found->second->Execute();
+            if (EndElementCommand* handler = FindHandler(m_endHandlers, record->name.GetText()); handler != nullptr)
+                result = handler->Execute();
         } else {
             // The file ended inside this element: what its begin opened is discarded.
             if (record->startedContentRecording) {

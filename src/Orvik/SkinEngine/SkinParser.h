@@ -220,6 +220,7 @@ private:
     void ReplayRepeatInstance(IParsedTemplate& body, const char* indexName, const char* indexValue);
 
     Containers::CCharStringHashMap<bool> m_fileExists;
+    // An entry without a command is a name with no handler (kept for the next registration).
     Containers::CCharStringHashMap<std::unique_ptr<BeginElementCommand>> m_beginHandlers;
     Containers::CCharStringHashMap<std::unique_ptr<EndElementCommand>> m_endHandlers;
     bool m_success = true;

@@ -102,6 +102,24 @@ TEST_F(SkinParserRecords, HandlerMapsOwnTheirCommands) {
     EXPECT_EQ(deleted, 4);
 }
 
+TEST_F(SkinParserRecords, UnregisteredAndClearedNamesHaveNoHandlerUntilRegisteredAgain) {
+    parser.UnregisterBeginElementHandler("A");
+    parser.UnregisterEndElementHandler("C");
+    Write("skin.xml", "<SKIN><A/><C/><DEFINE><A base_type=\"B\"/></DEFINE><A/></SKIN>");
+    EXPECT_TRUE(Parse("skin.xml"));
+    EXPECT_EQ(trace, (Strings{"begin SKIN", "end A", "begin C", "begin B base_type=B", "end B", "end SKIN"}));
+    EXPECT_EQ(MessagesWith("Skipping 'A': unknown tag").size(), 1u);
+    EXPECT_TRUE(MessagesWith("you cannot redefine reserved elements").empty());
+
+    trace.clear();
+    parser.ClearElementHandlers();
+    Trace({"SKIN", "C"});
+    Write("again.xml", "<SKIN><A/><B/><C/></SKIN>");
+    EXPECT_TRUE(Parse("again.xml"));
+    EXPECT_EQ(trace, (Strings{"begin SKIN", "begin C", "end C", "end SKIN"}));
+    EXPECT_EQ(MessagesWith("Skipping 'B': unknown tag").size(), 1u);
+}
+
 TEST_F(SkinParserRecords, ClearedHandlersSkipThePreprocessorUntilItIsRegisteredAgain) {
     Write("lib.xml", "<LIB/>");
     Write("skin.xml", "<SKIN><INCLUDE file=\"lib.xml\"><A/></INCLUDE></SKIN>");
