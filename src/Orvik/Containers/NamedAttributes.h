@@ -45,6 +45,9 @@ public:
     void RemoveAttribute(const char* name) override;
     void RemoveAllAttributes() override;
 
+    // The table itself, for a walk without iterators (ForEachAttribute); same order as they give.
+    const CCharStringHashMap<Core::CCharString>& GetTable() const { return m_attributes; }
+
 private:
     // Adds every attribute that the source's two iterators list; nothing when either is missing.
     void CopyAttributesOf(const IConstNamedAttributes& source);

@@ -123,18 +123,22 @@ public:
 
     void startElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/, const XMLCh* qualifiedName,
                       const xercesc::Attributes& attributes) override {
-        m_parser.EnterFileElement(TranscodeToUtf8(qualifiedName));
+        TranscodeToUtf8(qualifiedName, m_name);
+        m_parser.EnterFileElement(m_name.GetText());
         // A name given twice keeps its last value.
         Containers::CNamedAttributes set;
         const XMLSize_t count = attributes.getLength();
-        for (XMLSize_t index = 0; index < count; ++index)
-            set.SetAttribute(TranscodeToUtf8(attributes.getQName(index)).GetText(),
-                             TranscodeToUtf8(attributes.getValue(index)).GetText());
+        for (XMLSize_t index = 0; index < count; ++index) {
+            TranscodeToUtf8(attributes.getQName(index), m_name);
+            TranscodeToUtf8(attributes.getValue(index), m_value);
+            set.SetAttribute(m_name.GetText(), m_value.GetText());
+        }
         m_parser.BeginElement(m_parser.m_currentElementName.GetText(), set);
     }
 
     void endElement(const XMLCh* /*uri*/, const XMLCh* /*localName*/, const XMLCh* qualifiedName) override {
-        m_parser.LeaveFileElement(TranscodeToUtf8(qualifiedName).GetText());
+        TranscodeToUtf8(qualifiedName, m_name);
+        m_parser.LeaveFileElement(m_name.GetText());
     }
 
     void setDocumentLocator(const xercesc::Locator* locator) override { m_locator = locator; }
@@ -166,6 +170,9 @@ private:
 
     CSkinParser& m_parser;
     const xercesc::Locator* m_locator = nullptr;
+    // The names and values of the file's elements as UTF-8, their buffers kept from one to the next.
+    Core::CCharString m_name;
+    Core::CCharString m_value;
 };
 
 bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& stream) const {
@@ -781,10 +788,10 @@ void CSkinParser::LogXMLMessage(const char* prefix, int type, int line, const Co
     Log(type, text);
 }
 
-void CSkinParser::EnterFileElement(Core::CCharString name) {
+void CSkinParser::EnterFileElement(const char* name) {
     if (m_stopped)
         throw CReadStopped();
-    m_currentElementName = std::move(name);
+    m_currentElementName.SetText(name, false);
     if (++m_fileNesting > kMaximumFileNesting) {
         static_assert(kMaximumFileNesting == 2048, "the message names the limit");
         LogOnce(kFileNestingLimit, Core::IMessageLog::kError,

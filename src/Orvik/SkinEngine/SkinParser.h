@@ -211,7 +211,7 @@ private:
     // The elements of the file being read, as the XML reader reports them: the begin counts the
     // file's nesting (the element's name is the current element name from now on) and may stop the
     // file or the read, by exception, before the element is dispatched.
-    void EnterFileElement(Core::CCharString name);
+    void EnterFileElement(const char* name);
     void LeaveFileElement(const char* name);
     Core::CCharString ResolveRootFile(const Containers::IConstNamedAttributes& attributes) const;
     // Sets a variable within the read's bound on variable text; false, and nothing set, beyond it.

@@ -73,6 +73,8 @@ bool ReplaceAttributeVariables(const Containers::IConstNamedAttributes& variable
     // variables may be the very set being substituted.
     std::vector<std::pair<Core::CCharString, Core::CCharString>> changes;
     Containers::ForEachAttribute(attributes, [&](const char* name, const char* value) {
+        if (value == nullptr || std::strchr(value, kReferenceMark) == nullptr)
+            return; // no reference: most values, which need no copy
         Core::CCharString text(value);
         switch (SubstituteVariables(variables, text)) {
         case ESubstitution::kReplaced:

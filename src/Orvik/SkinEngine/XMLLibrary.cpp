@@ -7,6 +7,7 @@
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <type_traits>
@@ -62,14 +63,52 @@ bool InitializeXMLLibrary() {
 }
 
 Core::CCharString TranscodeToUtf8(const XMLCh* text) {
+    Core::CCharString converted;
+    TranscodeToUtf8(text, converted);
+    return converted;
+}
+
+// Written here rather than through the library's transcoder, which makes a transcoder object and
+// a buffer for every text: the reader converts every element name, attribute name and value.
+void TranscodeToUtf8(const XMLCh* text, Core::CCharString& into) {
+    into.Clear(false);
     if (text == nullptr)
-        return Core::CCharString();
-    try {
-        const xercesc::TranscodeToStr transcoded(text, kUtf8);
-        return Core::CCharString(reinterpret_cast<const char*>(transcoded.str()));
-    } catch (...) {
-        return Core::CCharString();
+        return;
+    constexpr int kChunk = 256;
+    char chunk[kChunk];
+    int used = 0;
+    for (const XMLCh* unit = text; *unit != 0; ++unit) {
+        std::uint32_t code = *unit;
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            const std::uint32_t low = unit[1];
+            if (code > 0xDBFF || low < 0xDC00 || low > 0xDFFF) {
+                into.Clear(false);
+                return;
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            ++unit;
+        }
+        if (used > kChunk - 4) {
+            into.AppendChars(chunk, used, false);
+            used = 0;
+        }
+        if (code < 0x80) {
+            chunk[used++] = static_cast<char>(code);
+        } else if (code < 0x800) {
+            chunk[used++] = static_cast<char>(0xC0 | (code >> 6));
+            chunk[used++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            chunk[used++] = static_cast<char>(0xE0 | (code >> 12));
+            chunk[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            chunk[used++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            chunk[used++] = static_cast<char>(0xF0 | (code >> 18));
+            chunk[used++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            chunk[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            chunk[used++] = static_cast<char>(0x80 | (code & 0x3F));
+        }
     }
+    into.AppendChars(chunk, used, false);
 }
 
 CXMLText::CXMLText(const char* text) {

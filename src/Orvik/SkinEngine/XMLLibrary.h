@@ -15,8 +15,13 @@ using XMLLibraryChar = char16_t;
 // tried again on the next call).
 bool InitializeXMLLibrary();
 
-// The text as UTF-8; null, or a text that cannot be converted, gives the empty text.
+// The text as UTF-8; null, or a text that cannot be converted (a surrogate without its pair),
+// gives the empty text.
 Core::CCharString TranscodeToUtf8(const XMLLibraryChar* text);
+
+// The same into `into`, whose buffer is kept: a reader that converts every name and value of a
+// file through one string allocates only when a text is longer than any before it.
+void TranscodeToUtf8(const XMLLibraryChar* text, Core::CCharString& into);
 
 // A UTF-8 text as the library's UTF-16, for as long as the object lives.
 class CXMLText {
