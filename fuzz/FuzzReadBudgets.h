@@ -13,7 +13,7 @@ inline void LowerSkinReadBudgets() {
     Orvik::SkinEngine::SReadBudgets budgets;
     budgets.dispatchedElements = 2000;
     budgets.fileReads = 16;
-    budgets.modelItems = 8;
+    budgets.modelItems = 4;
     budgets.modelReplayedElements = 1000;
     budgets.substitutedTextBytes = 16384;
     budgets.entityExpansions = 100;
