@@ -4,8 +4,6 @@
 #include "Orvik/Containers/NamedAttributesWalk.h"
 #include "Orvik/Containers/StdIterator.h"
 
-#include <typeinfo>
-
 namespace Orvik::Containers {
 
 namespace {
@@ -30,12 +28,6 @@ CNamedAttributes& CNamedAttributes::operator=(const CNamedAttributes& other) {
 CNamedAttributes::~CNamedAttributes() { RemoveAllAttributes(); }
 
 void CNamedAttributes::CopyAttributesOf(const IConstNamedAttributes& source) {
-    // Into an empty set, another set of exactly this class is copied table to table, without the
-    // two iterators of a walk (a derived class may list other attributes than its table's).
-    if (m_attributes.empty() && typeid(source) == typeid(CNamedAttributes)) {
-        m_attributes = dynamic_cast<const CNamedAttributes&>(source).m_attributes;
-        return;
-    }
     ForEachAttribute(source, [this](const char* name, const char* value) { SetAttribute(name, value); });
 }
 
