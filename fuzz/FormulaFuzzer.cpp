@@ -2,6 +2,7 @@
 // parametrized. Whatever builds must evaluate, copy and take parameters; a constant formula must
 // mean the same as a curve or a surface.
 #include "FuzzCheck.h"
+#include "FuzzOutput.h"
 #include "Orvik/Math/BinaryLibraryFunction.h"
 #include "Orvik/Math/FormulaBuilder.h"
 #include "Orvik/Math/LibraryFunction.h"
@@ -55,6 +56,12 @@ template <class T, class Evaluate> void ExerciseParameters(TIParametrizedFunctio
 }
 
 } // namespace
+
+// Once per process: the parser's error reports that libFuzzer throws away go out in blocks.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    OrvikFuzz::BufferDiscardedOutput(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kMaximumInput = 1 << 16;

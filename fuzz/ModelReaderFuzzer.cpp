@@ -5,6 +5,7 @@
 // collection count param is set to 0, 3, 1, a huge value and -1; every action is fired (the shell
 // stand-in only records what it would open); and the models are destroyed.
 #include "FuzzFolder.h"
+#include "FuzzOutput.h"
 #include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
@@ -148,8 +149,10 @@ void ExerciseModel(SkinEngine::CSkinModel& model) {
 
 } // namespace
 
-// Once per process: the lowered read budgets and the folder of fixed files.
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+// Once per process: the lowered read budgets, the folder of fixed files, and the formula parser's
+// error reports that libFuzzer throws away going out in blocks.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    OrvikFuzz::BufferDiscardedOutput(*argc, *argv);
     OrvikFuzz::LowerSkinReadBudgets();
     ModelReaderFuzzRoot();
     return 0;

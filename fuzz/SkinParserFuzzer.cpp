@@ -5,6 +5,8 @@
 // collection item would be. PARAM also reads its attributes as numbers, colours and files
 // through the attribute operations. Every read must end, every end must follow its begin, and no
 // recording may stay open after a read.
+#include "FuzzFolder.h"
+#include "FuzzOutput.h"
 #include "FuzzReadBudgets.h"
 #include "FuzzSupport.h"
 
@@ -15,9 +17,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,20 +29,14 @@ using namespace Orvik;
 // The folder of this process's files, made once and removed at exit.
 const std::string& FuzzFolder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/orvik-skin-parser-fuzz-XXXXXX";
-        OrvikFuzz::Check(mkdtemp(pattern) != nullptr, "a temporary folder is made");
-        const std::string path = pattern;
-        const auto write = [&path](const char* name, const char* content) {
-            std::ofstream(path + "/" + name, std::ios::binary) << content;
-        };
-        write("lib.xml", "<LIB><TEMPLATE id=\"ROW\" h=\"1\"><A h=\"$h$\"><TEMPLATE_INNER_CONTENT/></A><B/></TEMPLATE>"
-                         "<DEFINE><KNOB base_type=\"A\" size=\"2\"/></DEFINE></LIB>");
-        write("self.xml", "<LIB><A/><INCLUDE file=\"self.xml\"/></LIB>");
-        write("back.xml", "<LIB><INCLUDE file=\"skin.xml\"/></LIB>");
-        write("knob_mouse.png", "");
-        write("knob_on_mask.png", "");
-        static const std::string removed = path;
-        std::atexit([] { std::filesystem::remove_all(removed); });
+        const std::string path = OrvikFuzz::MakeFuzzFolder("orvik-skin-parser-fuzz");
+        OrvikFuzz::WriteFuzzFile(path + "/lib.xml",
+                                 "<LIB><TEMPLATE id=\"ROW\" h=\"1\"><A h=\"$h$\"><TEMPLATE_INNER_CONTENT/></A><B/>"
+                                 "</TEMPLATE><DEFINE><KNOB base_type=\"A\" size=\"2\"/></DEFINE></LIB>");
+        OrvikFuzz::WriteFuzzFile(path + "/self.xml", "<LIB><A/><INCLUDE file=\"self.xml\"/></LIB>");
+        OrvikFuzz::WriteFuzzFile(path + "/back.xml", "<LIB><INCLUDE file=\"skin.xml\"/></LIB>");
+        OrvikFuzz::WriteFuzzFile(path + "/knob_mouse.png", "");
+        OrvikFuzz::WriteFuzzFile(path + "/knob_on_mask.png", "");
         return path;
     }();
     return folder;
@@ -133,8 +126,10 @@ private:
 
 } // namespace
 
-// Once per process: the lowered read budgets and the folder of fixed files.
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+// Once per process: the lowered read budgets, the folder of fixed files, and the formula parser's
+// error reports that libFuzzer throws away going out in blocks.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    OrvikFuzz::BufferDiscardedOutput(*argc, *argv);
     OrvikFuzz::LowerSkinReadBudgets();
     FuzzFolder();
     return 0;
@@ -145,11 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* const roots[] = {"", "SKIN", "MODEL"};
     const char* root = size > 0 ? roots[data[0] % 3] : "";
     const std::string file = folder + "/skin.xml";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (size > 1)
-            out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    OrvikFuzz::WriteFuzzFile(file, data + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
 
     CoreUtilities::CMemMessageLog log;
     SkinEngine::CSkinParser parser(&log);
