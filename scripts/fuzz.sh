@@ -58,17 +58,24 @@ cmake --build "$build" -j"$jobs" --target "${binaries[@]}"
 runs="$build/fuzz-runs/$(date -u +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
 
+# Common to every target: libFuzzer's entropic schedule keeps a list of the features seen fewer than
+# a threshold of times (255 by default) and looks each feature of every run up in it; from a corpus
+# of tens of thousands of features that list is as long, and the lookups took 70 % of the model
+# reader's replay of its corpus and a sixth of its runs after. At 32 the schedule still favours the
+# inputs of rare features, and the list stays short.
+common_options=(-rss_limit_mb=2048 -entropic_feature_frequency_threshold=32)
+
 run_target() {
     local target="$1" folder="$runs/$1"
     mkdir -p "$folder/corpus" "$folder/artifacts"
     cp "$root/fuzz/corpus/$target"/* "$folder/corpus/"
     # shellcheck disable=SC2046 # the options are words
-    "$build/fuzz/${target}Fuzzer" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 -print_final_stats=1 \
+    "$build/fuzz/${target}Fuzzer" -max_total_time=$((minutes * 60)) "${common_options[@]}" -print_final_stats=1 \
         -artifact_prefix="$folder/artifacts/" $(target_options "$target") "$folder/corpus" >"$folder/fuzz.log" 2>&1 || true
     # Only inputs that add coverage to the checked-in corpus join it; nothing there is removed,
     # so every input that once found a fault stays.
     # shellcheck disable=SC2046
-    "$build/fuzz/${target}Fuzzer" -merge=1 -rss_limit_mb=2048 $(target_options "$target") \
+    "$build/fuzz/${target}Fuzzer" -merge=1 "${common_options[@]}" $(target_options "$target") \
         "$root/fuzz/corpus/$target" "$folder/corpus" >"$folder/merge.log" 2>&1 || true
 }
 
