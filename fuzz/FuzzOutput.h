@@ -23,11 +23,14 @@ inline void BufferDiscardedOutput(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], kFlag, kFlagLength) == 0)
             mask = std::strtol(argv[i] + kFlagLength, nullptr, 10);
+    // Buffers of the process's own, so that no run allocates one on its first write.
     constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+    static char outputBuffer[kBufferSize];
+    static char errorBuffer[kBufferSize];
     if ((mask & 1) != 0)
-        std::setvbuf(stdout, nullptr, _IOFBF, kBufferSize);
+        std::setvbuf(stdout, outputBuffer, _IOFBF, kBufferSize);
     if ((mask & 2) != 0)
-        std::setvbuf(stderr, nullptr, _IOFBF, kBufferSize);
+        std::setvbuf(stderr, errorBuffer, _IOFBF, kBufferSize);
 }
 
 } // namespace OrvikFuzz
