@@ -10,6 +10,9 @@ namespace OrvikFuzz {
 inline void Check(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "invariant broken: %s\n", what);
+        // The error stream may be buffered (the replay program, a discarded stream under
+        // libFuzzer), and abort flushes nothing.
+        std::fflush(stderr);
         std::abort();
     }
 }

@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 1;
     }
+    // The formula parser reports every syntax error in small unbuffered writes, which for the skin
+    // corpus came to 918 MB in two million writes into the test run's pipe; in blocks they cost a
+    // fraction. What is left in the buffer at a crash is lost, the sanitizers' reports are not:
+    // they write to the descriptor themselves.
+    static char errorBuffer[std::size_t{1} << 16];
+    std::setvbuf(stderr, errorBuffer, _IOFBF, sizeof(errorBuffer));
     // The target's set-up sees the program and its inputs, as under libFuzzer.
     argv[1] = argv[0];
     ++argv;
