@@ -14,8 +14,8 @@ namespace OrvikFuzz {
 // skin parser run went into them). Asked to close a stream (-close_fd_mask: 1 the output, 2 the
 // errors), libFuzzer points it at /dev/null and keeps its own reports on a copy, so buffering what
 // then goes to /dev/null loses nothing. Call it from LLVMFuzzerInitialize, which runs before
-// anything writes to the streams; the replay program passes no such flag and keeps them as they
-// are.
+// anything writes to the streams; the replay program passes no such flag here and buffers its
+// error stream itself.
 inline void BufferDiscardedOutput(int argc, char** argv) {
     constexpr const char kFlag[] = "-close_fd_mask=";
     constexpr std::size_t kFlagLength = sizeof(kFlag) - 1;
