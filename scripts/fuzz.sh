@@ -24,18 +24,8 @@ build="$root/build/fuzz"
 cd "$root"
 cmake --preset fuzz >/dev/null
 
-# What each target needs beyond the common options: its dictionary, muted output of the code it
-# drives (libFuzzer keeps its own) and the time one slow input may take. The time is wall time: at
-# nice 19 beside other builds a run of 0.3 s CPU can take 13 s, so the bound is 30 s, not 10.
-target_options() {
-    case "$1" in
-    SkinParser) echo "-timeout=30 -close_fd_mask=2 -dict=$root/fuzz/Formula.dict" ;;
-    ModelReader) echo "-timeout=30 -close_fd_mask=3 -dict=$root/fuzz/ModelReader.dict" ;;
-    Formula) echo "-timeout=30 -close_fd_mask=2 -dict=$root/fuzz/Formula.dict" ;;
-    ImageFile) echo "-timeout=30 -close_fd_mask=2" ;;
-    *) echo "-timeout=30 -close_fd_mask=3" ;;
-    esac
-}
+# shellcheck source=scripts/fuzz-options.sh
+source "$root/scripts/fuzz-options.sh"
 
 targets=()
 if [[ -n "${ORVIK_FUZZ_TARGETS:-}" ]]; then
@@ -57,13 +47,6 @@ cmake --build "$build" -j"$jobs" --target "${binaries[@]}"
 
 runs="$build/fuzz-runs/$(date -u +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
-
-# Common to every target: libFuzzer's entropic schedule keeps a list of the features seen fewer than
-# a threshold of times (255 by default) and looks each feature of every run up in it; from a corpus
-# of tens of thousands of features that list is as long, and the lookups took 70 % of the model
-# reader's replay of its corpus and a sixth of its runs after. At 32 the schedule still favours the
-# inputs of rare features, and the list stays short.
-common_options=(-rss_limit_mb=2048 -entropic_feature_frequency_threshold=32)
 
 run_target() {
     local target="$1" folder="$runs/$1"
