@@ -1,7 +1,7 @@
 // Fuzz target of the model reader: any bytes become the root file of a read, in a folder of this
-// process beside a few fixed library files. The file is read as a model file and, with the root
-// "SKIN", by a stand-in for the skin reader whose SKIN element runs the model reader's MODEL
-// handlers. Each model's state is then captured, written, read back and restored; every
+// process beside a few fixed library files. The file is read as a model file and, when its root
+// element is not "MODEL", by a stand-in for the skin reader whose SKIN element runs the model
+// reader's MODEL handlers. Each model's state is then captured, written, read back and restored; every
 // collection count param is set to 0, 3, 1, a huge value and -1; every action is fired (the shell
 // stand-in only records what it would open); and the models are destroyed.
 #include "FuzzFolder.h"
@@ -109,9 +109,9 @@ private:
     SkinEngine::CSkinModelFactory& m_factory;
 };
 
-bool ModelReaderFuzzLoggedFatal(const CoreUtilities::CMemMessageLog& log) {
+bool ModelReaderFuzzLogged(const CoreUtilities::CMemMessageLog& log, const char* text) {
     for (const auto& message : log.GetMessages())
-        if (std::strcmp(message.text.GetText(), "Fatal error: model parsing failed") == 0)
+        if (std::strcmp(message.text.GetText(), text) == 0)
             return true;
     return false;
 }
@@ -161,16 +161,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& root = ModelReaderFuzzRoot();
     OrvikFuzz::WriteFuzzFile(root, data, size);
+    bool rootIsNotModel = false;
     {
         CModelReaderFuzzTimers timers;
         CoreUtilities::CMemMessageLog log;
         SkinEngine::CSkinModel model(&timers, nullptr, &log);
         const bool read = SkinEngine::ReadModelFile(root.c_str(), model, &log);
-        OrvikFuzz::Check(!read || !ModelReaderFuzzLoggedFatal(log), "a successful read logs no fatal error");
+        OrvikFuzz::Check(!read || !ModelReaderFuzzLogged(log, "Fatal error: model parsing failed"),
+                         "a successful read logs no fatal error");
+        rootIsNotModel = ModelReaderFuzzLogged(log, "Invalid file: root element must be 'MODEL'");
         timers.Tick();
         ExerciseModel(model);
         timers.Tick();
     }
+    // The skin reader refuses every root but SKIN at the first element, as the model reader refuses
+    // every root but MODEL: a file the model reader took, or failed before its first element, would
+    // only be refused again (a third of the run's time, spent on no new path).
+    if (!rootIsNotModel)
+        return 0;
     {
         CModelReaderFuzzTimers timers;
         CoreUtilities::CMemMessageLog log;
