@@ -45,9 +45,10 @@ if ! "$build/fuzz/${target}Fuzzer" -set_cover_merge=1 "${common_options[@]}" $(t
     echo "the merge failed; fuzz/corpus/$target is unchanged" >&2
     exit 1
 fi
-# An input that crashes the target in the merge is left out of it: that is a finding, not a choice.
-if grep -q -E '^==[0-9]+==ERROR|deadly signal|^SUMMARY: ' "$work/merge.log"; then
-    grep -E '^==[0-9]+==ERROR|deadly signal|^SUMMARY: ' "$work/merge.log" >&2
+# An input that breaks the target in the merge (a sanitizer report, a deadly signal, a timeout, too
+# much memory) is left out of it: that is a finding, not a choice.
+if grep -q -E '^==[0-9]+== ?ERROR|^SUMMARY: ' "$work/merge.log"; then
+    grep -E '^==[0-9]+== ?ERROR|^SUMMARY: ' "$work/merge.log" >&2
     echo "an input broke the target in the merge (log above); fuzz/corpus/$target is unchanged" >&2
     exit 1
 fi
