@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Minimises a fuzz target's checked-in corpus, together with any grown corpora given, to a small set
-# of inputs of the same coverage, so that its replay in the test run stays short.
+# Minimises a fuzz target's checked-in corpus, together with any grown corpora given, to the inputs
+# that bring its coverage, so that its replay in the test run stays short.
 #
 #   scripts/fuzz-minimise.sh <target> [grown corpus folder...]
 #
@@ -35,11 +35,11 @@ fuzzer_named='[0-9a-f]{40}'
 find "$corpus" -maxdepth 1 -type f -regextype posix-extended ! -regex ".*/$fuzzer_named" -exec cp -t "$work/kept" {} +
 
 # The named inputs are the merge's first folder, so their coverage counts as had and the other
-# inputs join only for coverage they lack. The set-cover merge picks a near-smallest set of them
-# (greedily, the input that adds most first); the plain merge takes every input that adds anything,
-# in order of size, and kept 94 % of the model reader's corpus and all of the skin UI reader's.
+# inputs join only for coverage they lack, the smallest first. libFuzzer's set-cover merge would keep
+# fewer (it takes the input that adds most first, so the large ones), but the fuzzers then ran half
+# as many inputs a second, mutating those large ones.
 # shellcheck disable=SC2046 # the options are words
-if ! "$build/fuzz/${target}Fuzzer" -set_cover_merge=1 "${common_options[@]}" $(target_options "$target") \
+if ! "$build/fuzz/${target}Fuzzer" -merge=1 "${common_options[@]}" $(target_options "$target") \
     "$work/kept" "$corpus" "$@" >"$work/merge.log" 2>&1; then
     tail -n 30 "$work/merge.log" >&2
     echo "the merge failed; fuzz/corpus/$target is unchanged" >&2
