@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a while, each on a copy of its corpus, merges what grew back into
-# fuzz/corpus/<target>/ minimised, prints one line per target (runs, runs/s, coverage, findings)
-# and adds the runs to the cumulative table of fuzz/README.md.
+# fuzz/corpus/<target>/ minimised, prints one line per target (runs, runs/s, coverage, findings,
+# slow inputs) and adds the runs to the cumulative table of fuzz/README.md.
 #
 #   scripts/fuzz.sh [minutes] [jobs]
 #
@@ -74,7 +74,7 @@ stat_value() { sed -n "s/^stat::$1: *//p" "$2" | tail -n 1; }
 
 summary="$runs/summary.tsv"
 : >"$summary"
-printf '%-16s %12s %9s %8s %9s %8s\n' target runs runs/s cov "RSS MB" findings
+printf '%-16s %12s %9s %8s %9s %8s %6s\n' target runs runs/s cov "RSS MB" findings slow
 for target in "${targets[@]}"; do
     log="$runs/$target/fuzz.log"
     count="$(stat_value number_of_executed_units "$log")"
@@ -82,8 +82,11 @@ for target in "${targets[@]}"; do
     rss="$(stat_value peak_rss_mb "$log")"
     # A target that stops on a finding in its seed corpus logs no coverage line at all.
     coverage="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2 || true)"
-    findings="$(find "$runs/$target/artifacts" -type f | wc -l)"
-    printf '%-16s %12s %9s %8s %9s %8s\n' "$target" "${count:-0}" "${rate:-0}" "${coverage:-?}" "${rss:-?}" "$findings"
+    # libFuzzer also keeps an input that took over 10 s (slow-unit-*): at nice 19 beside other work
+    # that is mostly the machine's load, so it is counted apart; a timeout-* is a finding.
+    findings="$(find "$runs/$target/artifacts" -type f ! -name 'slow-unit-*' | wc -l)"
+    slow="$(find "$runs/$target/artifacts" -type f -name 'slow-unit-*' | wc -l)"
+    printf '%-16s %12s %9s %8s %9s %8s %6s\n' "$target" "${count:-0}" "${rate:-0}" "${coverage:-?}" "${rss:-?}" "$findings" "$slow"
     printf '%s\t%s\t%s\n' "$target" "${count:-0}" "${rate:-0}" >>"$summary"
 done
 echo "logs, grown corpora and findings: $runs"
