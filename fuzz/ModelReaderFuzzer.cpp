@@ -109,6 +109,9 @@ private:
     SkinEngine::CSkinModelFactory& m_factory;
 };
 
+// The model reader's refusal of any root but MODEL: the skin stand-in reads only the files it refuses.
+constexpr const char* kModelReaderFuzzRootRefusal = "Invalid file: root element must be 'MODEL'";
+
 bool ModelReaderFuzzLogged(const CoreUtilities::CMemMessageLog& log, const char* text) {
     for (const auto& message : log.GetMessages())
         if (std::strcmp(message.text.GetText(), text) == 0)
@@ -150,11 +153,19 @@ void ExerciseModel(SkinEngine::CSkinModel& model) {
 } // namespace
 
 // Once per process: the lowered read budgets, the folder of fixed files, and the formula parser's
-// error reports that libFuzzer throws away going out in blocks.
+// error reports that libFuzzer throws away going out in blocks. A skin file must still draw the
+// model reader's refusal as the target knows it, or no input would reach the skin stand-in.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     OrvikFuzz::BufferDiscardedOutput(*argc, *argv);
     OrvikFuzz::LowerSkinReadBudgets();
-    ModelReaderFuzzRoot();
+    const std::string& root = ModelReaderFuzzRoot();
+    OrvikFuzz::WriteFuzzFile(root, "<SKIN/>");
+    CModelReaderFuzzTimers timers;
+    CoreUtilities::CMemMessageLog log;
+    SkinEngine::CSkinModel model(&timers, nullptr, &log);
+    SkinEngine::ReadModelFile(root.c_str(), model, &log);
+    OrvikFuzz::Check(ModelReaderFuzzLogged(log, kModelReaderFuzzRootRefusal),
+                     "the model reader refuses a SKIN root with the text the target looks for");
     return 0;
 }
 
@@ -169,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool read = SkinEngine::ReadModelFile(root.c_str(), model, &log);
         OrvikFuzz::Check(!read || !ModelReaderFuzzLogged(log, "Fatal error: model parsing failed"),
                          "a successful read logs no fatal error");
-        rootIsNotModel = ModelReaderFuzzLogged(log, "Invalid file: root element must be 'MODEL'");
+        rootIsNotModel = ModelReaderFuzzLogged(log, kModelReaderFuzzRootRefusal);
         timers.Tick();
         ExerciseModel(model);
         timers.Tick();
