@@ -298,7 +298,9 @@ bool CSkinModel::AddConstCollection(const char* id, DataModel::IConstCollection*
     AddInterfaceOf<DataModel::IConstCollection>(*dynamicObject, collection);
     const bool result = m_objects.AddObject(id, dynamicObject, kDictionaryOwns);
     TakeObject(collection, ownership);
-    if (result)
+    // A collection the model keeps must be disconnected at Close even when its id was taken: its
+    // items are live and may hold objects of this model that Clear destroys before the collection.
+    if (result || ownership == kOwned)
         m_disconnectables.push_back(collection);
     return result;
 }
@@ -309,7 +311,9 @@ bool CSkinModel::AddCollection(const char* id, DataModel::ICollection* collectio
     AddInterfaceOf<DataModel::ICollection>(*dynamicObject, collection);
     const bool result = m_objects.AddObject(id, dynamicObject, kDictionaryOwns);
     TakeObject(collection, ownership);
-    if (result)
+    // A collection the model keeps must be disconnected at Close even when its id was taken: its
+    // items are live and may hold objects of this model that Clear destroys before the collection.
+    if (result || ownership == kOwned)
         m_disconnectables.push_back(collection);
     return result;
 }

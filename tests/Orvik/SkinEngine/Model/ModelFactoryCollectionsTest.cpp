@@ -4,6 +4,7 @@
 #include "Orvik/SkinEngine/Model/ModelFactoryTestSupport.h"
 #include "Orvik/SkinEngine/ModelBindings.h"
 
+#include <memory>
 #include <string>
 
 using OrvikTest::CModelFactoryFixture;
@@ -278,4 +279,26 @@ TEST(ModelFactoryCollections, NestedCollectionsShareTheModelsItemBudget) {
     EXPECT_EQ(4096, fixture.model.GetCollectionBudget().items);
     fixture.Param("outer.count")->SetValue(0.0f);
     EXPECT_EQ(0, fixture.model.GetCollectionBudget().items);
+}
+
+TEST(ModelFactoryCollections, ACollectionWhoseIdIsTakenIsStillDisconnectedBeforeTheModelIsCleared) {
+    // The second "c" (or FOREACH "f") is refused a name but still builds its items, whose
+    // connections hold the parent's "late", made after it and so destroyed before it; destroying the
+    // model must disconnect those items first (the sanitizers see any touch of "late" after).
+    const std::string item = "<PARAM id=\"$item_id$.gain\" max=\"10\"/>"
+                             "<PARAM_CONNECTION id1=\"late\" id2=\"$item_id$.gain\"/>";
+    const std::string cases[] = {
+        CollectionOf(" count=\"1\"") + CollectionOf(" count=\"2\"", item),
+        "<COLLECTION id=\"a\" count=\"2\"/><FOREACH id=\"f\" collection_id=\"a\"/><FOREACH id=\"f\" "
+        "collection_id=\"a\">" +
+            item + "</FOREACH>",
+    };
+    for (const std::string& collections : cases) {
+        auto fixture = std::make_unique<CModelFactoryFixture>();
+        fixture->ReadExposingAll("<PARAM id=\"early\" max=\"10\"/>" + collections +
+                                 "<PARAM id=\"late\" max=\"10\" default=\"4\"/>");
+        EXPECT_FALSE(fixture->MessagesWith("this object identifier already exists").empty())
+            << testing::PrintToString(fixture->Messages());
+        fixture.reset();
+    }
 }

@@ -350,8 +350,11 @@ TEST(SkinModelAddTest, ActionsAndCollectionsRegisterTheirInterfacesAndCollection
     EXPECT_EQ(answered("list"), "constCollection collection");
     EXPECT_EQ(log.GetMessages().size(), 1u);
 
+    // The refused duplicate is still the model's to destroy, so it is disconnected with the others:
+    // its items may hold objects Clear destroys before it.
     model->Close();
-    EXPECT_EQ(journal, (CModelJournal{"disconnect constList", "disconnect list", "disconnect borrowed"}));
+    EXPECT_EQ(journal, (CModelJournal{"disconnect constList", "disconnect list", "disconnect duplicate",
+                                      "disconnect borrowed"}));
     journal.clear();
     model.reset();
     EXPECT_EQ(journal, (CModelJournal{"delete duplicate", "delete list", "delete constList"}));
