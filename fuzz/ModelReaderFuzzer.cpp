@@ -111,6 +111,8 @@ private:
 
 // The model reader's refusal of any root but MODEL: the skin stand-in reads only the files it refuses.
 constexpr const char* kModelReaderFuzzRootRefusal = "Invalid file: root element must be 'MODEL'";
+// What the model reader logs when a read fails; a read that succeeds must not log it.
+constexpr const char* kModelReaderFuzzFatal = "Fatal error: model parsing failed";
 
 bool ModelReaderFuzzLogged(const CoreUtilities::CMemMessageLog& log, const char* text) {
     for (const auto& message : log.GetMessages())
@@ -178,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CoreUtilities::CMemMessageLog log;
         SkinEngine::CSkinModel model(&timers, nullptr, &log);
         const bool read = SkinEngine::ReadModelFile(root.c_str(), model, &log);
-        OrvikFuzz::Check(!read || !ModelReaderFuzzLogged(log, "Fatal error: model parsing failed"),
+        OrvikFuzz::Check(!read || !ModelReaderFuzzLogged(log, kModelReaderFuzzFatal),
                          "a successful read logs no fatal error");
         rootIsNotModel = ModelReaderFuzzLogged(log, kModelReaderFuzzRootRefusal);
         timers.Tick();
